@@ -1,0 +1,175 @@
+// The operating-system services the game needs, behind one interface.
+//
+// The game core never talks to SDL, FreeType, iconv or POSIX directly: the platform
+// layer (and the few higher places that call the system) go through host::get().
+// Two back-ends implement it: host/sdl for real play and host/scripted for tests.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace host {
+
+// Virtual key codes as the system numbers them; the platform layer maps the few it
+// cares about to its own BIOS-style key codes. Printable keys, Enter, Escape,
+// Backspace and Tab arrive as character events instead.
+enum VirtualKey : int {
+  VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_ESCAPE = 0x1B,
+  VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24,
+  VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28,
+  VK_INSERT = 0x2D, VK_DELETE = 0x2E,
+  VK_F1 = 0x70, VK_F2, VK_F3, VK_F4, VK_F5, VK_F6, VK_F7, VK_F8, VK_F9, VK_F10,
+  VK_F11, VK_F12,
+};
+
+enum class EventKind {
+  None,
+  KeyDown,        // code: VirtualKey
+  Char,           // code: one byte of code page 932 (a double-byte character comes as two)
+  MouseDown,      // code: 0 left, 1 right; x, y: client position
+  MouseUp,        // code: 0 left, 1 right; x, y: client position
+  MouseMove,      // x, y: client position
+  Close,          // the user asked to close the main window
+  Activate,       // the main window became active
+  Deactivate,     // the main window became inactive
+  Minimise,
+  Restore,
+  Paint,          // the window contents were lost and must be shown again
+  FocusGained,
+  DisplayChange,
+  MenuCommand,    // code: menu item id
+  Quit,           // the main window is gone; code: exit code
+};
+
+struct Event {
+  EventKind kind = EventKind::None;
+  int code = 0;
+  int x = 0;
+  int y = 0;
+};
+
+enum class MessageBoxButtons { Ok, OkCancel, YesNo, RetryCancel };
+enum class MessageBoxAnswer { Ok, Cancel, Yes, No, Retry };
+enum class Cursor { Arrow, Wait, Drag };
+
+struct Rgb {
+  uint8_t r = 0, g = 0, b = 0;
+};
+
+// What the display reports about itself. A palette device of 8 bits with 20 static
+// colours is what the game was made for; both back-ends report exactly that.
+struct DisplayInfo {
+  int bitsPerPixel = 8;
+  bool paletteDevice = true;
+  int systemColourCount = 20;
+  bool win95Family = true;
+  int driverVersion = 0x0300;  // major in the high byte
+};
+
+// The two Japanese faces the game asks for by name.
+enum class Face { Mincho, Gothic };
+
+struct FontMetrics {
+  int height = 16;
+  int ascent = 14;
+  int descent = 2;
+  int externalLeading = 0;
+};
+
+// A rendered glyph cell: 32 x 16 one-bit pixels, 4 bytes a row, bit 7 of the first
+// byte leftmost, set bits are ink.
+struct GlyphCell {
+  uint8_t rows[16][4] = {};
+};
+
+enum class FileMode { Read, Write, ReadWrite, Create };
+using FileHandle = int;
+constexpr FileHandle kInvalidFile = -1;
+
+enum class Seek { Begin, Current, End };
+
+// Drive types as the game understands them.
+enum class DriveType { Removable, Fixed, CdRom, RamDisk, Unknown, NoRoot, Remote };
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // --- Main window and display -------------------------------------------------
+  virtual DisplayInfo displayInfo() const = 0;
+  // The system palette's colours; only entries 0-9 and 246-255 matter.
+  virtual void systemPalette(Rgb out[256]) const = 0;
+  virtual bool createMainWindow(const std::string& titleSjis) = 0;
+  virtual void destroyMainWindow() = 0;
+  virtual bool mainWindowExists() const = 0;
+  virtual void showMainWindow() = 0;
+  // Work area: right and bottom edge of the desktop space for windows; false when
+  // it cannot be read.
+  virtual bool workArea(int& right, int& bottom) const = 0;
+  virtual void screenSize(int& w, int& h) const = 0;
+  virtual int captionHeight() const = 0;
+  virtual int menuBarHeight() const = 0;
+  // Outer window size and client size; the window is resized by its outer size.
+  virtual void resizeWindow(int outerW, int outerH) = 0;
+  virtual void clientSize(int& w, int& h) const = 0;
+  virtual void windowRect(int& x, int& y, int& w, int& h) const = 0;
+  virtual void moveWindow(int x, int y) = 0;
+  virtual bool minimised() const = 0;
+  // Shows part of an 8-bit surface. `topRow` is the visible row 0 of the surface,
+  // `rowStep` the byte distance from one visible row to the next (negative for a
+  // bottom-up bitmap). The palette gives the colour of every index.
+  virtual void present(const uint8_t* topRow, int rowStep, int surfaceW, int surfaceH,
+                       const Rgb palette[256], int x, int y, int w, int h) = 0;
+  virtual void setCursor(Cursor cursor) = 0;
+
+  // --- Input ----------------------------------------------------------------
+  // Takes one event without waiting; false when there is none.
+  virtual bool pollEvent(Event& event) = 0;
+  // The pointer position in client coordinates (surface pixels), which may lie
+  // outside the client area.
+  virtual void cursorPosition(int& x, int& y) const = 0;
+
+  // --- Time -------------------------------------------------------------------
+  virtual uint64_t milliseconds() = 0;
+  // Lets time pass while nothing is to be done (the scripted host moves its clock).
+  virtual void sleep(uint32_t ms) = 0;
+
+  // --- System message boxes and debugger output ----------------------------------
+  virtual MessageBoxAnswer messageBox(const std::string& captionSjis, const std::string& textSjis,
+                                      MessageBoxButtons buttons) = 0;
+  virtual void debugOutput(const std::string& textSjis) = 0;
+
+  // --- Glyphs ----------------------------------------------------------------
+  virtual FontMetrics fontMetrics(Face face) const = 0;
+  // Draws one character (1 or 2 Shift-JIS bytes) at (0, 0) of a cleared cell.
+  // False when the face is missing; the cell is then left empty.
+  virtual bool renderGlyph(Face face, const uint8_t* sjis, int length, GlyphCell& out) = 0;
+
+  // --- Files (names relative to the installation folder, already without the
+  // drive prefix; `\` separates folders; letter case is ignored) ------------------
+  virtual FileHandle openFile(const std::string& name, FileMode mode) = 0;
+  virtual bool closeFile(FileHandle file) = 0;
+  virtual int64_t readFile(FileHandle file, void* buffer, int64_t n) = 0;
+  virtual int64_t writeFile(FileHandle file, const void* buffer, int64_t n) = 0;
+  virtual int64_t seekFile(FileHandle file, int64_t distance, Seek method) = 0;
+  virtual bool deleteFile(const std::string& name) = 0;
+  virtual bool fileExists(const std::string& name) = 0;
+  // Drive 0 is the drive of the installation folder, 1 = A, 2 = B and so on.
+  virtual int currentDrive() = 0;
+  virtual uint64_t freeBytes(int drive) = 0;
+  virtual DriveType driveType(int drive) = 0;
+
+  // --- Memory for large blocks (the scripted host can refuse on request) ---------
+  virtual void* allocate(size_t bytes) = 0;
+  virtual void release(void* block) = 0;
+};
+
+// The installed back-end. Installing replaces (and destroys) the previous one.
+Host& get();
+bool installed();
+void install(std::unique_ptr<Host> backend);
+void uninstall();
+
+}  // namespace host

@@ -1,0 +1,155 @@
+// The in-memory host for tests: a framebuffer and palette tests can read, a virtual
+// clock that moves only when waited on or told, an input queue fed by the test,
+// message boxes logged and answered by script, files in a folder of the test's
+// choosing with fault injection, and allocations that can be refused. The same
+// script gives the same run every time.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace host {
+
+class FileSystem;
+class GlyphRenderer;
+
+struct MessageBoxRecord {
+  std::string caption;  // Shift-JIS as the game gave it
+  std::string text;
+  MessageBoxButtons buttons = MessageBoxButtons::Ok;
+  MessageBoxAnswer answer = MessageBoxAnswer::Ok;
+};
+
+class ScriptedHost : public Host {
+ public:
+  // Files live under `root` (created when missing). An empty root makes a fresh
+  // temporary folder that is removed with the host.
+  explicit ScriptedHost(std::filesystem::path root = {});
+  ~ScriptedHost() override;
+
+  // --- What tests drive -------------------------------------------------------------
+  void queueEvent(const Event& event);
+  void queueKey(int virtualKey);             // a key-down event
+  void queueChar(uint8_t character);         // one character byte
+  void queueText(const std::string& sjis);   // every byte as a character event
+  void queueMouseMove(int x, int y);
+  void queueMouseDown(int x, int y, bool right = false);
+  void queueMouseUp(int x, int y, bool right = false);
+  void queueClick(int x, int y, bool right = false);  // move, down, up
+  void queueClose();
+  size_t pendingEvents() const { return events_.size(); }
+  // Moves the virtual clock; sleeping moves it too.
+  void advance(uint64_t ms);
+  // Answers for the next system message boxes, oldest first; when none is queued
+  // a box answers OK, or Yes for a yes/no box.
+  void queueMessageBoxAnswer(MessageBoxAnswer answer);
+  // Runs when the event queue is found empty by a poll, so a test can feed input at
+  // the moment the program waits for it.
+  void setIdleHook(std::function<void()> hook) { idleHook_ = std::move(hook); }
+
+  // Fault injection. Counts are of successful calls still allowed; -1 = unlimited.
+  void failOpenAfter(int count) { openBudget_ = count; }
+  void failReadAfter(int count) { readBudget_ = count; }
+  void failWriteAfter(int count) { writeBudget_ = count; }
+  void failAllocationsAfter(int count) { allocBudget_ = count; }
+  void setFreeBytes(uint64_t bytes) { freeBytes_ = bytes; }
+  void setDriveTypes(std::vector<DriveType> types) { driveTypes_ = std::move(types); }
+  void setDisplayInfo(const DisplayInfo& info) { display_ = info; }
+  void setWorkArea(int right, int bottom) { workRight_ = right; workBottom_ = bottom; }
+
+  // --- What tests read ------------------------------------------------------------
+  const std::vector<MessageBoxRecord>& messageBoxes() const { return boxes_; }
+  const std::vector<std::string>& debugLines() const { return debug_; }
+  // The window's picture as palette indices, w * h, top row first, and the colours
+  // it was shown with.
+  int frameWidth() const { return frameW_; }
+  int frameHeight() const { return frameH_; }
+  uint8_t framePixel(int x, int y) const;
+  Rgb frameColour(int x, int y) const;
+  const Rgb* framePalette() const { return framePalette_; }
+  int presentCount() const { return presents_; }
+  // Writes the window's picture as a PNG file (for looking at a failing test).
+  bool savePng(const std::filesystem::path& file) const;
+  const std::filesystem::path& root() const;
+  Cursor cursor() const { return cursor_; }
+  std::string title() const { return title_; }
+
+  // --- Host -------------------------------------------------------------------
+  DisplayInfo displayInfo() const override { return display_; }
+  void systemPalette(Rgb out[256]) const override;
+  bool createMainWindow(const std::string& titleSjis) override;
+  void destroyMainWindow() override;
+  bool mainWindowExists() const override { return windowExists_; }
+  void showMainWindow() override { shown_ = true; }
+  bool workArea(int& right, int& bottom) const override;
+  void screenSize(int& w, int& h) const override;
+  int captionHeight() const override { return 19; }
+  int menuBarHeight() const override { return 19; }
+  void resizeWindow(int outerW, int outerH) override;
+  void clientSize(int& w, int& h) const override;
+  void windowRect(int& x, int& y, int& w, int& h) const override;
+  void moveWindow(int x, int y) override;
+  bool minimised() const override { return minimised_; }
+  void present(const uint8_t* topRow, int rowStep, int surfaceW, int surfaceH,
+               const Rgb palette[256], int x, int y, int w, int h) override;
+  void setCursor(Cursor cursor) override { cursor_ = cursor; }
+  bool pollEvent(Event& event) override;
+  void cursorPosition(int& x, int& y) const override;
+  uint64_t milliseconds() override { return clock_; }
+  void sleep(uint32_t ms) override;
+  MessageBoxAnswer messageBox(const std::string& captionSjis, const std::string& textSjis,
+                              MessageBoxButtons buttons) override;
+  void debugOutput(const std::string& textSjis) override { debug_.push_back(textSjis); }
+  FontMetrics fontMetrics(Face face) const override;
+  bool renderGlyph(Face face, const uint8_t* sjis, int length, GlyphCell& out) override;
+  FileHandle openFile(const std::string& name, FileMode mode) override;
+  bool closeFile(FileHandle file) override;
+  int64_t readFile(FileHandle file, void* buffer, int64_t n) override;
+  int64_t writeFile(FileHandle file, const void* buffer, int64_t n) override;
+  int64_t seekFile(FileHandle file, int64_t distance, Seek method) override;
+  bool deleteFile(const std::string& name) override;
+  bool fileExists(const std::string& name) override;
+  int currentDrive() override { return 3; }
+  uint64_t freeBytes(int drive) override;
+  DriveType driveType(int drive) override;
+  void* allocate(size_t bytes) override;
+  void release(void* block) override;
+
+ private:
+  std::deque<Event> events_;
+  std::function<void()> idleHook_;
+  std::deque<MessageBoxAnswer> answers_;
+  std::vector<MessageBoxRecord> boxes_;
+  std::vector<std::string> debug_;
+  uint64_t clock_ = 0;
+  int openBudget_ = -1, readBudget_ = -1, writeBudget_ = -1, allocBudget_ = -1;
+  uint64_t freeBytes_ = 512ull * 1024 * 1024;
+  std::vector<DriveType> driveTypes_;
+  DisplayInfo display_;
+  int workRight_ = 1024, workBottom_ = 768;
+  int screenW_ = 1024, screenH_ = 768;
+  bool windowExists_ = false, shown_ = false, minimised_ = false;
+  int winX_ = 0, winY_ = 0, winW_ = 0, winH_ = 0;
+  int cursorX_ = 0, cursorY_ = 0;
+  Cursor cursor_ = Cursor::Arrow;
+  std::string title_;
+  int frameW_ = 0, frameH_ = 0;
+  std::vector<uint8_t> frame_;
+  Rgb framePalette_[256];
+  int presents_ = 0;
+  std::unique_ptr<FileSystem> files_;
+  std::unique_ptr<GlyphRenderer> glyphs_;
+  std::filesystem::path tempRoot_;
+};
+
+// The installed host as a ScriptedHost (tests only; aborts when another is installed).
+ScriptedHost& scripted();
+
+}  // namespace host

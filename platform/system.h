@@ -1,0 +1,49 @@
+// Start-up and shut-down of the platform layer: creates the surfaces and resets the
+// drawing context, records present facilities in a capability word, builds the
+// drive table, installs the allocation-failure handler, and at the end clears and
+// frees the display and leaves the program with an exit code.
+#pragma once
+
+#include <cstdint>
+#include <new>
+
+enum ECapability : uint32_t {
+  CAP_ALWAYS_2 = 0x0002,
+  CAP_ALWAYS_4 = 0x0004,
+  CAP_ALWAYS_10 = 0x0010,
+  CAP_SURFACES_EXIST = 0x0200,
+  CAP_POINTER = 0x0400,
+  CAP_DISPLAY = 0x0800,
+  CAP_EXTRA_DEVICE = 0x1000,
+  CAP_TIMER = 0x2000,
+};
+
+// Allocation retries before the handler gives up and ends the program in order.
+constexpr int32_t kAllocationRetries = 8;
+
+class MSystem {
+ public:
+  bool bStartUp();
+  [[noreturn]] void vShutDown(int32_t code, bool freeSurfaces);
+
+  uint32_t capabilities = 0;
+  std::new_handler previousHandler = nullptr;
+  int32_t (*allocationHook)(size_t size) = nullptr;
+  int32_t driveTable[27] = {};
+  int32_t firstRemovableDrive = 0;
+  int32_t tickCounters[2] = {};
+};
+extern MSystem gSystem;
+
+int32_t iOnAllocationFailure(size_t size);
+int32_t iPointerDeviceStub();
+int32_t iPointerDeviceEndStub();
+int32_t iPointerRangeXStub();
+int32_t iPointerRangeYStub();
+int32_t iExtraDeviceStub();
+int32_t iInstallTimerStub();
+void vRemoveTimerStub();
+void vTimerTick();
+
+// Resets every platform global to its state at program start, for tests.
+void vResetPlatformForTest();

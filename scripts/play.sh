@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game, writes the sample installation and
+# starts the game in it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZM_TESTS=OFF -DZM_BENCH=OFF
+cmake --build build --target Zanmaru
+if cmake --build build --target sample >/dev/null 2>&1; then
+  cd build/sample
+else
+  mkdir -p build/sample && cd build/sample
+fi
+exec ../shell/Zanmaru
