@@ -35,7 +35,7 @@ enum class EventKind {
   Activate,       // the main window became active
   Deactivate,     // the main window became inactive
   Minimise,
-  Restore,
+  Restore,        // x, y: the client size (also sent when the player resized the window)
   Paint,          // the window contents were lost and must be shown again
   FocusGained,
   DisplayChange,

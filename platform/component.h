@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/geometry.h"
 
@@ -42,14 +43,20 @@ enum EContainerFlag : uint32_t {
 };
 
 class MContainer;
+struct MDrawingState;
 
 class MComponent {
  public:
   MComponent();
   MComponent(uint32_t id, const MRect& rect);
   MComponent(uint32_t id, int32_t x, int32_t y, int32_t w, int32_t h);
+  // A component still held by a container leaves it, so that no child list keeps a
+  // pointer to a destroyed control.
   virtual ~MComponent();
+  MComponent(const MComponent&) = delete;
+  MComponent& operator=(const MComponent&) = delete;
 
+  // Copies the id word and the rectangle; the copy belongs to no container.
   MComponent& pCopyFrom(const MComponent& other);
   void vSetRect(int32_t x, int32_t y, int32_t w, int32_t h);
   bool bIsNestedContainer() const { return (idWord & kNestedContainerMark) == kNestedContainerMark; }
@@ -70,6 +77,7 @@ class MComponent {
 class MContainer : public MComponent {
  public:
   MContainer();
+  // Frees the clip, lets go of the children and leaves the desktop if still on it.
   ~MContainer() override;
 
   void vSetup(uint32_t id, uint32_t flags, int32_t x, int32_t y, int32_t w, int32_t h);
@@ -97,9 +105,38 @@ class MContainer : public MComponent {
   MPoint origin;
   MPoint secondPoint;
   MPoint sizePoint;
-  MRect* clip = nullptr;
+  std::unique_ptr<MRect> clip;  // limits the next drawing only
   MComponent* firstChild = nullptr;
   MComponent* lastChild = nullptr;
+  // Link of the desktop's list of closed windows whose deletion waits until event
+  // dispatch has left them.
+  MContainer* nextPendingDelete = nullptr;
+};
+
+// The nested container a component is, or nullptr (bits 12-15 of the id word mark
+// one).
+MContainer* pAsNestedContainer(MComponent* component);
+
+// Saves the drawing state and restores it when the scope ends, also when an exit
+// unwinds through it.
+class MDrawingStateScope {
+ public:
+  MDrawingStateScope();
+  ~MDrawingStateScope();
+  MDrawingStateScope(const MDrawingStateScope&) = delete;
+  MDrawingStateScope& operator=(const MDrawingStateScope&) = delete;
+
+ private:
+  MDrawingState* state_;
+};
+
+// Hides the mouse pointer for the scope.
+class MPointerHiddenScope {
+ public:
+  MPointerHiddenScope();
+  ~MPointerHiddenScope();
+  MPointerHiddenScope(const MPointerHiddenScope&) = delete;
+  MPointerHiddenScope& operator=(const MPointerHiddenScope&) = delete;
 };
 
 // The plain push button's press tracking; the button family of the interface

@@ -33,8 +33,21 @@ class MDesktop {
 
   // The windows from the top down (nullptr past the bottom).
   MContainer* pTop() const { return top; }
+  MContainer* pBottom() const;
   static MContainer* pBelow(const MContainer* window);
   static MContainer* pAbove(const MContainer* window);
+  bool bOnStack(const MContainer* window) const;
+
+  // A window closed with flag 0x1000 is deleted at once when no event dispatch is
+  // running; otherwise its handler (or the handler of a window that ran it modally)
+  // may still be on the call stack, so the deletion waits until the outermost
+  // dispatch has returned.
+  void vDeleteClosedWindow(MContainer* window);
+  bool bDeletionPending(const MContainer* window) const;
+  bool bDispatching() const { return dispatchDepth > 0; }
+  // Called by a container's destructor: takes it off the stack and out of the
+  // pending deletions without events or redrawing.
+  void vForget(MContainer* window);
 
   MContainer* top = nullptr;
   int32_t nextTick = 0;
@@ -43,6 +56,22 @@ class MDesktop {
   int32_t targetId = -1;
   int32_t value = 0;
   void* data = nullptr;
+
+  // Nesting of event dispatch into windows (polls, activation, posted commands,
+  // redrawing); deletions wait while it is above 0.
+  int32_t dispatchDepth = 0;
+  MContainer* pendingDelete = nullptr;
+  // Where the pointer was (in screen coordinates) at the mouse read of the current
+  // poll; key and tick events give it relative to each window without reading the
+  // mouse again, which would take further messages out of the queue.
+  MPoint mouseScreen;
+
+ private:
+  friend class MDispatchScope;
+  void vUnlink(MContainer* window);
+  void vInsertBelowAlwaysOnTop(MContainer* window);
+  void vDeletePending();
+  void vCancelDeletion(MContainer* window);
 };
 
 extern MDesktop gDesktop;

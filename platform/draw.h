@@ -44,6 +44,10 @@ void vPlotPixel(int32_t x, int32_t y, uint8_t value);
 int32_t iFillBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 int32_t iPatternBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 int32_t iFrameBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// Expands n rows of a 1-bit bitmap into rows of w bytes (rows packed one after the
+// other): set bits become `set`, clear bits `clear`.
+void vExpandMonoRows(const uint8_t* bits, uint8_t* target, int32_t w, int32_t n, uint8_t set,
+                     uint8_t clear);
 
 // --- Glyphs (out: 32 bytes, 16 rows of 2 bytes; byte glyphs use 16 rows of 1 byte) --
 void vStoreExternalGlyph(int32_t jis, const uint8_t* glyph);

@@ -43,8 +43,32 @@ struct MFormatSink {
   void* context = nullptr;
 };
 
-// Returns the number of characters produced.
+// Walks the format and gives each produced character to the sink; returns the number
+// of characters produced. Flags ' ', '#', '+', '-', '0', '=' (centre); width and
+// precision as digits or '*' (taken from the arguments; a negative one counts as 0,
+// and a field is at most kFormatFieldMax wide); one size letter F, N, h or l is
+// skipped; conversions c, d, i, u, o, x, X, s and "%%". An unknown conversion prints
+// nothing and takes no argument; a text cut by its precision never ends in half a
+// double-byte character.
 int32_t iFormatOutput(const MFormatSink& sink, const char* format, std::span<const MFormatArg> args);
+
+// Widths and precisions above this are taken as this, so that a stray or corrupt
+// format cannot ask for billions of characters.
+constexpr int32_t kFormatFieldMax = 0x7FFF;
+
+// A sink that collects into a buffer of `capacity` bytes, keeping room for the zero.
+// Once a byte does not fit, or a zero byte comes (from "%c"), it is full and takes
+// nothing more; a double-byte character that does not fit whole is left out whole.
+struct MFormatBuffer {
+  char* buffer = nullptr;
+  size_t capacity = 0;
+  size_t length = 0;
+  bool leadPending = false;  // the last byte taken is a lead byte still waiting for its trail
+  bool full = false;
+};
+void vBufferSink(void* context, char c);
+// Drops a lead byte left without its trail, writes the zero and returns the length.
+int32_t iEndBuffer(MFormatBuffer& buffer);
 
 // Formats into a buffer of `capacity` bytes and always ends it with a zero byte
 // (capacity 0 writes nothing). Returns the length written.

@@ -47,6 +47,15 @@ enum EMessage : uint32_t {
 constexpr uint32_t SIZE_RESTORED = 0;
 constexpr uint32_t SIZE_MINIMISED = 1;
 
+// Mouse messages carry the client position in lparam: x in the low 16 bits, y in the
+// high 16 bits, both signed.
+inline intptr_t iPointParam(int32_t x, int32_t y) {
+  return static_cast<intptr_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) |
+                               static_cast<uint32_t>(x & 0xFFFF));
+}
+inline int32_t iParamX(intptr_t lparam) { return static_cast<int16_t>(lparam & 0xFFFF); }
+inline int32_t iParamY(intptr_t lparam) { return static_cast<int16_t>((lparam >> 16) & 0xFFFF); }
+
 // A window procedure: the game installs its own, which hands every message it does
 // not handle to iSurfaceWindowProc.
 using MWindowProc = intptr_t (*)(intptr_t window, uint32_t message, uintptr_t wparam,
@@ -103,6 +112,9 @@ constexpr int32_t FIT_KEEP_INSIDE = 0x8000;
 void vGetWorkArea(int32_t& w, int32_t& h);
 void vFitWindow(int32_t w, int32_t h, int32_t flags);
 intptr_t iSurfaceWindowProc(intptr_t window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+// Marks the main window as needing a repaint; the pump delivers one paint message
+// once the event queue has nothing else.
+void vInvalidateWindow();
 void vSetCloseHandler(void (*handler)());
 void vSetActivationHandler(void (*handler)(bool active));
 bool bMinimised();

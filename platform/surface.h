@@ -70,6 +70,9 @@ extern MColourQuad gColourTable[256];
 extern MPaletteEntry gPaletteEntries[256];
 extern int32_t gHoldCount;            // nesting of bHoldScreen, shared by all surfaces
 extern bool gWin95Family;
+// The range the palette was last created over; a display change recreates it.
+extern int32_t gPaletteFirst;
+extern int32_t gPaletteCount;
 
 // --- Surface management -------------------------------------------------------------
 int32_t iRegisterWindow(intptr_t window, int32_t w, int32_t h, bool centre);
@@ -97,6 +100,12 @@ void vInitDefaultPalette();
 void pCreateLogicalPalette(int32_t first, int32_t count, const MPaletteEntry* colours);
 void vResetSystemPalette();
 void vRecreatePalette(int32_t first, int32_t count);
+// Carries entries of gPaletteEntries into the logical palette where they are
+// reserved for animation (the system's entries stay as they are).
+void vAnimatePalette(int32_t first, int32_t count);
+// The logical palette's 256 entries (flags tell the program's entries from the
+// system's).
+const MPaletteEntry* pLogicalPalette();
 
 // --- Screen updates -----------------------------------------------------------------
 void vUpdateArea(int32_t x, int32_t y, int32_t w, int32_t h);

@@ -4,6 +4,7 @@
 // frees the display and leaves the program with an exit code.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 

@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(cmake g++ ninja-build pkg-config make
           libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libsdl2-mixer-dev libfreetype-dev
-          fonts-ipafont-mincho fonts-ipafont-gothic)
+          fonts-ipafont-mincho fonts-ipafont-gothic
+          clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

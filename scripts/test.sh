@@ -14,3 +14,6 @@ export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-test
 ctest --output-on-failure -j "$jobs" --timeout 300
+cd ..
+# Every reader of outside files has a fuzz target; each runs for a short fixed time.
+bash scripts/fuzz.sh 15

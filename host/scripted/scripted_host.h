@@ -34,6 +34,10 @@ class ScriptedHost : public Host {
   explicit ScriptedHost(std::filesystem::path root = {});
   ~ScriptedHost() override;
 
+  // The window has a 4-pixel sizing frame on every side and a caption and a menu bar
+  // above the client area: outer size = client + (8, 8 + caption + menu bar).
+  static constexpr int kFrame = 4;
+
   // --- What tests drive -------------------------------------------------------------
   void queueEvent(const Event& event);
   void queueKey(int virtualKey);             // a key-down event
@@ -42,7 +46,13 @@ class ScriptedHost : public Host {
   void queueMouseMove(int x, int y);
   void queueMouseDown(int x, int y, bool right = false);
   void queueMouseUp(int x, int y, bool right = false);
-  void queueClick(int x, int y, bool right = false);  // move, down, up
+  // Move, down, and an up that is held back until a tick has passed after the down
+  // was taken: the game reads the mouse by polling, and a release that arrived in
+  // the same breath as the press would hide the press from it.
+  void queueClick(int x, int y, bool right = false);
+  // Queues an event that is held back until `holdMs` of the clock have passed since
+  // the event before it was taken.
+  void queueEventAfter(const Event& event, uint32_t holdMs);
   void queueClose();
   size_t pendingEvents() const { return events_.size(); }
   // Moves the virtual clock; sleeping moves it too.
@@ -63,6 +73,9 @@ class ScriptedHost : public Host {
   void setDriveTypes(std::vector<DriveType> types) { driveTypes_ = std::move(types); }
   void setDisplayInfo(const DisplayInfo& info) { display_ = info; }
   void setWorkArea(int right, int bottom) { workRight_ = right; workBottom_ = bottom; }
+  void setScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
+  // Makes workArea() report that the work area cannot be read.
+  void setWorkAreaReadable(bool readable) { workAreaReadable_ = readable; }
 
   // --- What tests read ------------------------------------------------------------
   const std::vector<MessageBoxRecord>& messageBoxes() const { return boxes_; }
@@ -80,6 +93,9 @@ class ScriptedHost : public Host {
   const std::filesystem::path& root() const;
   Cursor cursor() const { return cursor_; }
   std::string title() const { return title_; }
+  bool shown() const { return shown_; }
+  // Files the game has open now (a test's check for leaked handles).
+  size_t openFileCount() const;
 
   // --- Host -------------------------------------------------------------------
   DisplayInfo displayInfo() const override { return display_; }
@@ -123,7 +139,12 @@ class ScriptedHost : public Host {
   void release(void* block) override;
 
  private:
-  std::deque<Event> events_;
+  struct QueuedEvent {
+    Event event;
+    uint32_t holdMs = 0;
+  };
+  std::deque<QueuedEvent> events_;
+  uint64_t lastTaken_ = 0;  // clock when the last event was taken
   std::function<void()> idleHook_;
   std::deque<MessageBoxAnswer> answers_;
   std::vector<MessageBoxRecord> boxes_;
@@ -134,6 +155,8 @@ class ScriptedHost : public Host {
   std::vector<DriveType> driveTypes_;
   DisplayInfo display_;
   int workRight_ = 1024, workBottom_ = 768;
+  bool workAreaReadable_ = true;
+  bool inIdleHook_ = false;
   int screenW_ = 1024, screenH_ = 768;
   bool windowExists_ = false, shown_ = false, minimised_ = false;
   int winX_ = 0, winY_ = 0, winW_ = 0, winH_ = 0;
@@ -145,7 +168,7 @@ class ScriptedHost : public Host {
   Rgb framePalette_[256];
   int presents_ = 0;
   std::unique_ptr<FileSystem> files_;
-  std::unique_ptr<GlyphRenderer> glyphs_;
+  std::shared_ptr<GlyphRenderer> glyphs_;
   std::filesystem::path tempRoot_;
 };
 

@@ -1,0 +1,699 @@
+#include "host/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+
+#include "host/common/file_system.h"
+#include "host/common/glyph_renderer.h"
+#include "host/common/system_palette.h"
+#include "host/text.h"
+
+namespace host {
+namespace {
+
+// The game asks for at least 800 x 600 game pixels of screen; the scale is the
+// largest whole factor that still leaves it that much.
+constexpr int kMinScreenW = 800;
+constexpr int kMinScreenH = 600;
+// The client size of a new window, before the game fits it to its surface.
+constexpr int kInitialClientW = 640;
+constexpr int kInitialClientH = 480;
+// Room left for the window manager's title bar when the game measures the work area
+// (screen pixels; SDL cannot tell before the window exists).
+constexpr int kCaptionAllowance = 30;
+// A present that comes sooner than this after the last one waits for the next poll,
+// so that a burst of small updates reaches the screen as one frame.
+constexpr uint64_t kPresentIntervalMs = 8;
+
+struct WindowDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct TextureDeleter {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+struct CursorDeleter {
+  void operator()(SDL_Cursor* c) const { SDL_FreeCursor(c); }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+using CursorPtr = std::unique_ptr<SDL_Cursor, CursorDeleter>;
+
+// SDL's video and timer subsystems for the lifetime of the host.
+class SdlSubsystems {
+ public:
+  static constexpr Uint32 kFlags = SDL_INIT_VIDEO | SDL_INIT_TIMER;
+  SdlSubsystems() {
+    // The window's close button must ask the game, not end SDL's event loop.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_InitSubSystem(kFlags) != 0) {
+      throw SdlError(std::string("cannot start SDL video: ") + SDL_GetError());
+    }
+  }
+  ~SdlSubsystems() {
+    SDL_QuitSubSystem(kFlags);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  }
+  SdlSubsystems(const SdlSubsystems&) = delete;
+  SdlSubsystems& operator=(const SdlSubsystems&) = delete;
+};
+
+void reportSdlError(const char* what) {
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: %s", what, SDL_GetError());
+}
+
+int divideDown(int value, int by) { return value >= 0 ? value / by : -((-value + by - 1) / by); }
+
+int virtualKeyOf(SDL_Keycode key, Uint16 mod) {
+  if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + static_cast<int>(key - SDLK_F1);
+  switch (key) {
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    default: break;
+  }
+  // With Num Lock off the keypad is a second set of cursor keys.
+  if (!(mod & KMOD_NUM)) {
+    switch (key) {
+      case SDLK_KP_4: return VK_LEFT;
+      case SDLK_KP_8: return VK_UP;
+      case SDLK_KP_6: return VK_RIGHT;
+      case SDLK_KP_2: return VK_DOWN;
+      case SDLK_KP_7: return VK_HOME;
+      case SDLK_KP_1: return VK_END;
+      case SDLK_KP_9: return VK_PRIOR;
+      case SDLK_KP_3: return VK_NEXT;
+      case SDLK_KP_0: return VK_INSERT;
+      case SDLK_KP_PERIOD: return VK_DELETE;
+      default: break;
+    }
+  }
+  return 0;
+}
+
+// Keys that the system turns into control characters rather than key codes.
+int controlCharOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return 0x0D;
+    case SDLK_ESCAPE: return 0x1B;
+    case SDLK_BACKSPACE: return 0x08;
+    case SDLK_TAB: return 0x09;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+struct SdlHost::Impl {
+  explicit Impl(std::filesystem::path root) : files(std::move(root)) {}
+
+  SdlSubsystems sdl;
+  FileSystem files;
+  std::shared_ptr<GlyphRenderer> glyphs;
+  int scale = 1;
+  bool softwareOnly = false;
+
+  // Destroyed in reverse order: cursors and texture, then the renderer, then the window.
+  WindowPtr window;
+  RendererPtr renderer;
+  TexturePtr texture;
+  CursorPtr cursors[3];
+  bool cursorsUnavailable = false;
+  Uint32 windowId = 0;
+
+  // The client area in game pixels, its 8-bit picture, and the same converted to
+  // ARGB through the palette's lookup table.
+  int clientW = 0, clientH = 0;
+  std::vector<uint8_t> screen;
+  std::vector<uint32_t> argb;
+  Rgb palette[256] = {};
+  uint32_t lookup[256] = {};
+  bool paletteSet = false;
+  SDL_Rect dirty = {0, 0, 0, 0};
+  bool frameDue = false;
+  uint64_t lastFrameMs = 0;
+
+  std::deque<Event> pending;
+
+  void chooseScale();
+  bool setClientSize(int w, int h);
+  void rebuildLookup(const Rgb colours[256]);
+  void convert(const SDL_Rect& area);
+  void markDirty(const SDL_Rect& area);
+  void drawFrame();
+  void flush();
+  void translate(const SDL_Event& e);
+  GlyphRenderer& glyphRenderer() {
+    if (!glyphs) {
+      glyphs = GlyphRenderer::shared();
+      if (!glyphs->error().empty()) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Japanese text: %s", glyphs->error().c_str());
+      }
+    }
+    return *glyphs;
+  }
+  void push(EventKind kind, int code = 0, int x = 0, int y = 0) {
+    pending.push_back({kind, code, x, y});
+  }
+};
+
+void SdlHost::Impl::chooseScale() {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+    reportSdlError("cannot read the desktop size");
+    scale = 1;
+    return;
+  }
+  scale = std::max(1, std::min(mode.w / kMinScreenW, mode.h / kMinScreenH));
+}
+
+bool SdlHost::Impl::setClientSize(int w, int h) {
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  if (w == clientW && h == clientH && texture) return true;
+
+  // Keep what the window showed where the old and new areas overlap.
+  std::vector<uint8_t> kept(static_cast<size_t>(w) * h, 0);
+  for (int y = 0; y < std::min(h, clientH); ++y) {
+    std::memcpy(kept.data() + static_cast<size_t>(y) * w,
+                screen.data() + static_cast<size_t>(y) * clientW,
+                static_cast<size_t>(std::min(w, clientW)));
+  }
+  screen = std::move(kept);
+  argb.assign(static_cast<size_t>(w) * h, 0xFF000000u);
+  clientW = w;
+  clientH = h;
+
+  texture.reset();
+  if (!renderer) return false;
+  texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                  SDL_TEXTUREACCESS_STREAMING, w, h));
+  if (!texture) {
+    reportSdlError("cannot create the window's texture");
+    return false;
+  }
+  if (SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest) != 0) {
+    reportSdlError("cannot choose nearest scaling");
+  }
+  if (SDL_RenderSetLogicalSize(renderer.get(), w, h) != 0) reportSdlError("cannot scale");
+  convert({0, 0, w, h});
+  return true;
+}
+
+void SdlHost::Impl::rebuildLookup(const Rgb colours[256]) {
+  for (int i = 0; i < 256; ++i) {
+    palette[i] = colours[i];
+    lookup[i] = 0xFF000000u | static_cast<uint32_t>(colours[i].r) << 16 |
+                static_cast<uint32_t>(colours[i].g) << 8 | colours[i].b;
+  }
+  paletteSet = true;
+}
+
+void SdlHost::Impl::convert(const SDL_Rect& area) {
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    const uint8_t* src = screen.data() + static_cast<size_t>(y) * clientW;
+    uint32_t* dst = argb.data() + static_cast<size_t>(y) * clientW;
+    for (int x = area.x; x < area.x + area.w; ++x) dst[x] = lookup[src[x]];
+  }
+  markDirty(area);
+}
+
+void SdlHost::Impl::markDirty(const SDL_Rect& area) {
+  if (area.w <= 0 || area.h <= 0) return;
+  if (dirty.w <= 0 || dirty.h <= 0) {
+    dirty = area;
+  } else {
+    SDL_Rect merged;
+    SDL_UnionRect(&dirty, &area, &merged);
+    dirty = merged;
+  }
+  frameDue = true;
+}
+
+void SdlHost::Impl::drawFrame() {
+  if (!renderer || !texture) return;
+  if (dirty.w > 0 && dirty.h > 0) {
+    const uint32_t* first = argb.data() + static_cast<size_t>(dirty.y) * clientW + dirty.x;
+    if (SDL_UpdateTexture(texture.get(), &dirty, first, clientW * 4) != 0) {
+      reportSdlError("cannot update the window's texture");
+    }
+    dirty = {0, 0, 0, 0};
+  }
+  if (SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255) != 0 ||
+      SDL_RenderClear(renderer.get()) != 0) {
+    reportSdlError("cannot clear the window");
+  }
+  if (SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr) != 0) {
+    reportSdlError("cannot draw the window's texture");
+  }
+}
+
+void SdlHost::Impl::flush() {
+  if (!frameDue || !renderer) return;
+  drawFrame();
+  SDL_RenderPresent(renderer.get());
+  frameDue = false;
+  lastFrameMs = SDL_GetTicks64();
+}
+
+void SdlHost::Impl::translate(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:  // an interrupt or a session ending: ask the game like the close box
+      push(EventKind::Close);
+      break;
+    case SDL_KEYDOWN:
+      if (int vk = virtualKeyOf(e.key.keysym.sym, e.key.keysym.mod)) {
+        push(EventKind::KeyDown, vk);
+      } else if (int c = controlCharOf(e.key.keysym.sym)) {
+        push(EventKind::Char, c);
+      }
+      break;
+    case SDL_TEXTINPUT:
+      // Committed text arrives as UTF-8; the game wants code page 932, a byte at a time.
+      for (char byte : utf8ToSjis(e.text.text)) push(EventKind::Char, static_cast<uint8_t>(byte));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.windowID == windowId) push(EventKind::MouseMove, 0, e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.windowID != windowId) break;
+      const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                         : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                               : -1;
+      if (button < 0) break;
+      push(e.type == SDL_MOUSEBUTTONDOWN ? EventKind::MouseDown : EventKind::MouseUp, button,
+           e.button.x, e.button.y);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (e.window.windowID != windowId) break;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: push(EventKind::Close); break;
+        case SDL_WINDOWEVENT_MINIMIZED: push(EventKind::Minimise); break;
+        case SDL_WINDOWEVENT_RESTORED: push(EventKind::Restore, 0, clientW, clientH); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          // Only a size the player chose is news; our own resizes are already known.
+          int w = std::max(1, e.window.data1 / scale);
+          int h = std::max(1, e.window.data2 / scale);
+          if (w != clientW || h != clientH) {
+            setClientSize(w, h);
+            push(EventKind::Restore, 0, clientW, clientH);
+          }
+          break;
+        }
+        case SDL_WINDOWEVENT_EXPOSED:
+          frameDue = true;
+          push(EventKind::Paint);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          push(EventKind::FocusGained);
+          push(EventKind::Activate);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: push(EventKind::Deactivate); break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: push(EventKind::DisplayChange); break;
+        default: break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// --- SdlHost ----------------------------------------------------------------------
+
+SdlHost::SdlHost(std::filesystem::path root) : impl_(std::make_unique<Impl>(std::move(root))) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  // Drivers without a display have no accelerated renderer; ask for software at once.
+  impl_->softwareOnly = driver && (std::strcmp(driver, "dummy") == 0 ||
+                                   std::strcmp(driver, "offscreen") == 0);
+  impl_->chooseScale();
+}
+
+SdlHost::~SdlHost() { destroyMainWindow(); }
+
+int SdlHost::scale() const { return impl_->scale; }
+
+DisplayInfo SdlHost::displayInfo() const { return DisplayInfo{}; }
+
+void SdlHost::systemPalette(Rgb out[256]) const { standardSystemPalette(out); }
+
+bool SdlHost::createMainWindow(const std::string& titleSjis) {
+  Impl& m = *impl_;
+  const std::string title = sjisToUtf8(titleSjis);
+  if (m.window) {
+    SDL_SetWindowTitle(m.window.get(), title.c_str());
+    return true;
+  }
+  m.window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  kInitialClientW * m.scale, kInitialClientH * m.scale,
+                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
+  if (!m.window) {
+    reportSdlError("cannot create the main window");
+    return false;
+  }
+  m.windowId = SDL_GetWindowID(m.window.get());
+  if (!m.softwareOnly) {
+    m.renderer.reset(SDL_CreateRenderer(m.window.get(), -1, SDL_RENDERER_ACCELERATED));
+  }
+  if (!m.renderer) m.renderer.reset(SDL_CreateRenderer(m.window.get(), -1, 0));
+  if (!m.renderer) {
+    reportSdlError("cannot create a renderer for the main window");
+    m.window.reset();
+    return false;
+  }
+  if (SDL_RenderSetIntegerScale(m.renderer.get(), SDL_TRUE) != 0) {
+    reportSdlError("cannot fix the scale");
+  }
+  m.clientW = m.clientH = 0;
+  m.screen.clear();
+  if (!m.setClientSize(kInitialClientW, kInitialClientH)) {
+    m.renderer.reset();
+    m.window.reset();
+    return false;
+  }
+  SDL_StartTextInput();
+  return true;
+}
+
+void SdlHost::destroyMainWindow() {
+  Impl& m = *impl_;
+  m.texture.reset();
+  m.renderer.reset();
+  m.window.reset();
+  m.windowId = 0;
+  m.frameDue = false;
+  m.dirty = {0, 0, 0, 0};
+}
+
+bool SdlHost::mainWindowExists() const { return impl_->window != nullptr; }
+
+void SdlHost::showMainWindow() {
+  if (!impl_->window) return;
+  SDL_ShowWindow(impl_->window.get());
+  SDL_RaiseWindow(impl_->window.get());
+  impl_->frameDue = true;
+}
+
+bool SdlHost::workArea(int& right, int& bottom) const {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return false;
+  right = (usable.x + usable.w) / impl_->scale;
+  bottom = (usable.y + usable.h) / impl_->scale;
+  return true;
+}
+
+void SdlHost::screenSize(int& w, int& h) const {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+    w = kMinScreenW;
+    h = kMinScreenH;
+    return;
+  }
+  w = mode.w / impl_->scale;
+  h = mode.h / impl_->scale;
+}
+
+int SdlHost::captionHeight() const {
+  int top = kCaptionAllowance;
+  if (impl_->window) {
+    int t = 0, l = 0, b = 0, r = 0;
+    if (SDL_GetWindowBordersSize(impl_->window.get(), &t, &l, &b, &r) == 0 && t > 0) top = t;
+  }
+  return (top + impl_->scale - 1) / impl_->scale;
+}
+
+// The game's menus are not drawn by this host; the window has no menu bar.
+int SdlHost::menuBarHeight() const { return 0; }
+
+// The window manager draws the frame outside the size SDL sets, so the outer size
+// the game works with is the client size itself.
+void SdlHost::resizeWindow(int outerW, int outerH) {
+  Impl& m = *impl_;
+  if (!m.window) return;
+  outerW = std::clamp(outerW, 1, 16384 / m.scale);
+  outerH = std::clamp(outerH, 1, 16384 / m.scale);
+  SDL_SetWindowSize(m.window.get(), outerW * m.scale, outerH * m.scale);
+  m.setClientSize(outerW, outerH);
+}
+
+void SdlHost::clientSize(int& w, int& h) const {
+  w = impl_->clientW;
+  h = impl_->clientH;
+}
+
+void SdlHost::windowRect(int& x, int& y, int& w, int& h) const {
+  x = y = 0;
+  if (impl_->window) SDL_GetWindowPosition(impl_->window.get(), &x, &y);
+  x = divideDown(x, impl_->scale);
+  y = divideDown(y, impl_->scale);
+  w = impl_->clientW;
+  h = impl_->clientH;
+}
+
+void SdlHost::moveWindow(int x, int y) {
+  if (impl_->window) SDL_SetWindowPosition(impl_->window.get(), x * impl_->scale, y * impl_->scale);
+}
+
+bool SdlHost::minimised() const {
+  return impl_->window && (SDL_GetWindowFlags(impl_->window.get()) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+void SdlHost::present(const uint8_t* topRow, int rowStep, int surfaceW, int surfaceH,
+                      const Rgb palette[256], int x, int y, int w, int h) {
+  Impl& m = *impl_;
+  if (!m.window || !m.texture || topRow == nullptr || palette == nullptr) return;
+
+  const int left = std::max(x, 0);
+  const int top = std::max(y, 0);
+  const int right = std::min({x + w, surfaceW, m.clientW});
+  const int bottom = std::min({y + h, surfaceH, m.clientH});
+  for (int row = top; row < bottom; ++row) {
+    std::memcpy(m.screen.data() + static_cast<size_t>(row) * m.clientW + left,
+                topRow + static_cast<ptrdiff_t>(row) * rowStep + left,
+                static_cast<size_t>(std::max(right - left, 0)));
+  }
+  if (!m.paletteSet || std::memcmp(m.palette, palette, sizeof m.palette) != 0) {
+    // New colours change every pixel on the window, not only the area given.
+    m.rebuildLookup(palette);
+    m.convert({0, 0, m.clientW, m.clientH});
+  } else if (right > left && bottom > top) {
+    m.convert({left, top, right - left, bottom - top});
+  }
+  if (SDL_GetTicks64() - m.lastFrameMs >= kPresentIntervalMs) m.flush();
+}
+
+void SdlHost::setCursor(Cursor cursor) {
+  Impl& m = *impl_;
+  const int index = static_cast<int>(cursor);
+  if (index < 0 || index > 2) return;
+  if (!m.cursors[index]) {
+    static constexpr SDL_SystemCursor kShapes[3] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_WAIT,
+                                                    SDL_SYSTEM_CURSOR_HAND};
+    if (m.cursorsUnavailable) return;
+    m.cursors[index].reset(SDL_CreateSystemCursor(kShapes[index]));
+    if (!m.cursors[index]) {
+      // Drivers without cursors keep whatever they show; say so once.
+      reportSdlError("cannot create the pointer shapes");
+      m.cursorsUnavailable = true;
+      return;
+    }
+  }
+  SDL_SetCursor(m.cursors[index].get());
+}
+
+bool SdlHost::pollEvent(Event& event) {
+  Impl& m = *impl_;
+  m.flush();
+  SDL_Event e;
+  while (m.pending.empty() && SDL_PollEvent(&e)) m.translate(e);
+  if (m.pending.empty()) return false;
+  event = m.pending.front();
+  m.pending.pop_front();
+  return true;
+}
+
+void SdlHost::cursorPosition(int& x, int& y) const {
+  const Impl& m = *impl_;
+  int wx = 0, wy = 0;
+  if (m.window && SDL_GetMouseFocus() != m.window.get()) {
+    // Outside the window SDL keeps only the desktop position.
+    int gx = 0, gy = 0, px = 0, py = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(m.window.get(), &px, &py);
+    wx = gx - px;
+    wy = gy - py;
+  } else {
+    SDL_GetMouseState(&wx, &wy);
+  }
+  if (!m.renderer) {
+    x = divideDown(wx, m.scale);
+    y = divideDown(wy, m.scale);
+    return;
+  }
+  float lx = 0, ly = 0;
+  SDL_RenderWindowToLogical(m.renderer.get(), wx, wy, &lx, &ly);
+  x = static_cast<int>(std::floor(lx));
+  y = static_cast<int>(std::floor(ly));
+}
+
+uint64_t SdlHost::milliseconds() { return SDL_GetTicks64(); }
+
+void SdlHost::sleep(uint32_t ms) {
+  impl_->flush();
+  SDL_Delay(ms);
+}
+
+MessageBoxAnswer SdlHost::messageBox(const std::string& captionSjis, const std::string& textSjis,
+                                     MessageBoxButtons buttons) {
+  struct Choice {
+    const char* label;
+    MessageBoxAnswer answer;
+  };
+  Choice choices[2] = {{"OK", MessageBoxAnswer::Ok}, {nullptr, MessageBoxAnswer::Cancel}};
+  switch (buttons) {
+    case MessageBoxButtons::Ok: break;
+    case MessageBoxButtons::OkCancel:
+      choices[1] = {"キャンセル", MessageBoxAnswer::Cancel};
+      break;
+    case MessageBoxButtons::YesNo:
+      choices[0] = {"はい", MessageBoxAnswer::Yes};
+      choices[1] = {"いいえ", MessageBoxAnswer::No};
+      break;
+    case MessageBoxButtons::RetryCancel:
+      choices[0] = {"再試行", MessageBoxAnswer::Retry};
+      choices[1] = {"キャンセル", MessageBoxAnswer::Cancel};
+      break;
+  }
+  const int count = choices[1].label ? 2 : 1;
+  SDL_MessageBoxButtonData data[2] = {};
+  for (int i = 0; i < count; ++i) {
+    data[i].buttonid = i;
+    data[i].text = choices[i].label;
+  }
+  data[0].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+  data[count - 1].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+
+  const std::string caption = sjisToUtf8(captionSjis);
+  const std::string text = sjisToUtf8(textSjis);
+  SDL_MessageBoxData box = {};
+  box.flags = buttons == MessageBoxButtons::RetryCancel ? SDL_MESSAGEBOX_WARNING
+                                                        : SDL_MESSAGEBOX_INFORMATION;
+  box.window = impl_->window.get();
+  box.title = caption.c_str();
+  box.message = text.c_str();
+  box.numbuttons = count;
+  box.buttons = data;
+  int chosen = -1;
+  if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+    // Without a display nobody can answer: say what was asked, take the first
+    // button, but never Retry, which would ask again for ever.
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s: %s (message box not shown: %s)",
+                caption.c_str(), text.c_str(), SDL_GetError());
+    chosen = buttons == MessageBoxButtons::RetryCancel ? 1 : 0;
+  }
+  if (chosen < 0 || chosen >= count) chosen = count - 1;  // closed: as Escape
+  return choices[chosen].answer;
+}
+
+void SdlHost::debugOutput(const std::string& textSjis) {
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "%s", sjisToUtf8(textSjis).c_str());
+}
+
+FontMetrics SdlHost::fontMetrics(Face face) const { return impl_->glyphRenderer().metrics(face); }
+
+bool SdlHost::renderGlyph(Face face, const uint8_t* sjis, int length, GlyphCell& out) {
+  return impl_->glyphRenderer().render(face, sjis, length, out);
+}
+
+FileHandle SdlHost::openFile(const std::string& name, FileMode mode) {
+  return impl_->files.open(name, mode);
+}
+
+bool SdlHost::closeFile(FileHandle file) { return impl_->files.close(file); }
+
+int64_t SdlHost::readFile(FileHandle file, void* buffer, int64_t n) {
+  return impl_->files.read(file, buffer, n);
+}
+
+int64_t SdlHost::writeFile(FileHandle file, const void* buffer, int64_t n) {
+  return impl_->files.write(file, buffer, n);
+}
+
+int64_t SdlHost::seekFile(FileHandle file, int64_t distance, Seek method) {
+  return impl_->files.seek(file, distance, method);
+}
+
+bool SdlHost::deleteFile(const std::string& name) { return impl_->files.remove(name); }
+
+bool SdlHost::fileExists(const std::string& name) { return impl_->files.exists(name); }
+
+int SdlHost::currentDrive() { return kInstallationDrive; }
+
+uint64_t SdlHost::freeBytes(int drive) {
+  return installationDriveType(drive) == DriveType::Fixed ? impl_->files.freeBytes() : 0;
+}
+
+DriveType SdlHost::driveType(int drive) { return installationDriveType(drive); }
+
+void* SdlHost::allocate(size_t bytes) { return std::malloc(bytes == 0 ? 1 : bytes); }
+
+void SdlHost::release(void* block) { std::free(block); }
+
+bool SdlHost::readPixels(std::vector<uint8_t>& rgb, int& w, int& h) {
+  Impl& m = *impl_;
+  if (!m.renderer || !m.texture) return false;
+  // The back buffer is undefined after a present; draw the frame again to read it.
+  m.drawFrame();
+  SDL_Rect viewport;
+  float sx = 1, sy = 1;
+  SDL_RenderGetViewport(m.renderer.get(), &viewport);
+  SDL_RenderGetScale(m.renderer.get(), &sx, &sy);
+  const int scaleX = std::max(1, static_cast<int>(std::lround(sx)));
+  const int scaleY = std::max(1, static_cast<int>(std::lround(sy)));
+  const int outW = m.clientW * scaleX;
+  const int outH = m.clientH * scaleY;
+  std::vector<uint32_t> pixels(static_cast<size_t>(outW) * outH);
+  // The game's picture in output pixels; SDL writes no more than this rectangle.
+  SDL_Rect area = {static_cast<int>(std::lround(viewport.x * sx)),
+                   static_cast<int>(std::lround(viewport.y * sy)), outW, outH};
+  if (SDL_RenderReadPixels(m.renderer.get(), &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                           outW * 4) != 0) {
+    reportSdlError("cannot read the window back");
+    return false;
+  }
+  w = m.clientW;
+  h = m.clientH;
+  rgb.resize(static_cast<size_t>(w) * h * 3);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint32_t p = pixels[static_cast<size_t>(y) * scaleY * outW + static_cast<size_t>(x) * scaleX];
+      uint8_t* dst = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+      dst[0] = static_cast<uint8_t>(p >> 16);
+      dst[1] = static_cast<uint8_t>(p >> 8);
+      dst[2] = static_cast<uint8_t>(p);
+    }
+  }
+  SDL_RenderPresent(m.renderer.get());
+  m.frameDue = false;
+  return true;
+}
+
+}  // namespace host

@@ -1,0 +1,83 @@
+// The host for real play: an SDL2 window showing the game's 8-bit picture through
+// its palette, scaled by a whole factor; SDL input, clock and message boxes; glyphs
+// from FreeType; files under the installation folder.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace host {
+
+// SDL could not be started; the text is SDL's own.
+class SdlError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class SdlHost : public Host {
+ public:
+  // Starts SDL video and the clock; files are looked up under `root`. Throws
+  // SdlError when SDL cannot start.
+  explicit SdlHost(std::filesystem::path root = std::filesystem::current_path());
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  // The factor from game pixels to screen pixels, fixed when the host starts.
+  int scale() const;
+  // The picture as it is on the window now, in game pixels: w * h RGB triples, top
+  // row first. False when there is no window or the renderer cannot read back.
+  bool readPixels(std::vector<uint8_t>& rgb, int& w, int& h);
+
+  DisplayInfo displayInfo() const override;
+  void systemPalette(Rgb out[256]) const override;
+  bool createMainWindow(const std::string& titleSjis) override;
+  void destroyMainWindow() override;
+  bool mainWindowExists() const override;
+  void showMainWindow() override;
+  bool workArea(int& right, int& bottom) const override;
+  void screenSize(int& w, int& h) const override;
+  int captionHeight() const override;
+  int menuBarHeight() const override;
+  void resizeWindow(int outerW, int outerH) override;
+  void clientSize(int& w, int& h) const override;
+  void windowRect(int& x, int& y, int& w, int& h) const override;
+  void moveWindow(int x, int y) override;
+  bool minimised() const override;
+  void present(const uint8_t* topRow, int rowStep, int surfaceW, int surfaceH,
+               const Rgb palette[256], int x, int y, int w, int h) override;
+  void setCursor(Cursor cursor) override;
+  bool pollEvent(Event& event) override;
+  void cursorPosition(int& x, int& y) const override;
+  uint64_t milliseconds() override;
+  void sleep(uint32_t ms) override;
+  MessageBoxAnswer messageBox(const std::string& captionSjis, const std::string& textSjis,
+                              MessageBoxButtons buttons) override;
+  void debugOutput(const std::string& textSjis) override;
+  FontMetrics fontMetrics(Face face) const override;
+  bool renderGlyph(Face face, const uint8_t* sjis, int length, GlyphCell& out) override;
+  FileHandle openFile(const std::string& name, FileMode mode) override;
+  bool closeFile(FileHandle file) override;
+  int64_t readFile(FileHandle file, void* buffer, int64_t n) override;
+  int64_t writeFile(FileHandle file, const void* buffer, int64_t n) override;
+  int64_t seekFile(FileHandle file, int64_t distance, Seek method) override;
+  bool deleteFile(const std::string& name) override;
+  bool fileExists(const std::string& name) override;
+  int currentDrive() override;
+  uint64_t freeBytes(int drive) override;
+  DriveType driveType(int drive) override;
+  void* allocate(size_t bytes) override;
+  void release(void* block) override;
+
+ private:
+  struct Impl;  // keeps SDL's types out of this header
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace host

@@ -1,0 +1,90 @@
+#include "host/sdl/sdl_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "host/scripted/scripted_host.h"
+#include "host/text.h"
+
+namespace {
+
+// The SDL back-end end to end, without a display: a window, an 8-bit surface with
+// Japanese text drawn from real glyphs, a palette, and the colours read back.
+TEST(SdlHostSmoke, PresentsAnEightBitSurfaceThroughThePalette) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  host::ScriptedHost folder;  // only for a temporary installation folder
+  host::SdlHost sdl(folder.root());
+  ASSERT_TRUE(sdl.createMainWindow(host::utf8ToSjis("斬丸　テスト")));
+  sdl.resizeWindow(768, 512);
+  int cw = 0, ch = 0;
+  sdl.clientSize(cw, ch);
+  ASSERT_EQ(cw, 768);
+  ASSERT_EQ(ch, 512);
+  sdl.showMainWindow();
+
+  // A bottom-up surface with the 16-row margin below the visible rows, as the
+  // platform keeps it: visible row y is memory row (h + 15 - y).
+  constexpr int kW = 768, kH = 512, kBack = 10, kInk = 200;
+  std::vector<uint8_t> bits(static_cast<size_t>(kW) * (kH + 16), kBack);
+  auto pixel = [&](int x, int y) -> uint8_t& {
+    return bits[static_cast<size_t>(kH + 15 - y) * kW + x];
+  };
+  const std::string text = host::utf8ToSjis("戦国の世");
+  int inked = 0;
+  for (size_t i = 0; i + 1 < text.size(); i += 2) {
+    host::GlyphCell cell;
+    if (!sdl.renderGlyph(host::Face::Mincho, reinterpret_cast<const uint8_t*>(&text[i]), 2, cell)) {
+      GTEST_SKIP() << "no Japanese font installed";
+    }
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        if (cell.rows[y][x >> 3] & (0x80 >> (x & 7))) {
+          pixel(300 + static_cast<int>(i) * 8 + x, 250 + y) = kInk;
+          ++inked;
+        }
+      }
+    }
+  }
+  ASSERT_GT(inked, 100);
+
+  host::Rgb palette[256];
+  for (int i = 0; i < 256; ++i) palette[i] = {static_cast<uint8_t>(i), 1, 2};
+  palette[kBack] = {0, 0, 96};
+  palette[kInk] = {255, 224, 0};
+  const uint8_t* top = &pixel(0, 0);
+  sdl.present(top, -kW, kW, kH, palette, 0, 0, kW, kH);
+
+  auto expectPicture = [&](host::Rgb inkColour) {
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(sdl.readPixels(rgb, w, h));
+    ASSERT_EQ(w, kW);
+    ASSERT_EQ(h, kH);
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const host::Rgb want = pixel(x, y) == kInk ? inkColour : palette[kBack];
+        const uint8_t* got = &rgb[(static_cast<size_t>(y) * kW + x) * 3];
+        wrong += got[0] != want.r || got[1] != want.g || got[2] != want.b;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  };
+  expectPicture(palette[kInk]);
+
+  // A palette change recolours the whole window, even when only one pixel is sent.
+  palette[kInk] = {0, 255, 0};
+  sdl.present(top, -kW, kW, kH, palette, 0, 0, 1, 1);
+  expectPicture(palette[kInk]);
+
+  host::Event e;
+  for (int i = 0; i < 100 && sdl.pollEvent(e); ++i) {
+  }
+  sdl.destroyMainWindow();
+  EXPECT_FALSE(sdl.mainWindowExists());
+}
+
+}  // namespace
