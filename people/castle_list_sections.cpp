@@ -1,0 +1,21 @@
+// The castle section of saved games and scenario files.
+#include "people/castle.h"
+#include "shell/handle_list.h"
+
+void MCastleList::vReadSaveSection(MFile& file, uint8_t* buffer) {
+  vReadSection(file, buffer, kCastleCount, kCastleSaveBytes, [](int32_t i) { return MCastleHandle(gCastles[i]); });
+}
+
+void MCastleList::vWriteSaveSection(MFile& file, uint8_t* buffer) {
+  vWriteSection(file, buffer, kCastleCount, kCastleSaveBytes,
+                [](int32_t i, uint8_t* record) { gCastles[i].vWriteSaveRecord(record); });
+}
+
+// Castle records do not use the new-game flag.
+void MCastleList::vApplySaveRecords(const uint8_t* buffer, bool /*newGame*/) {
+  vApplySection(buffer, kCastleCount, kCastleSaveBytes, [](int32_t i, const uint8_t* record) {
+    gCastles[i].vReadSaveRecord(record);
+    gCastles[i].vSetIdMax(kCastleCount);
+    gCastles[i].iSetId(i + 1);
+  });
+}

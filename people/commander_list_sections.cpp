@@ -1,0 +1,22 @@
+// The person section of saved games and scenario files.
+#include "people/commander.h"
+#include "shell/handle_list.h"
+
+void MCommanderList::vReadSaveSection(MFile& file, uint8_t* buffer) {
+  vReadSection(file, buffer, kCommanderCount, kCommanderSaveBytes,
+               [](int32_t i) { return MCommanderHandle(gCommanders[i]); });
+}
+
+void MCommanderList::vWriteSaveSection(MFile& file, uint8_t* buffer) {
+  vWriteSection(file, buffer, kCommanderCount, kCommanderSaveBytes,
+                [](int32_t i, uint8_t* record) { gCommanders[i].vStoreSaveRecord(record); });
+}
+
+// Person records do not use the new-game flag.
+void MCommanderList::vApplySaveRecords(const uint8_t* buffer, bool /*newGame*/) {
+  vApplySection(buffer, kCommanderCount, kCommanderSaveBytes, [](int32_t i, const uint8_t* record) {
+    gCommanders[i].vLoadSaveRecord(record);
+    gCommanders[i].vSetNumberLimit(kCommanderCount);
+    gCommanders[i].iSetNumber(i + 1);
+  });
+}

@@ -1,0 +1,156 @@
+// Family ties of persons, derived from the father and spouse numbers and the
+// lineage; none of them is stored. Also the precedence of the persons of a house
+// and the guardian of a princess.
+#include "people/commander.h"
+#include "shell/world.h"
+
+namespace {
+
+constexpr int32_t kNoLineage = 255;
+
+MCommanderHandle pSelf(const MCommander& c) { return MCommanderHandle(const_cast<MCommander&>(c)); }
+
+// The one who has the tie goes first; 0 when the tie does not separate them.
+int32_t iSeparates(bool mine, bool theirs) { return mine == theirs ? 0 : (mine ? 1 : -1); }
+
+int32_t iCompareValues(int32_t mine, int32_t theirs) { return mine == theirs ? 0 : (mine > theirs ? 1 : -1); }
+
+}  // namespace
+
+MCommanderHandle MCommander::pFather() const {
+  const int32_t n = iFatherNumber();
+  return n >= 1 && n <= kCommanderCount ? gWorld.pCommander(n) : MCommanderHandle();
+}
+
+MCommanderHandle MCommander::pSpouse() const {
+  const int32_t n = iSpouseNumber();
+  return n != 0 ? gWorld.pCommander(n) : MCommanderHandle();
+}
+
+bool MCommander::bIsSpouseOf(const MCommanderHandle& other) const {
+  return bIsValid() && !other.bIsNone() && pSpouse() == other;
+}
+
+bool MCommander::bHasNoSpouse() const { return !pSpouse()->bIsValid(); }
+
+bool MCommander::bIsChildOf(const MCommanderHandle& other) const {
+  if (!bIsValid() || other.bIsNone()) return false;
+  if (father != 0 && father == other->iNumber()) return true;
+  const MCommanderHandle f = pFather();
+  return !f.bIsNone() && other->pSpouse() == f;
+}
+
+bool MCommander::bIsParentOrChildOf(const MCommanderHandle& other) const {
+  if (!bIsValid() || other.bIsNone()) return false;
+  return bIsChildOf(other) || other->bIsChildOf(pSelf(*this));
+}
+
+bool MCommander::bIsSiblingOf(const MCommanderHandle& other) const {
+  if (!bIsValid() || other.bIsNone() || other.pGet() == this) return false;
+  return father != 0 && other->iFatherNumber() == father;
+}
+
+bool MCommander::bIsParentOrChildByMarriage(const MCommanderHandle& other) const {
+  if (!bIsValid() || other.bIsNone()) return false;
+  const MCommanderHandle self = pSelf(*this);
+  if (bIsChildOf(other) || other->bIsChildOf(self)) return false;
+  const MCommanderHandle s = pSpouse();
+  if (other->bIsValid() && !s.bIsNone() && (s->bIsChildOf(other) || other->bIsChildOf(s))) return true;
+  const MCommanderHandle t = other->pSpouse();
+  return !t.bIsNone() && (t->bIsChildOf(self) || bIsChildOf(t));
+}
+
+bool MCommander::bIsSiblingInLaw(const MCommanderHandle& other) const {
+  if (!bIsValid() || other.bIsNone() || other.pGet() == this || bIsSiblingOf(other)) return false;
+  const MCommanderHandle s = pSpouse();
+  if (!s.bIsNone() && other != s && s->iFatherNumber() != 0 && other->iFatherNumber() == s->iFatherNumber()) {
+    return true;
+  }
+  const MCommanderHandle t = other->pSpouse();
+  return !t.bIsNone() && bIsSiblingOf(t);
+}
+
+bool MCommander::bIsRelatedTo(const MCommanderHandle& other) const {
+  if (!bIsValid() || other.bIsNone()) return false;
+  if (other.pGet() == this || bIsParentOrChildOf(other) || bIsSiblingOf(other)) return true;
+  return lineage != kNoLineage && other->iLineage() == lineage;
+}
+
+bool MCommander::bIsInLaw(const MCommanderHandle& other) const {
+  if (!bIsValid() || other.bIsNone()) return false;
+  if (bIsSpouseOf(other)) return true;
+  const MCommanderHandle s = pSpouse();
+  const MCommanderHandle t = other->pSpouse();
+  if (!bIsParentOrChildOf(other)) {
+    if (!s.bIsNone() && other->bIsParentOrChildOf(s)) return true;
+    if (!t.bIsNone() && bIsParentOrChildOf(t)) return true;
+  }
+  if (other.pGet() != this && !bIsSiblingOf(other)) {
+    if (!s.bIsNone() && other->bIsSiblingOf(s)) return true;
+    if (!t.bIsNone() && bIsSiblingOf(t)) return true;
+  }
+  return false;
+}
+
+// Close kin, the mark the person lists show.
+bool MCommander::bIsKinOf(const MCommanderHandle& other) const {
+  if (!bIsValid() || other.bIsNone() || !other->bIsValid()) return false;
+  if (bIsRelatedTo(other) || bIsSpouseOf(other) || bIsSiblingInLaw(other)) return true;
+  // A parent-child tie through a spouse (a blood tie has answered already).
+  const MCommanderHandle s = pSpouse();
+  const MCommanderHandle t = other->pSpouse();
+  return (!s.bIsNone() && other->bIsParentOrChildOf(s)) || (!t.bIsNone() && bIsParentOrChildOf(t));
+}
+
+bool MCommander::bIsKinOfDaimyo() const {
+  const MCommanderHandle d = pDaimyo();
+  if (!bIsValid() || d.bIsNone() || !d->bIsValid()) return false;
+  return bIsRelatedTo(d) || bIsSpouseOf(d) || bIsParentOrChildByMarriage(d) || bIsSiblingInLaw(d);
+}
+
+bool MCommander::bOutranks(const MCommanderHandle& other) const {
+  if (!bIsValid() || other.bIsNone()) return false;
+  if (bIsDaimyo()) return true;
+  if (other->bIsDaimyo()) return false;
+  const MCommander& o = *other;
+  const MCommanderHandle d = pDaimyo();
+  const bool headInUse = d->bIsValid();
+  const int32_t steps[] = {
+      iSeparates(bIsParentOrChildOf(d), o.bIsParentOrChildOf(d)),
+      iSeparates(bIsSiblingOf(d), o.bIsSiblingOf(d)),
+      iSeparates(bIsRelatedTo(d), o.bIsRelatedTo(d)),
+      iSeparates(headInUse && (bIsRelatedTo(d) || bIsInLaw(d)),
+                 headInUse && o.bIsValid() && (o.bIsRelatedTo(d) || o.bIsInLaw(d))),
+      iCompareValues(iRank(), o.iRank()),
+      iCompareValues(iMerit(), o.iMerit()),
+      iCompareValues(iYearsServed(), o.iYearsServed()),
+      iCompareValues(iPolitics() + iCombat() + iIntelligence(), o.iPolitics() + o.iCombat() + o.iIntelligence()),
+      iCompareValues(iAge(), o.iAge()),
+  };
+  for (int32_t step : steps) {
+    if (step != 0) return step > 0;
+  }
+  return false;
+}
+
+// A princess's father while he is active; otherwise the eldest active child of
+// her father. A princess without a recorded father has no guardian: every person
+// without a father would otherwise count as her brother.
+MCommanderHandle MCommander::pPrincessGuardian() const {
+  if (!bIsPrincess()) return MCommanderHandle();
+  const MCommanderHandle f = pFather();
+  if (f->bIsValid() && f->bIsActive()) return f;
+  if (father == 0) return MCommanderHandle();
+  MCommanderHandle eldest;
+  for (int32_t i = 0; i < kCommanderCount; ++i) {
+    const MCommanderHandle p = gWorld.commanders.pAt(i);
+    if (p.bIsNone()) break;
+    if (!p->bIsActive() || p->iFatherNumber() != father) continue;
+    if (eldest.bIsNone() || p->iBirthYear() < eldest->iBirthYear()) eldest = p;
+  }
+  return eldest;
+}
+
+bool MCommander::bIsPrincessGuardian(const MCommanderHandle& princess) const {
+  return bIsValid() && !princess.bIsNone() && princess->pPrincessGuardian().pGet() == this;
+}

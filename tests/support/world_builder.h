@@ -1,0 +1,102 @@
+// Builds small worlds in code for tests: houses, castles, persons, units,
+// treasures, court ranks, posts and the calendar, each made through the records'
+// own setters, chains and save-record readers, as a scenario load would leave them.
+//
+// Each builder starts from a clean world (every table, list and switch back at its
+// start-up state) with the master lists bound to the tables. Records are named by
+// their record numbers. Units must be made with the numbers 1, 2, 3, ... in turn,
+// since the world keeps the units in use at the front of its unit list.
+#pragma once
+
+#include <cstdint>
+
+#include "people/castle.h"
+#include "people/commander.h"
+#include "people/house.h"
+#include "platform/geometry.h"
+#include "shell/court_rank.h"
+#include "shell/map_facts.h"
+#include "shell/post.h"
+#include "shell/treasure.h"
+#include "units/unit.h"
+
+namespace zmtest {
+
+struct TreasureSpec {
+  const char* name = "treasure";  // UTF-8
+  int32_t kind = 0;
+  int32_t grade = 5;
+  uint16_t flags = 0;
+  int32_t value = 0;
+  int32_t secondValue = 0;
+  int32_t pictureKind = 0;
+  MCommander* holder = nullptr;
+};
+
+class WorldBuilder {
+ public:
+  WorldBuilder();
+  ~WorldBuilder();
+  WorldBuilder(const WorldBuilder&) = delete;
+  WorldBuilder& operator=(const WorldBuilder&) = delete;
+
+  WorldBuilder& calendar(int32_t year, int32_t month, int32_t counter = 1);
+
+  // A person in use with the limits a load sets; names are UTF-8.
+  MCommander& person(int32_t number, const char* family, const char* given, int32_t status = STATUS_RETAINER);
+  // A house led by the head, who becomes its daimyo.
+  MHouse& house(int32_t number, MCommander& head);
+  // A castle, added to its owner's chain when it has one.
+  MCastle& castle(int32_t id, const char* name, MHouse* owner, MPoint cell = MPoint(0, 0));
+  // The person joins the castle's chain of persons.
+  WorldBuilder& stay(MCommander& person, MCastle& castle);
+  // A unit led by the person, joined to its home castle's chain when it has one.
+  MUnit& unit(int32_t number, MCommander& leader, MCastle* home, int32_t kind, MPoint cell);
+  // Records of the three tables, read from their save form as a load reads them.
+  MTreasure& treasure(int32_t number, const TreasureSpec& form);
+  MCourtRank& courtRank(int32_t number, const char* name, int32_t grade, MCommander* holder = nullptr);
+  MPost& post(int32_t number, const char* name, int32_t value = 0, MHouse* holder = nullptr);
+  // All 250 court ranks, the highest first, with as many ranks of each grade as the
+  // game's tables count.
+  WorldBuilder& courtRankTable();
+
+  WorldBuilder& ally(MHouse& a, MHouse& b, int32_t points = 36);
+  WorldBuilder& marry(MHouse& a, MHouse& b);
+  WorldBuilder& current(MHouse* house);
+  // The map's answers for the filters that ask it (nullptr: no map).
+  WorldBuilder& map(const MMapFacts* facts);
+  // Indexes the units by number; call after the last unit.
+  WorldBuilder& finish();
+};
+
+// A map of plain square cells for tests: 176 x 151 cells, adjacent when one step
+// apart in a row or column, distance the larger coordinate difference; regions,
+// floods, snow and search marks as set.
+class FakeMap : public MMapFacts {
+ public:
+  bool bIsOutside(const MPoint& cell) const override;
+  bool bAdjacent(const MPoint& a, const MPoint& b) const override;
+  int32_t iDistance(const MPoint& a, const MPoint& b) const override;
+  int32_t iRegion(const MPoint& cell) const override;
+  bool bCellFlooded(const MPoint& cell) const override;
+  bool bCellSnow(const MPoint& cell) const override;
+  int32_t iMarkBits(const MPoint& cell, int32_t mask) const override;
+
+  void vSetRegion(const MPoint& cell, int32_t region);
+  void vSetFlooded(const MPoint& cell);
+  void vSetSnow(const MPoint& cell);
+  void vSetMark(const MPoint& cell, int32_t bits);
+
+ private:
+  static constexpr int32_t kColumns = 176;
+  static constexpr int32_t kRows = 151;
+  static int32_t iIndex(const MPoint& cell);
+  int8_t regions[kColumns * kRows] = {};
+  bool flooded[kColumns * kRows] = {};
+  bool snow[kColumns * kRows] = {};
+  int16_t marks[kColumns * kRows] = {};
+  bool regionsSet = false;
+  bool marksSet = false;
+};
+
+}  // namespace zmtest

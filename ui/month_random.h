@@ -1,0 +1,21 @@
+// Month-stable random draws: one step of the platform's generator from a seed made
+// of the calendar, the game counter and the caller's terms, so that the same
+// question asked again within one month gets the same answer.
+#pragma once
+
+#include <cstdint>
+
+// The calendar the draws are seeded with. The game-state record lives in the shell,
+// above this layer, and installs itself here when it is built; without it every
+// term reads 0.
+struct MDrawCalendar {
+  int32_t (*year)() = nullptr;
+  int32_t (*month)() = nullptr;
+  int32_t (*counter)() = nullptr;
+};
+void vInstallDrawCalendar(const MDrawCalendar* calendar);
+
+// 0..n-1, the same for the same arguments throughout a month; 0 when n < 2.
+int32_t iGameRandom(int32_t n, int32_t a, int32_t b);
+// True with a chance of p percent, stable within a month; false when p is 0.
+bool bGamePercent(int32_t p, int32_t a, int32_t b);

@@ -1,0 +1,124 @@
+// The unit list's filter and its fills: the units of a castle and the units near a
+// map cell.
+#include "people/castle.h"
+#include "people/commander.h"
+#include "people/house.h"
+#include "platform/util.h"
+#include "shell/chains.h"
+#include "shell/handle_list.h"
+#include "shell/map_facts.h"
+#include "shell/world.h"
+#include "units/unit.h"
+
+namespace {
+
+constexpr uint32_t kAllKinds = 0x3FF8;
+constexpr int32_t kReachedBelow = 4094;
+
+bool bSameCell(const MPoint& a, const MPoint& b) { return a.x == b.x && a.y == b.y; }
+
+// The unit stands on the cell of the castle numbered n.
+bool bOnCastleCell(const MUnit& unit, int32_t n) {
+  const MCastleHandle castle = gWorld.pCastle(n);
+  return !castle.bIsNone() && bSameCell(unit.ptPosition(), castle->pPosition());
+}
+
+bool bTargets(const MUnit& unit, int32_t targetKind, int32_t id) {
+  return unit.iTargetKind() == targetKind && unit.iTargetId() == id;
+}
+
+}  // namespace
+
+bool MUnitList::bPasses(const MUnitHandle& unit, const MHouseHandle& reference) const {
+  const MUnit& u = *unit;
+  const MHouseHandle house = u.pHouse();
+  if (!bPassesOwnerTest(flags, ownerHouse, house)) return false;
+  const int32_t kind = u.iKind();
+  if (kind < UNIT_ARMY || kind > UNIT_RONIN || !(flags & (0x8u << kind))) return false;
+  if ((flags & 0x4000) && !u.bIsWorking()) return false;
+  if ((flags & 0x8000) && u.bLeaderHasActed()) return false;
+  if ((flags & 0x10000) && !(u.iTargetKind() < 6)) return false;
+  if ((flags & 0x20000) && (house.bIsNone() || house->iNumber() != key)) return false;
+  if ((flags & 0x40000) && (u.pHomeCastle().bIsNone() || u.pHomeCastle()->iId() != key)) return false;
+  if ((flags & 0x80000) && !bSameCell(u.ptPosition(), MPoint(key >> 8, key & 0xFF))) return false;
+  if ((flags & 0x100000) && !(house == reference || u.bIsNotAgentKind())) return false;
+  if ((flags & 0x200000) && !bTargets(u, TARGET_UNIT, key)) return false;
+  if ((flags & 0x400000) && !bTargets(u, TARGET_CASTLE, key)) return false;
+  if ((flags & 0x800000) && !(u.bOnDiplomaticMission() && bTargets(u, TARGET_HOUSE, key))) return false;
+  if ((flags & 0x1000000) && !bOnCastleCell(u, key)) return false;
+  if ((flags & 0x2000000) && !u.bHasNoMission()) return false;
+  if ((flags & 0x4000000) && !u.bLeaderIsUprisingOrIndependent()) return false;
+  if ((flags & 0x8000000) && u.bLeaderIsUprisingOrIndependent()) return false;
+  return true;
+}
+
+int32_t MUnitList::iRebuild() {
+  if (bIsMasterList()) return 0;
+  const MHouseHandle reference = pReferenceHouse();
+  if (reference.bIsNone() && (flags & OWNER_ANY) != OWNER_ANY) return 0;
+  return iWalkMaster(true, [this, &reference](const MUnitHandle& u) { return bPasses(u, reference); });
+}
+
+int32_t MUnitList::iRemove(const MUnitHandle& unit) {
+  if (unit.bIsNone() || !unit->bIsValid()) return count;
+  return iRemoveFirst(unit);
+}
+
+void MUnitList::vShuffle() {
+  vSwapShuffle([this](int32_t, int32_t& a, int32_t& b) {
+    a = iRandomBelow(count);
+    b = iRandomBelow(count);
+  });
+}
+
+// The castle's own chain, walked from its head; at most the table's worth of units.
+int32_t MUnitList::iSelectInCastle(const MCastleHandle& castle, uint32_t newFlags, int32_t newKey) {
+  if (bIsMasterList() || castle.bIsNone()) return 0;
+  const MHouseHandle owner = castle->pOwner();
+  ownerHouse = owner;
+  flags = (newFlags == 0 ? kAllKinds : newFlags) | OWNER_OWN;
+  if (newKey != -1) key = newKey;
+  count = 0;
+  int32_t n = 0;
+  int32_t walked = 0;
+  for (MUnitHandle u = castle->pUnitChain()->pHead(); !u.bIsNone(); u = u->pNextInCastle()) {
+    if (++walked > kUnitCount) {
+      vReportDataFault(MUnitChainLinks::kName);
+      break;
+    }
+    if (u->bIsValid() && bPasses(u, owner)) vAddCounted(n, u);
+  }
+  return n;
+}
+
+template <class Near>
+int32_t MUnitList::iSelectNear(uint32_t newFlags, MHouseHandle owner, int32_t newKey, Near near) {
+  ownerHouse = owner.bIsNone() ? gWorld.currentHouse : owner;
+  flags = newFlags;
+  if (newKey != -1) key = newKey;
+  const MHouseHandle reference = ownerHouse;
+  return iWalkMaster(true, [&](const MUnitHandle& u) { return near(*u) && bPasses(u, reference); });
+}
+
+int32_t MUnitList::iSelectAdjacentTo(const MPoint& cell, uint32_t newFlags, MHouseHandle owner, int32_t newKey) {
+  if (bIsMasterList() || gMapFacts().bIsOutside(cell)) return 0;
+  return iSelectNear(newFlags, owner, newKey,
+                     [&cell](const MUnit& u) { return gMapFacts().bAdjacent(u.ptPosition(), cell); });
+}
+
+int32_t MUnitList::iSelectWithinRange(const MPoint& cell, int32_t range, uint32_t newFlags, int32_t newKey,
+                                      MHouseHandle owner) {
+  if (bIsMasterList() || gMapFacts().bIsOutside(cell)) return 0;
+  return iSelectNear(newFlags, owner, newKey,
+                     [&cell, range](const MUnit& u) { return gMapFacts().iDistance(u.ptPosition(), cell) <= range; });
+}
+
+int32_t MUnitList::iSelectInMarkedArea(uint32_t newFlags, MHouseHandle owner, int32_t newKey) {
+  if (bIsMasterList()) return 0;
+  return iSelectNear(newFlags, owner, newKey,
+                     [](const MUnit& u) { return gMapFacts().iMarkBits(u.ptPosition(), 0xFFF) < kReachedBelow; });
+}
+
+void MUnitList::vBindToTable() {
+  vBindSlots(kUnitCount, [](int32_t i) { return MUnitHandle(gUnits[i]); });
+}
