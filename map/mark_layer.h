@@ -1,0 +1,124 @@
+// The movement-cost search layer: one 16-bit mark per map cell and an open list.
+// A search spreads movement costs from one cell over the four neighbours in order
+// of increasing cost, applying the movement rules on the way (land and water meet
+// at ports, enemy castles refuse entry, hostile units block or cost a penalty,
+// cells next to an enemy form a zone of control). A reach search marks what a unit
+// can reach in a month; a path search spreads from a target until it reaches the
+// unit, which then walks downhill in the marks. There is one layer, gMarkLayer, and
+// every search overwrites it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "map/map_geometry.h"
+#include "platform/geometry.h"
+#include "shell/handles.h"
+
+// Marks: a cost in the low 12 bits and four flags in the top bits, or one of three
+// whole values.
+constexpr uint16_t kMarkCostMask = 0x0FFF;
+constexpr uint16_t kMarkUnreached = 0x0FFF;   // the search never got here
+constexpr uint16_t kMarkRefused = 0x0FFE;     // cannot be entered
+constexpr uint16_t kMarkOverBudget = 0x0FFD;  // could be entered, but not within the budget
+
+enum EMarkBit : uint16_t {
+  MARK_FOREIGN_CASTLE = 0x1000,  // a castle the unit may enter that is not its own
+  MARK_ZONE = 0x2000,            // in the zone of control of an enemy
+  MARK_FRIEND_UNIT = 0x4000,     // a unit that is neither agent nor enemy stands here
+  MARK_ENEMY_UNIT = 0x8000,      // a hostile unit stands here (passed through at a penalty)
+};
+
+enum EMarkMode : uint16_t {
+  MARK_BUDGET = 0x0001,         // reach search within the unit's budget, no goal
+  MARK_NO_ZONE = 0x0002,        // no zones of control
+  MARK_AGENT = 0x0004,          // units on cells are ignored
+  MARK_STEPS = 0x0008,          // every step costs 1, no movement rules
+  MARK_NO_SWAP = 0x0010,        // a path search spreads from the start, not the goal
+  MARK_PASS_ENEMY = 0x0020,     // hostile units and zones cost a penalty instead of stopping
+  MARK_NO_REACH_BITS = 0x0080,  // a reach search leaves the map's reach marks alone
+  MARK_ENEMY_REFUSED = 0x0200,  // hostile units refuse entry; zones do not stop
+};
+
+class MMarkLayer {
+ public:
+  // Slots of the open list. Ties between equal costs are broken by slot order, so
+  // this size shapes every path the game finds.
+  static constexpr int32_t kOpenSlots = 464;
+
+  MMarkLayer();
+  ~MMarkLayer();
+  MMarkLayer(const MMarkLayer&) = delete;
+  MMarkLayer& operator=(const MMarkLayer&) = delete;
+
+  // budgetFlag 0 or 1 clears or sets MARK_BUDGET in the mode; other values leave it.
+  // False only when the search could not be completed; the marks are then those of
+  // no search at all (every cell unreached) and must not be used.
+  bool bSearch(MPoint start, MPoint goal, MUnitHandle unit, int32_t budgetFlag, int32_t mode);
+  bool bSearchFromUnit(MUnitHandle unit, bool markReach);
+  bool bSearchUnitToTarget(MUnitHandle unit, MPoint target, int32_t mode);
+  bool bSearchPath(MPoint a, MPoint b, bool stepsOnly);
+
+  // The mark under the mask; 4095 outside the map.
+  int32_t iCell(int32_t x, int32_t y, int32_t mask) const;
+  int32_t iCell(MPoint cell, int32_t mask) const { return iCell(cell.x, cell.y, mask); }
+  // Sets the map's reach mark on every cell of the box the last search reached.
+  void vMarkReach();
+  // Makes the corners the box and clears the map's reach marks inside it.
+  void vClearReachIn(MPoint low, MPoint high);
+
+  int32_t iMode() const { return mode; }
+  MPoint ptStart() const { return start; }
+  MPoint ptGoal() const { return goal; }
+  MUnitHandle pUnit() const { return unit; }
+  int32_t iBudget() const { return budget; }
+  MPoint ptBoxLow() const { return boxLow; }
+  MPoint ptBoxHigh() const { return boxHigh; }
+
+  // How often a search outgrew the open list of kOpenSlots and was run again over
+  // a list as large as the map, since start or the last reset.
+  int32_t iOverflowCount() const { return overflows; }
+  // The size of the open list the last search finished with.
+  int32_t iLastOpenSlots() const { return lastOpenSlots; }
+  // Runs the next searches over an open list of this many slots (kOpenSlots at
+  // start; at most one per cell). For tests and measurements.
+  void vSetOpenSlotsForTest(int32_t slots);
+
+  void vResetForTest();
+
+  class MOpenList;
+
+ private:
+  // One run of the search over an open list of `slots` slots; false when it
+  // overflowed.
+  bool bRun(int32_t slots);
+  bool bSpread(MOpenList& open);
+  void vClearMarks();
+  bool bMayEnter(int32_t from, int32_t to);
+  // The unit test on a cell: 0, MARK_FRIEND_UNIT or MARK_ENEMY_UNIT, or -1 when the
+  // cell is refused (its mark is then set).
+  int32_t iUnitBlock(int32_t cell);
+  bool bUnitFriendAt(int32_t cell) const;
+  void vGrowBox(int32_t cell);
+
+  uint16_t marks[kMapCells];
+  std::unique_ptr<MOpenList> openList;
+  std::unique_ptr<MOpenList> largeOpenList;
+  uint16_t mode = 0;
+  MPoint start;
+  MPoint goal;
+  MUnitHandle unit;
+  uint16_t budget = 0;
+  MPoint boxLow;
+  MPoint boxHigh;
+  // Every mark that is not unreached lies in this rectangle.
+  MPoint dirtyLow{0, 0};
+  MPoint dirtyHigh{-1, -1};
+  uint16_t stepBits = 0;
+  int32_t penalty = 16;
+  int32_t openSlots = kOpenSlots;
+  int32_t lastOpenSlots = kOpenSlots;
+  int32_t overflows = 0;
+};
+
+extern MMarkLayer gMarkLayer;
