@@ -93,6 +93,22 @@ enum class Seek { Begin, Current, End };
 // Drive types as the game understands them.
 enum class DriveType { Removable, Fixed, CdRom, RamDisk, Unknown, NoRoot, Remote };
 
+// One opened sound effect; 0 is none.
+using SoundHandle = int;
+constexpr SoundHandle kNoSound = 0;
+
+// The game disc stands in as a folder of the installation: its audio tracks are the
+// files "Music\TrackNN" (NN the track number, two digits, .ogg, .flac or .wav tried
+// in that order), and its own folders (the movies) are reached by names that start
+// with its drive letter, "D:\Movie\...", which lead into the same folder.
+constexpr const char* kDiscFolder = "Music";
+constexpr char kDiscDriveLetter = 'D';
+
+// Sound volume in hundredths of a decibel, 0 (full) down to -10000 (silent); pan
+// from -10000 (left only) through 0 (centre) to 10000 (right only).
+constexpr int kSilentVolume = -10000;
+constexpr int kFullPan = 10000;
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -160,6 +176,67 @@ class Host {
   virtual int currentDrive() = 0;
   virtual uint64_t freeBytes(int drive) = 0;
   virtual DriveType driveType(int drive) = 0;
+
+  // --- Sound effects: WAV files on mixer channels, one channel per opened sound ------
+  // Starts the service; false when no audio device can be had. While it is stopped,
+  // every other sound call fails.
+  virtual bool startSoundEffects() = 0;
+  // Stops and closes every sound and ends the service.
+  virtual void stopSoundEffects() = 0;
+  // Loads a WAV file (named as for openFile) as a sound of its own; kNoSound when
+  // the service is stopped, the file is missing or it is not a WAV file.
+  virtual SoundHandle openSound(const std::string& name) = 0;
+  virtual void closeSound(SoundHandle sound) = 0;
+  // Starts the sound from its beginning; with `loop` it repeats until stopped.
+  virtual bool playSound(SoundHandle sound, bool loop) = 0;
+  // Stops it, fading out over `fadeMs` when that is above 0.
+  virtual bool stopSound(SoundHandle sound, int fadeMs) = 0;
+  virtual bool soundPlaying(SoundHandle sound) = 0;
+  // Volume and pan in the scales above; they apply from the next play on as well.
+  virtual bool setSoundVolume(SoundHandle sound, int volume) = 0;
+  virtual int soundVolume(SoundHandle sound) = 0;
+  virtual bool setSoundPan(SoundHandle sound, int pan) = 0;
+  virtual int soundPan(SoundHandle sound) = 0;
+
+  // --- Music by disc track -----------------------------------------------------------
+  virtual bool startMusic() = 0;
+  virtual void stopMusic() = 0;
+  // The disc is in its drive when the disc folder holds at least one track file.
+  virtual bool musicDiscPresent() = 0;
+  // Plays a track at once; with `repeat` it starts again at its end. False when the
+  // service is stopped or the track's file is missing or cannot be decoded; what
+  // played before then goes on.
+  virtual bool playTrack(int track, bool repeat) = 0;
+  // Lets a track follow the current one at the end of its present pass (at once when
+  // nothing plays); the queued track then plays in its own mode.
+  virtual bool queueTrack(int track, bool repeat) = 0;
+  // Stops the music (fading out over `fadeMs` when above 0) and forgets the queue.
+  virtual void stopTrack(int fadeMs) = 0;
+  virtual bool pauseTrack() = 0;
+  virtual bool resumeTrack() = 0;
+  // True while a track sounds (not while paused).
+  virtual bool trackPlaying() = 0;
+  // The track that plays or is paused now, -1 when none.
+  virtual int currentTrack() = 0;
+
+  // --- Movies: AVI files shown in the main window's client area ----------------------
+  // Opens a movie, named as for openFile or on the disc ("D:\Movie\..."); false
+  // when the file is missing or has no picture that can be decoded. Opening closes
+  // the movie open before.
+  virtual bool openMovie(const std::string& name) = 0;
+  virtual void closeMovie() = 0;
+  // The open movie's picture size; false when no movie is open.
+  virtual bool movieSize(int& w, int& h) = 0;
+  // Puts the picture's top-left corner at (x, y) of the client area, or hides it.
+  virtual void placeMovie(int x, int y, bool visible) = 0;
+  // Goes back to the first frame; a playing movie plays on from there, a standing
+  // one waits to be played.
+  virtual void rewindMovie() = 0;
+  // Plays on from where the movie stands; nothing changes while it already plays.
+  virtual bool playMovie() = 0;
+  // Shows the frames that are due by now; true while the movie plays, false once it
+  // has played to its end (or none plays).
+  virtual bool advanceMovie() = 0;
 
   // --- Memory for large blocks (the scripted host can refuse on request) ---------
   virtual void* allocate(size_t bytes) = 0;

@@ -4,9 +4,14 @@
 
 #include "people/commander.h"
 #include "people/house.h"
+#include "people/people_tables.h"
+#include "people/record_texts.h"
+#include "platform/sjis.h"
+#include "shell/handle_list.h"
+#include "shell/map_facts.h"
+#include "shell/record_facts.h"
 #include "shell/saturating.h"
 #include "shell/world.h"
-#include "shell/record_facts.h"
 
 int32_t gCastleAllValid = 0;
 MCastle gNoneCastle;
@@ -15,29 +20,45 @@ MCastle gCastles[64];
 namespace {
 
 constexpr int32_t kNameLimit = 8;
+constexpr int32_t kTempleId = 37;
+constexpr int32_t kResidenceId = 43;
+constexpr int32_t kRebuiltId = 30;
+constexpr int32_t kRebuiltSiegeMap = 11;
 
-// Each castle's neighbours by id, filled from the front; the table is used as it
-// stands, including its one one-sided pair (52 lists 55, 55 does not list 52).
-constexpr int8_t kNeighbours[64][5] = {
-    {2, 3, 4, -1, -1},     {1, 4, -1, -1, -1},    {1, 5, 8, -1, -1},     {1, 2, 8, -1, -1},
-    {3, 6, -1, -1, -1},    {5, 7, 9, -1, -1},     {6, 8, 9, -1, -1},     {3, 4, 7, 10, 11},
-    {6, 7, 13, 14, -1},    {8, 11, 12, -1, -1},   {8, 10, 15, 16, -1},   {10, 16, 18, -1, -1},
-    {9, 19, -1, -1, -1},   {9, 15, 19, -1, -1},   {11, 14, 17, 19, -1},  {11, 12, 17, 18, -1},
-    {15, 16, 20, 21, -1},  {12, 16, 22, -1, -1},  {13, 14, 15, 20, 23},  {17, 19, 21, -1, -1},
-    {17, 20, 23, 25, -1},  {18, 25, 26, 29, -1},  {19, 21, 24, 28, -1},  {23, 27, 28, -1, -1},
-    {21, 22, 26, 27, -1},  {22, 25, 27, -1, -1},  {24, 25, 26, 30, -1},  {23, 24, 31, -1, -1},
-    {22, 30, 32, -1, -1},  {27, 29, 31, 34, -1},  {28, 30, 34, 35, -1},  {29, 33, 34, -1, -1},
-    {32, 36, -1, -1, -1},  {30, 31, 32, 38, 42},  {31, 37, -1, -1, -1},  {33, 39, 42, -1, -1},
-    {35, 40, 41, -1, -1},  {34, 41, -1, -1, -1},  {36, 43, 44, -1, -1},  {37, 41, -1, -1, -1},
-    {37, 38, 40, 49, -1},  {34, 36, 43, 45, -1},  {39, 42, 45, 48, -1},  {39, 46, 48, -1, -1},
-    {42, 43, 47, 49, -1},  {44, 50, -1, -1, -1},  {45, 48, 52, -1, -1},  {43, 44, 47, 50, 51},
-    {41, 45, 52, -1, -1},  {46, 48, 53, -1, -1},  {48, 53, 54, -1, -1},  {47, 49, 55, -1, -1},
-    {50, 51, 54, 57, -1},  {51, 53, 56, -1, -1},  {56, 58, -1, -1, -1},  {54, 55, 58, -1, -1},
-    {53, 59, -1, -1, -1},  {55, 56, 59, 60, -1},  {57, 58, 61, -1, -1},  {58, 61, 62, -1, -1},
-    {59, 60, 63, -1, -1},  {60, 63, 64, -1, -1},  {61, 62, -1, -1, -1},  {62, -1, -1, -1, -1},
+struct MCityMerchant {
+  int32_t id;
+  const char* name;
 };
+constexpr MCityMerchant kCityMerchants[] = {{6, "博多商人"}, {25, "堺商人"}, {27, "京都商人"}};
+constexpr int32_t kFloodableIds[] = {4, 15, 18, 25, 39, 41, 42, 53, 60, 62};
+
+struct MTraining {
+  int32_t id;
+  int32_t kind;
+};
+constexpr MTraining kTrainings[] = {{1, TRAINING_FOOT},          {33, TRAINING_FOOT},  {45, TRAINING_CAVALRY},
+                                    {22, TRAINING_GUNS},         {11, TRAINING_NAVY},  {29, TRAINING_NAVY},
+                                    {59, TRAINING_MOUNTED_GUNS}, {30, TRAINING_NINJA}, {9, TRAINING_MOVEMENT},
+                                    {61, TRAINING_MOVEMENT}};
+constexpr const char* kTrainingNames[7] = {"足軽適正", "騎馬適正", "鉄砲適正", "水軍適正",
+                                           "騎馬鉄砲", "忍者",     "移動力"};
 
 }  // namespace
+
+void MCastle::vCopyFrom(const MCastleHandle& source) {
+  if (source.bIsNone() || !source->bIsValid() || source.pGet() == this) return;
+  *this = *source;
+}
+
+// --- Names and identity --------------------------------------------------------------
+
+const char* sTextOrEmpty(const char* text) { return text != nullptr && text[0] != '\0' ? text : ""; }
+
+const char* MCastle::sDisplayName() const {
+  if (!bIsValid()) return "";
+  const char* suffix = id == kTempleId ? "御坊" : (id == kResidenceId ? "館" : "城");
+  return sJoinIntoTempString(name, SJ(suffix));
+}
 
 bool MCastle::bSetName(const char* text) {
   if (!bIsValid() || text == nullptr || std::strlen(text) > kNameLimit) return false;
@@ -46,13 +67,35 @@ bool MCastle::bSetName(const char* text) {
   return true;
 }
 
+const char* MCastle::sMerchantName() const {
+  for (const MCityMerchant& city : kCityMerchants) {
+    if (id == city.id) return SJ(city.name);
+  }
+  const int32_t kind = merchantKind >= 0 && merchantKind <= MERCHANT_LUXURY ? merchantKind : MERCHANT_NONE;
+  return SJ(gMerchantAndPolicyNames[kind]);
+}
+
 int32_t MCastle::iSetId(int32_t n) { return id = iSatSet(n, idMax); }
+
+// --- Owner and links -----------------------------------------------------------------
 
 MHouseHandle MCastle::pOwner() const { return bIsValid() ? owner : MHouseHandle(); }
 
 MHouseHandle MCastle::pSetOwner(const MHouseHandle& house) {
   if (!bIsValid()) return MHouseHandle();
   return owner = house;
+}
+
+MCommanderHandle MCastle::pOwnerHead() const { return pOwner()->pHead(); }
+
+bool MCastle::bOwnerIsPlayer() const { return pOwner()->bIsPlayer(); }
+
+int32_t MCastle::iOwnerCrest() const { return pOwner()->iCrestGraphic(); }
+
+int32_t MCastle::iDrawOwnerCrest(int32_t x, int32_t y) const {
+  const MHouseHandle o = pOwner();
+  if (o.bIsNone() || !o->bIsValid()) return 0;
+  return o->iDrawCrest(x, y);
 }
 
 MCastleHandle MCastle::pFrontCastle() const { return bIsValid() ? frontCastle : MCastleHandle(); }
@@ -74,7 +117,39 @@ bool MCastle::bIsCapital() const {
   return !o.bIsNone() && o->pHead()->pCastle().pGet() == this;
 }
 
+// --- Persons and units ---------------------------------------------------------------
+
 MCommanderHandle MCastle::pLord() const { return bIsValid() ? commanders.pHead() : MCommanderHandle(); }
+
+int32_t MCastle::iCommandersToList(MCommanderList& list) const {
+  if (!bIsValid()) return 0;
+  return commanders.iCopyToList(list);
+}
+
+int32_t MCastle::iCommanderCount() const {
+  if (!bIsValid()) return 0;
+  int32_t n = 0;
+  for (MCommanderHandle p = commanders.pHead(); !p.bIsNone() && n < kCommanderCount; p = p->pNextInChain()) ++n;
+  return n;
+}
+
+int32_t MCastle::iUnitCount() const {
+  if (!bIsValid()) return 0;
+  int32_t n = 0;
+  for (MUnitHandle u = units.pHead(); !u.bIsNone() && n < kUnitCount; u = MUnitChainLinks::pNext(u)) ++n;
+  return n;
+}
+
+int32_t MCastle::iIdleCommanderCount() const {
+  if (!bIsValid()) return 0;
+  int32_t idle = 0;
+  int32_t steps = 0;
+  for (MCommanderHandle p = commanders.pHead(); !p.bIsNone() && steps < kCommanderCount; p = p->pNextInChain()) {
+    ++steps;
+    if (!p->bHasActed()) ++idle;
+  }
+  return idle;
+}
 
 void MCastle::vAddCommander(const MCommanderHandle& person) {
   if (!bIsValid() || person.bIsNone() || !person->bIsValid()) return;
@@ -102,10 +177,52 @@ void MCastle::vRemoveUnit(const MUnitHandle& unit) {
   units.pRemove(unit);
 }
 
-int32_t MCastle::iGold() const { return bIsValid() ? gold : 0; }
-int32_t MCastle::iSetGold(int32_t v) { return bIsValid() ? gold = iSatSet(v, goldMax) : 0; }
-int32_t MCastle::iGoldMax() const { return bIsValid() ? goldMax : 0; }
-int32_t MCastle::iSetGoldMax(int32_t v) { return bIsValid() ? goldMax = v : 0; }
+bool MCastle::bHasRetainerLord() const {
+  MCommanderHandle first = pLord();
+  if (first->bIsDaimyo()) first = first->pNextInChain();
+  return first->bIsValid() && !first->bIsDaimyo();
+}
+
+bool MCastle::bLordIsDaimyo() const { return pLord()->bIsDaimyo(); }
+
+// --- Stocks --------------------------------------------------------------------------
+
+int32_t MCastle::iSetStock(MStock& s, int32_t v) { return bIsValid() ? s.value = iSatSet(v, s.max) : 0; }
+int32_t MCastle::iAddStock(MStock& s, int32_t v) { return bIsValid() ? s.value = iSatAdd(s.value, v, s.max) : 0; }
+int32_t MCastle::iSubStock(MStock& s, int32_t v) { return bIsValid() ? s.value = iSatSub(s.value, v) : 0; }
+int32_t MCastle::iSetStockMax(MStock& s, int32_t v) { return bIsValid() ? s.max = v : 0; }
+
+// New soldiers never make a castle hold more than its scale can house.
+int32_t MCastle::iAddSoldiers(int32_t v) {
+  if (!bIsValid()) return 0;
+  soldiers.value = iSatAdd(soldiers.value, v, soldiers.max);
+  const int32_t capacity = iSoldierCapacity();
+  return soldiers.value = iSatSet(soldiers.value < capacity ? soldiers.value : capacity, soldiers.max);
+}
+
+int32_t MCastle::iSoldiersMax() const {
+  if (!bIsValid()) return 0;
+  const int32_t capacity = iSoldierCapacity();
+  return soldiers.max < capacity ? soldiers.max : capacity;
+}
+
+// --- Scale ---------------------------------------------------------------------------
+
+int32_t MCastle::iScaleForDefence(int32_t value) const {
+  int32_t scale = value / 100 + 1;
+  if (scale > kHighestScale) scale = kHighestScale;
+  return scale > scaleMax ? scaleMax : scale;
+}
+
+int32_t MCastle::iScale() const { return bIsValid() ? iScaleForDefence(defence.value) : 1; }
+int32_t MCastle::iScaleMax() const { return bIsValid() ? scaleMax : 0; }
+int32_t MCastle::iSetScaleMax(int32_t n) { return bIsValid() ? scaleMax = n : 0; }
+
+int32_t MCastle::iSoldierCapacityOfScale(int32_t scale) { return (scale * (scale + 6) * 25 + 325) * 16; }
+
+int32_t MCastle::iSoldierCapacity() const { return bIsValid() ? iSoldierCapacityOfScale(iScale()) : 0; }
+
+// --- Other fields --------------------------------------------------------------------
 
 MPoint MCastle::pPosition() const { return bIsValid() ? position : MPoint(); }
 
@@ -113,6 +230,54 @@ MPoint MCastle::pSetPosition(const MPoint& cell) {
   if (!bIsValid()) return MPoint();
   return position = cell;
 }
+
+int32_t MCastle::iSiegeMapKind() const { return bIsValid() ? siegeMapKind : 0; }
+int32_t MCastle::iSetSiegeMapKind(int32_t kind) { return bIsValid() ? siegeMapKind = kind < 0 ? 0 : kind : 0; }
+
+int32_t MCastle::iRebuildAsSpecial() {
+  if (!bIsValid()) return 0;
+  if (id == kRebuiltId) siegeMapKind = kRebuiltSiegeMap;
+  return siegeMapKind;
+}
+
+bool MCastle::bHasMerchant() const { return bIsValid() && merchantKind != MERCHANT_NONE; }
+
+bool MCastle::bIsMerchantCity() const {
+  if (!bIsValid()) return false;
+  for (const MCityMerchant& city : kCityMerchants) {
+    if (id == city.id) return true;
+  }
+  return false;
+}
+
+bool MCastle::bCanBeFlooded() const {
+  if (!bIsValid()) return false;
+  for (int32_t floodable : kFloodableIds) {
+    if (id == floodable) return true;
+  }
+  return false;
+}
+
+int32_t MCastle::iTrainingKind() const {
+  if (!bIsValid()) return TRAINING_NONE;
+  for (const MTraining& training : kTrainings) {
+    if (id == training.id) return training.kind;
+  }
+  return TRAINING_NONE;
+}
+
+const char* MCastle::sTrainingName() const {
+  const int32_t kind = iTrainingKind();
+  return kind == TRAINING_NONE ? SJ("－－－－") : SJ(kTrainingNames[kind]);
+}
+
+bool MCastle::bOutsideRegions10And11() const {
+  if (!bIsValid()) return false;
+  const int32_t region = gMapFacts().iRegion(position);
+  return region != 10 && region != 11;
+}
+
+// --- Flags ---------------------------------------------------------------------------
 
 int32_t MCastle::iFlags() const { return bIsValid() ? flags : 0; }
 
@@ -127,27 +292,20 @@ bool MCastle::bChangeFlag(uint16_t mask, bool on) {
   return on;
 }
 
-int32_t MCastle::iNeighbourId(int32_t n) const {
-  if (id < 1 || id > 64 || n < 0 || n > 4) return -1;
-  return kNeighbours[id - 1][n];
+bool MCastle::bMarkFloodAttack() {
+  bChangeFlag(CASTLE_FLOOD_ATTACK, true);
+  return bCanBeFlooded();
 }
 
-bool MCastle::bIsNeighbourOf(const MCastleHandle& other) const {
-  if (other.bIsNone()) return false;
-  for (int32_t n = 0; n < 5; ++n) {
-    const int32_t neighbour = iNeighbourId(n);
-    if (neighbour < 0) return false;
-    if (neighbour == other->iId()) return true;
-  }
-  return false;
+bool MCastle::bUnmarkFloodAttack() {
+  bChangeFlag(CASTLE_FLOOD_ATTACK, false);
+  return bCanBeFlooded();
 }
 
-bool MCastle::bBordersHouse(const MHouseHandle& house) const {
-  if (!bIsValid() || house.bIsNone() || !house->bIsValid()) return false;
-  for (int32_t n = 0; n < 5; ++n) {
-    const int32_t neighbour = iNeighbourId(n);
-    if (neighbour < 0) return false;
-    if (gWorld.pCastle(neighbour)->pOwner() == house) return true;
-  }
-  return false;
+int32_t MCastle::iAttackPolicy() const { return bIsValid() ? (flags & CASTLE_ATTACK_POLICY) >> 6 : POLICY_NO_ATTACK; }
+
+int32_t MCastle::iSetAttackPolicy(int32_t policy) {
+  if (!bIsValid()) return 0;
+  flags = static_cast<uint16_t>((flags & ~CASTLE_ATTACK_POLICY) | ((policy & 3) << 6));
+  return iAttackPolicy();
 }

@@ -5,8 +5,8 @@
 #include "people/house.h"
 #include "platform/util.h"
 #include "shell/handle_list.h"
-#include "shell/world.h"
 #include "shell/record_facts.h"
+#include "shell/world.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ struct MStatusBit {
   uint32_t bit;
 };
 constexpr MStatusBit kStatusBits[] = {
-    {STATUS_DAIMYO, 0x8},        {STATUS_INDEPENDENT, 0x20}, {STATUS_RONIN, 0x40}, {STATUS_PRINCESS, 0x80},
-    {STATUS_WAITING, 0x100},     {STATUS_IKKO, 0x200},       {STATUS_PEASANT, 0x400},
+    {STATUS_DAIMYO, 0x8},    {STATUS_INDEPENDENT, 0x20}, {STATUS_RONIN, 0x40},    {STATUS_PRINCESS, 0x80},
+    {STATUS_WAITING, 0x100}, {STATUS_IKKO, 0x200},       {STATUS_PEASANT, 0x400},
 };
 constexpr uint32_t kServingBit = 0x10;
 
@@ -32,9 +32,12 @@ struct MSkillBit {
   bool (MCommander::*test)() const;
 };
 constexpr MSkillBit kSkillBits[] = {
-    {0x100000, &MCommander::bHasAgricultureSkill}, {0x200000, &MCommander::bHasCommerceSkill},
-    {0x400000, &MCommander::bHasBuildingSkill},    {0x800000, &MCommander::bHasDiplomacySkill},
-    {0x1000000, &MCommander::bHasRecruitSkill},    {0x2000000, &MCommander::bHasTunnelSkill},
+    {0x100000, &MCommander::bHasAgricultureSkill},
+    {0x200000, &MCommander::bHasCommerceSkill},
+    {0x400000, &MCommander::bHasBuildingSkill},
+    {0x800000, &MCommander::bHasDiplomacySkill},
+    {0x1000000, &MCommander::bHasRecruitSkill},
+    {0x2000000, &MCommander::bHasTunnelSkill},
     {0x4000000, &MCommander::bIsNinja},
 };
 

@@ -1,5 +1,6 @@
-// The daimyo house record: one of the 64 fixed records of gHouses. A record is in
-// use while its head, the daimyo, is a person in use.
+// The daimyo house record: one of the 64 fixed records of gHouses; record i has
+// the house number i + 1. A record is in use while its head, the daimyo, is a
+// person in use; free records wait for a person who founds a house.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +8,7 @@
 #include "shell/chains.h"
 #include "shell/handles.h"
 
-// Bits of the house's flag word.
+// Bits of the house's flag word; gHouseFlagMasks holds them in bit order.
 enum EHouseFlag : uint16_t {
   HOUSE_PLAYER = 0x0001,
   HOUSE_HAD_EVENT2 = 0x0002,
@@ -23,10 +24,20 @@ enum EHouseFlag : uint16_t {
   HOUSE_PLANS_COURT_PETITION = 0x0800,
 };
 
-// Alliance counters: the cap between houses not bound by marriage, and between
-// houses that are.
+constexpr int32_t kMaxRelation = 15;
+// Alliance counters: the cap between houses not bound by marriage (also the amount
+// an alliance adds and the level of a full alliance), and between houses that are.
 constexpr int32_t kAllianceCap = 36;
 constexpr int32_t kMarriedAllianceCap = 255;
+constexpr int32_t kMaxMarriageTie = 1;
+// The caps a record gets when it is read from a file.
+constexpr int32_t kCourtStandingCap = 200;
+constexpr int32_t kIroncladsCap = 7;
+constexpr int32_t kBannerColourCap = 63;
+constexpr int32_t kHouseNumberCap = 64;
+// Crests 0..146 are drawn as pictures 819..965.
+constexpr int32_t kCrestCount = 147;
+constexpr int32_t kFirstCrestPicture = 819;
 
 // While on, every house counts as in use (only while one record is converted).
 extern int32_t gHouseAllValid;
@@ -37,32 +48,158 @@ class MHouse {
 
   bool bIsValid() const;
 
+  // --- Identity ---------------------------------------------------------------------
+  // No validity test.
   int32_t iNumber() const { return number; }
   int32_t iSetNumber(int32_t n);
   void vSetNumberMax(int32_t m) { numberMax = m; }
+  // Index 0..7 among the player slots, -1 for none.
+  int32_t iPlayerSlot() const;
 
+  // --- Head and name ----------------------------------------------------------------
   MCommanderHandle pHead() const;
   // Stores the head without any test (a person becomes daimyo or founds a house).
   MCommanderHandle pSetHeadRaw(const MCommanderHandle& head);
+  // "%s家" of the head's family name; the empty text for a house not in use.
+  const char* sName() const;
+  const char* sNameChecked() const { return sName(); }
+  const char* sHeadName() const;
   // The castle where the head stays.
   MCastleHandle pCapital() const;
+  int32_t iCrest() const;
+  int32_t iSetCrest(int32_t crest);
+  // Picture 819 + crest; -1 without a crest (or one outside the crest pictures).
+  int32_t iCrestGraphic() const;
+  int32_t iDrawCrest(int32_t x, int32_t y) const;
 
+  // --- Stored values with caps ------------------------------------------------------
+  int32_t iCourtStanding() const;
+  int32_t iSetCourtStanding(int32_t value);
+  int32_t iAddCourtStanding(int32_t amount);
+  int32_t iSubCourtStanding(int32_t amount);
+  int32_t iCourtStandingMax() const;
+  int32_t iSetCourtStandingMax(int32_t cap);
+  int32_t iIronclads() const;
+  int32_t iSetIronclads(int32_t value);
+  int32_t iAddIronclads(int32_t amount);
+  int32_t iSubIronclads(int32_t amount);
+  int32_t iIroncladsMax() const;
+  int32_t iSetIroncladsMax(int32_t cap);
+  // The ironclads kept plus those its navies carry.
+  int32_t iTotalIronclads() const;
+  int32_t iBannerColourIndex() const;
+  int32_t iSetBannerColourIndex(int32_t colour);
+  int32_t iSetBannerColourMax();
+  // The palette index of the banner colour.
+  int32_t iBannerColour() const;
+
+  // --- Links to other houses --------------------------------------------------------
+  MHouseHandle pTargetHouse() const;
+  MHouseHandle pSetTargetHouse(const MHouseHandle& house);
+  MHouseHandle pAidedHouse() const;
+  MHouseHandle pSetAidedHouse(const MHouseHandle& house);
+  MHouseHandle pReliefHouse() const;
+  MHouseHandle pSetReliefHouse(const MHouseHandle& house);
+
+  // --- Flags ------------------------------------------------------------------------
+  // A test answers yes for a house in use with the bit set; set and clear change the
+  // bit of a house in use only and answer the test afterwards.
   int32_t iFlags() const;
   int32_t iSetFlags(int32_t word);
   bool bIsPlayer() const { return bFlag(HOUSE_PLAYER); }
   bool bMarkPlayer() { return bChangeFlag(HOUSE_PLAYER, true); }
   bool bUnmarkPlayer() { return bChangeFlag(HOUSE_PLAYER, false); }
+  bool bHadEvent2() const { return bFlag(HOUSE_HAD_EVENT2); }
+  bool bMarkHadEvent2() { return bChangeFlag(HOUSE_HAD_EVENT2, true); }
+  bool bUnmarkHadEvent2() { return bChangeFlag(HOUSE_HAD_EVENT2, false); }
+  bool bIsCourtEnemy() const { return bFlag(HOUSE_COURT_ENEMY); }
+  bool bMarkCourtEnemy() { return bChangeFlag(HOUSE_COURT_ENEMY, true); }
+  bool bUnmarkCourtEnemy() { return bChangeFlag(HOUSE_COURT_ENEMY, false); }
+  bool bHasGunsmiths() const { return bFlag(HOUSE_GUNSMITHS); }
+  bool bMarkGunsmiths() { return bChangeFlag(HOUSE_GUNSMITHS, true); }
+  bool bUnmarkGunsmiths() { return bChangeFlag(HOUSE_GUNSMITHS, false); }
   bool bEventAccepted() const { return bFlag(HOUSE_EVENT16_ACCEPTED); }
   bool bMarkEventAccepted() { return bChangeFlag(HOUSE_EVENT16_ACCEPTED, true); }
   bool bUnmarkEventAccepted() { return bChangeFlag(HOUSE_EVENT16_ACCEPTED, false); }
+  bool bFlag5() const { return bFlag(HOUSE_FLAG5); }
+  bool bMarkFlag5() { return bChangeFlag(HOUSE_FLAG5, true); }
+  bool bUnmarkFlag5() { return bChangeFlag(HOUSE_FLAG5, false); }
+  bool bFlag6() const { return bFlag(HOUSE_FLAG6); }
+  bool bMarkFlag6() { return bChangeFlag(HOUSE_FLAG6, true); }
+  bool bUnmarkFlag6() { return bChangeFlag(HOUSE_FLAG6, false); }
+  bool bHasMerchant() const { return bFlag(HOUSE_MERCHANT_THIS_TURN); }
+  bool bMarkHasMerchant() { return bChangeFlag(HOUSE_MERCHANT_THIS_TURN, true); }
+  bool bUnmarkHasMerchant() { return bChangeFlag(HOUSE_MERCHANT_THIS_TURN, false); }
+  bool bEventRefused() const { return bFlag(HOUSE_EVENT16_REFUSED); }
+  bool bMarkEventRefused() { return bChangeFlag(HOUSE_EVENT16_REFUSED, true); }
+  bool bUnmarkEventRefused() { return bChangeFlag(HOUSE_EVENT16_REFUSED, false); }
+  bool bPlansThreat() const { return bFlag(HOUSE_PLANS_THREAT); }
+  bool bMarkPlansThreat() { return bChangeFlag(HOUSE_PLANS_THREAT, true); }
+  bool bUnmarkPlansThreat() { return bChangeFlag(HOUSE_PLANS_THREAT, false); }
+  bool bPlansReliefRequest() const { return bFlag(HOUSE_PLANS_RELIEF_REQUEST); }
+  bool bMarkPlansReliefRequest() { return bChangeFlag(HOUSE_PLANS_RELIEF_REQUEST, true); }
+  bool bUnmarkPlansReliefRequest() { return bChangeFlag(HOUSE_PLANS_RELIEF_REQUEST, false); }
+  bool bPlansCourtPetition() const { return bFlag(HOUSE_PLANS_COURT_PETITION); }
+  bool bMarkPlansCourtPetition() { return bChangeFlag(HOUSE_PLANS_COURT_PETITION, true); }
+  bool bUnmarkPlansCourtPetition() { return bChangeFlag(HOUSE_PLANS_COURT_PETITION, false); }
 
+  // --- Castles ----------------------------------------------------------------------
   // The castles of the house, its capital first.
   MCastleChain* pCastleChain() { return &castles; }
   const MCastleChain* pCastleChain() const { return &castles; }
   bool bAddCastle(const MCastleHandle& castle);
   bool bRemoveCastle(const MCastleHandle& castle);
 
-  // Alliances and marriages, kept per direction: this house's side toward other.
+  // --- Posts ------------------------------------------------------------------------
+  // The first post, in number order, that the house holds.
+  MPostHandle pPostHeld() const;
+  MPostHandle pGivePost(const MPostHandle& post);
+  bool bHoldsShogunPost() const;
+  bool bHoldsShogunPostChecked() const { return bHoldsShogunPost(); }
+  // The first post (without holder only, when asked) the house qualifies for.
+  MPostHandle pFindPostFor(bool onlyUnheld) const;
+  int32_t iPostCount() const;
+
+  // --- The head's court ranks -------------------------------------------------------
+  MCourtRankHandle pHeadCourtRank(int32_t n) const;
+  int32_t iHeadCourtRankCount() const;
+  bool bHeadHasCourtRank() const;
+  bool bHeadRankAtLeast(int32_t grade) const;
+  bool bHeadRankGrade6() const { return bHeadRankAtLeast(6); }
+  bool bHeadRankGrade13() const { return bHeadRankAtLeast(13); }
+  bool bHeadRankGrade15() const { return bHeadRankAtLeast(15); }
+  // Some rank within reach of the house's court standing has no holder.
+  bool bCourtRankAvailable() const;
+
+  // --- Sums over the house's castles, persons and units -----------------------------
+  int32_t iCastleCount() const;
+  int32_t iCommanderCount() const;
+  int32_t iTotalSoldiers() const;
+  int32_t iTotalWounded() const;
+  int32_t iTotalTroops() const;
+  int32_t iTotalHorses() const;
+  int32_t iTotalGuns() const;
+  int32_t iTotalCannon() const;
+  int32_t iTotalGold() const;
+  int32_t iTotalGoldIncome() const;
+  int32_t iTotalGoldExpense() const;
+  int32_t iTotalGoldBalance() const;
+  int32_t iTotalFood() const;
+  int32_t iTotalExpectedHarvest() const;
+  int32_t iTotalFoodUse() const;
+  int32_t iTotalFoodBalance() const;
+  int32_t iTotalCastleStrength() const;
+
+  // --- The head and the house's persons ---------------------------------------------
+  bool bHeadOfLineage42() const;
+  bool bHeadIsListedDaimyo() const;
+  // The head's princesses that pass the family tests of the princess fill.
+  int32_t iHeadPrincessCount(uint32_t familyTests) const;
+  // Raises every own retainer's loyalty by base + a draw below spread; answers how
+  // many rose.
+  int32_t iRaiseVassalLoyalty(int32_t base, int32_t spread);
+
+  // --- Relations, alliances and marriages (kept per direction) ----------------------
   int32_t iAlliancePoints(const MHouseHandle& other) const;
   int32_t iAllianceMax(const MHouseHandle& other) const;
   int32_t iSetAlliancePoints(const MHouseHandle& other, int32_t value);
@@ -72,17 +209,28 @@ class MHouse {
   int32_t iSetMarriageTie(const MHouseHandle& other, int32_t value);
   bool bIsMarriedTo(const MHouseHandle& other) const;
 
+  // --- Turn hooks (no effect) -------------------------------------------------------
+  void vYearlyHook() {}
+  void vSeasonHook() {}
+  void vMonthlyHook() {}
+
+  // --- Lists and save form ----------------------------------------------------------
   // Sort value of a list column.
   int32_t iColumnSortKey(int32_t column) const;
-  // The 280-byte save record.
+  // The 280-byte save record; nothing for a missing record.
   void vWriteSaveRecord(uint8_t* record) const;
+  // The new-game flag is not used by houses.
   void vReadSaveRecord(const uint8_t* record, bool newGame);
+  static uint16_t iCheckValue(const uint8_t* record);
 
  private:
   bool bFlag(uint16_t mask) const { return (iFlags() & mask) != 0; }
   bool bChangeFlag(uint16_t mask, bool on);
   // Index of another house in the per-house arrays; -1 for none or out of range.
   static int32_t iIndexOf(const MHouseHandle& other);
+  // The linked house a getter answers, or the none house for a house not in use.
+  MHouseHandle pLinkIfValid(const MHouseHandle& link) const { return bIsValid() ? link : MHouseHandle(); }
+  MHouseHandle pSetLink(MHouseHandle& link, const MHouseHandle& house);
 
   MCommanderHandle head;
   int32_t crest = 0;

@@ -1,12 +1,13 @@
 // Family ties of persons, derived from the father and spouse numbers and the
-// lineage; none of them is stored. Also the precedence of the persons of a house
-// and the guardian of a princess.
+// lineage; none of them is stored. Also the order of heirs, the precedence of the
+// persons of a house and the guardian of a princess.
 #include "people/commander.h"
+#include "shell/handle_list.h"
 #include "shell/world.h"
 
 namespace {
 
-constexpr int32_t kNoLineage = 255;
+constexpr int32_t kAgeProperty = 15;
 
 MCommanderHandle pSelf(const MCommander& c) { return MCommanderHandle(const_cast<MCommander&>(c)); }
 
@@ -15,7 +16,15 @@ int32_t iSeparates(bool mine, bool theirs) { return mine == theirs ? 0 : (mine ?
 
 int32_t iCompareValues(int32_t mine, int32_t theirs) { return mine == theirs ? 0 : (mine > theirs ? 1 : -1); }
 
+// Statuses whose children can inherit: the four active ones, a person waiting for
+// his debut, and the dead (the callers test an heir's status themselves).
+bool bCanBeEldestChild(const MCommander& person) {
+  return person.bIsActive() || person.bIsWaiting() || person.bIsDead();
+}
+
 }  // namespace
+
+// --- Links ---------------------------------------------------------------------------
 
 MCommanderHandle MCommander::pFather() const {
   const int32_t n = iFatherNumber();
@@ -27,11 +36,27 @@ MCommanderHandle MCommander::pSpouse() const {
   return n != 0 ? gWorld.pCommander(n) : MCommanderHandle();
 }
 
+MCommanderHandle MCommander::pSetSpouse(const MCommanderHandle& other) {
+  if (!bIsValid()) return MCommanderHandle();
+  spouse = other.bIsNone() ? 0 : other->iNumber();
+  return pSpouse();
+}
+
 bool MCommander::bIsSpouseOf(const MCommanderHandle& other) const {
   return bIsValid() && !other.bIsNone() && pSpouse() == other;
 }
 
 bool MCommander::bHasNoSpouse() const { return !pSpouse()->bIsValid(); }
+
+bool MCommander::bOfLineage42() const {
+  return bIsValid() && (lineage == kLineage42 || pSpouse()->iLineage() == kLineage42);
+}
+
+bool MCommander::bOfLineage37() const {
+  return bIsValid() && (lineage == kLineage37 || pSpouse()->iLineage() == kLineage37);
+}
+
+// --- Relation tests ------------------------------------------------------------------
 
 bool MCommander::bIsChildOf(const MCommanderHandle& other) const {
   if (!bIsValid() || other.bIsNone()) return false;
@@ -108,6 +133,55 @@ bool MCommander::bIsKinOfDaimyo() const {
   return bIsRelatedTo(d) || bIsSpouseOf(d) || bIsParentOrChildByMarriage(d) || bIsSiblingInLaw(d);
 }
 
+// --- Orders --------------------------------------------------------------------------
+
+MCommanderHandle MCommander::pEldestChild() const {
+  MCommanderHandle eldest;
+  if (!bIsValid()) return eldest;
+  for (int32_t i = 0; i < kCommanderCount; ++i) {
+    const MCommanderHandle p = gWorld.commanders.pAt(i);
+    if (p.bIsNone()) break;
+    if (!p->bIsValid() || !bCanBeEldestChild(*p) || p->iFatherNumber() != number) continue;
+    if (eldest.bIsNone() || p->iBirthYear() < eldest->iBirthYear()) eldest = p;
+  }
+  return eldest;
+}
+
+int32_t MCommander::iHeirClass(const MCommanderHandle& head) const {
+  if (!bIsValid() || head.bIsNone() || !head->bIsValid()) return -1;
+  const MCommanderHandle self = pSelf(*this);
+  const MCommanderHandle eldest = head->pEldestChild();
+  if (eldest == self) return 0;
+  if (eldest->bIsValid() && eldest->pEldestChild() == self) return 1;
+  if (father == head->iNumber()) return 2;
+  if (eldest->bIsValid() && father == eldest->iNumber()) return 3;
+  const MCommanderHandle s = pSpouse();
+  if (s->bIsValid() && s->iFatherNumber() == head->iNumber()) return 4;
+  if (bIsRelatedTo(head) || bIsInLaw(head)) return 5;
+  return 6;
+}
+
+bool MCommander::bPrecedesInSuccession(const MCommanderHandle& other) const {
+  if (!bIsValid()) return false;
+  if (other.bIsNone() || !other->bIsValid()) return true;
+  if (other.pGet() == this) return false;
+  if (bIsMale() && other->bIsFemale()) return true;
+  if (bIsFemale() && other->bIsMale()) return false;
+  return birthYear < other->iBirthYear() || number < other->iNumber();
+}
+
+MCommanderHandle MCommander::pFirstLivingByAge() const {
+  if (!bIsValid()) return MCommanderHandle();
+  MCommanderList kin(kCommanderCount);
+  kin.iSelectKinOf(pSelf(*this), false);
+  kin.vSortByColumn(kAgeProperty, false);
+  for (int32_t i = 0; i < kin.iCount(); ++i) {
+    const MCommanderHandle p = kin.pAt(i);
+    if (!p->bIsDead()) return p;
+  }
+  return MCommanderHandle();
+}
+
 bool MCommander::bOutranks(const MCommanderHandle& other) const {
   if (!bIsValid() || other.bIsNone()) return false;
   if (bIsDaimyo()) return true;
@@ -133,8 +207,10 @@ bool MCommander::bOutranks(const MCommanderHandle& other) const {
   return false;
 }
 
-// A princess's father while he is active; otherwise the eldest active child of
-// her father. A princess without a recorded father has no guardian: every person
+// --- Guardianship of princesses ------------------------------------------------------
+
+// A princess's father while he is active; otherwise the eldest active child of her
+// father. A princess without a recorded father has no guardian: every person
 // without a father would otherwise count as her brother.
 MCommanderHandle MCommander::pPrincessGuardian() const {
   if (!bIsPrincess()) return MCommanderHandle();

@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(cmake g++ ninja-build pkg-config make
           libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libsdl2-mixer-dev libfreetype-dev
+          libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
           fonts-ipafont-mincho fonts-ipafont-gothic
           clang libclang-rt-14-dev)
 

@@ -14,7 +14,8 @@ namespace {
 
 // The month-stable draws of the interface layer read the calendar from here.
 const MDrawCalendar kGameCalendar{[] { return gGameState.iYear(); }, [] { return gGameState.iMonth(); },
-                                  [] { return gGameState.iRandomCounter(); }};
+                                  [] { return gGameState.iRandomCounter(); },
+                                  [](int32_t counter) { gGameState.iSetRandomCounter(counter); }};
 [[maybe_unused]] const bool kCalendarInstalled = (vInstallDrawCalendar(&kGameCalendar), true);
 
 // Caps that a loaded game's rates are held to.
@@ -177,7 +178,8 @@ int32_t MGameState::iSetMessageSpeed(int32_t speed) {
   return iMessageSpeed();
 }
 
-int32_t MGameState::iSetRandomCounter(int32_t v) { return randomCounter = v < 0 ? 0 : v; }
+// The counter seeds every month-stable draw as a factor: 0 would make them all alike.
+int32_t MGameState::iSetRandomCounter(int32_t v) { return randomCounter = v <= 0 ? 1 : v; }
 
 int32_t MGameState::iMainTheme(int32_t slot) const { return slot >= 0 && slot < 8 ? mainTheme[slot] : -1; }
 int32_t MGameState::iBattleTheme(int32_t slot) const { return slot >= 0 && slot < 8 ? battleTheme[slot] : -1; }

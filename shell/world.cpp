@@ -62,6 +62,14 @@ void MWorld::vIndexUnits() {
   }
 }
 
+MUnitHandle MWorld::pFreeUnitRecord() const {
+  for (int32_t i = 0; i < units.iCount(); ++i) {
+    const MUnitHandle unit = units.pAt(i);
+    if (!bRecordInUse(unit)) return unit;
+  }
+  return MUnitHandle();
+}
+
 int32_t MWorld::iUnitSlot(int32_t n) const {
   if (n < 1 || n > kUnitCount || unitIndex[n] == kNoSlot) return -1;
   return unitIndex[n];

@@ -32,6 +32,13 @@ class MWorld {
   int32_t iUnitSlot(int32_t n) const;
   int32_t iSetUnitSlot(int32_t n, int32_t position);
   int32_t iUnitsInUse() const { return unitsInUse; }
+  // The count of units in use as creation and removal keep it: at most the table,
+  // never below 0.
+  void vCountUnitTaken() { unitsInUse = unitsInUse < kUnitCount ? unitsInUse + 1 : kUnitCount; }
+  void vCountUnitFreed() { unitsInUse = unitsInUse > 0 ? unitsInUse - 1 : 0; }
+  // The first record of the unit list that is not in use; the none unit when every
+  // record is taken.
+  MUnitHandle pFreeUnitRecord() const;
 
   // Player slots: a house enters the first empty slot and is marked as a player's
   // house; a house already in a slot leaves it; slots of houses no longer in use

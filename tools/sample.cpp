@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "platform/file.h"
+#include "tools/av_samples.h"
+#include "tools/message_compiler.h"
 #include "tools/pack_writer.h"
 #include "tools/sample_art.h"
 #include "tools/sample_palette.h"
@@ -41,6 +43,7 @@ std::vector<MSampleFile> sampleFiles() {
 std::vector<std::string> sampleFileNames() {
   std::vector<std::string> names;
   for (const MSampleFile& f : sampleFiles()) names.push_back(f.name);
+  names.push_back("MESSAGE.KDX");
   return names;
 }
 
@@ -66,6 +69,10 @@ bool bWriteSampleInstallation(const std::filesystem::path& folder, std::string& 
       ok = false;
     }
   }
+  // The message data is compiled from the catalogue of the sources.
+  if (ok && !bWriteMessageData(folder, error)) ok = false;
+  // The sound effects, the disc's music tracks and the movies.
+  if (ok && !bWriteAvSamples(folder, error)) ok = false;
   return ok;
 }
 

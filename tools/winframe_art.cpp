@@ -556,9 +556,9 @@ std::vector<MPicture> buildWinFramePictures() {
     EArrow dir;
     bool twice;
   };
-  static constexpr MScrollPart kScroll[] = {{316, DOWN, false}, {317, RIGHT, false}, {318, LEFT, false},
-                                            {319, UP, false},   {320, DOWN, true},   {321, RIGHT, true},
-                                            {322, LEFT, true},  {323, UP, true}};
+  static constexpr MScrollPart kScroll[] = {{316, DOWN, false}, {317, LEFT, false}, {318, RIGHT, false},
+                                            {319, UP, false},   {320, DOWN, true},   {321, LEFT, true},
+                                            {322, RIGHT, true}, {323, UP, true}};
   for (const MScrollPart& s : kScroll) {
     put(s.n, arrowButton(16, s.dir, false, s.twice));
     put(s.n + 8, arrowButton(16, s.dir, true, s.twice));

@@ -1,25 +1,37 @@
 #include "ui/month_random.h"
 
+#include "platform/util.h"
+
 namespace {
+
+constexpr uint32_t kMultiplier = 1103515245u;
+constexpr uint32_t kIncrement = 12345u;
+constexpr uint32_t kCounterMask = 0x7FFF;
 
 const MDrawCalendar* gCalendar = nullptr;
 
+uint32_t iTerm(int32_t (*read)()) { return read != nullptr ? static_cast<uint32_t>(read()) : 0u; }
+
 uint32_t iCalendarProduct() {
   if (gCalendar == nullptr) return 0;
-  auto term = [](int32_t (*read)()) { return read != nullptr ? static_cast<uint32_t>(read()) : 0u; };
-  return term(gCalendar->year) * term(gCalendar->month) * term(gCalendar->counter);
+  // A counter of 0 would make every draw of the month the same; it counts as 1.
+  uint32_t counter = iTerm(gCalendar->counter);
+  if (counter == 0) counter = 1;
+  return iTerm(gCalendar->year) * iTerm(gCalendar->month) * counter;
 }
 
 // Products wrap as 32-bit unsigned numbers; the draw is bits 16 to 30 of one
 // generator step from the seed.
 uint32_t iDrawFromSeed(uint32_t terms) {
   const uint32_t seed = iCalendarProduct() * terms;
-  return ((seed * 1103515245u + 12345u) >> 16) & 0x7FFFu;
+  return ((seed * kMultiplier + kIncrement) >> 16) & 0x7FFFu;
 }
 
 }  // namespace
 
 void vInstallDrawCalendar(const MDrawCalendar* calendar) { gCalendar = calendar; }
+
+const MDrawCalendar* pDrawCalendar() { return gCalendar; }
 
 int32_t iGameRandom(int32_t n, int32_t a, int32_t b) {
   if (n < 2) return 0;
@@ -31,4 +43,13 @@ bool bGamePercent(int32_t p, int32_t a, int32_t b) {
   if (p == 0) return false;
   const uint32_t v = iDrawFromSeed(static_cast<uint32_t>(p) * static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
   return static_cast<int32_t>(v % 100u) < p;
+}
+
+void vReseedGameCounter() {
+  const auto r = static_cast<uint32_t>(iRandomBelow(0xFFFF));
+  uint32_t counter = (r * kMultiplier + kIncrement) & kCounterMask;
+  if (counter == 0) counter = 1;
+  if (gCalendar != nullptr && gCalendar->setCounter != nullptr) {
+    gCalendar->setCounter(static_cast<int32_t>(counter));
+  }
 }

@@ -1,9 +1,13 @@
 #include "units/unit.h"
 
+#include "map/map_view.h"
 #include "people/castle.h"
 #include "people/commander.h"
+#include "people/house.h"
+#include "platform/sjis.h"
 #include "shell/record_facts.h"
 #include "shell/saturating.h"
+#include "units/unit_notices.h"
 
 int32_t gAllUnitsValid = 0;
 MUnit gNoneUnit;
@@ -13,11 +17,24 @@ void vResetUnitsForTest() {
   for (MUnit& u : gUnits) u = MUnit();
   gNoneUnit = MUnit();
   gAllUnitsValid = 0;
+  vInstallUnitInfoMessage(nullptr);
 }
 
-bool MUnit::bIsValid() const { return gAllUnitsValid != 0 || (!leader.bIsNone() && leader->bIsValid()); }
+bool MUnit::bIsValid() const {
+  if (this == &gNoneUnit) return false;
+  return gAllUnitsValid != 0 || (!leader.bIsNone() && leader->bIsValid());
+}
 
 int32_t MUnit::iSetNumber(int32_t n) { return number = iSatSet(n, numberCap); }
+
+int32_t MUnit::iTableSlot() const {
+  const auto base = reinterpret_cast<uintptr_t>(&gUnits[0]);
+  const auto at = reinterpret_cast<uintptr_t>(this);
+  if (at < base || at >= base + sizeof gUnits) return -1;
+  return static_cast<int32_t>((at - base) / sizeof(MUnit));
+}
+
+// --- Links and house -----------------------------------------------------------------
 
 MCastleHandle MUnit::pHomeCastle() const { return bIsValid() ? homeCastle : MCastleHandle(); }
 
@@ -28,6 +45,24 @@ MCastleHandle MUnit::pSetHomeCastle(const MCastleHandle& castle) {
 
 MHouseHandle MUnit::pHouse() const { return pHomeCastle()->pOwner(); }
 
+int32_t MUnit::iHouseNo() const {
+  const MHouseHandle house = pHouse();
+  return house.bIsNone() ? -1 : house->iNumber();
+}
+
+bool MUnit::bHouseIsPlayer() const { return pHouse()->bIsPlayer(); }
+
+MCommanderHandle MUnit::pHouseHead() const { return pHouse()->pHead(); }
+
+MUnitHandle MUnit::pNextInCastle() const { return bIsValid() ? nextInCastle : MUnitHandle(); }
+
+MUnitHandle MUnit::pSetNextInCastle(const MUnitHandle& next) {
+  if (!bIsValid()) return MUnitHandle();
+  return nextInCastle = next;
+}
+
+// --- Kind ------------------------------------------------------------------------------
+
 int32_t MUnit::iKind() const { return bIsValid() ? kind : -1; }
 
 int32_t MUnit::iSetKind(int32_t k) {
@@ -35,9 +70,83 @@ int32_t MUnit::iSetKind(int32_t k) {
   return kind = k;
 }
 
+int32_t MUnit::iToggleArmyNavy() {
+  if (bIsArmy()) return kind = UNIT_NAVY;
+  if (bIsNavy()) return kind = UNIT_ARMY;
+  return -1;
+}
+
+const char* MUnit::sKindName() const {
+  if (!bIsValid()) return "";
+  return kind >= 0 && kind < kUnitKindCount ? SJ(gUnitKindNames[kind]) : SJ("－－");
+}
+
+// --- Leader ----------------------------------------------------------------------------
+
+bool MUnit::bLeaderIsDaimyo() const { return bIsValid() && leader->bIsDaimyo(); }
+bool MUnit::bLeaderIsIndependent() const { return bIsValid() && leader->bIsIndependent(); }
+bool MUnit::bLeaderIsIkko() const { return bIsValid() && leader->bIsIkko(); }
+bool MUnit::bLeaderIsPeasant() const { return bIsValid() && leader->bIsPeasant(); }
+bool MUnit::bLeaderIsUprisingOrIndependent() const { return bIsValid() && leader->bIsUprisingOrIndependent(); }
 bool MUnit::bLeaderHasActed() const { return bIsValid() && leader->bHasActed(); }
 
-bool MUnit::bLeaderIsUprisingOrIndependent() const { return bIsValid() && leader->bIsUprisingOrIndependent(); }
+bool MUnit::bSetLeaderActed() {
+  if (!bIsValid()) return false;
+  const bool acted = leader->bSetActed();
+  if (MMapView* view = pMapView()) view->vDrawCell(position);
+  return acted;
+}
+
+const char* MUnit::sLeaderName() const {
+  if (!bIsValid()) return "";
+  return leader.bIsNone() ? SJ("－－－－－－－－") : leader->sFullName();
+}
+
+// --- Goods -----------------------------------------------------------------------------
+
+namespace {
+
+bool bGoodsIndexOk(int32_t i) { return i >= 0 && i < kGoodsCount; }
+
+}  // namespace
+
+int32_t MUnit::iGoods(int32_t i) const { return bIsValid() && bGoodsIndexOk(i) ? goods[i] : 0; }
+
+int32_t MUnit::iSetGoods(int32_t i, int32_t v) {
+  if (!bIsValid() || !bGoodsIndexOk(i)) return 0;
+  return goods[i] = iSatSet(v, goodsCap[i]);
+}
+
+int32_t MUnit::iAddGoods(int32_t i, int32_t v) {
+  if (!bIsValid() || !bGoodsIndexOk(i)) return 0;
+  return goods[i] = iSatAdd(goods[i], v, goodsCap[i]);
+}
+
+// A negative amount taken would raise the goods; they still stay within their cap.
+int32_t MUnit::iGoodsSub(int32_t i, int32_t v) {
+  if (!bIsValid() || !bGoodsIndexOk(i)) return 0;
+  return goods[i] = iSatSet(iSatSub(goods[i], v), goodsCap[i]);
+}
+
+int32_t MUnit::iGoodsCap(int32_t i) const { return bIsValid() && bGoodsIndexOk(i) ? goodsCap[i] : 0; }
+
+int32_t MUnit::iSetGoodsCap(int32_t i, int32_t cap) {
+  if (!bIsValid() || !bGoodsIndexOk(i)) return 0;
+  return goodsCap[i] = cap < 0 ? 0 : cap;
+}
+
+const char* MUnit::sGoodsName(int32_t i) const {
+  if (!bIsValid()) return "";
+  return bGoodsIndexOk(i) ? SJ(gGoodsNames[i]) : SJ("－－");
+}
+
+int32_t MUnit::iGoodsTotal() const {
+  int32_t total = 0;
+  for (int32_t i = 0; i < kGoodsCount; ++i) total += iGoods(i);
+  return total;
+}
+
+// --- Position and facing ---------------------------------------------------------------
 
 MPoint MUnit::ptPosition() const { return bIsValid() ? position : MPoint(); }
 
@@ -46,8 +155,50 @@ MPoint MUnit::vSetPosition(const MPoint& cell) {
   return position = cell;
 }
 
+int32_t MUnit::iFacing() const { return bIsValid() ? facing : -1; }
+
+bool MUnit::bSetFacing(int32_t f) {
+  if (!bIsValid() || f < 0 || f > 3 || f == facing) return false;
+  facing = f;
+  return true;
+}
+
+// --- Automatic work --------------------------------------------------------------------
+
+int32_t MUnit::iAutoWork() const {
+  if (!bIsValid() || autoWork < 0 || autoWork >= kAutoWorkCount) return AUTO_NONE;
+  return autoWork;
+}
+
+int32_t MUnit::iSetAutoWork(int32_t w) {
+  if (!bIsValid() || w >= kAutoWorkCount) return -1;
+  return autoWork = w;
+}
+
+const char* MUnit::sAutoWorkName() const {
+  const int32_t w = iAutoWork();
+  return w < 0 ? "" : SJ(gAutoWorkNames[w]);
+}
+
+int32_t MUnit::iAutoWorkTextId() const {
+  const int32_t w = iAutoWork();
+  return w < 0 ? -1 : gAutoWorkTextIds[w];
+}
+
+// --- Mission, work and target fields ---------------------------------------------------
+
 int32_t MUnit::iMission() const { return bIsValid() ? missionState : -1; }
 int32_t MUnit::iSetMissionState(int32_t state) { return bIsValid() ? missionState = state : -1; }
+
+const char* MUnit::sMissionName() const {
+  if (!bIsValid()) return "";
+  if (missionState < 0 || missionState > COMMAND_ENTER_CASTLE) return SJ("－－");
+  return SJ(gUnitCommandNames[missionState]);
+}
+
+int32_t MUnit::iWorkLeft() const { return bIsValid() ? workLeft : 0; }
+int32_t MUnit::iSetWorkLeft(int32_t n) { return bIsValid() ? workLeft = iSatSet(n, workCap) : 0; }
+
 int32_t MUnit::iTargetKind() const { return bIsValid() ? targetKind : -1; }
 int32_t MUnit::iSetTargetKind(int32_t k) { return bIsValid() ? targetKind = k : -1; }
 int32_t MUnit::iTargetId() const { return bIsValid() ? targetId : 0; }
@@ -58,23 +209,22 @@ int32_t MUnit::iSetTargetId(int32_t n) {
   return targetId;
 }
 
-int32_t MUnit::iWorkLeft() const { return bIsValid() ? workLeft : 0; }
-int32_t MUnit::iSetWorkLeft(int32_t n) { return bIsValid() ? workLeft = iSatSet(n, workCap) : 0; }
-
-int32_t MUnit::iSetMission(int32_t state, int32_t newTargetKind, int32_t newTargetId, int32_t work) {
-  if (!bIsValid()) return 0;
-  missionState = state;
-  targetKind = newTargetKind;
-  targetId = static_cast<uint16_t>(newTargetId);
-  return workLeft = iSatSet(work, workCap);
+void MUnit::vClearMission() {
+  missionState = COMMAND_NONE;
+  targetKind = TARGET_NONE;
+  targetId = 0;
+  workLeft = 0;
 }
 
-MUnitHandle MUnit::pNextInCastle() const { return bIsValid() ? nextInCastle : MUnitHandle(); }
+// --- Flags -----------------------------------------------------------------------------
 
-MUnitHandle MUnit::pSetNextInCastle(const MUnitHandle& next) {
-  if (!bIsValid()) return MUnitHandle();
-  return nextInCastle = next;
+bool MUnit::bChangeFlag(uint16_t mask, bool on) {
+  if (!bIsValid()) return false;
+  flags = on ? static_cast<uint16_t>(flags | mask) : static_cast<uint16_t>(flags & ~mask);
+  return on;
 }
+
+// --- What the world database reads of units ----------------------------------------------
 
 int32_t iRecordNumber(const MUnitHandle& unit) { return unit->iNumber(); }
 bool bRecordInUse(const MUnitHandle& unit) { return unit->bIsValid(); }

@@ -1,8 +1,9 @@
 // The in-memory host for tests: a framebuffer and palette tests can read, a virtual
 // clock that moves only when waited on or told, an input queue fed by the test,
 // message boxes logged and answered by script, files in a folder of the test's
-// choosing with fault injection, and allocations that can be refused. The same
-// script gives the same run every time.
+// choosing with fault injection, allocations that can be refused, and sound, music
+// and movies logged with simulated lengths. The same script gives the same run
+// every time.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@ namespace host {
 
 class FileSystem;
 class GlyphRenderer;
+class ScriptedMedia;
 
 struct MessageBoxRecord {
   std::string caption;  // Shift-JIS as the game gave it
@@ -96,6 +98,8 @@ class ScriptedHost : public Host {
   bool shown() const { return shown_; }
   // Files the game has open now (a test's check for leaked handles).
   size_t openFileCount() const;
+  // Sound, music and movies: their log, state and controls (scripted_media.h).
+  ScriptedMedia& media();
 
   // --- Host -------------------------------------------------------------------
   DisplayInfo displayInfo() const override { return display_; }
@@ -137,6 +141,34 @@ class ScriptedHost : public Host {
   DriveType driveType(int drive) override;
   void* allocate(size_t bytes) override;
   void release(void* block) override;
+  bool startSoundEffects() override;
+  void stopSoundEffects() override;
+  SoundHandle openSound(const std::string& name) override;
+  void closeSound(SoundHandle sound) override;
+  bool playSound(SoundHandle sound, bool loop) override;
+  bool stopSound(SoundHandle sound, int fadeMs) override;
+  bool soundPlaying(SoundHandle sound) override;
+  bool setSoundVolume(SoundHandle sound, int volume) override;
+  int soundVolume(SoundHandle sound) override;
+  bool setSoundPan(SoundHandle sound, int pan) override;
+  int soundPan(SoundHandle sound) override;
+  bool startMusic() override;
+  void stopMusic() override;
+  bool musicDiscPresent() override;
+  bool playTrack(int track, bool repeat) override;
+  bool queueTrack(int track, bool repeat) override;
+  void stopTrack(int fadeMs) override;
+  bool pauseTrack() override;
+  bool resumeTrack() override;
+  bool trackPlaying() override;
+  int currentTrack() override;
+  bool openMovie(const std::string& name) override;
+  void closeMovie() override;
+  bool movieSize(int& w, int& h) override;
+  void placeMovie(int x, int y, bool visible) override;
+  void rewindMovie() override;
+  bool playMovie() override;
+  bool advanceMovie() override;
 
  private:
   struct QueuedEvent {
@@ -169,6 +201,7 @@ class ScriptedHost : public Host {
   int presents_ = 0;
   std::unique_ptr<FileSystem> files_;
   std::shared_ptr<GlyphRenderer> glyphs_;
+  std::shared_ptr<ScriptedMedia> media_;  // made on first use (scripted_media.cpp)
   std::filesystem::path tempRoot_;
 };
 

@@ -10,7 +10,10 @@
 
 #include "host/common/file_system.h"
 #include "host/common/glyph_renderer.h"
+#include "host/common/media_files.h"
 #include "host/common/system_palette.h"
+#include "host/sdl/sdl_audio.h"
+#include "host/sdl/sdl_movie.h"
 #include "host/text.h"
 
 namespace host {
@@ -127,6 +130,7 @@ struct SdlHost::Impl {
   SdlSubsystems sdl;
   FileSystem files;
   std::shared_ptr<GlyphRenderer> glyphs;
+  SdlAudio audio{files};
   int scale = 1;
   bool softwareOnly = false;
 
@@ -151,6 +155,9 @@ struct SdlHost::Impl {
   uint64_t lastFrameMs = 0;
 
   std::deque<Event> pending;
+  // Drawn over the game's picture. Declared last, so that it is destroyed before the
+  // renderer whose texture it holds.
+  SdlMovie movie;
 
   void chooseScale();
   bool setClientSize(int w, int h);
@@ -263,6 +270,7 @@ void SdlHost::Impl::drawFrame() {
   if (SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr) != 0) {
     reportSdlError("cannot draw the window's texture");
   }
+  movie.draw(renderer.get());
 }
 
 void SdlHost::Impl::flush() {
@@ -395,6 +403,7 @@ bool SdlHost::createMainWindow(const std::string& titleSjis) {
 
 void SdlHost::destroyMainWindow() {
   Impl& m = *impl_;
+  m.movie.dropTexture();
   m.texture.reset();
   m.renderer.reset();
   m.window.reset();
@@ -521,6 +530,7 @@ void SdlHost::setCursor(Cursor cursor) {
 
 bool SdlHost::pollEvent(Event& event) {
   Impl& m = *impl_;
+  m.audio.service();
   m.flush();
   SDL_Event e;
   while (m.pending.empty() && SDL_PollEvent(&e)) m.translate(e);
@@ -656,6 +666,79 @@ DriveType SdlHost::driveType(int drive) { return installationDriveType(drive); }
 void* SdlHost::allocate(size_t bytes) { return std::malloc(bytes == 0 ? 1 : bytes); }
 
 void SdlHost::release(void* block) { std::free(block); }
+
+// --- Sound effects, music and movies ----------------------------------------------------
+
+bool SdlHost::startSoundEffects() { return impl_->audio.startEffects(); }
+void SdlHost::stopSoundEffects() { impl_->audio.stopEffects(); }
+SoundHandle SdlHost::openSound(const std::string& name) { return impl_->audio.openSound(name); }
+void SdlHost::closeSound(SoundHandle sound) { impl_->audio.closeSound(sound); }
+bool SdlHost::playSound(SoundHandle sound, bool loop) { return impl_->audio.playSound(sound, loop); }
+bool SdlHost::stopSound(SoundHandle sound, int fadeMs) {
+  return impl_->audio.stopSound(sound, fadeMs);
+}
+bool SdlHost::soundPlaying(SoundHandle sound) { return impl_->audio.soundPlaying(sound); }
+bool SdlHost::setSoundVolume(SoundHandle sound, int volume) {
+  return impl_->audio.setSoundVolume(sound, volume);
+}
+int SdlHost::soundVolume(SoundHandle sound) { return impl_->audio.soundVolume(sound); }
+bool SdlHost::setSoundPan(SoundHandle sound, int pan) { return impl_->audio.setSoundPan(sound, pan); }
+int SdlHost::soundPan(SoundHandle sound) { return impl_->audio.soundPan(sound); }
+
+bool SdlHost::startMusic() { return impl_->audio.startMusic(); }
+void SdlHost::stopMusic() { impl_->audio.stopMusic(); }
+bool SdlHost::musicDiscPresent() { return impl_->audio.discPresent(); }
+bool SdlHost::playTrack(int track, bool repeat) { return impl_->audio.playTrack(track, repeat); }
+bool SdlHost::queueTrack(int track, bool repeat) { return impl_->audio.queueTrack(track, repeat); }
+void SdlHost::stopTrack(int fadeMs) { impl_->audio.stopTrack(fadeMs); }
+bool SdlHost::pauseTrack() { return impl_->audio.pauseTrack(); }
+bool SdlHost::resumeTrack() { return impl_->audio.resumeTrack(); }
+bool SdlHost::trackPlaying() { return impl_->audio.trackPlaying(); }
+int SdlHost::currentTrack() { return impl_->audio.currentTrack(); }
+
+bool SdlHost::openMovie(const std::string& name) {
+  Impl& m = *impl_;
+  closeMovie();
+  auto path = resolveMediaName(m.files, name);
+  return path && m.movie.open(*path);
+}
+
+void SdlHost::closeMovie() {
+  Impl& m = *impl_;
+  if (!m.movie.isOpen()) return;
+  m.movie.close();
+  m.frameDue = true;  // what the movie covered shows again
+}
+
+bool SdlHost::movieSize(int& w, int& h) {
+  if (!impl_->movie.isOpen()) return false;
+  w = impl_->movie.width();
+  h = impl_->movie.height();
+  return true;
+}
+
+void SdlHost::placeMovie(int x, int y, bool visible) {
+  Impl& m = *impl_;
+  if (!m.movie.isOpen()) return;
+  m.movie.place(x, y, visible);
+  m.frameDue = true;
+  m.flush();
+}
+
+void SdlHost::rewindMovie() { impl_->movie.rewind(); }
+
+bool SdlHost::playMovie() { return impl_->movie.play(SDL_GetTicks64()); }
+
+bool SdlHost::advanceMovie() {
+  Impl& m = *impl_;
+  bool changed = false;
+  const bool playing = m.movie.advance(SDL_GetTicks64(), changed);
+  if (changed && m.movie.visible()) {
+    m.frameDue = true;
+    m.flush();
+  }
+  return playing;
+}
 
 bool SdlHost::readPixels(std::vector<uint8_t>& rgb, int& w, int& h) {
   Impl& m = *impl_;

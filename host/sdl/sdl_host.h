@@ -1,6 +1,7 @@
 // The host for real play: an SDL2 window showing the game's 8-bit picture through
 // its palette, scaled by a whole factor; SDL input, clock and message boxes; glyphs
-// from FreeType; files under the installation folder.
+// from FreeType; files under the installation folder; sound effects and disc music
+// through SDL2_mixer; AVI movies decoded by FFmpeg into the window.
 #pragma once
 
 #include <cstdint>
@@ -74,6 +75,34 @@ class SdlHost : public Host {
   DriveType driveType(int drive) override;
   void* allocate(size_t bytes) override;
   void release(void* block) override;
+  bool startSoundEffects() override;
+  void stopSoundEffects() override;
+  SoundHandle openSound(const std::string& name) override;
+  void closeSound(SoundHandle sound) override;
+  bool playSound(SoundHandle sound, bool loop) override;
+  bool stopSound(SoundHandle sound, int fadeMs) override;
+  bool soundPlaying(SoundHandle sound) override;
+  bool setSoundVolume(SoundHandle sound, int volume) override;
+  int soundVolume(SoundHandle sound) override;
+  bool setSoundPan(SoundHandle sound, int pan) override;
+  int soundPan(SoundHandle sound) override;
+  bool startMusic() override;
+  void stopMusic() override;
+  bool musicDiscPresent() override;
+  bool playTrack(int track, bool repeat) override;
+  bool queueTrack(int track, bool repeat) override;
+  void stopTrack(int fadeMs) override;
+  bool pauseTrack() override;
+  bool resumeTrack() override;
+  bool trackPlaying() override;
+  int currentTrack() override;
+  bool openMovie(const std::string& name) override;
+  void closeMovie() override;
+  bool movieSize(int& w, int& h) override;
+  void placeMovie(int x, int y, bool visible) override;
+  void rewindMovie() override;
+  bool playMovie() override;
+  bool advanceMovie() override;
 
  private:
   struct Impl;  // keeps SDL's types out of this header

@@ -137,7 +137,7 @@ TEST_F(GameState, ThemesPerSlot) {
   EXPECT_EQ(gGameState.iMainTheme(2), 9);
   EXPECT_EQ(gGameState.iSetBattleTheme(8, 3), -1);
   EXPECT_EQ(gGameState.iBattleTheme(-1), -1);
-  EXPECT_EQ(gGameState.iSetRandomCounter(-5), 0);
+  EXPECT_EQ(gGameState.iSetRandomCounter(-5), 1);  // never 0: it seeds the month-stable draws
 }
 
 class GameStateRecord : public GameState {
@@ -234,7 +234,7 @@ TEST_F(GameStateRecord, LoadingClampsAndChecksWhatItReads) {
   EXPECT_EQ(gGameState.iBattleTheme(0), 18);
   EXPECT_EQ(gGameState.iOptionWord(), 0x021);
   EXPECT_EQ(gGameState.iMonthsPlayed(), 65535);
-  EXPECT_EQ(gGameState.iRandomCounter(), 0);
+  EXPECT_EQ(gGameState.iRandomCounter(), 1);
 }
 
 TEST_F(GameStateRecord, TheTurnOrderEndsAtTheFirstEntryThatNamesNoHouse) {

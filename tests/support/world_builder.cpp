@@ -92,7 +92,17 @@ MCastle& WorldBuilder::castle(int32_t id, const char* name, MHouse* owner, MPoin
   gCastleAllValid = 0;
   c.vSetIdMax(kCastleCount);
   c.iSetId(id);
-  c.iSetGoldMax(50000);
+  // The maxima every loaded castle gets, for the largest scale.
+  c.iSetScaleMax(kHighestScale);
+  c.iSetDefenceMax(kHighestScale * 100);
+  c.iSetGoldMax(kCastleStockCap);
+  c.iSetFoodMax(kCastleStockCap);
+  c.iSetHorsesMax(kCastleStockCap);
+  c.iSetGunsMax(kCastleStockCap);
+  c.iSetCannonMax(kCastleCannonCap);
+  c.iSetSoldiersMax(kCastleStockCap);
+  c.iSetWoundedMax(kCastleStockCap);
+  c.iSetFortsMax(kCastleFortsCap);
   c.pSetPosition(cell);
   if (owner != nullptr) {
     c.pSetOwner(*owner);
@@ -118,6 +128,12 @@ MUnit& WorldBuilder::unit(int32_t number, MCommander& leader, MCastle* home, int
   leader.iSetUnitNumber(number);
   if (home != nullptr) home->vAddUnit(u);
   return u;
+}
+
+WorldBuilder& WorldBuilder::unitRecords() {
+  const uint8_t freeRecord[kUnitSaveBytes] = {};
+  for (MUnit& u : gUnits) u.vLoadRecord(freeRecord, false);
+  return *this;
 }
 
 MTreasure& WorldBuilder::treasure(int32_t number, const TreasureSpec& form) {

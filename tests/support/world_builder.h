@@ -46,12 +46,16 @@ class WorldBuilder {
   MCommander& person(int32_t number, const char* family, const char* given, int32_t status = STATUS_RETAINER);
   // A house led by the head, who becomes its daimyo.
   MHouse& house(int32_t number, MCommander& head);
-  // A castle, added to its owner's chain when it has one.
+  // A castle with the maxima a load gives (scale maximum 8), added to its owner's
+  // chain when it has one.
   MCastle& castle(int32_t id, const char* name, MHouse* owner, MPoint cell = MPoint(0, 0));
   // The person joins the castle's chain of persons.
   WorldBuilder& stay(MCommander& person, MCastle& castle);
   // A unit led by the person, joined to its home castle's chain when it has one.
   MUnit& unit(int32_t number, MCommander& leader, MCastle* home, int32_t kind, MPoint cell);
+  // Every unit record as loading a world leaves a free one: numbered by its place
+  // in the table, with its goods and work caps. Call before making units.
+  WorldBuilder& unitRecords();
   // Records of the three tables, read from their save form as a load reads them.
   MTreasure& treasure(int32_t number, const TreasureSpec& form);
   MCourtRank& courtRank(int32_t number, const char* name, int32_t grade, MCommander* holder = nullptr);

@@ -1,0 +1,15 @@
+// Units whose missions aim at a person follow him when he changes.
+#include "people/commander.h"
+#include "people/unit_facts.h"
+#include "shell/handle_list.h"
+#include "shell/record_facts.h"
+#include "shell/world.h"
+
+void vNotifyUnitsOfCommander(const MCommanderHandle& person) {
+  if (person.bIsNone() || person->bNoUnitNotice()) return;
+  for (int32_t i = 0; i < kUnitCount; ++i) {
+    const MUnitHandle unit = gWorld.units.pAt(i);
+    if (unit.bIsNone() || !bRecordInUse(unit)) return;
+    bRetargetUnitToCommander(unit, person);
+  }
+}

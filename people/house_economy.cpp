@@ -1,0 +1,55 @@
+// A house's totals of its castles' economy: income, balances, harvest, food use and
+// defensive strength.
+#include "people/castle.h"
+#include "people/house.h"
+#include "shell/handle_list.h"
+
+namespace {
+
+int32_t iClamp(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v)); }
+
+template <class Value>
+int64_t iSumOverCastles(const MHouse& house, Value value) {
+  int64_t sum = 0;
+  for (const MCastle& castle : gCastles) {
+    if (castle.pOwner().pGet() == &house) sum += value(castle);
+  }
+  return sum;
+}
+
+}  // namespace
+
+int32_t MHouse::iTotalGoldIncome() const {
+  if (!bIsValid()) return 0;
+  return iClamp(iSumOverCastles(*this, [](const MCastle& c) { return c.iGoldIncome(); }));
+}
+
+int32_t MHouse::iTotalGoldBalance() const {
+  if (!bIsValid()) return 0;
+  return iClamp(iSumOverCastles(*this, [](const MCastle& c) { return c.iGoldBalance(); }));
+}
+
+int32_t MHouse::iTotalExpectedHarvest() const {
+  if (!bIsValid()) return 0;
+  return iClamp(iSumOverCastles(*this, [](const MCastle& c) { return c.iExpectedHarvest(); }));
+}
+
+int32_t MHouse::iTotalFoodUse() const {
+  if (!bIsValid()) return 0;
+  return iClamp(iSumOverCastles(*this, [](const MCastle& c) { return c.iMonthlyFoodUse(); }));
+}
+
+int32_t MHouse::iTotalFoodBalance() const {
+  if (!bIsValid()) return 0;
+  return iClamp(iSumOverCastles(*this, [](const MCastle& c) { return c.iYearlyFoodBalance(); }));
+}
+
+int32_t MHouse::iTotalCastleStrength() const {
+  if (!bIsValid()) return 0;
+  int64_t sum = 0;
+  int32_t steps = 0;
+  for (MCastleHandle c = castles.pHead(); !c.bIsNone() && steps < kCastleCount; c = c->pNextInHouse(), ++steps) {
+    sum += c->iStrengthEstimate();
+  }
+  return iClamp(sum);
+}
