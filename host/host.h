@@ -241,6 +241,27 @@ class Host {
   // --- Memory for large blocks (the scripted host can refuse on request) ---------
   virtual void* allocate(size_t bytes) = 0;
   virtual void release(void* block) = 0;
+
+  // --- Japanese text entry (the input method of the main window) ----------------
+  // Committed text arrives as Char events, a byte of code page 932 at a time (a
+  // double-byte character as two events in a row).
+  virtual void setTextInputOpen(bool open) = 0;
+  virtual bool textInputOpen() const = 0;
+  // The input method's conversion and sentence modes, as the game saves and sets
+  // them around an edit.
+  virtual void textInputModes(int& conversion, int& sentence) const = 0;
+  virtual void setTextInputModes(int conversion, int sentence) = 0;
+  // The text being composed, in code page 932 ("" when none).
+  virtual std::string compositionText() const = 0;
+  // Where the composition window stands (client coordinates), or (-1, -1) for the
+  // input method's own place.
+  virtual void setCompositionPosition(int x, int y) = 0;
+  // The text caret, drawn over the game's picture and never into it.
+  virtual void setTextCaret(bool visible, int x, int y, int w, int h) = 0;
+  // Takes the next event when it is a Char event that is due now; false (and the
+  // event stays queued) otherwise. The second byte of a double-byte character is
+  // taken this way.
+  virtual bool takeCharEvent(int& character) = 0;
 };
 
 // The installed back-end. Installing replaces (and destroys) the previous one.

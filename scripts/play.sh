@@ -5,10 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZM_TESTS=OFF -DZM_BENCH=OFF
-cmake --build build --target Zanmaru
-if cmake --build build --target sample >/dev/null 2>&1; then
-  cd build/sample
-else
-  mkdir -p build/sample && cd build/sample
-fi
+cmake --build build --target Zanmaru sample
+cd build/sample
 exec ../shell/Zanmaru

@@ -1,8 +1,8 @@
 #include "shell/world.h"
 
-#include <cstdlib>
 #include <initializer_list>
 
+#include "platform/input.h"
 #include "shell/court_rank.h"
 #include "shell/data_faults.h"
 #include "shell/game_state.h"
@@ -149,6 +149,6 @@ void vResetWorldDatabaseForTest() {
   vResetDataFaults();
 }
 
-// Nothing of the program's screen or sound exists at this layer yet; the end is
-// the process's own.
-void vFatalExit(int32_t code) { std::exit(code); }
+// The end goes through the platform's exit, so that every loop the program is in
+// unwinds and main ends in order.
+void vFatalExit(int32_t code) { vExitProgram(code); }

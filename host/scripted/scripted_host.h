@@ -62,6 +62,10 @@ class ScriptedHost : public Host {
   // Answers for the next system message boxes, oldest first; when none is queued
   // a box answers OK, or Yes for a yes/no box.
   void queueMessageBoxAnswer(MessageBoxAnswer answer);
+  // The input method's composition (kept only while it is open), and committed
+  // text: the composition ends and the text is queued as character events.
+  void setComposition(const std::string& sjis);
+  void commitText(const std::string& sjis);
   // Runs when the event queue is found empty by a poll, so a test can feed input at
   // the moment the program waits for it.
   void setIdleHook(std::function<void()> hook) { idleHook_ = std::move(hook); }
@@ -98,6 +102,14 @@ class ScriptedHost : public Host {
   bool shown() const { return shown_; }
   // Files the game has open now (a test's check for leaked handles).
   size_t openFileCount() const;
+  // The text caret and the composition window's place as the game last set them.
+  struct TextCaret {
+    bool visible = false;
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  const TextCaret& textCaret() const { return ime_.caret; }
+  int compositionX() const { return ime_.compositionX; }
+  int compositionY() const { return ime_.compositionY; }
   // Sound, music and movies: their log, state and controls (scripted_media.h).
   ScriptedMedia& media();
 
@@ -169,6 +181,15 @@ class ScriptedHost : public Host {
   void rewindMovie() override;
   bool playMovie() override;
   bool advanceMovie() override;
+  // Japanese text entry (scripted_text_input.cpp).
+  void setTextInputOpen(bool open) override;
+  bool textInputOpen() const override;
+  void textInputModes(int& conversion, int& sentence) const override;
+  void setTextInputModes(int conversion, int sentence) override;
+  std::string compositionText() const override;
+  void setCompositionPosition(int x, int y) override;
+  void setTextCaret(bool visible, int x, int y, int w, int h) override;
+  bool takeCharEvent(int& character) override;
 
  private:
   struct QueuedEvent {
@@ -203,6 +224,13 @@ class ScriptedHost : public Host {
   std::shared_ptr<GlyphRenderer> glyphs_;
   std::shared_ptr<ScriptedMedia> media_;  // made on first use (scripted_media.cpp)
   std::filesystem::path tempRoot_;
+  struct TextInputState {
+    bool open = false;
+    int conversion = 0, sentence = 0;
+    std::string composition;
+    int compositionX = -1, compositionY = -1;
+    TextCaret caret;
+  } ime_;
 };
 
 // The installed host as a ScriptedHost (tests only; aborts when another is installed).

@@ -14,6 +14,7 @@
 #include "host/common/system_palette.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_movie.h"
+#include "host/sdl/sdl_text_input.h"
 #include "host/text.h"
 
 namespace host {
@@ -155,6 +156,8 @@ struct SdlHost::Impl {
   uint64_t lastFrameMs = 0;
 
   std::deque<Event> pending;
+  // The input method's composition and the text caret, drawn over the picture.
+  SdlTextInput textInput;
   // Drawn over the game's picture. Declared last, so that it is destroyed before the
   // renderer whose texture it holds.
   SdlMovie movie;
@@ -271,6 +274,7 @@ void SdlHost::Impl::drawFrame() {
     reportSdlError("cannot draw the window's texture");
   }
   movie.draw(renderer.get());
+  textInput.draw(renderer.get(), argb.data(), clientW, clientH, glyphRenderer());
 }
 
 void SdlHost::Impl::flush() {
@@ -282,6 +286,7 @@ void SdlHost::Impl::flush() {
 }
 
 void SdlHost::Impl::translate(const SDL_Event& e) {
+  if (textInput.onEvent(e)) frameDue = true;
   switch (e.type) {
     case SDL_QUIT:  // an interrupt or a session ending: ask the game like the close box
       push(EventKind::Close);
@@ -776,6 +781,45 @@ bool SdlHost::readPixels(std::vector<uint8_t>& rgb, int& w, int& h) {
   }
   SDL_RenderPresent(m.renderer.get());
   m.frameDue = false;
+  return true;
+}
+
+// --- Japanese text entry ----------------------------------------------------------------
+
+void SdlHost::setTextInputOpen(bool open) {
+  impl_->textInput.setOpen(open);
+  impl_->frameDue = true;
+}
+
+bool SdlHost::textInputOpen() const { return impl_->textInput.open(); }
+
+void SdlHost::textInputModes(int& conversion, int& sentence) const {
+  impl_->textInput.modes(conversion, sentence);
+}
+
+void SdlHost::setTextInputModes(int conversion, int sentence) {
+  impl_->textInput.setModes(conversion, sentence);
+}
+
+std::string SdlHost::compositionText() const { return impl_->textInput.composition(); }
+
+void SdlHost::setCompositionPosition(int x, int y) {
+  impl_->textInput.setCompositionPosition(x, y, impl_->renderer.get());
+  impl_->frameDue = true;
+}
+
+void SdlHost::setTextCaret(bool visible, int x, int y, int w, int h) {
+  impl_->textInput.setCaret(visible, x, y, w, h);
+  impl_->frameDue = true;
+}
+
+bool SdlHost::takeCharEvent(int& character) {
+  Impl& m = *impl_;
+  SDL_Event e;
+  while (m.pending.empty() && SDL_PollEvent(&e)) m.translate(e);
+  if (m.pending.empty() || m.pending.front().kind != EventKind::Char) return false;
+  character = m.pending.front().code;
+  m.pending.pop_front();
   return true;
 }
 

@@ -55,6 +55,14 @@ class SdlHost : public Host {
                const Rgb palette[256], int x, int y, int w, int h) override;
   void setCursor(Cursor cursor) override;
   bool pollEvent(Event& event) override;
+  void setTextInputOpen(bool open) override;
+  bool textInputOpen() const override;
+  void textInputModes(int& conversion, int& sentence) const override;
+  void setTextInputModes(int conversion, int sentence) override;
+  std::string compositionText() const override;
+  void setCompositionPosition(int x, int y) override;
+  void setTextCaret(bool visible, int x, int y, int w, int h) override;
+  bool takeCharEvent(int& character) override;
   void cursorPosition(int& x, int& y) const override;
   uint64_t milliseconds() override;
   void sleep(uint32_t ms) override;
