@@ -15,7 +15,7 @@
 
 namespace {
 
-using zmtest::TreasureSpec;
+using zmtest::TreasureFields;
 
 class Possessions : public ::testing::Test {
  protected:
@@ -28,18 +28,18 @@ class Possessions : public ::testing::Test {
     retainer = &world.person(10, "羽柴", "秀吉");
     world.stay(*retainer, *castle);
     // Every treasure number exists, so that range scans run through the table.
-    for (int32_t n = 1; n <= 200; ++n) world.treasure(n, TreasureSpec{});
+    for (int32_t n = 1; n <= 200; ++n) world.treasure(n, TreasureFields{});
   }
 
   MTreasure& treasure(int32_t n, MCommander* holder, int32_t value = 0, int32_t secondValue = 0, uint16_t flags = 0,
                       int32_t grade = 5) {
-    TreasureSpec spec;
-    spec.holder = holder;
-    spec.value = value;
-    spec.secondValue = secondValue;
-    spec.flags = flags;
-    spec.grade = grade;
-    return world.treasure(n, spec);
+    TreasureFields fields;
+    fields.holder = holder;
+    fields.value = value;
+    fields.secondValue = secondValue;
+    fields.flags = flags;
+    fields.grade = grade;
+    return world.treasure(n, fields);
   }
 
   zmtest::WorldBuilder world;

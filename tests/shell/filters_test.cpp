@@ -12,7 +12,7 @@
 
 namespace {
 
-using zmtest::TreasureSpec;
+using zmtest::TreasureFields;
 using Numbers = std::vector<int32_t>;
 
 struct FilterCase {
@@ -184,10 +184,10 @@ class PersonFilters : public Filters {
     p2->iSetDomesticSkills(SKILL_RECRUIT);
     p11.iSetDomesticSkills(SKILL_TUNNEL);
     p21.iSetStateFlags(PERSON_NINJA_TRAINING);
-    TreasureSpec diplomacy;
+    TreasureFields diplomacy;
     diplomacy.holder = p1;
     world.treasure(136, diplomacy);
-    TreasureSpec commerce;
+    TreasureFields commerce;
     commerce.holder = &p12;
     world.treasure(193, commerce);
     world.stay(p11, *c1).stay(p12, *c1).stay(p14, *c1).stay(p18, *c1).stay(p21, *c2);
@@ -306,8 +306,8 @@ class TreasureFilters : public Filters {
     world.treasure(6, form(30, 5, 0, nullptr));
   }
 
-  static TreasureSpec form(int32_t kind, int32_t grade, uint16_t flags, MCommander* who) {
-    TreasureSpec s;
+  static TreasureFields form(int32_t kind, int32_t grade, uint16_t flags, MCommander* who) {
+    TreasureFields s;
     s.kind = kind;
     s.grade = grade;
     s.flags = flags;

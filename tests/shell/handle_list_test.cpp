@@ -10,14 +10,14 @@
 
 namespace {
 
-using zmtest::TreasureSpec;
+using zmtest::TreasureFields;
 
 class HandleLists : public ::testing::Test {
  protected:
   // Treasures 1..n of kind 0 with the given grades.
   void vTreasuresOfGrades(const std::vector<int32_t>& grades) {
     for (size_t i = 0; i < grades.size(); ++i) {
-      TreasureSpec form;
+      TreasureFields form;
       form.grade = grades[i];
       world.treasure(static_cast<int32_t>(i) + 1, form);
     }
@@ -43,7 +43,7 @@ TEST_F(HandleLists, ARebuildFillsUpToTheCapacityAndCountsEveryRecordThatPassed) 
 
 TEST_F(HandleLists, RecordsNotInUseAreSkipped) {
   vTreasuresOfGrades({5, 5, 5});
-  world.treasure(5, TreasureSpec{});
+  world.treasure(5, TreasureFields{});
   MTreasureList list(10);
   EXPECT_EQ(list.iSelect(0x1, MHouseHandle(), 0), 4);
   EXPECT_EQ(numbersOf(list), (std::vector<int32_t>{1, 2, 3, 5}));

@@ -16,7 +16,7 @@
 
 namespace {
 
-using zmtest::TreasureSpec;
+using zmtest::TreasureFields;
 
 // The persons and houses the records below refer to.
 void vPeople(zmtest::WorldBuilder& world) {
@@ -34,7 +34,7 @@ class SaveRecords : public ::testing::Test {
 };
 
 TEST_F(SaveRecords, TreasureRecordsRoundTripByteForByte) {
-  TreasureSpec form;
+  TreasureFields form;
   form.name = "平蜘蛛釜";
   form.kind = TREASURE_TEA_UTENSILS;
   form.grade = 1;
@@ -93,7 +93,7 @@ TEST_F(SaveRecords, CourtRankAndPostRecordsRoundTripByteForByte) {
 }
 
 TEST_F(SaveRecords, ReadingClampsValuesAndDropsNumbersOutsideTheTable) {
-  MTreasure& t = world.treasure(3, TreasureSpec{});
+  MTreasure& t = world.treasure(3, TreasureFields{});
   uint8_t record[kTreasureSaveBytes];
   t.vToFileRecord(record);
   vWriteU16(record + 0x10, -4);
@@ -123,7 +123,7 @@ TEST_F(SaveRecords, ReadingClampsValuesAndDropsNumbersOutsideTheTable) {
 }
 
 TEST_F(SaveRecords, ANameTooLongForItsFieldLeavesTheOldName) {
-  MTreasure& t = world.treasure(3, TreasureSpec{});
+  MTreasure& t = world.treasure(3, TreasureFields{});
   uint8_t record[kTreasureSaveBytes];
   t.vToFileRecord(record);
   std::memset(record + 0x02, 'A', 13);  // 13 bytes and a terminator
@@ -154,7 +154,7 @@ class SaveSections : public zmtest::PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     vPeople(world);
-    TreasureSpec form;
+    TreasureFields form;
     for (int32_t n = 1; n <= 200; n += 7) {
       form.grade = 1 + n % 10;
       form.holder = n % 3 == 0 ? &gCommanders[16] : nullptr;

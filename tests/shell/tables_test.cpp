@@ -13,14 +13,14 @@
 
 namespace {
 
-using zmtest::TreasureSpec;
+using zmtest::TreasureFields;
 
 std::string utf8(const char* sjis) { return utf8FromSjis(sjis); }
 
 class Tables : public ::testing::Test {
  protected:
   MTreasure& treasureOfGrade(int32_t number, int32_t grade, int32_t kind = 0) {
-    TreasureSpec form;
+    TreasureFields form;
     form.grade = grade;
     form.kind = kind;
     return world.treasure(number, form);
@@ -65,7 +65,7 @@ TEST_F(Tables, TheKindDecidesTheRaisedTroopsAndTheDescription) {
 }
 
 TEST_F(Tables, PicturesOfTreasures) {
-  TreasureSpec form;
+  TreasureFields form;
   form.pictureKind = 26;
   EXPECT_EQ(world.treasure(1, form).iPictureId(), 2641);
   form.pictureKind = 27;
@@ -74,7 +74,7 @@ TEST_F(Tables, PicturesOfTreasures) {
 
 TEST_F(Tables, TreasureColumnTexts) {
   MCommander& holder = world.person(12, "千", "利休");
-  TreasureSpec form;
+  TreasureFields form;
   form.name = "九十九髪茄子";
   form.kind = TREASURE_SHORT_GUN;
   form.grade = 2;
@@ -82,7 +82,7 @@ TEST_F(Tables, TreasureColumnTexts) {
   form.value = 12;
   form.holder = &holder;
   const MTreasure& t = world.treasure(7, form);
-  TreasureSpec plain;
+  TreasureFields plain;
   const MTreasure& bare = world.treasure(8, plain);
 
   char buffer[32];
@@ -109,7 +109,7 @@ TEST_F(Tables, TreasureColumnTexts) {
 
 TEST_F(Tables, TreasureSortValues) {
   MCommander& holder = world.person(12, "千", "利休");
-  TreasureSpec form;
+  TreasureFields form;
   form.kind = 3;
   form.grade = 4;
   form.flags = TREASURE_RAISES_BATTLE;
@@ -232,12 +232,12 @@ TEST_F(Tables, GivingATreasureMovesItsBonusesAndReleasingEndsThem) {
     p->iSetPolitics(50);
     p->iSetLoyalty(60);
   }
-  TreasureSpec strong;
+  TreasureFields strong;
   strong.flags = TREASURE_RAISES_POLITICS;
   strong.value = 15;
   strong.grade = 10;
   MTreasure& t = world.treasure(1, strong);
-  TreasureSpec weaker = strong;
+  TreasureFields weaker = strong;
   weaker.value = 12;
   MTreasure& w = world.treasure(2, weaker);
 

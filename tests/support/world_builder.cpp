@@ -136,7 +136,7 @@ WorldBuilder& WorldBuilder::unitRecords() {
   return *this;
 }
 
-MTreasure& WorldBuilder::treasure(int32_t number, const TreasureSpec& form) {
+MTreasure& WorldBuilder::treasure(int32_t number, const TreasureFields& form) {
   uint8_t record[kTreasureSaveBytes] = {};
   vWriteU16(record + 0x00, number);
   vRecordName(record + 0x02, 14, form.name);

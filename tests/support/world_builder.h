@@ -22,7 +22,7 @@
 
 namespace zmtest {
 
-struct TreasureSpec {
+struct TreasureFields {
   const char* name = "treasure";  // UTF-8
   int32_t kind = 0;
   int32_t grade = 5;
@@ -57,7 +57,7 @@ class WorldBuilder {
   // in the table, with its goods and work caps. Call before making units.
   WorldBuilder& unitRecords();
   // Records of the three tables, read from their save form as a load reads them.
-  MTreasure& treasure(int32_t number, const TreasureSpec& form);
+  MTreasure& treasure(int32_t number, const TreasureFields& form);
   MCourtRank& courtRank(int32_t number, const char* name, int32_t grade, MCommander* holder = nullptr);
   MPost& post(int32_t number, const char* name, int32_t value = 0, MHouse* holder = nullptr);
   // All 250 court ranks, the highest first, with as many ranks of each grade as the

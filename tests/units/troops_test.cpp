@@ -146,7 +146,7 @@ TEST_F(UnitTest, AMapTreasureLengthensTheMarch) {
   MUnit& ninja = gUnits[0];
   ASSERT_TRUE(ninja.bCreateNinja(p, MPoint(21, 20), 0, 0, -1, 0));
   EXPECT_EQ(ninja.iMoveBudget(), 30);
-  TreasureSpec map;
+  TreasureFields map;
   map.holder = &p;
   world.treasure(186, map);
   EXPECT_EQ(ninja.iMoveBudget(), 45);
