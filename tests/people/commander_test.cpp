@@ -12,22 +12,12 @@
 #include "people/people_tables.h"
 #include "platform/sjis.h"
 #include "shell/world.h"
+#include "tests/people/oda_house_fixture.h"
 #include "tests/support/world_builder.h"
 
 namespace {
 
-class Persons : public ::testing::Test {
- protected:
-  void SetUp() override {
-    world.calendar(1560, 5);
-    head = &world.person(1, "織田", "信長");
-    oda = &world.house(4, *head);
-  }
-
-  zmtest::WorldBuilder world;
-  MCommander* head = nullptr;
-  MHouse* oda = nullptr;
-};
+using Persons = OdaHouseTest;
 
 TEST_F(Persons, ARecordNotInUseAnswersNeutrally) {
   MCommander& p = gCommanders[99];

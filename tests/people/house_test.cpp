@@ -13,22 +13,12 @@
 #include "platform/sjis.h"
 #include "platform/util.h"
 #include "shell/world.h"
+#include "tests/people/oda_house_fixture.h"
 #include "tests/support/world_builder.h"
 
 namespace {
 
-class Houses : public ::testing::Test {
- protected:
-  void SetUp() override {
-    world.calendar(1560, 5);
-    head = &world.person(1, "織田", "信長");
-    oda = &world.house(4, *head);
-  }
-
-  zmtest::WorldBuilder world;
-  MCommander* head = nullptr;
-  MHouse* oda = nullptr;
-};
+using Houses = OdaHouseTest;
 
 TEST_F(Houses, AFreeRecordAnswersNeutrally) {
   MHouse& free = gHouses[9];
