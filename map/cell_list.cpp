@@ -4,12 +4,12 @@
 #include <new>
 
 #include "map/hex_map.h"
-#include "map/map_debug.h"
 #include "map/map_units.h"
 #include "map/map_world.h"
 #include "map/mark_layer.h"
 #include "platform/file.h"
 #include "platform/sjis.h"
+#include "platform/system.h"
 #include "platform/util.h"
 #include "shell/world.h"
 
@@ -259,7 +259,7 @@ int32_t MList::iPickCircle(int32_t x, int32_t y, int32_t r1, int32_t r2, uint32_
     const uint64_t bytes = static_cast<uint64_t>(iDiscCellCount(inner)) * 2 * sizeof(int32_t);
     if (bytes > UINT32_MAX || !scratch.bAllocate(static_cast<uint32_t>(bytes), MEM_FIXED) || scratch.size < bytes ||
         scratch.pAt(0) == nullptr) {
-      vMapDebugOutput(SJ("例外発生 : MList::iPickCircle() \n"));
+      vDebugOutput(SJ("例外発生 : MList::iPickCircle() \n"));
       count = 0;
       return 0;
     }

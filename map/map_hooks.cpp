@@ -1,7 +1,4 @@
-// The answers the map gets from the layers above it until they install their own,
-// and the debugger output.
-#include "host/host.h"
-#include "map/map_debug.h"
+// The answers the map gets from the layers above it until they install their own.
 #include "map/map_units.h"
 #include "map/map_view.h"
 
@@ -34,7 +31,3 @@ const MMapUnitFacts& gMapUnits() { return *gUnitFacts; }
 
 void vInstallMapView(MMapView* view) { gView = view; }
 MMapView* pMapView() { return gView; }
-
-void vMapDebugOutput(const char* text) {
-  if (host::installed()) host::get().debugOutput(text);
-}

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "map/hex_map.h"
-#include "map/map_debug.h"
 #include "map/map_units.h"
 #include "map/map_world.h"
 #include "map/movement_rules.h"
+#include "platform/system.h"
 
 MMarkLayer gMarkLayer;
 
@@ -237,7 +237,7 @@ bool MMarkLayer::bSearch(MPoint newStart, MPoint newGoal, MUnitHandle newUnit, i
   bool done = bRun(openSlots);
   if (!done) {
     ++overflows;
-    vMapDebugOutput("MMarkLayer::bSearch: open list full, search repeated over a larger list\n");
+    vDebugOutput("MMarkLayer::bSearch: open list full, search repeated over a larger list\n");
     done = bRun(kMapCells);
   }
   if (!done) {

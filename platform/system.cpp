@@ -133,3 +133,7 @@ void vResetPlatformForTest() {
   gAllocationFatal = false;
   gExtraDeviceFlags = 0;
 }
+
+void vDebugOutput(const char* text) {
+  if (text != nullptr && host::installed()) host::get().debugOutput(text);
+}

@@ -37,6 +37,8 @@ class MSystem {
 extern MSystem gSystem;
 
 int32_t iOnAllocationFailure(size_t size);
+// Writes a line to the debugger output (the host's log), for reports no player sees.
+void vDebugOutput(const char* text);
 int32_t iPointerDeviceStub();
 int32_t iPointerDeviceEndStub();
 int32_t iPointerRangeXStub();
