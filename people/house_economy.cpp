@@ -2,22 +2,11 @@
 // defensive strength.
 #include "people/castle.h"
 #include "people/house.h"
+#include "people/house_totals.h"
 #include "shell/handle_list.h"
 
-namespace {
-
-int32_t iClamp(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v)); }
-
-template <class Value>
-int64_t iSumOverCastles(const MHouse& house, Value value) {
-  int64_t sum = 0;
-  for (const MCastle& castle : gCastles) {
-    if (castle.pOwner().pGet() == &house) sum += value(castle);
-  }
-  return sum;
-}
-
-}  // namespace
+using house_totals::iClamp;
+using house_totals::iSumOverCastles;
 
 int32_t MHouse::iTotalGoldIncome() const {
   if (!bIsValid()) return 0;

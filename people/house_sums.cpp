@@ -2,6 +2,7 @@
 // cannon and ironclads of its units.
 #include "people/castle.h"
 #include "people/house.h"
+#include "people/house_totals.h"
 #include "people/unit_facts.h"
 #include "shell/handle_list.h"
 #include "shell/record_facts.h"
@@ -9,16 +10,8 @@
 
 namespace {
 
-int32_t iClamp(int64_t v) { return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v)); }
-
-template <class Value>
-int64_t iSumOverCastles(const MHouse& house, Value value) {
-  int64_t sum = 0;
-  for (const MCastle& castle : gCastles) {
-    if (castle.pOwner().pGet() == &house) sum += value(castle);
-  }
-  return sum;
-}
+using house_totals::iClamp;
+using house_totals::iSumOverCastles;
 
 // The units in use stand at the front of the world's unit list; the walk ends at
 // the first entry that is none or not in use.

@@ -15,6 +15,8 @@ extern "C" {
 #include <memory>
 #include <system_error>
 
+#include "host/common/ffmpeg_ptrs.h"
+
 namespace zmtools {
 namespace fs = std::filesystem;
 
@@ -357,19 +359,10 @@ struct OutputDeleter {
     avformat_free_context(c);
   }
 };
-struct CodecDeleter {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameDeleter {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketDeleter {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
 using OutputPtr = std::unique_ptr<AVFormatContext, OutputDeleter>;
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
-using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
+using host::ffmpeg::CodecPtr;
+using host::ffmpeg::FramePtr;
+using host::ffmpeg::PacketPtr;
 
 std::string avError(const char* what, int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};

@@ -13,6 +13,8 @@ extern "C" {
 #include <cstring>
 #include <vector>
 
+#include "host/common/ffmpeg_ptrs.h"
+
 namespace host {
 namespace {
 
@@ -24,15 +26,6 @@ constexpr double kFallbackFrameSeconds = 1.0 / 15;
 struct FormatDeleter {
   void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
 };
-struct CodecDeleter {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameDeleter {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketDeleter {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
 struct ScalerDeleter {
   void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
@@ -40,9 +33,9 @@ struct TextureDeleter {
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 };
 using FormatPtr = std::unique_ptr<AVFormatContext, FormatDeleter>;
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
-using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
+using ffmpeg::CodecPtr;
+using ffmpeg::FramePtr;
+using ffmpeg::PacketPtr;
 using ScalerPtr = std::unique_ptr<SwsContext, ScalerDeleter>;
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
