@@ -516,6 +516,9 @@ class MCommander {
   // One ability loses a treasure bonus (not below 0) and gains another (within its
   // limit); the ability is named by its treasure bit (1, 2 or 4).
   void vReplaceBonus(int32_t abilityBit, int32_t lose, int32_t gain);
+  // Where the treasure beats the best bonus held for an ability, the ability takes
+  // its value in place of that bonus (gained) or gives it back for it (lost).
+  void vShiftBestBonuses(const MTreasureHandle& treasure, bool gained);
   void vRebuildFullName();
 
   char familyName[7] = {};

@@ -211,21 +211,29 @@ void MCommander::vReplaceBonus(int32_t abilityBit, int32_t lose, int32_t gain) {
   }
 }
 
+void MCommander::vShiftBestBonuses(const MTreasureHandle& treasure, bool gained) {
+  const int32_t bits = treasure->iAbilityBits();
+  if (bits == 0) return;
+  int32_t best[3];
+  vBestTreasureBonuses(bits, best[0], best[1], best[2]);
+  const int32_t v = treasure->iValue();
+  for (int32_t i = 0; i < 3; ++i) {
+    const int32_t bit = 1 << i;
+    if (!(bits & bit) || best[i] >= v) continue;
+    if (gained) {
+      vReplaceBonus(bit, best[i], v);
+    } else {
+      vReplaceBonus(bit, v, best[i]);
+    }
+  }
+}
+
 // Only the best treasure of each ability counts: a gift that beats the best bonus
 // so far replaces it, and a loss of the best one falls back to the next best.
 MTreasureHandle MCommander::pGiveTreasure(const MTreasureHandle& treasure) {
   if (!bIsValid() || treasure.bIsNone()) return treasure;
   if (bIsRetainer()) iRaiseLoyalty(treasure->iGradeBonus());
-  const int32_t bits = treasure->iAbilityBits();
-  if (bits != 0) {
-    int32_t best[3];
-    vBestTreasureBonuses(bits, best[0], best[1], best[2]);
-    const int32_t v = treasure->iValue();
-    for (int32_t i = 0; i < 3; ++i) {
-      const int32_t bit = 1 << i;
-      if ((bits & bit) && best[i] < v) vReplaceBonus(bit, best[i], v);
-    }
-  }
+  vShiftBestBonuses(treasure, true);
   treasure->pSetHolder(pSelf(*this));
   return treasure;
 }
@@ -233,16 +241,7 @@ MTreasureHandle MCommander::pGiveTreasure(const MTreasureHandle& treasure) {
 void MCommander::vTakeTreasure(const MTreasureHandle& treasure, bool toDaimyo) {
   if (!bIsValid() || treasure.bIsNone()) return;
   treasure->pSetHolder(MCommanderHandle());
-  const int32_t bits = treasure->iAbilityBits();
-  if (bits != 0) {
-    int32_t best[3];
-    vBestTreasureBonuses(bits, best[0], best[1], best[2]);
-    const int32_t v = treasure->iValue();
-    for (int32_t i = 0; i < 3; ++i) {
-      const int32_t bit = 1 << i;
-      if ((bits & bit) && best[i] < v) vReplaceBonus(bit, v, best[i]);
-    }
-  }
+  vShiftBestBonuses(treasure, false);
   if (toDaimyo) {
     const MCommanderHandle d = pDaimyo();
     if (d->bIsValid() && d.pGet() != this) {
