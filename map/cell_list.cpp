@@ -11,7 +11,7 @@
 #include "platform/sjis.h"
 #include "platform/system.h"
 #include "platform/util.h"
-#include "shell/world.h"
+#include "world/world.h"
 
 namespace {
 

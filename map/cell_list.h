@@ -8,7 +8,7 @@
 
 #include "map/map_geometry.h"
 #include "platform/geometry.h"
-#include "shell/handles.h"
+#include "world/handles.h"
 
 // The filter bits of the picks. A cell passes when every test that is set holds.
 enum EPickFlag : uint32_t {

@@ -11,7 +11,7 @@
 #include "platform/format.h"
 #include "platform/sjis.h"
 #include "platform/util.h"
-#include "shell/handle_list.h"
+#include "world/handle_list.h"
 
 MHexMap gHexMap;
 

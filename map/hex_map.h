@@ -9,7 +9,7 @@
 #include "map/map_geometry.h"
 #include "platform/file.h"
 #include "platform/geometry.h"
-#include "shell/handles.h"
+#include "world/handles.h"
 
 // The marks a cell carries in the low bits of its flag word; the region is kept in
 // bits 12..15. Bits 0x0004, 0x0040 and 0x0080 mean nothing but are kept through

@@ -5,7 +5,7 @@
 #include "map/map_view.h"
 #include "map/map_world.h"
 #include "map/mark_layer.h"
-#include "shell/map_facts.h"
+#include "world/map_facts.h"
 
 namespace {
 

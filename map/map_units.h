@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/geometry.h"
-#include "shell/handles.h"
+#include "world/handles.h"
 
 class MMapUnitFacts {
  public:

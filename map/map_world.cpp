@@ -1,7 +1,7 @@
 #include "map/map_world.h"
 
 #include "people/castle.h"
-#include "shell/world.h"
+#include "world/world.h"
 
 namespace {
 

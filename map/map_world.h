@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/geometry.h"
-#include "shell/handles.h"
+#include "world/handles.h"
 
 // Castle n (1..64) of the world; the none castle for any other number.
 MCastleHandle pWorldCastle(int32_t castleNo);

@@ -13,7 +13,7 @@
 
 #include "map/map_geometry.h"
 #include "platform/geometry.h"
-#include "shell/handles.h"
+#include "world/handles.h"
 
 // Marks: a cost in the low 12 bits and four flags in the top bits, or one of three
 // whole values.

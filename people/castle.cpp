@@ -7,11 +7,11 @@
 #include "people/people_tables.h"
 #include "people/record_texts.h"
 #include "platform/sjis.h"
-#include "shell/handle_list.h"
-#include "shell/map_facts.h"
-#include "shell/record_facts.h"
-#include "shell/saturating.h"
-#include "shell/world.h"
+#include "world/handle_list.h"
+#include "world/map_facts.h"
+#include "world/record_facts.h"
+#include "world/saturating.h"
+#include "world/world.h"
 
 int32_t gCastleAllValid = 0;
 MCastle gNoneCastle;

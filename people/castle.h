@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "platform/geometry.h"
-#include "shell/chains.h"
-#include "shell/handles.h"
+#include "world/chains.h"
+#include "world/handles.h"
 
 class MCommanderList;
 

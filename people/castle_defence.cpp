@@ -4,10 +4,10 @@
 // what the smaller castle can house.
 #include "people/castle.h"
 #include "people/unit_facts.h"
-#include "shell/handle_list.h"
-#include "shell/record_facts.h"
-#include "shell/saturating.h"
-#include "shell/world.h"
+#include "world/handle_list.h"
+#include "world/record_facts.h"
+#include "world/saturating.h"
+#include "world/world.h"
 
 int32_t MCastle::iSubDefence(int32_t v) {
   if (!bIsValid()) return 0;

@@ -1,9 +1,9 @@
 // The castle list's filter and the castles of one house.
 #include "people/castle.h"
 #include "people/house.h"
-#include "shell/handle_list.h"
-#include "shell/map_facts.h"
-#include "shell/world.h"
+#include "world/handle_list.h"
+#include "world/map_facts.h"
+#include "world/world.h"
 
 namespace {
 

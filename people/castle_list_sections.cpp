@@ -1,7 +1,7 @@
 // The castle section of saved games and scenario files.
 #include "people/castle.h"
 #include "people/chain_repair.h"
-#include "shell/handle_list.h"
+#include "world/handle_list.h"
 
 void MCastleList::vReadSaveSection(MFile& file, uint8_t* buffer) {
   vReadSection(file, buffer, kCastleCount, kCastleSaveBytes, [](int32_t i) { return MCastleHandle(gCastles[i]); });

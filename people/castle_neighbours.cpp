@@ -5,7 +5,7 @@
 #include "people/castle.h"
 #include "people/house.h"
 #include "people/people_tables.h"
-#include "shell/world.h"
+#include "world/world.h"
 
 namespace {
 

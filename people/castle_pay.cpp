@@ -2,8 +2,8 @@
 // that a person's monthly loyalty weighs it against.
 #include "people/castle.h"
 #include "people/commander.h"
-#include "shell/handle_list.h"
-#include "shell/record_facts.h"
+#include "world/handle_list.h"
+#include "world/record_facts.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
-#include "shell/handle_list.h"
-#include "shell/world.h"
+#include "world/handle_list.h"
+#include "world/world.h"
 
 int32_t MCastle::iColumnSortKey(int32_t column) const {
   if (!bIsValid()) return 0;

@@ -3,8 +3,8 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
-#include "shell/data_faults.h"
-#include "shell/handle_list.h"
+#include "world/data_faults.h"
+#include "world/handle_list.h"
 
 namespace {
 

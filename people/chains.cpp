@@ -1,5 +1,5 @@
 // The chains of castles and persons: their links and their order.
-#include "shell/chains.h"
+#include "world/chains.h"
 
 #include "people/castle.h"
 #include "people/commander.h"

@@ -5,7 +5,7 @@
 #include "people/people_tables.h"
 #include "people/record_texts.h"
 #include "platform/sjis.h"
-#include "shell/saturating.h"
+#include "world/saturating.h"
 
 int32_t gCommanderAllValid = 0;
 MCommander gNoneCommander;

@@ -8,7 +8,7 @@
 
 #include "people/work_experience.h"
 #include "platform/geometry.h"
-#include "shell/handles.h"
+#include "world/handles.h"
 
 enum ECommanderStatus : int32_t {
   STATUS_DAIMYO = 0,

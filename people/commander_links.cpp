@@ -3,10 +3,10 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
-#include "shell/handle_list.h"
-#include "shell/post.h"
-#include "shell/record_facts.h"
-#include "shell/world.h"
+#include "world/handle_list.h"
+#include "world/post.h"
+#include "world/record_facts.h"
+#include "world/world.h"
 #include "ui/grpmgr.h"
 
 MHouseHandle MCommander::pHouse() const { return bIsValid() ? castle->pOwner() : MHouseHandle(); }

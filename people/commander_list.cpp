@@ -4,9 +4,9 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/util.h"
-#include "shell/handle_list.h"
-#include "shell/record_facts.h"
-#include "shell/world.h"
+#include "world/handle_list.h"
+#include "world/record_facts.h"
+#include "world/world.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The person section of saved games and scenario files.
 #include "people/commander.h"
-#include "shell/handle_list.h"
+#include "world/handle_list.h"
 
 void MCommanderList::vReadSaveSection(MFile& file, uint8_t* buffer) {
   vReadSection(file, buffer, kCommanderCount, kCommanderSaveBytes,

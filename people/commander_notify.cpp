@@ -1,9 +1,9 @@
 // Units whose missions aim at a person follow him when he changes.
 #include "people/commander.h"
 #include "people/unit_facts.h"
-#include "shell/handle_list.h"
-#include "shell/record_facts.h"
-#include "shell/world.h"
+#include "world/handle_list.h"
+#include "world/record_facts.h"
+#include "world/world.h"
 
 void vNotifyUnitsOfCommander(const MCommanderHandle& person) {
   if (person.bIsNone() || person->bNoUnitNotice()) return;

@@ -5,8 +5,8 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
-#include "shell/court_rank.h"
-#include "shell/handle_list.h"
+#include "world/court_rank.h"
+#include "world/handle_list.h"
 
 namespace {
 

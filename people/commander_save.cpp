@@ -6,10 +6,10 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "people/save_check.h"
-#include "shell/handle_list.h"
-#include "shell/record_facts.h"
-#include "shell/saturating.h"
-#include "shell/world.h"
+#include "world/handle_list.h"
+#include "world/record_facts.h"
+#include "world/saturating.h"
+#include "world/world.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "people/commander.h"
 #include "people/people_tables.h"
 #include "people/unit_facts.h"
-#include "shell/handle_list.h"
-#include "shell/record_facts.h"
+#include "world/handle_list.h"
+#include "world/record_facts.h"
 
 namespace {
 

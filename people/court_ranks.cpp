@@ -4,9 +4,9 @@
 // rank he receives; anyone else holds one at a time.
 #include "people/commander.h"
 #include "people/people_tables.h"
-#include "shell/court_rank.h"
-#include "shell/handle_list.h"
-#include "shell/world.h"
+#include "world/court_rank.h"
+#include "world/handle_list.h"
+#include "world/world.h"
 
 namespace {
 

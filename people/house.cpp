@@ -6,11 +6,11 @@
 #include "people/record_texts.h"
 #include "platform/sjis.h"
 #include "platform/util.h"
-#include "shell/court_rank.h"
-#include "shell/handle_list.h"
-#include "shell/post.h"
-#include "shell/saturating.h"
-#include "shell/world.h"
+#include "world/court_rank.h"
+#include "world/handle_list.h"
+#include "world/post.h"
+#include "world/saturating.h"
+#include "world/world.h"
 #include "ui/grpmgr.h"
 
 int32_t gHouseAllValid = 0;

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "shell/chains.h"
-#include "shell/handles.h"
+#include "world/chains.h"
+#include "world/handles.h"
 
 // Bits of the house's flag word; gHouseFlagMasks holds them in bit order.
 enum EHouseFlag : uint16_t {

@@ -3,7 +3,7 @@
 #include "people/castle.h"
 #include "people/house.h"
 #include "people/house_totals.h"
-#include "shell/handle_list.h"
+#include "world/handle_list.h"
 
 using house_totals::iClamp;
 using house_totals::iSumOverCastles;

@@ -3,8 +3,8 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
-#include "shell/handle_list.h"
-#include "shell/world.h"
+#include "world/handle_list.h"
+#include "world/world.h"
 #include "ui/month_random.h"
 
 // Bit 0x1 admits the owner house itself, 0x2 its allies, 0x4 every other house.

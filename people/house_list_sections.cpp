@@ -1,6 +1,6 @@
 // The house section of saved games and scenario files.
 #include "people/house.h"
-#include "shell/handle_list.h"
+#include "world/handle_list.h"
 
 void MHouseList::vReadSaveSection(MFile& file, uint8_t* buffer) {
   vReadSection(file, buffer, kHouseCount, kHouseSaveBytes, [](int32_t i) { return MHouseHandle(gHouses[i]); });

@@ -7,10 +7,10 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
-#include "shell/court_rank.h"
-#include "shell/handle_list.h"
-#include "shell/post.h"
-#include "shell/world.h"
+#include "world/court_rank.h"
+#include "world/handle_list.h"
+#include "world/post.h"
+#include "world/world.h"
 
 int32_t MHouse::iColumnSortKey(int32_t column) const {
   if (!bIsValid()) return 0;

@@ -2,8 +2,8 @@
 // lineage; none of them is stored. Also the order of heirs, the precedence of the
 // persons of a house and the guardian of a princess.
 #include "people/commander.h"
-#include "shell/handle_list.h"
-#include "shell/world.h"
+#include "world/handle_list.h"
+#include "world/world.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "people/castle.h"
-#include "shell/handle_list.h"
+#include "world/handle_list.h"
 
 void MCastleList::vSortByColumn(int32_t column, bool ascending) {
   vBubbleSort(ascending, [column](const MCastleHandle& c) { return c->iColumnSortKey(column); });

@@ -7,8 +7,8 @@
 #include "people/house.h"
 #include "people/people_tables.h"
 #include "platform/util.h"
-#include "shell/game_state.h"
-#include "shell/saturating.h"
+#include "world/game_state.h"
+#include "world/saturating.h"
 #include "ui/message.h"
 #include "ui/speech.h"
 

@@ -2,9 +2,9 @@
 // numbers grant, the aptitude bonuses, and the ability bonuses that move with a
 // treasure when it changes hands.
 #include "people/commander.h"
-#include "shell/handle_list.h"
-#include "shell/treasure.h"
-#include "shell/world.h"
+#include "world/handle_list.h"
+#include "world/treasure.h"
+#include "world/world.h"
 
 namespace {
 

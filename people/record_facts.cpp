@@ -1,11 +1,11 @@
 // The facts of houses, castles and persons that the world database reads.
-#include "shell/record_facts.h"
+#include "world/record_facts.h"
 
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
-#include "shell/court_rank.h"
-#include "shell/treasure.h"
+#include "world/court_rank.h"
+#include "world/treasure.h"
 
 int32_t iRecordNumber(const MHouseHandle& house) { return house->iNumber(); }
 int32_t iRecordNumber(const MCastleHandle& castle) { return castle->iId(); }

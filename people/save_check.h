@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "shell/save_bytes.h"
+#include "world/save_bytes.h"
 
 // Words from byte offset `from` up to and including the word at `to`.
 struct MWordSpan {

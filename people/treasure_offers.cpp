@@ -2,7 +2,7 @@
 // the castle and its owner.
 #include "people/castle.h"
 #include "people/house.h"
-#include "shell/handle_list.h"
+#include "world/handle_list.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "shell/handles.h"
+#include "world/handles.h"
 
 // MUnit::iKind: 0 army, 1 navy, 2 transport, ... 10 ronin; -1 for a unit not in use.
 int32_t iUnitKind(const MUnitHandle& unit);

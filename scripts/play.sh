@@ -7,4 +7,4 @@ bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZM_TESTS=OFF -DZM_BENCH=OFF
 cmake --build build --target Zanmaru sample
 cd build/sample
-exec ../shell/Zanmaru
+exec ../app/Zanmaru

@@ -5,8 +5,8 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/sjis.h"
-#include "shell/record_facts.h"
-#include "shell/saturating.h"
+#include "world/record_facts.h"
+#include "world/saturating.h"
 #include "units/unit_notices.h"
 
 int32_t gAllUnitsValid = 0;

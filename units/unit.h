@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "platform/geometry.h"
-#include "shell/handles.h"
+#include "world/handles.h"
 #include "units/unit_types.h"
 
 // While on, every unit counts as in use (only while one record is converted).

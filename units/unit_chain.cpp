@@ -1,6 +1,6 @@
 // The chain of a castle's units: its links and the precedence of their leaders.
 #include "people/commander.h"
-#include "shell/chains.h"
+#include "world/chains.h"
 #include "units/unit.h"
 
 MUnitHandle MUnitChainLinks::pNext(const MUnitHandle& unit) { return unit->pNextInCastle(); }

@@ -6,8 +6,8 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/util.h"
-#include "shell/game_state.h"
-#include "shell/world.h"
+#include "world/game_state.h"
+#include "world/world.h"
 #include "units/unit.h"
 
 namespace {

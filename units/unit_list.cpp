@@ -4,10 +4,10 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/util.h"
-#include "shell/chains.h"
-#include "shell/handle_list.h"
-#include "shell/map_facts.h"
-#include "shell/world.h"
+#include "world/chains.h"
+#include "world/handle_list.h"
+#include "world/map_facts.h"
+#include "world/world.h"
 #include "units/unit.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "people/castle.h"
 #include "people/commander.h"
-#include "shell/chains.h"
-#include "shell/data_faults.h"
-#include "shell/handle_list.h"
+#include "world/chains.h"
+#include "world/data_faults.h"
+#include "world/handle_list.h"
 #include "units/unit.h"
 
 namespace {

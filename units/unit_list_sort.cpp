@@ -3,8 +3,8 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
-#include "shell/handle_list.h"
-#include "shell/world.h"
+#include "world/handle_list.h"
+#include "world/world.h"
 #include "units/unit.h"
 
 namespace {

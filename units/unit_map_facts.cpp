@@ -1,7 +1,7 @@
 #include "units/unit_map_facts.h"
 
 #include "map/map_units.h"
-#include "shell/world.h"
+#include "world/world.h"
 #include "units/unit.h"
 
 namespace {

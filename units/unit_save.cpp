@@ -2,10 +2,10 @@
 // 16-bit words, the goods and work caps left out.
 #include "people/castle.h"
 #include "people/commander.h"
-#include "shell/data_faults.h"
-#include "shell/saturating.h"
-#include "shell/save_bytes.h"
-#include "shell/world.h"
+#include "world/data_faults.h"
+#include "world/saturating.h"
+#include "world/save_bytes.h"
+#include "world/world.h"
 #include "units/unit.h"
 
 namespace {

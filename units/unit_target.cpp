@@ -5,8 +5,8 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/sjis.h"
-#include "shell/saturating.h"
-#include "shell/world.h"
+#include "world/saturating.h"
+#include "world/world.h"
 #include "units/unit.h"
 
 namespace {

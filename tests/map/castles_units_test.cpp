@@ -7,8 +7,8 @@
 #include "map/map_world.h"
 #include "map/mark_layer.h"
 #include "map/map_view.h"
-#include "shell/map_facts.h"
-#include "shell/world.h"
+#include "world/map_facts.h"
+#include "world/world.h"
 #include "tests/map/map_fixture.h"
 
 namespace zmtest {

@@ -11,7 +11,7 @@
 #include "people/house.h"
 #include "people/people_tables.h"
 #include "platform/sjis.h"
-#include "shell/world.h"
+#include "world/world.h"
 #include "tests/support/world_builder.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "people/unit_facts.h"
 #include "platform/sjis.h"
 #include "platform/util.h"
-#include "shell/world.h"
+#include "world/world.h"
 #include "tests/people/oda_house_fixture.h"
 #include "tests/support/world_builder.h"
 

@@ -7,7 +7,7 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
-#include "shell/world.h"
+#include "world/world.h"
 #include "tests/support/world_builder.h"
 
 namespace {

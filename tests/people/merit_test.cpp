@@ -7,8 +7,8 @@
 #include "people/house.h"
 #include "people/unit_facts.h"
 #include "platform/util.h"
-#include "shell/game_state.h"
-#include "shell/world.h"
+#include "world/game_state.h"
+#include "world/world.h"
 #include "tests/support/world_builder.h"
 #include "ui/message.h"
 

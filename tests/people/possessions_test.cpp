@@ -8,9 +8,9 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
-#include "shell/court_rank.h"
-#include "shell/treasure.h"
-#include "shell/world.h"
+#include "world/court_rank.h"
+#include "world/treasure.h"
+#include "world/world.h"
 #include "tests/support/world_builder.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/sjis.h"
-#include "shell/data_faults.h"
-#include "shell/handle_list.h"
-#include "shell/save_bytes.h"
-#include "shell/world.h"
+#include "world/data_faults.h"
+#include "world/handle_list.h"
+#include "world/save_bytes.h"
+#include "world/world.h"
 #include "tests/support/world_builder.h"
 
 namespace {

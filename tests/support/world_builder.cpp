@@ -6,9 +6,9 @@
 
 #include "people/people_tables.h"
 #include "platform/sjis.h"
-#include "shell/game_state.h"
-#include "shell/save_bytes.h"
-#include "shell/world.h"
+#include "world/game_state.h"
+#include "world/save_bytes.h"
+#include "world/world.h"
 
 namespace zmtest {
 

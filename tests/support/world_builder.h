@@ -14,10 +14,10 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/geometry.h"
-#include "shell/court_rank.h"
-#include "shell/map_facts.h"
-#include "shell/post.h"
-#include "shell/treasure.h"
+#include "world/court_rank.h"
+#include "world/map_facts.h"
+#include "world/post.h"
+#include "world/treasure.h"
 #include "units/unit.h"
 
 namespace zmtest {

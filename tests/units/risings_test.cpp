@@ -2,7 +2,7 @@
 // branch castle with the unit he already leads.
 #include <set>
 
-#include "shell/game_state.h"
+#include "world/game_state.h"
 #include "tests/units/unit_fixture.h"
 
 namespace zmtest {

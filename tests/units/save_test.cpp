@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/data_faults.h"
-#include "shell/save_bytes.h"
+#include "world/data_faults.h"
+#include "world/save_bytes.h"
 #include "tests/units/unit_fixture.h"
 
 namespace zmtest {

@@ -10,7 +10,7 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/util.h"
-#include "shell/world.h"
+#include "world/world.h"
 #include "tests/support/platform_test.h"
 #include "tests/support/world_builder.h"
 #include "units/unit.h"

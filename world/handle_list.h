@@ -1,0 +1,401 @@
+// Handle lists: counted arrays of record handles of one kind with a selection
+// filter. The world owns one master list per kind, whose slot i always names record
+// i of that kind's table; every other list is a working list filled from a master
+// list by its kind's filter, then read by index, sorted or shuffled.
+//
+// The generic operations are templates here. Each kind's filter, sort value and
+// save form look inside its records, so those members are defined beside the
+// record: houses, castles and persons in people/, units in units/, treasures, court
+// ranks and posts in shell/.
+#pragma once
+
+#include <cstdint>
+#include <new>
+
+#include "platform/file.h"
+#include "platform/geometry.h"
+#include "world/handles.h"
+
+[[noreturn]] void vFatalExit(int32_t code);
+
+// Bits 0x1, 0x2 and 0x4 of the lists of houses, castles, persons and units admit
+// records of the list's owner house, of its allies and of every other house.
+enum EOwnerFilter : uint32_t {
+  OWNER_OWN = 0x1,
+  OWNER_ALLIES = 0x2,
+  OWNER_OTHERS = 0x4,
+  OWNER_ANY = 0x7,
+};
+
+// The header every typed list shares.
+class MHandleList {
+ public:
+  int32_t iCount() const { return count; }
+  int32_t iCapacity() const { return capacity; }
+  uint32_t iFlags() const { return flags; }
+  int32_t iKey() const { return key; }
+  MHouseHandle pOwnerHouse() const { return ownerHouse; }
+  MHouseHandle pSetOwnerHouse(MHouseHandle house) {
+    ownerHouse = house;
+    return house;
+  }
+
+  // The owner test of the filters: does a record of house H pass the owner bits of
+  // flags with O as the list's owner house?
+  static bool bPassesOwnerTest(uint32_t flags, const MHouseHandle& owner, const MHouseHandle& house);
+
+  // Empties the list and its selection (the array itself stays).
+  void vClearForTest() {
+    count = 0;
+    flags = 0;
+    key = 0;
+    ownerHouse = MHouseHandle();
+  }
+
+ protected:
+  explicit MHandleList(int32_t cap) : capacity(cap) {}
+  ~MHandleList() = default;
+
+  // How a selection call stores its arguments: a none owner stands for the current
+  // house and is stored only when there is one; a key of -1 keeps the stored key.
+  void vStoreSelection(uint32_t newFlags, MHouseHandle owner, int32_t newKey);
+  // The house a fill is taken relative to: the owner, else the current house.
+  MHouseHandle pReferenceHouse() const;
+
+  int32_t count = 0;
+  int32_t capacity = 0;
+  uint32_t flags = 0;
+  int32_t key = 0;
+  MHouseHandle ownerHouse;
+};
+
+template <class T, class Derived>
+class MTypedList : public MHandleList {
+ public:
+  using Handle = MHandle<T>;
+
+  // Ends the program when the array cannot be had.
+  explicit MTypedList(int32_t cap) : MHandleList(cap < 0 ? 0 : cap) {
+    items = new (std::nothrow) Handle[static_cast<size_t>(capacity)];
+    if (items == nullptr) vFatalExit(1);
+    owns = 1;
+  }
+  // Works over the caller's array, which it never frees.
+  MTypedList(Handle* array, int32_t cap) : MHandleList(cap < 0 ? 0 : cap), items(array), owns(0) {}
+  ~MTypedList() {
+    if (owns == 1) delete[] items;
+    items = nullptr;
+    owns = 0;
+    count = 0;
+    capacity = 0;
+    flags = 0;
+    key = 0;
+    ownerHouse = MHouseHandle();
+  }
+  MTypedList(const MTypedList&) = delete;
+  MTypedList& operator=(const MTypedList&) = delete;
+
+  Handle pAt(int32_t i) const { return i >= 0 && i < count ? items[i] : Handle(); }
+
+  // Stores inside the capacity; an entry stored at the count lengthens the list, a
+  // none stored below the count cuts it there.
+  Handle pSetAt(int32_t i, Handle h) {
+    if (i < 0 || i >= capacity) return Handle();
+    if (i == count && !h.bIsNone()) {
+      ++count;
+    } else if (i < count && h.bIsNone()) {
+      count = i;
+    }
+    items[i] = h;
+    return h;
+  }
+
+  int32_t iSelect(uint32_t newFlags, MHouseHandle owner, int32_t newKey) {
+    vStoreSelection(newFlags, owner, newKey);
+    return static_cast<Derived*>(this)->iRebuild();
+  }
+
+  bool bIsMasterList() const { return static_cast<const void*>(this) == &Derived::rMasterList(); }
+
+ protected:
+  int32_t iRemoveEntryAt(int32_t index) {
+    if (index < 0 || index >= count) return count;
+    for (int32_t i = index; i + 1 < count; ++i) items[i] = items[i + 1];
+    --count;
+    items[count] = Handle();
+    return count;
+  }
+
+  int32_t iRemoveFirst(const Handle& h) {
+    for (int32_t i = 0; i < count; ++i) {
+      if (items[i] == h) return iRemoveEntryAt(i);
+    }
+    return count;
+  }
+
+  // The rebuild walk: from slot 0 of the master list up to its first none handle
+  // (and, for units, its first record not in use; otherwise such records are
+  // skipped), every record that passes goes to the next position by the rule of
+  // pSetAt. Returns how many passed, which may exceed the capacity. The master list
+  // is at most its table long, so the walk always ends.
+  template <class Passes>
+  int32_t iWalkMaster(bool stopAtFirstFree, Passes passes) {
+    const Derived& master = Derived::rMasterList();
+    count = 0;
+    int32_t n = 0;
+    for (int32_t slot = 0;; ++slot) {
+      const Handle h = master.pAt(slot);
+      if (h.bIsNone()) break;
+      if (!h->bIsValid()) {
+        if (stopAtFirstFree) break;
+        continue;
+      }
+      if (passes(h)) pSetAt(n++, h);
+    }
+    return n;
+  }
+
+  // Adds a record found by a fill: stored by the rule of pSetAt, counted always.
+  void vAddCounted(int32_t& n, const Handle& h) { pSetAt(n++, h); }
+
+  // A bubble sort whose pass shrinks to its last swap; equal values never swap, so
+  // the order of equal entries is kept.
+  template <class SortValue>
+  void vBubbleSort(bool ascending, SortValue value) {
+    int32_t n = count;
+    while (n > 0) {
+      int32_t last = 0;
+      for (int32_t i = 1; i < n; ++i) {
+        const int32_t c = value(items[i]);
+        const int32_t d = value(items[i - 1]);
+        if ((ascending && d > c) || (!ascending && d < c)) {
+          const Handle t = items[i];
+          items[i] = items[i - 1];
+          items[i - 1] = t;
+          last = i;
+        }
+      }
+      n = last;
+    }
+  }
+
+  // For every position, two draws below the count name two entries to swap.
+  template <class DrawPair>
+  void vSwapShuffle(DrawPair draw) {
+    if (bIsMasterList()) return;
+    for (int32_t i = 0; i < count; ++i) {
+      int32_t a = 0;
+      int32_t b = 0;
+      draw(i, a, b);
+      if (a != b && a >= 0 && b >= 0 && a < count && b < count) {
+        const Handle t = items[a];
+        items[a] = items[b];
+        items[b] = t;
+      }
+    }
+  }
+
+  // Save sections: the master list's records in their save form one after another,
+  // read and written in one block. Any other list, or a capacity other than the
+  // table's, is refused.
+  template <class BindSlot>
+  void vReadSection(MFile& file, uint8_t* buffer, int32_t tableSize, int32_t recordBytes, BindSlot bind) {
+    if (!bIsMasterList() || capacity != tableSize || buffer == nullptr) return;
+    iReadFile(file.handle, buffer, tableSize * recordBytes);
+    vBindSlots(tableSize, bind);
+  }
+  template <class BindSlot>
+  void vBindSlots(int32_t tableSize, BindSlot bind) {
+    if (!bIsMasterList() || capacity != tableSize) return;
+    count = 0;
+    for (int32_t i = 0; i < tableSize; ++i) pSetAt(i, bind(i));
+  }
+  template <class ToRecord>
+  void vWriteSection(MFile& file, uint8_t* buffer, int32_t tableSize, int32_t recordBytes, ToRecord toRecord) {
+    if (!bIsMasterList() || capacity != tableSize || buffer == nullptr) return;
+    for (int32_t i = 0; i < tableSize; ++i) toRecord(i, buffer + i * recordBytes);
+    iWriteFile(file.handle, buffer, tableSize * recordBytes);
+  }
+  template <class FromRecord>
+  void vApplySection(const uint8_t* buffer, int32_t tableSize, int32_t recordBytes, FromRecord fromRecord) {
+    if (!bIsMasterList() || capacity != tableSize || buffer == nullptr) return;
+    for (int32_t i = 0; i < tableSize; ++i) fromRecord(i, buffer + i * recordBytes);
+  }
+
+  Handle* items = nullptr;
+  int32_t owns = 0;
+};
+
+// The saved forms' sizes and the tables' capacities.
+constexpr int32_t kHouseCount = 64;
+constexpr int32_t kCastleCount = 64;
+constexpr int32_t kCommanderCount = 744;
+constexpr int32_t kTreasureCount = 200;
+constexpr int32_t kCourtRankCount = 250;
+constexpr int32_t kUnitCount = 744;
+constexpr int32_t kPostCount = 7;
+constexpr int32_t kHouseSaveBytes = 280;
+constexpr int32_t kCastleSaveBytes = 52;
+constexpr int32_t kCommanderSaveBytes = 92;
+constexpr int32_t kTreasureSaveBytes = 32;
+constexpr int32_t kCourtRankSaveBytes = 22;
+constexpr int32_t kUnitSaveBytes = 82;
+constexpr int32_t kPostSaveBytes = 20;
+
+class MHouseList : public MTypedList<MHouse, MHouseList> {
+ public:
+  using MTypedList::MTypedList;
+  static MHouseList& rMasterList();
+
+  int32_t iRebuild();
+  int32_t iRemoveAt(int32_t index) { return iRemoveEntryAt(index); }
+  int32_t iRemove(const MHouseHandle& house);
+  // The month-stable shuffle: the same order whenever it is drawn within a month.
+  void vShuffle();
+  void vSortByColumn(int32_t column, bool ascending);
+  bool bPasses(const MHouseHandle& house, const MHouseHandle& reference) const;
+  // Save section (master list only).
+  void vReadSaveSection(MFile& file, uint8_t* buffer);
+  void vWriteSaveSection(MFile& file, uint8_t* buffer);
+  void vApplySaveRecords(const uint8_t* buffer, bool newGame);
+  // Binds slot i to record i of the table, as reading the section does.
+  void vBindToTable();
+};
+
+enum ECastleFilter : uint32_t {
+  CASTLE_NO_OWNER = 0x8,
+  CASTLE_FRONT_IS_KEY = 0x100,
+  CASTLE_BORDERS_REFERENCE = 0x200,
+  CASTLE_NOT_OF_KEY_HOUSE = 0x400,
+  CASTLE_SEASON_EVENT = 0x800,
+};
+
+class MCastleList : public MTypedList<MCastle, MCastleList> {
+ public:
+  using MTypedList::MTypedList;
+  static MCastleList& rMasterList();
+
+  int32_t iRebuild();
+  int32_t iSelectOfHouse(const MHouseHandle& house);
+  void vSortByColumn(int32_t column, bool ascending);
+  bool bPasses(const MCastleHandle& castle, const MHouseHandle& reference) const;
+  // Save section (master list only).
+  void vReadSaveSection(MFile& file, uint8_t* buffer);
+  void vWriteSaveSection(MFile& file, uint8_t* buffer);
+  void vApplySaveRecords(const uint8_t* buffer, bool newGame);
+  // Binds slot i to record i of the table, as reading the section does.
+  void vBindToTable();
+};
+
+class MCommanderList : public MTypedList<MCommander, MCommanderList> {
+ public:
+  using MTypedList::MTypedList;
+  static MCommanderList& rMasterList();
+
+  int32_t iRebuild();
+  int32_t iRemoveAt(int32_t index) { return iRemoveEntryAt(index); }
+  int32_t iRemove(const MCommanderHandle& person);
+  void vShuffle();
+  void vSortByColumn(int32_t column, bool ascending);
+  bool bPasses(const MCommanderHandle& person) const;
+
+  int32_t iSelectInCastle(const MCastleHandle& castle, uint32_t statusFlags);
+  int32_t iSelectPrincessesFor(const MCommanderHandle& person, uint32_t kinFlags);
+  int32_t iSelectKinOf(const MCommanderHandle& person, bool withInLaws);
+  // The kin bits of the princess fill, taken relative to the person.
+  bool bPassesKinFilter(const MCommanderHandle& candidate, const MCommanderHandle& person) const;
+  // Save section (master list only).
+  void vReadSaveSection(MFile& file, uint8_t* buffer);
+  void vWriteSaveSection(MFile& file, uint8_t* buffer);
+  void vApplySaveRecords(const uint8_t* buffer, bool newGame);
+  // Binds slot i to record i of the table, as reading the section does.
+  void vBindToTable();
+
+ private:
+  int32_t iRebuildFor(const MHouseHandle& reference);
+};
+
+class MTreasureList : public MTypedList<MTreasure, MTreasureList> {
+ public:
+  using MTypedList::MTypedList;
+  static MTreasureList& rMasterList();
+
+  int32_t iRebuild();
+  int32_t iSelectHeldBy(const MCommanderHandle& person);
+  // What the castle's merchant offers within the budget (-1: the castle's gold).
+  int32_t iSelectForSaleAt(const MCastleHandle& castle, int32_t budget);
+  void vSortByColumn(int32_t column, bool ascending);
+  bool bPasses(const MTreasureHandle& treasure) const;
+  // Save section (master list only).
+  void vReadSaveSection(MFile& file, uint8_t* buffer);
+  void vWriteSaveSection(MFile& file, uint8_t* buffer);
+  void vApplySaveRecords(const uint8_t* buffer, bool newGame);
+  // Binds slot i to record i of the table, as reading the section does.
+  void vBindToTable();
+};
+
+class MCourtRankList : public MTypedList<MCourtRank, MCourtRankList> {
+ public:
+  using MTypedList::MTypedList;
+  static MCourtRankList& rMasterList();
+
+  int32_t iRebuild();
+  int32_t iRemoveAt(int32_t index) { return iRemoveEntryAt(index); }
+  int32_t iRemove(const MCourtRankHandle& rank);
+  int32_t iSelectHeldBy(const MCommanderHandle& person, uint32_t newFlags, MHouseHandle owner, int32_t newKey);
+  void vSortByColumn(int32_t column, bool ascending);
+  bool bPasses(const MCourtRankHandle& rank) const;
+  // Save section (master list only).
+  void vReadSaveSection(MFile& file, uint8_t* buffer);
+  void vWriteSaveSection(MFile& file, uint8_t* buffer);
+  void vApplySaveRecords(const uint8_t* buffer, bool newGame);
+  // Binds slot i to record i of the table, as reading the section does.
+  void vBindToTable();
+};
+
+class MUnitList : public MTypedList<MUnit, MUnitList> {
+ public:
+  using MTypedList::MTypedList;
+  static MUnitList& rMasterList();
+
+  int32_t iRebuild();
+  int32_t iRemoveAt(int32_t index) { return iRemoveEntryAt(index); }
+  int32_t iRemove(const MUnitHandle& unit);
+  void vShuffle();
+  void vSortByColumn(int32_t column, bool ascending);
+  bool bPasses(const MUnitHandle& unit, const MHouseHandle& reference) const;
+
+  int32_t iSelectInCastle(const MCastleHandle& castle, uint32_t newFlags, int32_t newKey);
+  int32_t iSelectAdjacentTo(const MPoint& cell, uint32_t newFlags, MHouseHandle owner, int32_t newKey);
+  int32_t iSelectWithinRange(const MPoint& cell, int32_t range, uint32_t newFlags, int32_t newKey,
+                             MHouseHandle owner);
+  int32_t iSelectInMarkedArea(uint32_t newFlags, MHouseHandle owner, int32_t newKey);
+  // Save section (master list only).
+  void vReadSaveSection(MFile& file, uint8_t* buffer);
+  void vWriteSaveSection(MFile& file, uint8_t* buffer);
+  void vApplySaveRecords(const uint8_t* buffer, bool newGame);
+  // Binds slot i to record i of the table, as reading the section does.
+  void vBindToTable();
+
+ private:
+  // The walk of the three cell fills: the selection stored, then every unit in use
+  // that stands where `near` says and passes the filter.
+  template <class Near>
+  int32_t iSelectNear(uint32_t newFlags, MHouseHandle owner, int32_t newKey, Near near);
+};
+
+class MPostList : public MTypedList<MPost, MPostList> {
+ public:
+  using MTypedList::MTypedList;
+  static MPostList& rMasterList();
+
+  int32_t iRebuild();
+  void vSortByColumn(int32_t column, bool ascending);
+  bool bPasses(const MPostHandle& post) const;
+  // Save section (master list only).
+  void vReadSaveSection(MFile& file, uint8_t* buffer);
+  void vWriteSaveSection(MFile& file, uint8_t* buffer);
+  void vApplySaveRecords(const uint8_t* buffer, bool newGame);
+  // Binds slot i to record i of the table, as reading the section does.
+  void vBindToTable();
+};

@@ -1,0 +1,154 @@
+#include "world/world.h"
+
+#include <initializer_list>
+
+#include "platform/input.h"
+#include "world/court_rank.h"
+#include "world/data_faults.h"
+#include "world/game_state.h"
+#include "world/post.h"
+#include "world/record_facts.h"
+#include "world/treasure.h"
+
+namespace {
+
+// The arrays behind the master lists, every slot the none handle of its kind until
+// a scenario or saved game binds them.
+MHouseHandle gHouseSlots[kHouseCount];
+MCastleHandle gCastleSlots[kCastleCount];
+MCommanderHandle gCommanderSlots[kCommanderCount];
+MTreasureHandle gTreasureSlots[kTreasureCount];
+MCourtRankHandle gCourtRankSlots[kCourtRankCount];
+MUnitHandle gUnitSlots[kUnitCount];
+MPostHandle gPostSlots[kPostCount];
+
+template <class Handle, int32_t N>
+void vClearSlots(Handle (&slots)[N]) {
+  for (Handle& h : slots) h = Handle();
+}
+
+}  // namespace
+
+MWorld gWorld;
+
+MWorld::MWorld()
+    : houses(gHouseSlots, kHouseCount),
+      castles(gCastleSlots, kCastleCount),
+      commanders(gCommanderSlots, kCommanderCount),
+      treasures(gTreasureSlots, kTreasureCount),
+      courtRanks(gCourtRankSlots, kCourtRankCount),
+      units(gUnitSlots, kUnitCount),
+      posts(gPostSlots, kPostCount),
+      turnOrder(kHouseCount) {
+  for (uint16_t& entry : unitIndex) entry = kNoSlot;
+}
+
+MUnitHandle MWorld::pUnit(int32_t n) const {
+  const int32_t slot = iUnitSlot(n);
+  return slot < 0 ? MUnitHandle() : units.pAt(slot);
+}
+
+// Entries of numbers that no unit carries any more are cleared first, so that a
+// stale entry can never name another unit.
+void MWorld::vIndexUnits() {
+  for (uint16_t& entry : unitIndex) entry = kNoSlot;
+  unitsInUse = 0;
+  for (int32_t i = 0; i < units.iCount(); ++i) {
+    const MUnitHandle unit = units.pAt(i);
+    if (unit.bIsNone()) break;
+    const int32_t n = iRecordNumber(unit);
+    if (n >= 1 && n <= kUnitCount) unitIndex[n] = static_cast<uint16_t>(i);
+    if (bRecordInUse(unit)) ++unitsInUse;
+  }
+}
+
+MUnitHandle MWorld::pFreeUnitRecord() const {
+  for (int32_t i = 0; i < units.iCount(); ++i) {
+    const MUnitHandle unit = units.pAt(i);
+    if (!bRecordInUse(unit)) return unit;
+  }
+  return MUnitHandle();
+}
+
+int32_t MWorld::iUnitSlot(int32_t n) const {
+  if (n < 1 || n > kUnitCount || unitIndex[n] == kNoSlot) return -1;
+  return unitIndex[n];
+}
+
+int32_t MWorld::iSetUnitSlot(int32_t n, int32_t position) {
+  if (n < 1 || n > kUnitCount) return -1;
+  unitIndex[n] = position >= 0 && position < kUnitCount ? static_cast<uint16_t>(position) : kNoSlot;
+  return iUnitSlot(n);
+}
+
+void MWorld::vTogglePlayerHouse(const MHouseHandle& house) {
+  for (MHouseHandle& slot : playerSlots) {
+    if (slot.bIsNone()) {
+      slot = house;
+      bSetPlayerMark(house, true);
+      return;
+    }
+    if (slot == house) {
+      slot = MHouseHandle();
+      bSetPlayerMark(house, false);
+      return;
+    }
+    if (!bRecordInUse(slot)) slot = MHouseHandle();
+  }
+}
+
+void MWorld::vRemovePlayerHouse(const MHouseHandle& house) {
+  for (MHouseHandle& slot : playerSlots) {
+    if (slot == house) {
+      slot = MHouseHandle();
+      bSetPlayerMark(house, false);
+    }
+  }
+}
+
+MHouseHandle MWorld::pPlayerSlot(int32_t i) const {
+  return i >= 0 && i < kPlayerSlots ? playerSlots[i] : MHouseHandle();
+}
+
+void MWorld::vSetPlayerSlot(int32_t i, const MHouseHandle& house) {
+  if (i >= 0 && i < kPlayerSlots) playerSlots[i] = house;
+}
+
+void MWorld::vResetForTest() {
+  vClearSlots(gHouseSlots);
+  vClearSlots(gCastleSlots);
+  vClearSlots(gCommanderSlots);
+  vClearSlots(gTreasureSlots);
+  vClearSlots(gCourtRankSlots);
+  vClearSlots(gUnitSlots);
+  vClearSlots(gPostSlots);
+  for (MHandleList* list : {static_cast<MHandleList*>(&houses), static_cast<MHandleList*>(&castles),
+                            static_cast<MHandleList*>(&commanders), static_cast<MHandleList*>(&treasures),
+                            static_cast<MHandleList*>(&courtRanks), static_cast<MHandleList*>(&units),
+                            static_cast<MHandleList*>(&posts), static_cast<MHandleList*>(&turnOrder)}) {
+    list->vClearForTest();
+  }
+  currentHouse = MHouseHandle();
+  winner = MHouseHandle();
+  for (MHouseHandle& slot : playerSlots) slot = MHouseHandle();
+  state = 0;
+  previousState = 0;
+  for (uint16_t& entry : unitIndex) entry = kNoSlot;
+  unitsInUse = 0;
+}
+
+void vResetWorldDatabaseForTest() {
+  gWorld.vResetForTest();
+  gGameState.vResetForTest();
+  for (MTreasure& t : gTreasures) t = MTreasure();
+  for (MCourtRank& r : gCourtRanks) r = MCourtRank();
+  for (MPost& p : gPosts) p = MPost();
+  gTreasureAllValid = 0;
+  gCourtRankAllValid = 0;
+  gPostAllValid = 0;
+  vResetDataFaults();
+}
+
+// The end goes through the platform's exit, so that every loop the program is in
+// unwinds and main ends in order.
+void vFatalExit(int32_t code) { vExitProgram(code); }

@@ -1,0 +1,80 @@
+// The world: the master lists of every record kind, the house turn order, the
+// current house, the winner and the eight player slots, with the lookups by record
+// number and the unit-number index.
+#pragma once
+
+#include <cstdint>
+
+#include "world/handle_list.h"
+#include "world/handles.h"
+
+constexpr int32_t kPlayerSlots = 8;
+
+class MWorld {
+ public:
+  MWorld();
+  ~MWorld() = default;
+  MWorld(const MWorld&) = delete;
+  MWorld& operator=(const MWorld&) = delete;
+
+  // Record n (1-based) of each table; the none record for any other number.
+  MHouseHandle pHouse(int32_t n) const { return houses.pAt(n - 1); }
+  MCastleHandle pCastle(int32_t n) const { return castles.pAt(n - 1); }
+  MCommanderHandle pCommander(int32_t n) const { return commanders.pAt(n - 1); }
+  MTreasureHandle pTreasure(int32_t n) const { return treasures.pAt(n - 1); }
+  MCourtRankHandle pCourtRank(int32_t n) const { return courtRanks.pAt(n - 1); }
+  MPostHandle pPost(int32_t n) const { return posts.pAt(n - 1); }
+  // The unit whose number is n, through the unit-number index.
+  MUnitHandle pUnit(int32_t n) const;
+
+  // Unit-number index: position of unit number n (1..744) in the unit master list.
+  void vIndexUnits();
+  int32_t iUnitSlot(int32_t n) const;
+  int32_t iSetUnitSlot(int32_t n, int32_t position);
+  int32_t iUnitsInUse() const { return unitsInUse; }
+  // The count of units in use as creation and removal keep it: at most the table,
+  // never below 0.
+  void vCountUnitTaken() { unitsInUse = unitsInUse < kUnitCount ? unitsInUse + 1 : kUnitCount; }
+  void vCountUnitFreed() { unitsInUse = unitsInUse > 0 ? unitsInUse - 1 : 0; }
+  // The first record of the unit list that is not in use; the none unit when every
+  // record is taken.
+  MUnitHandle pFreeUnitRecord() const;
+
+  // Player slots: a house enters the first empty slot and is marked as a player's
+  // house; a house already in a slot leaves it; slots of houses no longer in use
+  // are emptied on the way.
+  void vTogglePlayerHouse(const MHouseHandle& house);
+  void vRemovePlayerHouse(const MHouseHandle& house);
+  MHouseHandle pPlayerSlot(int32_t i) const;
+  void vSetPlayerSlot(int32_t i, const MHouseHandle& house);
+
+  void vResetForTest();
+
+  MHouseList houses;
+  MCastleList castles;
+  MCommanderList commanders;
+  MTreasureList treasures;
+  MCourtRankList courtRanks;
+  MUnitList units;
+  MPostList posts;
+  MHouseList turnOrder;
+  MHouseHandle currentHouse;
+  MHouseHandle winner;
+  MHouseHandle playerSlots[kPlayerSlots];
+  int32_t state = 0;
+  int32_t previousState = 0;
+
+ private:
+  static constexpr uint16_t kNoSlot = 0xFFFF;
+  uint16_t unitIndex[kUnitCount + 1];
+  int32_t unitsInUse = 0;
+};
+
+extern MWorld gWorld;
+
+// Puts the world, the game state, the treasure, court-rank and post tables and the
+// data-fault count back to their start-up state.
+void vResetWorldDatabaseForTest();
+
+// The end after an unrecoverable failure (a handle list that gets no memory).
+[[noreturn]] void vFatalExit(int32_t code);
