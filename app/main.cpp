@@ -1,10 +1,10 @@
 // Program entry of the game.
 //
-// For now it brings up the platform layer on a real window, shows a greeting
-// screen and waits until the player closes the window; the game shell takes over
-// this entry as it grows.
+// For now it starts the program, shows a greeting screen and waits until the player
+// closes the window; the game shell takes over this entry as it grows.
 #include <memory>
 
+#include "app/startup.h"
 #include "host/sdl/sdl_host.h"
 #include "platform/desktop.h"
 #include "platform/draw.h"
@@ -15,11 +15,6 @@
 #include "platform/system.h"
 
 namespace {
-
-constexpr int32_t kScreenWidth = 768;
-constexpr int32_t kScreenHeight = 512;
-
-const char* sErrorCaption() { return SJ("Ormadan　Koridan for Windows95 - 実行エラー"); }
 
 void vDrawGreeting() {
   bHoldScreen(0);
@@ -43,18 +38,10 @@ int main() {
   int exitCode = 0;
   try {
     host::install(std::make_unique<host::SdlHost>());
-    if (!host::get().createMainWindow(SJ("Ormadan　Koridan for Windows95"))) {
-      host::get().messageBox(sErrorCaption(), SJ("ウィンドウを作成できませんでした。"),
-                             host::MessageBoxButtons::Ok);
+    if (!bStartProgram()) {
+      gSystem.vShutDown(1, false);
       return 1;
     }
-    iRegisterWindow(1, kScreenWidth, kScreenHeight, true);
-    if (!gSystem.bStartUp()) {
-      host::get().messageBox(sErrorCaption(), SJ("グラフィックドライバの初期化に失敗しました"),
-                             host::MessageBoxButtons::Ok);
-      gSystem.vShutDown(1, false);
-    }
-    vSetCloseHandler([] { gSystem.vShutDown(0, true); });
     vDrawGreeting();
     for (;;) {
       MEvent event;

@@ -9,33 +9,21 @@
 #include <vector>
 
 #include "map/hex_map.h"
-#include "map/map_units.h"
 #include "map/mark_layer.h"
 #include "map/movement_rules.h"
 #include "platform/util.h"
+#include "units/unit.h"
 
 namespace {
 
-// One army standing at a cell, with a budget.
-class BenchUnits : public MMapUnitFacts {
- public:
-  MPoint position;
-  int32_t budget = 0;
+// The one army of the benchmarks: unit record 1, taken as in use, searching with
+// the budget it is given.
+MUnitHandle pArmy() { return MUnitHandle(gUnits[0]); }
 
-  static MUnitHandle pArmy() { return MUnitHandle(*reinterpret_cast<MUnit*>(&token)); }
-
-  MUnitHandle pListedUnit(int32_t slot) const override { return slot == 0 ? pArmy() : MUnitHandle(); }
-  bool bIsValid(MUnitHandle unit) const override { return unit == pArmy(); }
-  MPoint ptPosition(MUnitHandle) const override { return position; }
-  int32_t iMoveBudget(MUnitHandle) const override { return budget; }
-  bool bIsArmyOrNavy(MUnitHandle) const override { return true; }
-  bool bIsArmyNavyOrTransport(MUnitHandle) const override { return true; }
-
- private:
-  static inline int token = 0;
-};
-
-BenchUnits gBenchUnits;
+void vPlaceArmy(MPoint at, int32_t budget) {
+  gUnits[0].vSetPosition(at);
+  gMarkLayer.vSetBudgetForTest(budget);
+}
 
 // An island of plain with hills, marsh, mountain ranges, rivers, roads, fields,
 // paddies and ports, in a sea, like the country the game is played on.
@@ -91,7 +79,7 @@ void vGenerateMap() {
 struct MapSetup {
   MapSetup() {
     vGenerateMap();
-    vInstallMapUnitFacts(&gBenchUnits);
+    gAllUnitsValid = 1;
   }
 };
 
@@ -144,10 +132,9 @@ const MPoint kEast(150, 110);
 
 void BM_GameReachWholeMap(benchmark::State& state) {
   vEnsureMap();
-  gBenchUnits.position = kCentre;
-  gBenchUnits.budget = kWholeMapBudget;
+  vPlaceArmy(kCentre, kWholeMapBudget);
   for (auto _ : state) {
-    const bool done = gMarkLayer.bSearch(kCentre, MPoint(0, 0), BenchUnits::pArmy(), 1, MARK_NO_REACH_BITS);
+    const bool done = gMarkLayer.bSearch(kCentre, MPoint(0, 0), pArmy(), 1, MARK_NO_REACH_BITS);
     benchmark::DoNotOptimize(done);
   }
   state.counters["overflows"] = gMarkLayer.iOverflowCount();
@@ -163,10 +150,9 @@ BENCHMARK(BM_TextbookReachWholeMap)->Unit(benchmark::kMicrosecond);
 
 void BM_GameReachOneMonth(benchmark::State& state) {
   vEnsureMap();
-  gBenchUnits.position = kCentre;
-  gBenchUnits.budget = 18;
+  vPlaceArmy(kCentre, 18);
   for (auto _ : state) {
-    const bool done = gMarkLayer.bSearch(kCentre, MPoint(0, 0), BenchUnits::pArmy(), 1, MARK_NO_REACH_BITS);
+    const bool done = gMarkLayer.bSearch(kCentre, MPoint(0, 0), pArmy(), 1, MARK_NO_REACH_BITS);
     benchmark::DoNotOptimize(done);
   }
 }

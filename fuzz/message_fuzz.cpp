@@ -19,6 +19,7 @@
 
 #include "host/scripted/scripted_host.h"
 #include "ui/message.h"
+#include "ui/game_services.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host::ScriptedHost& sh = fuzzHost();
   if (size == 0) return 0;
   vResetMessagesForTest();
-  vInstallMessageRecords(&gRecords);
+  gGameServices.messageRecords = &gRecords;
   const std::span<const uint8_t> rest(data + 1, size - 1);
   if ((data[0] & 1) == 0) {
     {

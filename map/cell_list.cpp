@@ -4,14 +4,14 @@
 #include <new>
 
 #include "map/hex_map.h"
-#include "map/map_units.h"
-#include "map/map_world.h"
+#include "units/unit.h"
+#include "world/world.h"
+#include "people/castle.h"
 #include "map/mark_layer.h"
 #include "platform/file.h"
 #include "platform/sjis.h"
 #include "platform/system.h"
 #include "platform/util.h"
-#include "world/world.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ bool bCellPassesFilter(int32_t x, int32_t y, uint32_t flags, int32_t value, cons
   if ((flags & PICK_NO_UNIT) != 0 && !map.pUnitAt(cell, MHexMap::UNIT_NOT_AGENT).bIsNone()) return false;
   if ((flags & PICK_NO_ENEMY_ARMY) != 0) {
     const MUnitHandle army = map.pUnitAt(cell, MHexMap::UNIT_ARMY_OR_NAVY);
-    if (!army.bIsNone() && gMapUnits().bEnemyOfHouse(army, pickHouse)) return false;
+    if (!army.bIsNone() && army->bEnemyOfHouse(pickHouse)) return false;
   }
   return true;
 }
@@ -152,7 +152,7 @@ void MList::vSetFilter(uint32_t newFlags, int32_t newValue) {
   if (newValue != -1) value = newValue;
 }
 
-void MList::vSetOwner(MHouseHandle house) { ownerHouse = house.bIsNone() ? pCurrentHouse() : house; }
+void MList::vSetOwner(MHouseHandle house) { ownerHouse = house.bIsNone() ? gWorld.currentHouse : house; }
 
 void MList::vAddMatch(int32_t& matches, int32_t x, int32_t y) {
   if (matches < capacity) {
@@ -203,9 +203,9 @@ int32_t MList::iPickCastleArea(MCastleHandle castle, uint32_t newFlags, int32_t 
     count = 0;
     return 0;
   }
-  const MPoint at = ptCastlePositionOf(castle);
-  return iPickWithinDistance(at.x, at.y, iCastleScaleOf(castle), newFlags | PICK_SAME_CASTLE, newValue, house,
-                             iCastleIdOf(castle));
+  const MPoint at = castle->pPosition();
+  return iPickWithinDistance(at.x, at.y, castle->iScale(), newFlags | PICK_SAME_CASTLE, newValue, house,
+                             castle->iId());
 }
 
 namespace {
@@ -289,7 +289,7 @@ int32_t MList::iPickCircle(int32_t x, int32_t y, int32_t r1, int32_t r2, uint32_
 
 int32_t MList::iPickAll() {
   if (bIsAllCells()) return 0;
-  const MHouseHandle house = ownerHouse.bIsNone() ? pCurrentHouse() : ownerHouse;
+  const MHouseHandle house = ownerHouse.bIsNone() ? gWorld.currentHouse : ownerHouse;
   count = 0;
   int32_t matches = 0;
   for (int32_t x = 0; x < kMapWidth; ++x) {

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "map/cell_list.h"
-#include "map/map_units.h"
+#include "units/unit.h"
+#include "world/world.h"
 #include "map/map_view.h"
-#include "map/map_world.h"
+#include "people/castle.h"
 #include "platform/format.h"
 #include "platform/sjis.h"
 #include "platform/util.h"
@@ -160,7 +161,10 @@ bool MHexMap::bIsTamedRiverOrBridge(MPoint cell) const {
 
 MCastleHandle MHexMap::pCastleAt(MPoint cell) const {
   const int32_t castleNo = iCastleNo(cell);
-  return castleNo == 0 ? MCastleHandle() : pWorldCastle(castleNo);
+  if (castleNo == 0) return MCastleHandle();
+  // A castle record that is not in use answers as no castle.
+  const MCastleHandle castle = gWorld.pCastle(castleNo);
+  return castle->bIsValid() ? castle : MCastleHandle();
 }
 
 MCastleHandle MHexMap::pCastleOnCell(MPoint cell) const {
@@ -189,7 +193,7 @@ bool MHexMap::bCastleOwnedBy(MPoint cell, MHouseHandle house) const {
   if (house.bIsNone()) return false;
   const MCastleHandle castle = pCastleAt(cell);
   if (castle.bIsNone()) return false;
-  return pCastleOwner(castle) == house;
+  return castle->pOwner() == house;
 }
 
 bool MHexMap::bCastleIs(MPoint cell, MCastleHandle castle) const {
@@ -201,16 +205,15 @@ bool MHexMap::bCastleIs(MPoint cell, MCastleHandle castle) const {
 // taken as the end of the list, so that no unit behind it goes unseen.
 MUnitHandle MHexMap::pUnitAt(MPoint cell, int32_t options) const {
   if (iTestFlags(cell, CELL_UNIT) == 0) return MUnitHandle();
-  const MMapUnitFacts& units = gMapUnits();
   for (int32_t slot = 0; slot < kUnitCount; ++slot) {
-    const MUnitHandle unit = units.pListedUnit(slot);
+    const MUnitHandle unit = gWorld.units.pAt(slot);
     if (unit.bIsNone()) break;
-    if (!units.bIsValid(unit)) continue;
-    const MPoint at = units.ptPosition(unit);
+    if (!unit->bIsValid()) continue;
+    const MPoint at = unit->ptPosition();
     if (at.x != cell.x || at.y != cell.y) continue;
     if ((options & (UNIT_ARMY_OR_NAVY | UNIT_NOT_AGENT)) == 0) return unit;
-    if ((options & UNIT_ARMY_OR_NAVY) != 0 && units.bIsArmyOrNavy(unit)) return unit;
-    if ((options & UNIT_NOT_AGENT) != 0 && !units.bIsAgentKind(unit)) return unit;
+    if ((options & UNIT_ARMY_OR_NAVY) != 0 && unit->bIsArmyOrNavy()) return unit;
+    if ((options & UNIT_NOT_AGENT) != 0 && !unit->bIsAgentKind()) return unit;
   }
   return MUnitHandle();
 }
@@ -325,7 +328,7 @@ void MHexMap::vDegradeFeature(MPoint cell) {
 // --- Area tests ---------------------------------------------------------------------------
 
 bool MHexMap::bAnyWithinDistance(MPoint cell, int32_t n, uint32_t flags, int32_t value) const {
-  const MHouseHandle house = pCurrentHouse();
+  const MHouseHandle house = gWorld.currentHouse;
   bool found = false;
   vVisitDistanceBox(cell.x, cell.y, n, [&](int32_t x, int32_t y) {
     found = bCellPassesFilter(x, y, flags, value, house, house, 0);
@@ -336,7 +339,7 @@ bool MHexMap::bAnyWithinDistance(MPoint cell, int32_t n, uint32_t flags, int32_t
 
 bool MHexMap::bAnyNeighbourMatches(MPoint cell, uint32_t flags, int32_t value) const {
   if (!bCellInside(cell)) return false;
-  const MHouseHandle house = pCurrentHouse();
+  const MHouseHandle house = gWorld.currentHouse;
   for (int32_t dir = 0; dir < 4; ++dir) {
     MPoint n = cell;
     if (bStepCell(n, dir) && bCellPassesFilter(n.x, n.y, flags, value, house, house, 1)) return true;

@@ -357,10 +357,6 @@ inline int32_t iStoredCastleNo(const MHexCell& c) {
   return c.castleNo >= 1 && c.castleNo <= kMaxCastleNo ? c.castleNo : 0;
 }
 
-// The answers the world database asks of the map (shell/map_facts.h), installed
-// at start-up.
-void vInstallMapFactsForWorld();
-
 // Puts the map, the mark layer, the list of all cells and the installed hooks back
 // to their state at program start, for tests.
 void vResetMapForTest();

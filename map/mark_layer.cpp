@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "map/hex_map.h"
-#include "map/map_units.h"
-#include "map/map_world.h"
+#include "units/unit.h"
+#include "world/world.h"
+#include "people/castle.h"
 #include "map/movement_rules.h"
 #include "platform/system.h"
 
@@ -176,6 +177,7 @@ void MMarkLayer::vResetForTest() {
   dirtyHigh = MPoint(-1, -1);
   openList = std::make_unique<MOpenList>(kOpenSlots);
   largeOpenList.reset();
+  testBudget = -1;
   mode = 0;
   start = MPoint();
   goal = MPoint();
@@ -193,6 +195,13 @@ void MMarkLayer::vResetForTest() {
 void MMarkLayer::vSetOpenSlotsForTest(int32_t slots) {
   openSlots = std::clamp(slots, 1, kMapCells);
   openList = std::make_unique<MOpenList>(openSlots);
+}
+
+void MMarkLayer::vSetCellForTest(MPoint cell, int32_t bits) {
+  if (!bCellInside(cell)) return;
+  marks[iCellIndex(cell.x, cell.y)] = static_cast<uint16_t>(bits);
+  dirtyLow = MPoint(0, 0);
+  dirtyHigh = MPoint(kMapWidth - 1, kMapHeight - 1);
 }
 
 int32_t MMarkLayer::iCell(int32_t x, int32_t y, int32_t mask) const {
@@ -220,13 +229,15 @@ bool MMarkLayer::bSearch(MPoint newStart, MPoint newGoal, MUnitHandle newUnit, i
   goal = newGoal;
   penalty = 16;
 
-  const MMapUnitFacts& units = gMapUnits();
   if (!unit.bIsNone()) {
-    if (units.bIsArmyOrNavy(unit)) penalty = 9;
-    if (!units.bIsArmyNavyOrTransport(unit)) mode |= MARK_NO_ZONE;
-    if (units.bIsAgentKind(unit)) mode |= MARK_AGENT;
-    if (!bCellInside(start)) start = units.ptPosition(unit);
-    if ((mode & MARK_BUDGET) != 0) budget = static_cast<uint16_t>(std::clamp(units.iMoveBudget(unit), 0, 0xFFFF));
+    if (unit->bIsArmyOrNavy()) penalty = 9;
+    if (!unit->bIsArmyNavyOrTransport()) mode |= MARK_NO_ZONE;
+    if (unit->bIsAgentKind()) mode |= MARK_AGENT;
+    if (!bCellInside(start)) start = unit->ptPosition();
+    if ((mode & MARK_BUDGET) != 0) {
+      const int32_t own = testBudget >= 0 ? testBudget : unit->iMoveBudget();
+      budget = static_cast<uint16_t>(std::clamp(own, 0, 0xFFFF));
+    }
   }
   if ((mode & (MARK_BUDGET | MARK_NO_SWAP)) == 0) std::swap(start, goal);
 
@@ -251,17 +262,15 @@ bool MMarkLayer::bSearch(MPoint newStart, MPoint newGoal, MUnitHandle newUnit, i
 }
 
 bool MMarkLayer::bSearchFromUnit(MUnitHandle searcher, bool markReach) {
-  const MMapUnitFacts& units = gMapUnits();
-  if (searcher.bIsNone() || !units.bIsValid(searcher)) return false;
-  return bSearch(units.ptPosition(searcher), MPoint(0, 0), searcher, 1, markReach ? 0 : MARK_NO_REACH_BITS);
+  if (searcher.bIsNone() || !searcher->bIsValid()) return false;
+  return bSearch(searcher->ptPosition(), MPoint(0, 0), searcher, 1, markReach ? 0 : MARK_NO_REACH_BITS);
 }
 
 bool MMarkLayer::bSearchUnitToTarget(MUnitHandle searcher, MPoint target, int32_t searchMode) {
-  const MMapUnitFacts& units = gMapUnits();
-  if (searcher.bIsNone() || !units.bIsValid(searcher)) return false;
-  if (!bCellInside(target)) target = units.ptTargetPosition(searcher);
+  if (searcher.bIsNone() || !searcher->bIsValid()) return false;
+  if (!bCellInside(target)) target = searcher->ptTargetPosition();
   if (!bCellInside(target)) return false;
-  return bSearch(units.ptPosition(searcher), target, searcher, 0, searchMode);
+  return bSearch(searcher->ptPosition(), target, searcher, 0, searchMode);
 }
 
 bool MMarkLayer::bSearchPath(MPoint a, MPoint b, bool stepsOnly) {
@@ -386,17 +395,16 @@ bool MMarkLayer::bMayEnter(int32_t from, int32_t to) {
     const MPoint at = ptCellOfIndex(to);
     const MCastleHandle castle = map.pCastleOnCell(at);
     if (!castle.bIsNone()) {
-      const MMapUnitFacts& units = gMapUnits();
-      if (units.bLeaderIsUprisingOrIndependent(unit)) {
+      if (unit->bLeaderIsUprisingOrIndependent()) {
         marks[to] = kMarkRefused;
         return false;
       }
-      if (bCastleHasNoOwner(castle)) {
-        if (!units.bIsArmyOrNavy(unit)) stepBits |= MARK_FOREIGN_CASTLE;
-      } else if (units.bEnemyCastle(unit, castle)) {
+      if (castle->bHasNoOwner()) {
+        if (!unit->bIsArmyOrNavy()) stepBits |= MARK_FOREIGN_CASTLE;
+      } else if (unit->bEnemyCastle(castle)) {
         marks[to] = kMarkRefused;
         return false;
-      } else if (!units.bOwnCastle(unit, castle)) {
+      } else if (!unit->bOwnCastle(castle)) {
         stepBits |= MARK_FOREIGN_CASTLE;
       }
     }
@@ -411,7 +419,7 @@ int32_t MMarkLayer::iUnitBlock(int32_t cell) {
   if ((gHexMap.rCell(cell).flags & CELL_UNIT) == 0) return 0;
   const MUnitHandle other = gHexMap.pUnitAt(ptCellOfIndex(cell), MHexMap::UNIT_NOT_AGENT);
   if (other.bIsNone()) return 0;
-  if (unit.bIsNone() || !gMapUnits().bEnemyUnit(unit, other)) return MARK_FRIEND_UNIT;
+  if (unit.bIsNone() || !unit->bEnemyUnit(other)) return MARK_FRIEND_UNIT;
   if ((mode & MARK_ENEMY_REFUSED) != 0) {
     marks[cell] = kMarkOverBudget;
     return -1;
@@ -422,13 +430,12 @@ int32_t MMarkLayer::iUnitBlock(int32_t cell) {
 }
 
 bool MMarkLayer::bUnitFriendAt(int32_t cell) const {
-  const MMapUnitFacts& units = gMapUnits();
-  if (unit.bIsNone() || !units.bIsValid(unit)) return false;
+  if (unit.bIsNone() || !unit->bIsValid()) return false;
   const MPoint at = ptCellOfIndex(cell);
   const MCastleHandle castle = gHexMap.pCastleOnCell(at);
-  if (!castle.bIsNone() && units.bFriendCastle(unit, castle)) return true;
+  if (!castle.bIsNone() && unit->bFriendCastle(castle)) return true;
   const MUnitHandle army = gHexMap.pUnitAt(at, MHexMap::UNIT_ARMY_OR_NAVY);
-  return !army.bIsNone() && units.bFriendUnit(unit, army);
+  return !army.bIsNone() && unit->bFriendUnit(army);
 }
 
 void MMarkLayer::vMarkReach() {

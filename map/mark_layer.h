@@ -85,6 +85,12 @@ class MMarkLayer {
   void vSetOpenSlotsForTest(int32_t slots);
 
   void vResetForTest();
+  // Sets one cell's mark as a search would have left it, for tests of what reads
+  // the marks.
+  void vSetCellForTest(MPoint cell, int32_t bits);
+  // The next searches give their unit this budget in place of its own (negative:
+  // the unit's own again), so that tests can measure reach at any budget.
+  void vSetBudgetForTest(int32_t budget) { testBudget = budget; }
 
   class MOpenList;
 
@@ -102,6 +108,7 @@ class MMarkLayer {
   void vGrowBox(int32_t cell);
 
   uint16_t marks[kMapCells];
+  int32_t testBudget = -1;
   std::unique_ptr<MOpenList> openList;
   std::unique_ptr<MOpenList> largeOpenList;
   uint16_t mode = 0;

@@ -1,7 +1,8 @@
 // What it costs to enter a cell, whether a unit may stand on it, step between two
 // cells or enter a cell from where it stands, and the zone of control.
 #include "map/hex_map.h"
-#include "map/map_units.h"
+#include "units/unit.h"
+#include "world/world.h"
 #include "map/movement_rules.h"
 #include "platform/util.h"
 
@@ -65,20 +66,18 @@ bool MHexMap::bCanStepBetween(MPoint a, MPoint b) const {
 // A unit passes between water and land only where one of the two cells holds a port.
 bool MHexMap::bUnitCanEnter(MPoint cell, MUnitHandle unit) const {
   if (!bCellInside(cell) || bIsBlocked(cell) || iMoveCost(cell) == kImpassable) return false;
-  const MMapUnitFacts& units = gMapUnits();
-  if (unit.bIsNone() || !units.bIsValid(unit)) return true;
-  const MPoint from = units.ptPosition(unit);
+  if (unit.bIsNone() || !unit->bIsValid()) return true;
+  const MPoint from = unit->ptPosition();
   if (bIsPort(from) || bIsPort(cell)) return true;
   return bIsWater(from) == bIsWater(cell);
 }
 
 bool MHexMap::bHostileAt(MPoint cell, MUnitHandle unit, int32_t options) const {
   if (unit.bIsNone()) return false;
-  const MMapUnitFacts& units = gMapUnits();
   const MCastleHandle castle = pCastleOnCell(cell);
-  if (!castle.bIsNone() && units.bEnemyCastle(unit, castle)) return true;
+  if (!castle.bIsNone() && unit->bEnemyCastle(castle)) return true;
   const MUnitHandle other = pUnitAt(cell, options);
-  return !other.bIsNone() && units.bEnemyUnit(unit, other);
+  return !other.bIsNone() && unit->bEnemyUnit(other);
 }
 
 bool MHexMap::bHostileAdjacent(MPoint cell, MUnitHandle unit) const {

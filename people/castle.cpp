@@ -8,10 +8,10 @@
 #include "people/record_texts.h"
 #include "platform/sjis.h"
 #include "world/handle_list.h"
-#include "world/map_facts.h"
-#include "world/record_facts.h"
+#include "map/hex_map.h"
 #include "world/saturating.h"
 #include "world/world.h"
+#include "units/unit.h"
 
 int32_t gCastleAllValid = 0;
 MCastle gNoneCastle;
@@ -164,16 +164,16 @@ bool MCastle::bRemoveCommander(const MCommanderHandle& person) {
 }
 
 void MCastle::vAddUnit(const MUnitHandle& unit) {
-  if (!bIsValid() || unit.bIsNone() || !bRecordInUse(unit)) return;
+  if (!bIsValid() || unit.bIsNone() || !unit->bIsValid()) return;
   units.pInsert(unit);
-  pSetUnitHomeCastle(unit, MCastleHandle(*this));
-  const MCommanderHandle leader = pUnitLeader(unit);
+  unit->pSetHomeCastle(MCastleHandle(*this));
+  const MCommanderHandle leader = unit->pLeader();
   leader->pSetCastle(MCastleHandle(*this));
   if (leader->bIsDaimyo()) bUnmarkDelegated();
 }
 
 void MCastle::vRemoveUnit(const MUnitHandle& unit) {
-  if (!bIsValid() || unit.bIsNone() || !bRecordInUse(unit)) return;
+  if (!bIsValid() || unit.bIsNone() || !unit->bIsValid()) return;
   units.pRemove(unit);
 }
 
@@ -273,7 +273,7 @@ const char* MCastle::sTrainingName() const {
 
 bool MCastle::bOutsideRegions10And11() const {
   if (!bIsValid()) return false;
-  const int32_t region = gMapFacts().iRegion(position);
+  const int32_t region = gHexMap.iRegion(position);
   return region != 10 && region != 11;
 }
 

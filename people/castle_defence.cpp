@@ -3,9 +3,9 @@
 // again (its target's land may have changed hands) and the soldiers are cut to
 // what the smaller castle can house.
 #include "people/castle.h"
-#include "people/unit_facts.h"
+#include "units/unit.h"
+#include "units/unit_missions.h"
 #include "world/handle_list.h"
-#include "world/record_facts.h"
 #include "world/saturating.h"
 #include "world/world.h"
 
@@ -25,7 +25,7 @@ int32_t MCastle::iSubDefence(int32_t v) {
 void vRefreshAllUnits() {
   for (int32_t i = 0; i < kUnitCount; ++i) {
     const MUnitHandle unit = gWorld.units.pAt(i);
-    if (unit.bIsNone() || !bRecordInUse(unit)) return;
+    if (unit.bIsNone() || !unit->bIsValid()) return;
     bCheckUnitMission(unit);
   }
 }

@@ -2,7 +2,7 @@
 #include "people/castle.h"
 #include "people/house.h"
 #include "world/handle_list.h"
-#include "world/map_facts.h"
+#include "map/hex_map.h"
 #include "world/world.h"
 
 namespace {
@@ -17,8 +17,8 @@ bool bHasSeasonEvent(const MCastle& castle, int32_t kind) {
   switch (kind) {
     case kBumperHarvest: return (castle.iFlags() & CASTLE_GOOD_HARVEST) != 0;
     case kPoorHarvest: return (castle.iFlags() & CASTLE_POOR_HARVEST) != 0;
-    case kFlood: return gMapFacts().bCellFlooded(castle.pPosition());
-    case kSnow: return gMapFacts().bCellSnow(castle.pPosition());
+    case kFlood: return gHexMap.bCellFlooded(castle.pPosition());
+    case kSnow: return gHexMap.bCellSnow(castle.pPosition());
     default: return false;
   }
 }

@@ -7,9 +7,9 @@
 #include "people/house.h"
 #include "people/save_check.h"
 #include "world/handle_list.h"
-#include "world/record_facts.h"
 #include "world/saturating.h"
 #include "world/world.h"
+#include "units/unit.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void MCastle::vWriteSaveRecord(uint8_t* record) const {
   vWriteU16(record + kIdAt, id);
   gCastleAllValid = 1;
   std::memcpy(record + kNameAt, name, kNameBytes);
-  vWriteU16(record + kOwnerAt, iRecordNumber(owner));
+  vWriteU16(record + kOwnerAt, owner->iNumber());
   vWriteU16(record + kScaleMaxAt, scaleMax);
   vWriteU16(record + kDefenceAt, defence.value);
   vWriteU16(record + kGoldAt, gold.value);
@@ -65,10 +65,10 @@ void MCastle::vWriteSaveRecord(uint8_t* record) const {
   vWriteU16(record + kYAt, position.y);
   vWriteU16(record + kSiegeMapAt, siegeMapKind);
   vWriteU16(record + kMerchantAt, merchantKind);
-  vWriteU16(record + kFrontAt, iRecordNumber(frontCastle));
-  vWriteU16(record + kFirstCommanderAt, iRecordNumber(commanders.pHead()));
-  vWriteU16(record + kFirstUnitAt, iRecordNumber(units.pHead()));
-  vWriteU16(record + kNextCastleAt, iRecordNumber(nextInHouse));
+  vWriteU16(record + kFrontAt, frontCastle->iId());
+  vWriteU16(record + kFirstCommanderAt, commanders.pHead()->iNumber());
+  vWriteU16(record + kFirstUnitAt, units.pHead()->iNumber());
+  vWriteU16(record + kNextCastleAt, nextInHouse->iId());
   vWriteU16(record + kCheckAt, iCheckValue(record));
   gCastleAllValid = 0;
 }

@@ -5,9 +5,9 @@
 #include "people/house.h"
 #include "world/handle_list.h"
 #include "world/post.h"
-#include "world/record_facts.h"
 #include "world/world.h"
 #include "ui/grpmgr.h"
+#include "units/unit.h"
 
 MHouseHandle MCommander::pHouse() const { return bIsValid() ? castle->pOwner() : MHouseHandle(); }
 
@@ -46,7 +46,7 @@ MUnitHandle MCommander::pUnit() const { return iUnitNumber() == 0 ? MUnitHandle(
 MPoint MCommander::ptMapPosition() const {
   if (bIsValid() && !bIsDead() && !bIsPrincess()) {
     const MUnitHandle unit = pUnit();
-    if (!unit.bIsNone() && bRecordInUse(unit)) return ptUnitPosition(unit);
+    if (!unit.bIsNone() && unit->bIsValid()) return unit->ptPosition();
     if (bIsDaimyoOrRetainer() && !castle.bIsNone()) return castle->pPosition();
   }
   return MPoint(-1, -1);

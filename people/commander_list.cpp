@@ -5,8 +5,8 @@
 #include "people/house.h"
 #include "platform/util.h"
 #include "world/handle_list.h"
-#include "world/record_facts.h"
 #include "world/world.h"
+#include "units/unit.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ bool MCommanderList::bPasses(const MCommanderHandle& person) const {
   if (flags & 0x80000) {
     const MCastleHandle castle = gWorld.pCastle(key);
     const MUnitHandle unit = p.pUnit();
-    if (castle.bIsNone() || !bRecordInUse(unit) || !bSameCell(ptUnitPosition(unit), castle->pPosition())) {
+    if (castle.bIsNone() || !unit->bIsValid() || !bSameCell(unit->ptPosition(), castle->pPosition())) {
       return false;
     }
   }

@@ -1,15 +1,15 @@
 // Units whose missions aim at a person follow him when he changes.
 #include "people/commander.h"
-#include "people/unit_facts.h"
+#include "units/unit.h"
+#include "units/unit_missions.h"
 #include "world/handle_list.h"
-#include "world/record_facts.h"
 #include "world/world.h"
 
 void vNotifyUnitsOfCommander(const MCommanderHandle& person) {
   if (person.bIsNone() || person->bNoUnitNotice()) return;
   for (int32_t i = 0; i < kUnitCount; ++i) {
     const MUnitHandle unit = gWorld.units.pAt(i);
-    if (unit.bIsNone() || !bRecordInUse(unit)) return;
+    if (unit.bIsNone() || !unit->bIsValid()) return;
     bRetargetUnitToCommander(unit, person);
   }
 }

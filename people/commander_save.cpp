@@ -7,7 +7,6 @@
 #include "people/house.h"
 #include "people/save_check.h"
 #include "world/handle_list.h"
-#include "world/record_facts.h"
 #include "world/saturating.h"
 #include "world/world.h"
 
@@ -90,7 +89,7 @@ void MCommander::vStoreSaveRecord(uint8_t* record) const {
   vWriteU16(record + kDutyAt, duty);
   vWriteU16(record + kAffinityAt, affinity);
   vWriteU16(record + kLineageAt, lineage);
-  vWriteU16(record + kCastleAt, iRecordNumber(castle));
+  vWriteU16(record + kCastleAt, castle->iId());
   vWriteU16(record + kFootAt, footAptitude);
   vWriteU16(record + kCavalryAt, cavalryAptitude);
   vWriteU16(record + kGunAt, gunAptitude);
@@ -99,8 +98,8 @@ void MCommander::vStoreSaveRecord(uint8_t* record) const {
   vWriteU16(record + kUnitAt, unitNumber);
   vWriteU16(record + kSpouseAt, spouse);
   vWriteU16(record + kFatherAt, father);
-  vWriteU16(record + kNextAt, iRecordNumber(nextInChain));
-  vWriteU16(record + kFormerHouseAt, iRecordNumber(formerHouse));
+  vWriteU16(record + kNextAt, nextInChain->iNumber());
+  vWriteU16(record + kFormerHouseAt, formerHouse->iNumber());
   vWriteU16(record + kDomesticSkillsAt, domesticSkills);
   vWriteU16(record + kBattleSkillsAt, battleSkills);
   for (int32_t kind = 0; kind < 3; ++kind) {
@@ -108,7 +107,7 @@ void MCommander::vStoreSaveRecord(uint8_t* record) const {
   }
   vWriteU16(record + kSpeechAt, speechCode);
   vWriteU16(record + kNumberAt, number);
-  vWriteU16(record + kLordAt, iRecordNumber(lord));
+  vWriteU16(record + kLordAt, lord->iNumber());
   vWriteU16(record + kSexAt, sex);
   vWriteU16(record + kEventFlagsAt, eventFlags);
   vWriteU16(record + kStateFlagsAt, stateFlags);

@@ -1,17 +1,16 @@
 // What a person's rank means for the army or navy he leads.
 #include "people/commander.h"
 #include "people/people_tables.h"
-#include "people/unit_facts.h"
+#include "units/unit.h"
 #include "world/handle_list.h"
-#include "world/record_facts.h"
 
 namespace {
 
 constexpr int32_t kSections = 5;
 
 bool bLeadsFightingUnit(const MUnitHandle& unit) {
-  const int32_t kind = iUnitKind(unit);
-  return !unit.bIsNone() && bRecordInUse(unit) && (kind == 0 || kind == 1);
+  const int32_t kind = unit->iKind();
+  return !unit.bIsNone() && unit->bIsValid() && (kind == 0 || kind == 1);
 }
 
 // The rank whose merit step the merit reaches (0..4; the daimyo's rank is never
@@ -28,7 +27,7 @@ int32_t iRankForMerit(int32_t merit) {
 
 int32_t MCommander::iUnitSectionTroops() const {
   const MUnitHandle unit = pUnit();
-  return bLeadsFightingUnit(unit) ? iUnitSoldiersOfTypes(unit, 15) : 0;
+  return bLeadsFightingUnit(unit) ? unit->iSoldiersOfTypes(15) : 0;
 }
 
 // A retainer who loses a battle or whose castle submits keeps half his merit and
@@ -43,7 +42,7 @@ int32_t MCommander::iHalveMeritAndRerank() {
   if (bLeadsFightingUnit(unit)) {
     const int32_t perSection = iMaxTroopsForRank(rank) / kSections;
     for (int32_t i = 0; i < kSections; ++i) {
-      if (iUnitSectionSoldiers(unit, i) > perSection) iSetUnitSectionSoldiers(unit, i, perSection);
+      if (unit->iSectionSoldiers(i) > perSection) unit->iSetSectionSoldiers(i, perSection);
     }
   }
   return rank;

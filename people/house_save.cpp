@@ -6,7 +6,6 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "people/save_check.h"
-#include "world/record_facts.h"
 #include "world/saturating.h"
 #include "world/world.h"
 
@@ -42,18 +41,18 @@ void MHouse::vWriteSaveRecord(uint8_t* record) const {
   if (record == nullptr) return;
   gHouseAllValid = 1;
   vWriteU16(record + kNumberAt, number);
-  vWriteU16(record + kHeadAt, iRecordNumber(head));
+  vWriteU16(record + kHeadAt, head->iNumber());
   vWriteU16(record + kCrestAt, crest);
   for (int32_t i = 0; i < 64; ++i) vWriteU16(record + kRelationAt + 2 * i, relation[i]);
   std::memcpy(record + kAllianceAt, alliance, sizeof alliance);
   std::memcpy(record + kMarriageAt, marriage, sizeof marriage);
   vWriteU16(record + kCourtStandingAt, courtStanding);
   vWriteU16(record + kIroncladsAt, ironclads);
-  vWriteU16(record + kTargetAt, iRecordNumber(target));
+  vWriteU16(record + kTargetAt, target->iNumber());
   vWriteU16(record + kBannerColourAt, bannerColour);
-  vWriteU16(record + kFirstCastleAt, iRecordNumber(castles.pHead()));
-  vWriteU16(record + kAidedAt, iRecordNumber(aided));
-  vWriteU16(record + kReliefAt, iRecordNumber(relief));
+  vWriteU16(record + kFirstCastleAt, castles.pHead()->iId());
+  vWriteU16(record + kAidedAt, aided->iNumber());
+  vWriteU16(record + kReliefAt, relief->iNumber());
   vWriteU16(record + kFlagsAt, flags);
   vWriteU16(record + kCheckAt, iCheckValue(record));
   gHouseAllValid = 0;

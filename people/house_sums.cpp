@@ -3,9 +3,8 @@
 #include "people/castle.h"
 #include "people/house.h"
 #include "people/house_totals.h"
-#include "people/unit_facts.h"
+#include "units/unit.h"
 #include "world/handle_list.h"
-#include "world/record_facts.h"
 #include "world/world.h"
 
 namespace {
@@ -20,8 +19,8 @@ int64_t iSumOverUnits(const MHouse& house, Value value) {
   int64_t sum = 0;
   for (int32_t i = 0; i < kUnitCount; ++i) {
     const MUnitHandle unit = gWorld.units.pAt(i);
-    if (unit.bIsNone() || !bRecordInUse(unit)) break;
-    if (pUnitHouse(unit).pGet() == &house) sum += value(unit);
+    if (unit.bIsNone() || !unit->bIsValid()) break;
+    if (unit->pHouse().pGet() == &house) sum += value(unit);
   }
   return sum;
 }
@@ -29,7 +28,7 @@ int64_t iSumOverUnits(const MHouse& house, Value value) {
 // What a unit adds to the house's soldiers: its troop sections and the soldiers it
 // carries as goods.
 int64_t iUnitSoldiers(const MUnitHandle& unit) {
-  return static_cast<int64_t>(iUnitSoldiersOfTypes(unit, 15)) + iUnitGoodsSoldiers(unit);
+  return static_cast<int64_t>(unit->iSoldiersOfTypes(15)) + unit->iSoldiers();
 }
 
 }  // namespace
@@ -37,7 +36,7 @@ int64_t iUnitSoldiers(const MUnitHandle& unit) {
 int32_t MHouse::iTotalIronclads() const {
   if (!bIsValid()) return 0;
   return iClamp(ironclads + iSumOverUnits(*this, [](const MUnitHandle& u) {
-                  return iUnitKind(u) == 1 ? iUnitSectionsWithBit2(u) : 0;
+                  return u->iKind() == 1 ? u->iIroncladSections() : 0;
                 }));
 }
 
@@ -57,7 +56,7 @@ int32_t MHouse::iTotalHorses() const {
   if (!bIsValid()) return 0;
   return iClamp(iSumOverCastles(*this, [](const MCastle& c) { return c.iHorses(); }) +
                 iSumOverUnits(*this, [](const MUnitHandle& u) {
-                  return int64_t{iUnitCavalry(u)} + iUnitMountedGunners(u) + iUnitGoodsHorses(u);
+                  return int64_t{u->iCavalry()} + u->iMountedGunners() + u->iHorses();
                 }));
 }
 
@@ -65,7 +64,7 @@ int32_t MHouse::iTotalGuns() const {
   if (!bIsValid()) return 0;
   return iClamp(iSumOverCastles(*this, [](const MCastle& c) { return c.iGuns(); }) +
                 iSumOverUnits(*this, [](const MUnitHandle& u) {
-                  return int64_t{iUnitGunners(u)} + iUnitMountedGunners(u) + iUnitGoodsGuns(u);
+                  return int64_t{u->iGunners()} + u->iMountedGunners() + u->iGuns();
                 }));
 }
 
@@ -73,6 +72,6 @@ int32_t MHouse::iTotalCannon() const {
   if (!bIsValid()) return 0;
   return iClamp(iSumOverCastles(*this, [](const MCastle& c) { return c.iCannon(); }) +
                 iSumOverUnits(*this, [](const MUnitHandle& u) {
-                  return int64_t{bUnitHasCannon(u) ? 1 : 0} + iUnitGoodsCannons(u);
+                  return int64_t{u->bHasCannon() ? 1 : 0} + u->iCannons();
                 }));
 }

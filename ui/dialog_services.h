@@ -1,9 +1,7 @@
 // What the message boxes, questions, pauses and speech windows ask of the game
 // above this layer: whether any human house takes part, the player's message
-// speed, and the persons whose faces and names a speech window shows. The shell and
-// the record layers fill these in at start-up; tests install fakes. Until then the
-// game counts as played by a human, messages run at normal speed, and a speech has
-// no face unless one is given (then without a name or a portrait).
+// speed, and the persons whose faces and names a speech window shows. They are part
+// of the game services (ui/game_services.h) that the program installs at start-up.
 #pragma once
 
 #include <cstdint>
@@ -32,13 +30,9 @@ struct MDialogServices {
   // drawing origin.
   bool (*drawPortrait)(MCommander* face, int32_t x, int32_t y) = nullptr;
 };
-extern MDialogServices gDialogServices;
 
 bool bDialogAllComputer();
 int32_t iDialogMessageSpeed();
 bool bFaceIsNone(MCommander* face);
 std::string sFaceFullName(MCommander* face);
 bool bDrawFacePortrait(MCommander* face, int32_t x, int32_t y);
-
-// Uninstalls every service.
-void vResetDialogServicesForTest();

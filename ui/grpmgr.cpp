@@ -11,9 +11,9 @@
 #include "platform/input.h"
 #include "platform/sjis.h"
 #include "platform/surface.h"
+#include "ui/game_services.h"
 
 MGrpMgr gGrpMgr;
-MGrpMgrServices gGrpMgrServices;
 
 namespace {
 
@@ -25,11 +25,11 @@ constexpr uint8_t kTag1 = '8';
 constexpr int32_t kOpenOrder[kPicturePackCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 10};
 
 void vErrorBox(const char* text) {
-  if (gGrpMgrServices.errorBox) gGrpMgrServices.errorBox(text);
+  if (bServiceInstalled(gGameServices.grpMgr.errorBox, "grpMgr.errorBox")) gGameServices.grpMgr.errorBox(text);
 }
 
 void vQuit(int32_t code) {
-  if (gGrpMgrServices.quitGame) gGrpMgrServices.quitGame(code);
+  if (bServiceInstalled(gGameServices.grpMgr.quitGame, "grpMgr.quitGame")) gGameServices.grpMgr.quitGame(code);
 }
 
 bool bTagged(const uint8_t* data, int32_t bytes) {
@@ -102,10 +102,10 @@ bool MGrpMgr::bAllocateCache() {
 }
 
 void MGrpMgr::vShowProgress(int32_t dots) {
-  if (!gGrpMgrServices.progressCaption) return;
+  if (!bServiceInstalled(gGameServices.grpMgr.progressCaption, "grpMgr.progressCaption")) return;
   std::string caption = SJ("初期化中");
   caption.append(static_cast<size_t>(dots), '.');
-  gGrpMgrServices.progressCaption(caption.c_str());
+  gGameServices.grpMgr.progressCaption(caption.c_str());
 }
 
 bool MGrpMgr::bOpenPacks() {
@@ -156,7 +156,6 @@ void MGrpMgr::vResetForTest() {
 
 void vResetGrpMgrForTest() {
   gGrpMgr.vResetForTest();
-  gGrpMgrServices = MGrpMgrServices{};
 }
 
 // --- The cache ----------------------------------------------------------------------------

@@ -60,14 +60,13 @@ struct MPictureCacheEntry {
   int32_t bytes = 0;         // width x height, plus 6 when the data starts with the tag
 };
 
-// What the manager asks of the game above it. The shell fills these in at start-up;
-// an unset one does nothing.
+// What the manager asks of the game above it, part of the game services
+// (ui/game_services.h).
 struct MGrpMgrServices {
   void (*errorBox)(const char* text) = nullptr;         // the game's error box
   void (*quitGame)(int32_t code) = nullptr;             // the orderly end of the program
   void (*progressCaption)(const char* caption) = nullptr;  // start-up progress window
 };
-extern MGrpMgrServices gGrpMgrServices;
 
 class MGrpMgr {
  public:

@@ -8,18 +8,18 @@
 
 #include <cstring>
 
+#include "ui/game_services.h"
 #include "ui/message_engine.h"
 
 using namespace messageformat;
 
 MMessageEngine gMessageEngine;
 
-namespace {
-MMessageRecords* gRecords = nullptr;
-}  // namespace
-
-void vInstallMessageRecords(MMessageRecords* records) { gRecords = records; }
-MMessageRecords* pMessageRecords() { return gRecords; }
+MMessageRecords* pMessageRecords() {
+  MMessageRecords* records = gGameServices.messageRecords;
+  if (records == nullptr) vReportMissingService("messageRecords");
+  return records;
+}
 
 MMessageEngine::MMessageEngine() : ownArea(kWorkAreaSize, 0), area(ownArea.data()) {}
 
@@ -156,5 +156,4 @@ bool bPlaceMessageBlock(uint16_t k, std::span<const uint8_t> bytes) {
 }
 void vResetMessagesForTest() {
   gMessageEngine.vReset();
-  gRecords = nullptr;
 }

@@ -3,9 +3,9 @@
 //
 // The records live in the layers above this one, so the engine sees them only as
 // forward-declared classes and asks an installed MMessageRecords for everything it
-// needs. The house, castle and person library installs the real one at start-up;
-// tests install a small fake. With none installed every name is empty and every
-// number 0.
+// needs. The program installs the real one with the game services at start-up;
+// engine tests install a small fake. With none installed every name is empty and
+// every number 0, after the missing service is reported.
 //
 // A record pointer that is null stands for the none record of its kind: the slots
 // start out null because this layer cannot name the none records, while callers
@@ -67,8 +67,8 @@ class MMessageRecords {
   virtual int32_t iMonth() = 0;   // 1..12
 };
 
-// Installs the record reader (null removes it). The engine does not own it.
-void vInstallMessageRecords(MMessageRecords* records);
+// The record reader of the game services (ui/game_services.h); null, after a report,
+// when none is installed.
 MMessageRecords* pMessageRecords();
 
 // One record argument of a message. It is made from a record pointer or from any

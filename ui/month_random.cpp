@@ -1,6 +1,7 @@
 #include "ui/month_random.h"
 
 #include "platform/util.h"
+#include "ui/game_services.h"
 
 namespace {
 
@@ -8,16 +9,16 @@ constexpr uint32_t kMultiplier = 1103515245u;
 constexpr uint32_t kIncrement = 12345u;
 constexpr uint32_t kCounterMask = 0x7FFF;
 
-const MDrawCalendar* gCalendar = nullptr;
-
-uint32_t iTerm(int32_t (*read)()) { return read != nullptr ? static_cast<uint32_t>(read()) : 0u; }
+uint32_t iTerm(int32_t (*read)(), const char* name) {
+  return bServiceInstalled(read, name) ? static_cast<uint32_t>(read()) : 0u;
+}
 
 uint32_t iCalendarProduct() {
-  if (gCalendar == nullptr) return 0;
+  const MDrawCalendar& calendar = gGameServices.calendar;
   // A counter of 0 would make every draw of the month the same; it counts as 1.
-  uint32_t counter = iTerm(gCalendar->counter);
+  uint32_t counter = iTerm(calendar.counter, "calendar.counter");
   if (counter == 0) counter = 1;
-  return iTerm(gCalendar->year) * iTerm(gCalendar->month) * counter;
+  return iTerm(calendar.year, "calendar.year") * iTerm(calendar.month, "calendar.month") * counter;
 }
 
 // Products wrap as 32-bit unsigned numbers; the draw is bits 16 to 30 of one
@@ -28,10 +29,6 @@ uint32_t iDrawFromSeed(uint32_t terms) {
 }
 
 }  // namespace
-
-void vInstallDrawCalendar(const MDrawCalendar* calendar) { gCalendar = calendar; }
-
-const MDrawCalendar* pDrawCalendar() { return gCalendar; }
 
 int32_t iGameRandom(int32_t n, int32_t a, int32_t b) {
   if (n < 2) return 0;
@@ -49,7 +46,6 @@ void vReseedGameCounter() {
   const auto r = static_cast<uint32_t>(iRandomBelow(0xFFFF));
   uint32_t counter = (r * kMultiplier + kIncrement) & kCounterMask;
   if (counter == 0) counter = 1;
-  if (gCalendar != nullptr && gCalendar->setCounter != nullptr) {
-    gCalendar->setCounter(static_cast<int32_t>(counter));
-  }
+  const MDrawCalendar& calendar = gGameServices.calendar;
+  if (bServiceInstalled(calendar.setCounter, "calendar.setCounter")) calendar.setCounter(static_cast<int32_t>(counter));
 }

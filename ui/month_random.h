@@ -6,9 +6,8 @@
 
 #include <cstdint>
 
-// The calendar the draws are seeded with. The game-state record lives in the shell,
-// above this layer, and installs itself here when it is built; without it every
-// term reads 0.
+// The calendar the draws are seeded with: the game-state record's, part of the
+// game services (ui/game_services.h).
 struct MDrawCalendar {
   int32_t (*year)() = nullptr;
   int32_t (*month)() = nullptr;
@@ -16,8 +15,6 @@ struct MDrawCalendar {
   // Stores a new game counter (saved with the game).
   void (*setCounter)(int32_t counter) = nullptr;
 };
-void vInstallDrawCalendar(const MDrawCalendar* calendar);
-const MDrawCalendar* pDrawCalendar();
 
 // 0..n-1, the same for the same arguments throughout a month; 0 when n < 2.
 int32_t iGameRandom(int32_t n, int32_t a, int32_t b);

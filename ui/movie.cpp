@@ -7,11 +7,11 @@
 #include "platform/sjis.h"
 #include "platform/surface.h"
 #include "ui/avmgr.h"
+#include "ui/game_services.h"
 #include "ui/grpmgr.h"
 #include "ui/vexa_audio.h"
 
 MMovieState gMovie;
-MMovieMenuServices gMovieMenu;
 
 namespace {
 
@@ -213,7 +213,8 @@ bool MAvMgr::bRunMovie(int32_t m, int32_t loop, int32_t skippable) {
   vClearChannels();
 
   bMovieDeviceAvailable();
-  if (gMovieMenu.showMovieMenu) gMovieMenu.showMovieMenu(m == kEndingMovie);
+  MMovieMenuServices& menu = gGameServices.movieMenu;
+  if (bServiceInstalled(menu.showMovieMenu, "movieMenu.showMovieMenu")) menu.showMovieMenu(m == kEndingMovie);
   const int32_t opening = m == kOpeningMovie ? 1 : 0;
   vPrepareScreenForMovie();
 
@@ -230,7 +231,7 @@ bool MAvMgr::bRunMovie(int32_t m, int32_t loop, int32_t skippable) {
   if (!played) {
     host::get().messageBox("", SJ("動画ファイルが開けません"), host::MessageBoxButtons::Ok);
   }
-  if (gMovieMenu.restoreGameMenu) gMovieMenu.restoreGameMenu();
+  if (bServiceInstalled(menu.restoreGameMenu, "movieMenu.restoreGameMenu")) menu.restoreGameMenu();
 
   vClearChannels();
   soundHandle = DSoundInitialize(iMainWindowHandle(), 0);
@@ -242,6 +243,5 @@ bool MAvMgr::bRunMovie(int32_t m, int32_t loop, int32_t skippable) {
 void vResetMovieForTest() {
   vRemoveHook();
   gMovie = MMovieState{};
-  gMovieMenu = MMovieMenuServices{};
   gLastDeviceId = 0;
 }

@@ -32,8 +32,8 @@ struct MMovieState {
 };
 extern MMovieState gMovie;
 
-// The menu bar belongs to the game shell above this library, which installs these at
-// start-up; unset ones do nothing (the bar then stays as it is).
+// The menu bar belongs to the game above this library: part of the game services
+// (ui/game_services.h).
 struct MMovieMenuServices {
   // Saves the menu state, sets it to state 0 without lock bits and shows the movie
   // menu (130), with its stop item greyed for a movie that cannot be stopped.
@@ -41,7 +41,6 @@ struct MMovieMenuServices {
   // Restores the saved menu state and rebuilds the game's menu bar.
   void (*restoreGameMenu)() = nullptr;
 };
-extern MMovieMenuServices gMovieMenu;
 
 // The main window, which shows the movie too.
 intptr_t iMainWindowHandle();

@@ -1,63 +1,67 @@
 #include "ui/ui_hooks.h"
 
-MUiServices gUiServices;
+#include "ui/game_services.h"
 
-bool bWorldInMapMode() { return gUiServices.inMapMode != nullptr && gUiServices.inMapMode(); }
+namespace {
+
+MUiServices& rUi() { return gGameServices.ui; }
+
+}  // namespace
+
+bool bWorldInMapMode() { return bServiceInstalled(rUi().inMapMode, "ui.inMapMode") && rUi().inMapMode(); }
 
 void vSaveWorldMenuState(uint32_t& menuWord, uint32_t& interaction) {
   menuWord = 0;
   interaction = 0;
-  if (gUiServices.saveMenuState != nullptr) gUiServices.saveMenuState(menuWord, interaction);
+  if (bServiceInstalled(rUi().saveMenuState, "ui.saveMenuState")) rUi().saveMenuState(menuWord, interaction);
 }
 
 void vRestoreWorldMenuState(uint32_t menuWord, uint32_t interaction) {
-  if (gUiServices.restoreMenuState != nullptr) gUiServices.restoreMenuState(menuWord, interaction);
+  if (bServiceInstalled(rUi().restoreMenuState, "ui.restoreMenuState")) rUi().restoreMenuState(menuWord, interaction);
 }
 
 uint32_t iWorldInteractionWord() {
-  return gUiServices.interactionWord != nullptr ? gUiServices.interactionWord() : 0;
+  return bServiceInstalled(rUi().interactionWord, "ui.interactionWord") ? rUi().interactionWord() : 0;
 }
 
 void vSetWorldInteractionWord(uint32_t word) {
-  if (gUiServices.setInteractionWord != nullptr) gUiServices.setInteractionWord(word);
+  if (bServiceInstalled(rUi().setInteractionWord, "ui.setInteractionWord")) rUi().setInteractionWord(word);
 }
 
 void vHideHoverTip() {
-  if (gUiServices.hideHoverTip != nullptr) gUiServices.hideHoverTip();
+  if (bServiceInstalled(rUi().hideHoverTip, "ui.hideHoverTip")) rUi().hideHoverTip();
 }
 
 int32_t iHoverTipSuppression() {
-  return gUiServices.hoverTipSuppression != nullptr ? gUiServices.hoverTipSuppression() : 0;
+  return bServiceInstalled(rUi().hoverTipSuppression, "ui.hoverTipSuppression") ? rUi().hoverTipSuppression() : 0;
 }
 
 void vSetHoverTipSuppression(int32_t value) {
-  if (gUiServices.setHoverTipSuppression != nullptr) gUiServices.setHoverTipSuppression(value);
+  if (bServiceInstalled(rUi().setHoverTipSuppression, "ui.setHoverTipSuppression")) rUi().setHoverTipSuppression(value);
 }
 
-bool bMapWindowShown() { return gUiServices.mapWindowShown != nullptr && gUiServices.mapWindowShown(); }
+bool bMapWindowShown() { return bServiceInstalled(rUi().mapWindowShown, "ui.mapWindowShown") && rUi().mapWindowShown(); }
 
 bool bMapWindowInCommandMode() {
-  return gUiServices.mapWindowInCommandMode != nullptr && gUiServices.mapWindowInCommandMode();
+  return bServiceInstalled(rUi().mapWindowInCommandMode, "ui.mapWindowInCommandMode") && rUi().mapWindowInCommandMode();
 }
 
 bool bMapWindowRightButton(MEvent& event) {
-  return gUiServices.mapWindowRightButton != nullptr && gUiServices.mapWindowRightButton(event);
+  return bServiceInstalled(rUi().mapWindowRightButton, "ui.mapWindowRightButton") && rUi().mapWindowRightButton(event);
 }
 
 bool bSiegeWindowShown() {
-  return gUiServices.siegeWindowShown != nullptr && gUiServices.siegeWindowShown();
+  return bServiceInstalled(rUi().siegeWindowShown, "ui.siegeWindowShown") && rUi().siegeWindowShown();
 }
 
 void vSetSiegeSelecting(int32_t value) {
-  if (gUiServices.setSiegeSelecting != nullptr) gUiServices.setSiegeSelecting(value);
+  if (bServiceInstalled(rUi().setSiegeSelecting, "ui.setSiegeSelecting")) rUi().setSiegeSelecting(value);
 }
 
 void vRequestScreenCheck(int32_t w, int32_t h) {
-  if (gUiServices.checkScreenAndResize != nullptr) gUiServices.checkScreenAndResize(w, h);
+  if (bServiceInstalled(rUi().checkScreenAndResize, "ui.checkScreenAndResize")) rUi().checkScreenAndResize(w, h);
 }
 
 void vShowCursor(int32_t cursor) {
-  if (gUiServices.setCursor != nullptr) gUiServices.setCursor(cursor);
+  if (bServiceInstalled(rUi().setCursor, "ui.setCursor")) rUi().setCursor(cursor);
 }
-
-void vResetUiServicesForTest() { gUiServices = MUiServices{}; }

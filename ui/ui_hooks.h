@@ -1,8 +1,8 @@
 // The calls the window framework makes into the game above it: the world's menu
 // state and interaction word, the map's hover tip and window, the siege window's
-// piece selection, the main window's screen-size check and the mouse cursor. The
-// shell fills these in at start-up; until then each one does nothing and answers
-// false or 0, which is what a window framework without a game needs.
+// piece selection, the main window's screen-size check and the mouse cursor. They
+// are part of the game services (ui/game_services.h) that the program installs at
+// start-up.
 #pragma once
 
 #include <cstdint>
@@ -45,9 +45,8 @@ struct MUiServices {
   void (*checkScreenAndResize)(int32_t w, int32_t h) = nullptr;
   void (*setCursor)(int32_t cursor) = nullptr;
 };
-extern MUiServices gUiServices;
 
-// What the framework calls; each goes to the installed service or does nothing.
+// What the framework calls; each goes to the installed service.
 bool bWorldInMapMode();
 void vSaveWorldMenuState(uint32_t& menuWord, uint32_t& interaction);
 void vRestoreWorldMenuState(uint32_t menuWord, uint32_t interaction);
@@ -67,6 +66,3 @@ void vSetSiegeSelecting(int32_t value);
 
 void vRequestScreenCheck(int32_t w, int32_t h);
 void vShowCursor(int32_t cursor);
-
-// Uninstalls every service.
-void vResetUiServicesForTest();

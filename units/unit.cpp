@@ -5,9 +5,7 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/sjis.h"
-#include "world/record_facts.h"
 #include "world/saturating.h"
-#include "units/unit_notices.h"
 
 int32_t gAllUnitsValid = 0;
 MUnit gNoneUnit;
@@ -17,7 +15,6 @@ void vResetUnitsForTest() {
   for (MUnit& u : gUnits) u = MUnit();
   gNoneUnit = MUnit();
   gAllUnitsValid = 0;
-  vInstallUnitInfoMessage(nullptr);
 }
 
 bool MUnit::bIsValid() const {
@@ -224,12 +221,3 @@ bool MUnit::bChangeFlag(uint16_t mask, bool on) {
   return on;
 }
 
-// --- What the world database reads of units ----------------------------------------------
-
-int32_t iRecordNumber(const MUnitHandle& unit) { return unit->iNumber(); }
-bool bRecordInUse(const MUnitHandle& unit) { return unit->bIsValid(); }
-MPoint ptUnitPosition(const MUnitHandle& unit) { return unit->ptPosition(); }
-MCommanderHandle pUnitLeader(const MUnitHandle& unit) { return unit->pLeader(); }
-MCastleHandle pSetUnitHomeCastle(const MUnitHandle& unit, const MCastleHandle& castle) {
-  return unit->pSetHomeCastle(castle);
-}

@@ -6,7 +6,8 @@
 #include "platform/util.h"
 #include "world/chains.h"
 #include "world/handle_list.h"
-#include "world/map_facts.h"
+#include "map/hex_map.h"
+#include "map/mark_layer.h"
 #include "world/world.h"
 #include "units/unit.h"
 
@@ -101,22 +102,22 @@ int32_t MUnitList::iSelectNear(uint32_t newFlags, MHouseHandle owner, int32_t ne
 }
 
 int32_t MUnitList::iSelectAdjacentTo(const MPoint& cell, uint32_t newFlags, MHouseHandle owner, int32_t newKey) {
-  if (bIsMasterList() || gMapFacts().bIsOutside(cell)) return 0;
+  if (bIsMasterList() || !bCellInside(cell)) return 0;
   return iSelectNear(newFlags, owner, newKey,
-                     [&cell](const MUnit& u) { return gMapFacts().bAdjacent(u.ptPosition(), cell); });
+                     [&cell](const MUnit& u) { return gHexMap.bAdjacent(u.ptPosition(), cell); });
 }
 
 int32_t MUnitList::iSelectWithinRange(const MPoint& cell, int32_t range, uint32_t newFlags, int32_t newKey,
                                       MHouseHandle owner) {
-  if (bIsMasterList() || gMapFacts().bIsOutside(cell)) return 0;
+  if (bIsMasterList() || !bCellInside(cell)) return 0;
   return iSelectNear(newFlags, owner, newKey,
-                     [&cell, range](const MUnit& u) { return gMapFacts().iDistance(u.ptPosition(), cell) <= range; });
+                     [&cell, range](const MUnit& u) { return gHexMap.iDistance(u.ptPosition(), cell) <= range; });
 }
 
 int32_t MUnitList::iSelectInMarkedArea(uint32_t newFlags, MHouseHandle owner, int32_t newKey) {
   if (bIsMasterList()) return 0;
   return iSelectNear(newFlags, owner, newKey,
-                     [](const MUnit& u) { return gMapFacts().iMarkBits(u.ptPosition(), 0xFFF) < kReachedBelow; });
+                     [](const MUnit& u) { return gMarkLayer.iCell(u.ptPosition(), 0xFFF) < kReachedBelow; });
 }
 
 void MUnitList::vBindToTable() {

@@ -5,7 +5,7 @@
 #include "platform/util.h"
 #include "ui/message.h"
 #include "units/unit.h"
-#include "units/unit_notices.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -152,7 +152,7 @@ bool MUnit::bUpdateCannotAct() {
   if (bCannotAct()) return true;
   if (!bChance(static_cast<uint32_t>(broken * 100 / manned))) return false;
   bSetCannotAct();
-  if (bHouseIsPlayer()) vUnitInfoMessage(sMessageOfCommander(kCannotActMessage, leader));
+  if (bHouseIsPlayer()) vInfoMessage(sMessageOfCommander(kCannotActMessage, leader), kNoSound);
   return true;
 }
 

@@ -5,10 +5,13 @@
 #include "platform/sjis.h"
 #include "platform/util.h"
 #include "world/column_text.h"
-#include "world/record_facts.h"
 #include "world/save_bytes.h"
 #include "world/saturating.h"
 #include "world/world.h"
+#include "people/castle.h"
+#include "people/commander.h"
+#include "people/house.h"
+#include "units/unit.h"
 
 int32_t gCourtRankAllValid = 0;
 MCourtRank gNoneCourtRank;
@@ -64,14 +67,14 @@ MCommanderHandle MCourtRank::pHolder() const { return bIsValid() ? holder : MCom
 
 MCommanderHandle MCourtRank::pSetHolder(const MCommanderHandle& person) {
   if (!bIsValid()) return MCommanderHandle();
-  if (!person.bIsNone()) vMarkCourtRankHolder(person);
+  if (!person.bIsNone()) person->bSetHoldsCourtRank();
   holder = person;
   return holder;
 }
 
 int32_t MCourtRank::iMeritFor(const MCommanderHandle& person) const {
-  if (person.bIsNone() || !bRecordInUse(person)) return 0;
-  const MCourtRankHandle best = pBestCourtRankOf(person);
+  if (person.bIsNone() || !person->bIsValid()) return 0;
+  const MCourtRankHandle best = person->pCourtRankHeld(1);
   const int32_t step = best.bIsNone() ? iGrade() + 1 : iGrade() - best->iGrade();
   return iMeritCurve(step);
 }
@@ -82,7 +85,7 @@ const char* MCourtRank::sColumnText(int32_t column, char* buffer, int32_t size) 
   switch (column) {
     case 0: text = name; break;
     case 1: text = sCourtGradeName(grade); break;
-    case 2: text = holder.bIsNone() ? SJ("－－－－－－") : sFullNameOf(holder); break;
+    case 2: text = holder.bIsNone() ? SJ("－－－－－－") : holder->sFullName(); break;
     default: break;
   }
   return sFitColumnText(text, buffer, size);
@@ -93,7 +96,7 @@ int32_t MCourtRank::iColumnValue(int32_t column) const {
   switch (column) {
     case 0: return 250 - number;
     case 1: return grade;
-    case 2: return holder.bIsNone() ? 0 : 745 - iRecordNumber(holder);
+    case 2: return holder.bIsNone() ? 0 : 745 - holder->iNumber();
     default: return 0;
   }
 }
@@ -111,7 +114,7 @@ void MCourtRank::vFromFileRecord(const uint8_t* record, bool /*newGame*/) {
   grade = savedGrade > 0 ? savedGrade : 0;
   const int32_t holderNumber = iReadS16(record + kHolderAt);
   holder = holderNumber > 0 ? gWorld.pCommander(holderNumber) : MCommanderHandle();
-  if (!holder.bIsNone()) vMarkCourtRankHolder(holder);
+  if (!holder.bIsNone()) holder->bSetHoldsCourtRank();
   tableSize = kCourtRankCount;
   iSetNumber(iReadS16(record + kNumberAt));
   gCourtRankAllValid = 0;
@@ -119,7 +122,7 @@ void MCourtRank::vFromFileRecord(const uint8_t* record, bool /*newGame*/) {
 
 void MCourtRank::vToFileRecord(uint8_t* record) const {
   gCourtRankAllValid = 1;
-  const int32_t holderNumber = iRecordNumber(holder);
+  const int32_t holderNumber = holder->iNumber();
   vWriteU16(record + kNumberAt, number);
   for (int32_t i = 0; i < kNameBytes; ++i) record[kNameAt + i] = static_cast<uint8_t>(name[i]);
   vWriteU16(record + kGradeAt, grade);

@@ -2,21 +2,17 @@
 
 #include <limits>
 
-#include "world/record_facts.h"
 #include "world/save_bytes.h"
 #include "world/saturating.h"
 #include "world/world.h"
-#include "ui/month_random.h"
+#include "people/castle.h"
+#include "people/commander.h"
+#include "people/house.h"
+#include "units/unit.h"
 
 MGameState gGameState;
 
 namespace {
-
-// The month-stable draws of the interface layer read the calendar from here.
-const MDrawCalendar kGameCalendar{[] { return gGameState.iYear(); }, [] { return gGameState.iMonth(); },
-                                  [] { return gGameState.iRandomCounter(); },
-                                  [](int32_t counter) { gGameState.iSetRandomCounter(counter); }};
-[[maybe_unused]] const bool kCalendarInstalled = (vInstallDrawCalendar(&kGameCalendar), true);
 
 // Caps that a loaded game's rates are held to.
 constexpr int32_t kLoadedHorseRateCap = 20;
@@ -203,15 +199,15 @@ void MGameState::vBuildSaveRecord(uint8_t* record) const {
   vWriteU16(record + kYearAt, year);
   vWriteU16(record + kMonthAt, month);
   vWriteU16(record + kScenarioAt, scenario);
-  const int32_t current = iRecordNumber(gWorld.currentHouse);
+  const int32_t current = gWorld.currentHouse->iNumber();
   vWriteU16(record + kCurrentHouseAt, current);
   for (int32_t i = 0; i < kHouseCount; ++i) {
-    vWriteU16(record + kTurnOrderAt + 2 * i, iRecordNumber(gWorld.turnOrder.pAt(i)));
+    vWriteU16(record + kTurnOrderAt + 2 * i, gWorld.turnOrder.pAt(i)->iNumber());
   }
   vWriteU16(record + kTurnOrderEndAt, -1);
   for (int32_t k = 0; k < kPlayerSlots; ++k) {
     const MHouseHandle slot = gWorld.pPlayerSlot(k);
-    vWriteU16(record + kPlayerSlotsAt + 2 * k, iRecordNumber(slot));
+    vWriteU16(record + kPlayerSlotsAt + 2 * k, slot->iNumber());
     vWriteU16(record + kMainThemesAt + 2 * k, slot.bIsNone() ? -1 : mainTheme[k]);
     vWriteU16(record + kBattleThemesAt + 2 * k, slot.bIsNone() ? -1 : battleTheme[k]);
   }

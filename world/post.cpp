@@ -5,11 +5,14 @@
 #include "platform/sjis.h"
 #include "world/column_text.h"
 #include "world/handle_list.h"
-#include "world/map_facts.h"
-#include "world/record_facts.h"
+#include "map/hex_map.h"
 #include "world/save_bytes.h"
 #include "world/saturating.h"
 #include "world/world.h"
+#include "people/castle.h"
+#include "people/commander.h"
+#include "people/house.h"
+#include "units/unit.h"
 
 int32_t gPostAllValid = 0;
 MPost gNonePost;
@@ -67,12 +70,12 @@ const char* MPost::sRegionName() const {
 
 int32_t MPost::iCastlesInRegion(const MHouseHandle& house) const {
   const MPostRegion* region = pRegionOf(number);
-  if (!bIsValid() || region == nullptr || house.bIsNone() || !bRecordInUse(house)) return 0;
+  if (!bIsValid() || region == nullptr || house.bIsNone() || !house->bIsValid()) return 0;
   MCastleList castles(kCastleCount);
   castles.iSelectOfHouse(house);
   int32_t n = 0;
   for (int32_t i = 0; i < castles.iCount(); ++i) {
-    if (bRegionCounts(*region, gMapFacts().iRegion(ptCastlePosition(castles.pAt(i))))) ++n;
+    if (bRegionCounts(*region, gHexMap.iRegion(castles.pAt(i)->pPosition()))) ++n;
   }
   return n;
 }
@@ -92,7 +95,7 @@ const char* MPost::sColumnText(int32_t column, char* buffer, int32_t size) const
       if (holder.bIsNone()) {
         text = SJ("－－－－－－");
       } else {
-        text = std::string(sHouseFamilyName(holder)) + SJ("家");
+        text = std::string(holder->pHead()->sFamilyName()) + SJ("家");
       }
       break;
     default: break;
@@ -105,7 +108,7 @@ int32_t MPost::iColumnValue(int32_t column) const {
   switch (column) {
     case 0: return 7 - number;
     case 1: return value;
-    case 2: return holder.bIsNone() ? 0 : 65 - iRecordNumber(holder);
+    case 2: return holder.bIsNone() ? 0 : 65 - holder->iNumber();
     default: return 0;
   }
 }
@@ -130,7 +133,7 @@ void MPost::vFromFileRecord(const uint8_t* record, bool /*newGame*/) {
 
 void MPost::vToFileRecord(uint8_t* record) const {
   gPostAllValid = 1;
-  const int32_t holderNumber = iRecordNumber(holder);
+  const int32_t holderNumber = holder->iNumber();
   vWriteU16(record + kNumberAt, number);
   for (int32_t i = 0; i < kNameBytes; ++i) record[kNameAt + i] = static_cast<uint8_t>(name[i]);
   vWriteU16(record + kValueAt, value);

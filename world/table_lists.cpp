@@ -4,9 +4,12 @@
 #include "world/game_state.h"
 #include "world/handle_list.h"
 #include "world/post.h"
-#include "world/record_facts.h"
 #include "world/treasure.h"
 #include "world/world.h"
+#include "people/castle.h"
+#include "people/commander.h"
+#include "people/house.h"
+#include "units/unit.h"
 
 namespace {
 
@@ -24,7 +27,7 @@ uint32_t iTreasureKindBit(int32_t kind) {
 // "Held by the person (house) numbered by the key".
 template <class Handle>
 bool bHeldByNumber(const Handle& holder, int32_t n) {
-  return !holder.bIsNone() && iRecordNumber(holder) == n;
+  return !holder.bIsNone() && holder->iNumber() == n;
 }
 
 }  // namespace
@@ -57,7 +60,7 @@ int32_t MTreasureList::iRebuild() {
 int32_t MTreasureList::iSelectHeldBy(const MCommanderHandle& person) {
   if (person.bIsNone() || bIsMasterList()) return 0;
   flags = 0x27F;
-  key = iRecordNumber(person);
+  key = person->iNumber();
   return iRebuild();
 }
 
@@ -111,7 +114,7 @@ int32_t MCourtRankList::iRemove(const MCourtRankHandle& rank) {
 
 int32_t MCourtRankList::iSelectHeldBy(const MCommanderHandle& person, uint32_t newFlags, MHouseHandle owner,
                                       int32_t newKey) {
-  if (bIsMasterList() || person.bIsNone() || !bRecordInUse(person)) return 0;
+  if (bIsMasterList() || person.bIsNone() || !person->bIsValid()) return 0;
   vStoreSelection(newFlags & ~0x1u, owner, newKey);
   return iWalkMaster(false, [this, &person](const MCourtRankHandle& r) {
     return r->pHolder() == person && bPasses(r);

@@ -4,10 +4,13 @@
 
 #include "platform/sjis.h"
 #include "world/column_text.h"
-#include "world/record_facts.h"
 #include "world/save_bytes.h"
 #include "world/saturating.h"
 #include "world/world.h"
+#include "people/castle.h"
+#include "people/commander.h"
+#include "people/house.h"
+#include "units/unit.h"
 
 int32_t gTreasureAllValid = 0;
 MTreasure gNoneTreasure;
@@ -145,10 +148,10 @@ int32_t MTreasure::iKindDescriptionMessage() const {
 void MTreasure::vGiveTo(const MCommanderHandle& person) {
   if (!bIsValid()) return;
   if (!holder.bIsNone()) {
-    if (bRecordInUse(holder)) vTakeTreasureFrom(holder, *this);
+    if (holder->bIsValid()) holder->vTakeTreasure(*this, false);
     holder = MCommanderHandle();
   }
-  if (!person.bIsNone() && bRecordInUse(person)) vGiveTreasureTo(person, *this);
+  if (!person.bIsNone() && person->bIsValid()) person->pGiveTreasure(*this);
 }
 
 MCommanderHandle MTreasure::pSetHolder(const MCommanderHandle& person) {
@@ -179,7 +182,7 @@ const char* MTreasure::sColumnText(int32_t column, char* buffer, int32_t size) c
       }
       if (text.empty()) text = SJ("なし");
       break;
-    case 5: text = holder.bIsNone() ? SJ("－－－－－－") : sFullNameOf(holder); break;
+    case 5: text = holder.bIsNone() ? SJ("－－－－－－") : holder->sFullName(); break;
     case 6: text = std::to_string(iPrice()); break;
     case 7: text = value == 0 ? "--" : std::to_string(value); break;
     case 8: {
@@ -199,7 +202,7 @@ int32_t MTreasure::iColumnValue(int32_t column) const {
     case 1: return 30 - kind;
     case 2: return 10 - grade;
     case 4: return iAbilityBits();
-    case 5: return holder.bIsNone() ? 0 : 745 - iRecordNumber(holder);
+    case 5: return holder.bIsNone() ? 0 : 745 - holder->iNumber();
     case 6: return iPrice();
     case 7: return value;
     case 8: return iBoostedTroopKind();
@@ -231,7 +234,7 @@ void MTreasure::vFromFileRecord(const uint8_t* record, bool /*newGame*/) {
 
 void MTreasure::vToFileRecord(uint8_t* record) const {
   gTreasureAllValid = 1;
-  const int32_t holderNumber = iRecordNumber(holder);
+  const int32_t holderNumber = holder->iNumber();
   vWriteU16(record + kNumberAt, number);
   for (int32_t i = 0; i < kNameBytes; ++i) record[kNameAt + i] = static_cast<uint8_t>(name[i]);
   vWriteU16(record + kKindAt, kind);

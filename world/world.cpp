@@ -7,8 +7,11 @@
 #include "world/data_faults.h"
 #include "world/game_state.h"
 #include "world/post.h"
-#include "world/record_facts.h"
 #include "world/treasure.h"
+#include "people/castle.h"
+#include "people/commander.h"
+#include "people/house.h"
+#include "units/unit.h"
 
 namespace {
 
@@ -53,19 +56,27 @@ MUnitHandle MWorld::pUnit(int32_t n) const {
 void MWorld::vIndexUnits() {
   for (uint16_t& entry : unitIndex) entry = kNoSlot;
   unitsInUse = 0;
+  for (uint16_t& word : menuWords) word = 0;
+  modeWord = kMapMode;
+  interactionWord = 0;
+  shownMenu = 2001;
+  movieMenuShown = false;
+  movieStopGreyed = false;
+  savedMenuWord = 0;
+  savedInteraction = 0;
   for (int32_t i = 0; i < units.iCount(); ++i) {
     const MUnitHandle unit = units.pAt(i);
     if (unit.bIsNone()) break;
-    const int32_t n = iRecordNumber(unit);
+    const int32_t n = unit->iNumber();
     if (n >= 1 && n <= kUnitCount) unitIndex[n] = static_cast<uint16_t>(i);
-    if (bRecordInUse(unit)) ++unitsInUse;
+    if (unit->bIsValid()) ++unitsInUse;
   }
 }
 
 MUnitHandle MWorld::pFreeUnitRecord() const {
   for (int32_t i = 0; i < units.iCount(); ++i) {
     const MUnitHandle unit = units.pAt(i);
-    if (!bRecordInUse(unit)) return unit;
+    if (!unit->bIsValid()) return unit;
   }
   return MUnitHandle();
 }
@@ -85,15 +96,15 @@ void MWorld::vTogglePlayerHouse(const MHouseHandle& house) {
   for (MHouseHandle& slot : playerSlots) {
     if (slot.bIsNone()) {
       slot = house;
-      bSetPlayerMark(house, true);
+      house->bMarkPlayer();
       return;
     }
     if (slot == house) {
       slot = MHouseHandle();
-      bSetPlayerMark(house, false);
+      house->bUnmarkPlayer();
       return;
     }
-    if (!bRecordInUse(slot)) slot = MHouseHandle();
+    if (!slot->bIsValid()) slot = MHouseHandle();
   }
 }
 
@@ -101,7 +112,7 @@ void MWorld::vRemovePlayerHouse(const MHouseHandle& house) {
   for (MHouseHandle& slot : playerSlots) {
     if (slot == house) {
       slot = MHouseHandle();
-      bSetPlayerMark(house, false);
+      house->bUnmarkPlayer();
     }
   }
 }

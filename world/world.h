@@ -48,6 +48,32 @@ class MWorld {
   MHouseHandle pPlayerSlot(int32_t i) const;
   void vSetPlayerSlot(int32_t i, const MHouseHandle& house);
 
+  // --- Menu state: one menu word per mode (map, field battle, siege), the mode, and
+  // the interaction word; modal windows save and restore them. ---
+  void vRebuildMenu();
+  int32_t iSetMenuBits(int32_t bits);
+  int32_t iClearMenuBits(int32_t bits);
+  int32_t iMenuBits() const;
+  int32_t iTestMenuBits(int32_t bits) const { return iMenuBits() & bits; }
+  void vSaveMenuState(uint32_t& word, uint32_t& interaction) const;
+  void vRestoreMenuState(uint32_t word, uint32_t interaction);
+  int32_t iEnterMapMode();
+  int32_t iEnterFieldBattleMode();
+  int32_t iEnterSiegeMode();
+  bool bInMapMode() const { return (modeWord & kMapMode) != 0; }
+  bool bInFieldBattleMode() const { return (modeWord & kFieldBattleMode) != 0; }
+  bool bInSiegeMode() const { return (modeWord & kSiegeMode) != 0; }
+  uint32_t iInteractionWord() const { return interactionWord; }
+  void vSetInteractionWord(uint32_t word) { interactionWord = word; }
+  // The movie menu (130) stands in for the mode's menu while a movie plays; the
+  // mode's menu state is saved around it.
+  void vShowMovieMenu(bool stopGreyed);
+  void vRestoreGameMenu();
+  // The menu resource the bar shows now (130, 2001, 2002 or 2003), and whether the
+  // movie menu's stop item is greyed.
+  int32_t iShownMenu() const { return shownMenu; }
+  bool bMovieStopGreyed() const { return movieStopGreyed; }
+
   void vResetForTest();
 
   MHouseList houses;
@@ -64,10 +90,24 @@ class MWorld {
   int32_t state = 0;
   int32_t previousState = 0;
 
+  static constexpr uint16_t kMapMode = 1;
+  static constexpr uint16_t kFieldBattleMode = 2;
+  static constexpr uint16_t kSiegeMode = 4;
+
  private:
   static constexpr uint16_t kNoSlot = 0xFFFF;
   uint16_t unitIndex[kUnitCount + 1];
   int32_t unitsInUse = 0;
+
+  uint16_t& rModeMenuWord();
+  uint16_t menuWords[3] = {};
+  uint16_t modeWord = kMapMode;
+  uint32_t interactionWord = 0;
+  int32_t shownMenu = 2001;
+  bool movieMenuShown = false;
+  bool movieStopGreyed = false;
+  uint32_t savedMenuWord = 0;
+  uint32_t savedInteraction = 0;
 };
 
 extern MWorld gWorld;

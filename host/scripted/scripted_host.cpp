@@ -204,6 +204,10 @@ void ScriptedHost::cursorPosition(int& x, int& y) const {
 void ScriptedHost::systemPalette(Rgb out[256]) const { standardSystemPalette(out); }
 
 bool ScriptedHost::createMainWindow(const std::string& titleSjis) {
+  if (failNextWindow_) {
+    failNextWindow_ = false;
+    return false;
+  }
   title_ = titleSjis;
   if (!windowExists_) {
     windowExists_ = true;

@@ -75,6 +75,8 @@ class ScriptedHost : public Host {
   void failReadAfter(int count) { readBudget_ = count; }
   void failWriteAfter(int count) { writeBudget_ = count; }
   void failAllocationsAfter(int count) { allocBudget_ = count; }
+  // The next main window cannot be made.
+  void failNextWindow() { failNextWindow_ = true; }
   void setFreeBytes(uint64_t bytes) { freeBytes_ = bytes; }
   void setDriveTypes(std::vector<DriveType> types) { driveTypes_ = std::move(types); }
   void setDisplayInfo(const DisplayInfo& info) { display_ = info; }
@@ -216,6 +218,7 @@ class ScriptedHost : public Host {
   int cursorX_ = 0, cursorY_ = 0;
   Cursor cursor_ = Cursor::Arrow;
   std::string title_;
+  bool failNextWindow_ = false;
   int frameW_ = 0, frameH_ = 0;
   std::vector<uint8_t> frame_;
   Rgb framePalette_[256];

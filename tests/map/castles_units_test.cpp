@@ -4,10 +4,8 @@
 
 #include "map/cell_list.h"
 #include "map/hex_map.h"
-#include "map/map_world.h"
 #include "map/mark_layer.h"
 #include "map/map_view.h"
-#include "world/map_facts.h"
 #include "world/world.h"
 #include "tests/map/map_fixture.h"
 
@@ -35,8 +33,8 @@ TEST_F(CastleMapTest, CastleLookups) {
   EXPECT_TRUE(gHexMap.pCastleOnCell(land).bIsNone());
   EXPECT_EQ(gHexMap.pAdjacentCastle(land), castle);
   EXPECT_TRUE(gHexMap.pAdjacentCastle(at).bIsNone());
-  EXPECT_TRUE(gHexMap.bCastleOwnedBy(land, pFakeHouse(1)));
-  EXPECT_FALSE(gHexMap.bCastleOwnedBy(land, pFakeHouse(2)));
+  EXPECT_TRUE(gHexMap.bCastleOwnedBy(land, pHouse(1)));
+  EXPECT_FALSE(gHexMap.bCastleOwnedBy(land, pHouse(2)));
   EXPECT_FALSE(gHexMap.bCastleOwnedBy(land, MHouseHandle()));
   EXPECT_TRUE(gHexMap.bCastleIs(land, castle));
   EXPECT_FALSE(gHexMap.bCastleIs(ptStep(at, DIR_UP_LEFT), castle));
@@ -51,12 +49,12 @@ TEST_F(CastleMapTest, CastleLookups) {
   EXPECT_EQ(gHexMap.ptAdjacentBay(MPoint(10, 10)).x, -1);
 }
 
-int32_t iScaleTwo(MCastleHandle) { return 2; }
-
 TEST_F(CastleMapTest, CastleAreaPicksOnlyTheCastlesOwnLand) {
-  vInstallCastleScale(iScaleTwo);
   const MPoint at(60, 60);
   const MCastleHandle castle = pMakeCastle(3, at, 2);
+  // Defence 100 makes a castle of scale 2, whose land reaches two cells out.
+  castle->iSetDefence(100);
+  ASSERT_EQ(castle->iScale(), 2);
   MList list(30);
   list.iPickWithinDistance(at.x, at.y, 2, 0, -1, MHouseHandle(), 0);
   for (int i = 0; i < list.iCount(); ++i) gHexMap.iSetCastleNo(list.ptItem(i), 3);
@@ -64,19 +62,19 @@ TEST_F(CastleMapTest, CastleAreaPicksOnlyTheCastlesOwnLand) {
 
   EXPECT_EQ(list.iPickCastleArea(castle, 0, -1, MHouseHandle()), 12);
   EXPECT_EQ(list.iFlags() & PICK_SAME_CASTLE, PICK_SAME_CASTLE);
-  EXPECT_EQ(list.iPickCastleArea(castle, PICK_OWNER, -1, pFakeHouse(2)), 12);
-  EXPECT_EQ(list.iPickCastleArea(castle, PICK_OWNER, -1, pFakeHouse(1)), 0);
+  EXPECT_EQ(list.iPickCastleArea(castle, PICK_OWNER, -1, pHouse(2)), 12);
+  EXPECT_EQ(list.iPickCastleArea(castle, PICK_OWNER, -1, pHouse(1)), 0);
   EXPECT_EQ(list.iPickCastleArea(MCastleHandle(), 0, -1, MHouseHandle()), 0);
   EXPECT_EQ(list.iCount(), 0);
 }
 
 TEST_F(CastleMapTest, UnitLookupSkipsRecordsNotInUse) {
   const MPoint c(30, 30);
-  fakes.vAddInvalidEntry();
-  const MUnitHandle spy = pAddUnit({.position = c, .kind = FAKE_SPY});
-  fakes.vAddInvalidEntry();
-  const MUnitHandle farmer = pAddUnit({.position = c, .kind = FAKE_FARMING});
-  const MUnitHandle navy = pAddUnit({.position = c, .kind = FAKE_NAVY});
+  vAddFreeRecord();
+  const MUnitHandle spy = pAddUnit({.position = c, .kind = UNIT_SPY});
+  vAddFreeRecord();
+  const MUnitHandle farmer = pAddUnit({.position = c, .kind = UNIT_FARMING});
+  const MUnitHandle navy = pAddUnit({.position = c, .kind = UNIT_NAVY});
 
   EXPECT_EQ(gHexMap.pUnitAt(c, 0), spy);
   EXPECT_EQ(gHexMap.pUnitAt(c, MHexMap::UNIT_NOT_AGENT), farmer);
@@ -94,13 +92,13 @@ TEST_F(CastleMapTest, HostilityAcrossTheShore) {
   const MPoint sea = ptStep(land, DIR_UP_RIGHT);
   vSet(sea, TERRAIN_SEA);
   const MUnitHandle army = pAddUnit({.position = land, .house = 1});
-  pAddUnit({.position = sea, .kind = FAKE_NAVY, .house = 2});
+  pAddUnit({.position = sea, .kind = UNIT_NAVY, .house = 2});
   EXPECT_TRUE(gHexMap.bHostileAt(sea, army, MHexMap::UNIT_ARMY_OR_NAVY));
   EXPECT_FALSE(gHexMap.bHostileAt(sea, MUnitHandle(), MHexMap::UNIT_ARMY_OR_NAVY));
   EXPECT_FALSE(gHexMap.bHostileAdjacent(land, army));  // plain and sea do not touch
   vSet(land, TERRAIN_BEACH);
   EXPECT_TRUE(gHexMap.bHostileAdjacent(land, army));
-  fakes.vAlly(1, 2);
+  vAlly(1, 2);
   EXPECT_FALSE(gHexMap.bHostileAdjacent(land, army));
 }
 
@@ -137,26 +135,26 @@ struct EntryCase {
 TEST_F(CastleMapTest, WhoMayEnterACastle) {
   const MPoint home(40, 40);
   const MPoint castleCell = ptStep(home, DIR_DOWN_RIGHT);
-  fakes.vAlly(1, 3);
+  vAlly(1, 3);
   const EntryCase cases[] = {
-      {"own castle", 1, FAKE_ARMY, false, 2},
-      {"ally's castle", 3, FAKE_ARMY, false, 2 | MARK_FOREIGN_CASTLE},
-      {"enemy castle", 2, FAKE_TRANSPORT, false, kMarkRefused},
-      {"ownerless castle, army", 0, FAKE_ARMY, false, 2},
-      {"ownerless castle, work party", 0, FAKE_FARMING, false, 2 | MARK_FOREIGN_CASTLE},
-      {"own castle, rebel leader", 1, FAKE_ARMY, true, kMarkRefused},
+      {"own castle", 1, UNIT_ARMY, false, 2},
+      {"ally's castle", 3, UNIT_ARMY, false, 2 | MARK_FOREIGN_CASTLE},
+      {"enemy castle", 2, UNIT_TRANSPORT, false, kMarkRefused},
+      {"ownerless castle, army", 0, UNIT_ARMY, false, 2},
+      {"ownerless castle, work party", 0, UNIT_FARMING, false, 2 | MARK_FOREIGN_CASTLE},
+      {"own castle, rebel leader", 1, UNIT_ARMY, true, kMarkRefused},
   };
+  int castleId = 9;
   for (const EntryCase& c : cases) {
-    vResetWorldDatabaseForTest();
-    pMakeCastle(9, castleCell, c.owner);
+    // A fresh castle record for each case, on the same cell.
+    pMakeCastle(castleId++, castleCell, c.owner);
     const MUnitHandle unit = pAddUnit({.position = home, .kind = c.kind, .house = 1, .rebel = c.rebel, .budget = 30});
     ASSERT_TRUE(gMarkLayer.bSearchFromUnit(unit, false)) << c.what;
     EXPECT_EQ(iMark(castleCell), c.mark) << c.what;
-    fakes.rUnit(unit).valid = false;
+    vRetire(unit);
   }
   // Reach marks leave out castles that are not the unit's own.
-  vResetWorldDatabaseForTest();
-  pMakeCastle(9, castleCell, 3);
+  pMakeCastle(castleId, castleCell, 3);
   const MUnitHandle army = pAddUnit({.position = home, .house = 1, .budget = 30});
   ASSERT_TRUE(gMarkLayer.bSearchFromUnit(army, true));
   EXPECT_FALSE(gHexMap.bInReach(castleCell));
@@ -179,7 +177,7 @@ TEST_F(CastleMapTest, CostsBeyondTwelveBitsCountAsOutOfReach) {
       gHexMap.iSetFlags(c, CELL_SNOW);
     }
   }
-  const MUnitHandle transport = pAddUnit({.position = {0, 2}, .kind = FAKE_TRANSPORT, .house = 1});
+  const MUnitHandle transport = pAddUnit({.position = {0, 2}, .kind = UNIT_TRANSPORT, .house = 1});
   ASSERT_TRUE(gMarkLayer.bSearchUnitToTarget(transport, MPoint(175, 3), MARK_PASS_ENEMY));
   EXPECT_EQ(iMark(MPoint(0, 2)), kMarkUnreached);
   int overBudget = 0;
@@ -226,16 +224,6 @@ TEST_F(CastleMapTest, AreaTestsAndTheWorldsView) {
   EXPECT_TRUE(gHexMap.bAnyNeighbourTerrainClass(c, TCLASS_ROAD));
   EXPECT_TRUE(gHexMap.bAnyNeighbourFeatureClass(c, FCLASS_VILLAGE));
   EXPECT_FALSE(gHexMap.bAnyNeighbourFeatureClass(c, FCLASS_TOWN));
-
-  // The world database reads the map through its own interface once installed.
-  gHexMap.iSetFlags(c, CELL_FLOODED | 0x5000);
-  EXPECT_EQ(gMapFacts().iRegion(c), -1);
-  vInstallMapFactsForWorld();
-  EXPECT_EQ(gMapFacts().iRegion(c), 5);
-  EXPECT_TRUE(gMapFacts().bCellFlooded(c));
-  EXPECT_EQ(gMapFacts().iDistance(c, MPoint(70, 72)), 2);
-  EXPECT_EQ(gMapFacts().iMarkBits(MPoint(200, 0), 0xFFF), 4095);
-  vInstallMapFacts(nullptr);
 }
 
 }  // namespace

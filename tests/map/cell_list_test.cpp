@@ -178,17 +178,17 @@ TEST_F(CellListTest, FiltersByLayerAndMark) {
 TEST_F(CellListTest, UnitFilters) {
   const MPoint a(40, 40);
   const MPoint b(41, 40);
-  pAddUnit({.position = a, .kind = FAKE_SPY, .house = 2});
-  pAddUnit({.position = b, .kind = FAKE_ARMY, .house = 2});
+  pAddUnit({.position = a, .kind = UNIT_SPY, .house = 2});
+  pAddUnit({.position = b, .kind = UNIT_ARMY, .house = 2});
   MList list(20);
   const uint32_t terrainPlain = PICK_TERRAIN;
-  list.iPickWithinDistance(40, 40, 2, terrainPlain | PICK_NO_UNIT, TERRAIN_PLAIN, pFakeHouse(1), 0);
+  list.iPickWithinDistance(40, 40, 2, terrainPlain | PICK_NO_UNIT, TERRAIN_PLAIN, pHouse(1), 0);
   std::vector<MPoint> cells = vCells(list);
   EXPECT_TRUE(bHas(cells, a));  // an agent does not count
   EXPECT_FALSE(bHas(cells, b));
-  list.iPickWithinDistance(40, 40, 2, terrainPlain | PICK_NO_ENEMY_ARMY, TERRAIN_PLAIN, pFakeHouse(1), 0);
+  list.iPickWithinDistance(40, 40, 2, terrainPlain | PICK_NO_ENEMY_ARMY, TERRAIN_PLAIN, pHouse(1), 0);
   EXPECT_FALSE(bHas(vCells(list), b));
-  list.iPickWithinDistance(40, 40, 2, terrainPlain | PICK_NO_ENEMY_ARMY, TERRAIN_PLAIN, pFakeHouse(2), 0);
+  list.iPickWithinDistance(40, 40, 2, terrainPlain | PICK_NO_ENEMY_ARMY, TERRAIN_PLAIN, pHouse(2), 0);
   EXPECT_TRUE(bHas(vCells(list), b));
 }
 
@@ -233,7 +233,7 @@ TEST_F(CellListTest, MarkedAreaIsWhatTheLastReachSearchReached) {
   const MUnitHandle army = pAddUnit({.position = {80, 70}, .budget = 6});
   MPoint friendCell(80, 70);
   bStepCell(friendCell, DIR_UP_RIGHT);
-  pAddUnit({.position = friendCell, .kind = FAKE_FARMING});
+  pAddUnit({.position = friendCell, .kind = UNIT_FARMING});
   ASSERT_TRUE(gMarkLayer.bSearchFromUnit(army, false));
   MList list(50);
   const int got = list.iPickInMarkedArea(0, MHouseHandle(), -1);

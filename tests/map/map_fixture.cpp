@@ -1,112 +1,38 @@
 #include "tests/map/map_fixture.h"
 
-#include "map/map_world.h"
 #include "people/castle.h"
+#include "people/commander.h"
 #include "people/house.h"
-#include "people/people_tables.h"
 #include "world/world.h"
 
 namespace zmtest {
 
-MHouseHandle pFakeHouse(int n) { return MHouseHandle(gHouses[n - 1]); }
+namespace {
 
-int FakeUnits::iHouseOf(MHouseHandle house) {
-  if (house.bIsNone()) return 0;
-  return static_cast<int>(house.pGet() - &gHouses[0]) + 1;
-}
+constexpr int kHouses = 4;
+// The houses' home castles: records whose cells lie outside every test's area.
+constexpr int kFirstHomeCastle = 61;
 
-MUnitHandle FakeUnits::pAdd(const FakeUnit& unit) {
-  units.push_back(unit);
-  list.push_back(&units.back());
-  gHexMap.iSetFlags(unit.position, CELL_UNIT);
-  return pHandleOf(units.back());
-}
-
-void FakeUnits::vAddInvalidEntry() {
-  FakeUnit unit;
-  unit.valid = false;
-  invalid.push_back(unit);
-  list.push_back(&invalid.back());
-}
-
-int FakeUnits::iCastleOwner(MCastleHandle castle) const { return iHouseOf(pCastleOwner(castle)); }
-
-MUnitHandle FakeUnits::pListedUnit(int32_t slot) const {
-  if (slot < 0 || slot >= static_cast<int32_t>(list.size())) return MUnitHandle();
-  return pHandleOf(*list[static_cast<size_t>(slot)]);
-}
-
-bool FakeUnits::bIsValid(MUnitHandle unit) const { return !unit.bIsNone() && rUnit(unit).valid; }
-
-MPoint FakeUnits::ptPosition(MUnitHandle unit) const {
-  return bIsValid(unit) ? rUnit(unit).position : MPoint(0, 0);
-}
-
-MPoint FakeUnits::ptTargetPosition(MUnitHandle unit) const {
-  return bIsValid(unit) ? rUnit(unit).target : MPoint(-1, -1);
-}
-
-int32_t FakeUnits::iMoveBudget(MUnitHandle unit) const { return bIsValid(unit) ? rUnit(unit).budget : 0; }
-
-bool FakeUnits::bIsArmyOrNavy(MUnitHandle unit) const {
-  return bIsValid(unit) && (rUnit(unit).kind == FAKE_ARMY || rUnit(unit).kind == FAKE_NAVY);
-}
-
-bool FakeUnits::bIsArmyNavyOrTransport(MUnitHandle unit) const {
-  return bIsValid(unit) && rUnit(unit).kind <= FAKE_TRANSPORT;
-}
-
-bool FakeUnits::bIsAgentKind(MUnitHandle unit) const { return bIsValid(unit) && rUnit(unit).kind >= FAKE_SPY; }
-
-bool FakeUnits::bLeaderIsUprisingOrIndependent(MUnitHandle unit) const {
-  return bIsValid(unit) && rUnit(unit).rebel;
-}
-
-bool FakeUnits::bOwnCastle(MUnitHandle unit, MCastleHandle castle) const {
-  return bIsValid(unit) && iCastleOwner(castle) == rUnit(unit).house;
-}
-
-bool FakeUnits::bFriendCastle(MUnitHandle unit, MCastleHandle castle) const {
-  const int owner = iCastleOwner(castle);
-  return bIsValid(unit) && owner != 0 && bHousesFriendly(owner, rUnit(unit).house);
-}
-
-bool FakeUnits::bEnemyCastle(MUnitHandle unit, MCastleHandle castle) const {
-  const int owner = iCastleOwner(castle);
-  if (!bIsValid(unit) || owner == 0) return false;
-  return rUnit(unit).rebel || !bHousesFriendly(owner, rUnit(unit).house);
-}
-
-bool FakeUnits::bEnemyOfHouse(MUnitHandle unit, MHouseHandle house) const {
-  const int n = iHouseOf(house);
-  if (!bIsValid(unit) || n == 0) return false;
-  return rUnit(unit).rebel || !bHousesFriendly(n, rUnit(unit).house);
-}
-
-bool FakeUnits::bEnemyUnit(MUnitHandle unit, MUnitHandle other) const {
-  if (!bIsValid(unit) || !bIsValid(other) || unit == other) return false;
-  return !bHousesFriendly(rUnit(unit).house, rUnit(other).house);
-}
-
-bool FakeUnits::bFriendUnit(MUnitHandle unit, MUnitHandle other) const {
-  if (!bIsValid(unit) || !bIsValid(other)) return false;
-  return unit == other || bHousesFriendly(rUnit(unit).house, rUnit(other).house);
-}
+}  // namespace
 
 void MapTest::SetUp() {
-  PlatformTest::SetUp();
-  vResetPeopleForTest();
-  vResetWorldDatabaseForTest();
-  vResetMapForTest();
-  vInstallMapUnitFacts(&fakes);
+  GameTest::SetUp();
+  world = new WorldBuilder();
+  world->unitRecords();
+  for (int n = 1; n <= kHouses; ++n) {
+    MCommander& head = world->person(n, "家", "主", STATUS_DAIMYO);
+    MHouse& house = world->house(n, head);
+    MCastle& home = world->castle(kFirstHomeCastle + n - 1, "本城", &house, MPoint(170 - n, 145));
+    world->stay(head, home);
+  }
   vFillTerrain(TERRAIN_PLAIN);
 }
 
 void MapTest::TearDown() {
-  vResetMapForTest();
-  vResetWorldDatabaseForTest();
-  vResetPeopleForTest();
-  PlatformTest::TearDown();
+  gMarkLayer.vSetBudgetForTest(-1);
+  delete world;
+  world = nullptr;
+  GameTest::TearDown();
 }
 
 void MapTest::vFillTerrain(int32_t terrain) {
@@ -119,16 +45,29 @@ void MapTest::vFillTerrain(int32_t terrain) {
   }
 }
 
+MUnitHandle MapTest::pAddUnit(const UnitSpec& spec) {
+  MCommander& leader = world->person(nextPerson++, "部", "将", spec.rebel ? STATUS_INDEPENDENT : STATUS_RETAINER);
+  MCastle& home = gCastles[kFirstHomeCastle + spec.house - 2];
+  MUnit& unit = world->unit(nextUnit++, leader, &home, spec.kind, spec.position);
+  world->finish();
+  gHexMap.iSetFlags(spec.position, CELL_UNIT);
+  if (spec.target.x >= 0) vTarget(unit, spec.target);
+  if (spec.budget >= 0) gMarkLayer.vSetBudgetForTest(spec.budget);
+  return MUnitHandle(unit);
+}
+
+void MapTest::vAddFreeRecord() { ++nextUnit; }
+
+void MapTest::vRetire(MUnitHandle unit) { unit->pSetLeader(MCommanderHandle()); }
+
+void MapTest::vTarget(MUnitHandle unit, MPoint cell) {
+  unit->iSetMission(COMMAND_ENTER_CASTLE, TARGET_CELL, (cell.x << 8) | cell.y, 0);
+}
+
+void MapTest::vAlly(int a, int b) { world->ally(gHouses[a - 1], gHouses[b - 1]); }
+
 MCastleHandle MapTest::pMakeCastle(int id, MPoint at, int ownerHouse) {
-  MCastle& castle = gCastles[id - 1];
-  gCastleAllValid = 1;
-  castle.bSetName("castle");
-  castle.vSetIdMax(kCastleCount);
-  castle.iSetId(id);
-  castle.pSetOwner(ownerHouse == 0 ? MHouseHandle() : pFakeHouse(ownerHouse));
-  castle.pSetPosition(at);
-  gCastleAllValid = 0;
-  gWorld.castles.vBindToTable();
+  MCastle& castle = world->castle(id, "castle", ownerHouse == 0 ? nullptr : &gHouses[ownerHouse - 1], at);
   vSet(at, TERRAIN_MAIN_CASTLE);
   gHexMap.iSetCastleNo(at, id);
   return MCastleHandle(castle);

@@ -1,83 +1,31 @@
 // The map tests' fixture: a fresh map of one terrain, the mark layer and the cell
-// lists back at their start, and fake units standing in for the unit records.
+// lists back at their start, and a small world of real records around it: houses
+// 1 to 4, each led by its daimyo and owning a home castle off the test area, whose
+// units the tests place on the map.
 #pragma once
-
-#include <deque>
-#include <set>
-#include <utility>
-#include <vector>
 
 #include "map/cell_list.h"
 #include "map/hex_map.h"
-#include "map/map_units.h"
 #include "map/mark_layer.h"
-#include "tests/support/platform_test.h"
+#include "tests/support/game_test.h"
+#include "tests/support/world_builder.h"
+#include "units/unit.h"
 
 namespace zmtest {
 
-enum EFakeKind {
-  FAKE_ARMY = 0,
-  FAKE_NAVY = 1,
-  FAKE_TRANSPORT = 2,
-  FAKE_FARMING = 3,
-  FAKE_SPY = 6,
-  FAKE_RONIN = 10,
-};
-
-struct FakeUnit {
+// A unit to place: its cell, kind, house (1..4), whether its leader leads a rising,
+// the budget the searches give it in place of its kind's (-1: its own), and where its
+// mission leads ((-1, -1): no mission).
+struct UnitSpec {
   MPoint position;
-  int kind = FAKE_ARMY;
+  int kind = UNIT_ARMY;
   int house = 1;
-  bool valid = true;
   bool rebel = false;
-  int budget = 12;
+  int budget = -1;
   MPoint target{-1, -1};
 };
 
-// Units by house number: houses are enemies unless equal or allied; castles
-// belong to the house their record names (pFakeHouse).
-class FakeUnits : public MMapUnitFacts {
- public:
-  // Adds a unit to the world's list and marks its cell.
-  MUnitHandle pAdd(const FakeUnit& unit);
-  // Adds a list entry that is not in use, between the live ones.
-  void vAddInvalidEntry();
-  void vAlly(int a, int b) { allies.insert({std::min(a, b), std::max(a, b)}); }
-  FakeUnit& rUnit(MUnitHandle unit) const { return *reinterpret_cast<FakeUnit*>(unit.pGet()); }
-  static MUnitHandle pHandleOf(FakeUnit& unit) { return MUnitHandle(*reinterpret_cast<MUnit*>(&unit)); }
-
-  MUnitHandle pListedUnit(int32_t slot) const override;
-  bool bIsValid(MUnitHandle unit) const override;
-  MPoint ptPosition(MUnitHandle unit) const override;
-  MPoint ptTargetPosition(MUnitHandle unit) const override;
-  int32_t iMoveBudget(MUnitHandle unit) const override;
-  bool bIsArmyOrNavy(MUnitHandle unit) const override;
-  bool bIsArmyNavyOrTransport(MUnitHandle unit) const override;
-  bool bIsAgentKind(MUnitHandle unit) const override;
-  bool bLeaderIsUprisingOrIndependent(MUnitHandle unit) const override;
-  bool bOwnCastle(MUnitHandle unit, MCastleHandle castle) const override;
-  bool bFriendCastle(MUnitHandle unit, MCastleHandle castle) const override;
-  bool bEnemyCastle(MUnitHandle unit, MCastleHandle castle) const override;
-  bool bEnemyOfHouse(MUnitHandle unit, MHouseHandle house) const override;
-  bool bEnemyUnit(MUnitHandle unit, MUnitHandle other) const override;
-  bool bFriendUnit(MUnitHandle unit, MUnitHandle other) const override;
-
-  bool bHousesFriendly(int a, int b) const { return a == b || allies.count({std::min(a, b), std::max(a, b)}) != 0; }
-  int iCastleOwner(MCastleHandle castle) const;
-  // The house number a fake house handle stands for (see pFakeHouse).
-  static int iHouseOf(MHouseHandle house);
-
- private:
-  std::deque<FakeUnit> units;
-  std::deque<FakeUnit> invalid;
-  std::vector<FakeUnit*> list;
-  std::set<std::pair<int, int>> allies;
-};
-
-// A house handle that stands for house number n in the fake's relations.
-MHouseHandle pFakeHouse(int n);
-
-class MapTest : public PlatformTest {
+class MapTest : public GameTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -88,12 +36,27 @@ class MapTest : public PlatformTest {
     gHexMap.iSetTerrain(cell, terrain);
     gHexMap.iSetFeature(cell, feature);
   }
-  MUnitHandle pAddUnit(const FakeUnit& unit) { return fakes.pAdd(unit); }
+  // A unit record in use, numbered after the units made before it, standing on its
+  // cell (which gets the unit flag).
+  MUnitHandle pAddUnit(const UnitSpec& spec);
+  // A unit record between the live ones that is not in use.
+  void vAddFreeRecord();
+  // The unit's leader leaves it, so that the record is no longer in use.
+  void vRetire(MUnitHandle unit);
+  // Sends the unit to a cell, as a mission with a cell target does.
+  void vTarget(MUnitHandle unit, MPoint cell);
+  // Houses a and b become allies.
+  void vAlly(int a, int b);
   // A castle record in use with this id, owner house (0: none) and cell, which
   // becomes a main-castle cell of its land.
   MCastleHandle pMakeCastle(int id, MPoint at, int ownerHouse);
+  MHouseHandle pHouse(int n) const { return MHouseHandle(gHouses[n - 1]); }
 
-  FakeUnits fakes;
+  WorldBuilder* world = nullptr;
+
+ private:
+  int32_t nextUnit = 1;
+  int32_t nextPerson = 10;
 };
 
 }  // namespace zmtest

@@ -71,7 +71,7 @@ class HostileCorridorTest : public MarkLayerTest {
     farther = ptStep(beyond, 0);
     enemyCell = ptStep(middle, 3);
     for (const MPoint c : {start, middle, beyond, farther, enemyCell}) vSet(c, TERRAIN_PLAIN);
-    pAddUnit({.position = enemyCell, .kind = FAKE_ARMY, .house = 2});
+    pAddUnit({.position = enemyCell, .kind = UNIT_ARMY, .house = 2});
   }
 
   void vSearch(int kind, int mode) {
@@ -84,14 +84,14 @@ class HostileCorridorTest : public MarkLayerTest {
 };
 
 TEST_F(HostileCorridorTest, ZoneOfControlStopsTheSearch) {
-  vSearch(FAKE_ARMY, 0);
+  vSearch(UNIT_ARMY, 0);
   EXPECT_EQ(iMark(middle), 3 | MARK_ZONE);
   EXPECT_EQ(iMark(beyond), kMarkUnreached);
   EXPECT_EQ(iMark(enemyCell), kMarkUnreached);
 }
 
 TEST_F(HostileCorridorTest, PassingEnemiesCostsAPenalty) {
-  vSearch(FAKE_ARMY, MARK_PASS_ENEMY);
+  vSearch(UNIT_ARMY, MARK_PASS_ENEMY);
   EXPECT_EQ(iMark(middle), (3 + 9) | MARK_ZONE);
   EXPECT_EQ(iMark(beyond), 12 + 3);
   EXPECT_EQ(iMark(farther), 15 + 3);
@@ -100,32 +100,32 @@ TEST_F(HostileCorridorTest, PassingEnemiesCostsAPenalty) {
 }
 
 TEST_F(HostileCorridorTest, PenaltyIsSixteenForUnitsThatDoNotFight) {
-  vSearch(FAKE_TRANSPORT, MARK_PASS_ENEMY);
+  vSearch(UNIT_TRANSPORT, MARK_PASS_ENEMY);
   EXPECT_EQ(iMark(middle), (3 + 16) | MARK_ZONE);
   EXPECT_EQ(iMark(enemyCell), (19 + 3 + 16) | MARK_ENEMY_UNIT);
 }
 
 TEST_F(HostileCorridorTest, RefusedEnemiesAreOverBudgetAndZonesDoNotStop) {
-  vSearch(FAKE_ARMY, MARK_ENEMY_REFUSED);
+  vSearch(UNIT_ARMY, MARK_ENEMY_REFUSED);
   EXPECT_EQ(iMark(enemyCell), kMarkOverBudget);
   EXPECT_EQ(iMark(middle), 3 | MARK_ZONE);
   EXPECT_EQ(iMark(beyond), 6);
 }
 
 TEST_F(HostileCorridorTest, AFriendlyArmyCancelsTheZone) {
-  pAddUnit({.position = middle, .kind = FAKE_ARMY, .house = 3});
-  fakes.vAlly(1, 3);
-  vSearch(FAKE_ARMY, 0);
+  pAddUnit({.position = middle, .kind = UNIT_ARMY, .house = 3});
+  vAlly(1, 3);
+  vSearch(UNIT_ARMY, 0);
   EXPECT_EQ(iMark(middle), 3 | MARK_FRIEND_UNIT);
   EXPECT_EQ(iMark(beyond), 6);
 }
 
 TEST_F(HostileCorridorTest, WorkPartiesIgnoreZonesAndAgentsIgnoreUnits) {
-  vSearch(FAKE_FARMING, 0);
+  vSearch(UNIT_FARMING, 0);
   EXPECT_EQ(iMark(middle), 3);
   EXPECT_EQ(iMark(beyond), 6);
   EXPECT_EQ(iMark(enemyCell), kMarkRefused);
-  vSearch(FAKE_SPY, 0);
+  vSearch(UNIT_SPY, 0);
   EXPECT_EQ(iMark(middle), 3);
   EXPECT_EQ(iMark(enemyCell), 6);
   EXPECT_TRUE((gMarkLayer.iMode() & (MARK_AGENT | MARK_NO_ZONE)) == (MARK_AGENT | MARK_NO_ZONE));
@@ -167,10 +167,10 @@ TEST_F(MarkLayerTest, PathSearchSpreadsFromTheGoalAndStopsAtTheUnit) {
   EXPECT_EQ(iMark(from) & MARK_FRIEND_UNIT, MARK_FRIEND_UNIT);  // the unit itself stands there
   EXPECT_EQ(iMark(MPoint(40, 45)), kMarkUnreached);
   // Without a target in the map the unit's mission target is taken.
-  fakes.rUnit(army).target = MPoint(43, 40);
+  vTarget(army, MPoint(43, 40));
   ASSERT_TRUE(gMarkLayer.bSearchUnitToTarget(army, MPoint(-1, -1), 0));
   EXPECT_EQ(iMark(MPoint(43, 40)), 0);
-  fakes.rUnit(army).target = MPoint(-1, -1);
+  vTarget(army, MPoint(-1, -1));
   EXPECT_FALSE(gMarkLayer.bSearchUnitToTarget(army, MPoint(-1, -1), 0));
 }
 
@@ -199,7 +199,7 @@ TEST_F(MarkLayerTest, StepTowardGoalTakesTheFirstOfTheCheapestDirections) {
   EXPECT_EQ(gHexMap.iStepTowardGoal(q, p, false), -1);
 
   // An occupied cell is passed over unless allowed.
-  pAddUnit({.position = ptStep(p, DIR_DOWN_LEFT), .kind = FAKE_FARMING});
+  pAddUnit({.position = ptStep(p, DIR_DOWN_LEFT), .kind = UNIT_FARMING});
   q = p;
   EXPECT_EQ(gHexMap.iStepTowardGoal(q, MPoint(40, 42), false), DIR_DOWN_RIGHT);
   q = p;
@@ -318,7 +318,7 @@ TEST_F(MarkLayerTest, BudgetSearchesAgreeWithDijkstraOnRandomMaps) {
       ASSERT_EQ(iMark(ptCellOfIndex(i)), expected[i])
           << "seed " << seed << " cell " << ptCellOfIndex(i).x << "," << ptCellOfIndex(i).y;
     }
-    fakes.rUnit(army).valid = false;
+    vRetire(army);
   }
 }
 

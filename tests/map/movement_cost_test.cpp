@@ -158,7 +158,7 @@ TEST_F(MovementTest, RandomStepOnlyOntoFreePassableCells) {
     EXPECT_EQ(p.x, only.x);
     EXPECT_EQ(p.y, only.y);
   }
-  pAddUnit({.position = only, .kind = FAKE_FARMING});
+  pAddUnit({.position = only, .kind = UNIT_FARMING});
   p = island;
   EXPECT_EQ(gHexMap.iRandomStep(p, false), -1);
   EXPECT_EQ(gHexMap.iRandomStep(p, true), DIR_DOWN_LEFT);

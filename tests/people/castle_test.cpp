@@ -13,12 +13,14 @@
 #include "platform/sjis.h"
 #include "world/world.h"
 #include "tests/support/world_builder.h"
+#include "tests/support/game_test.h"
 
 namespace {
 
-class Castles : public ::testing::Test {
+class Castles : public zmtest::GameTest {
  protected:
   void SetUp() override {
+    GameTest::SetUp();
     world.calendar(1560, 5);
     oda = &world.house(1, world.person(1, "織田", "信長"));
     imagawa = &world.house(2, world.person(2, "今川", "義元"));

@@ -9,7 +9,7 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/people_tables.h"
-#include "people/unit_facts.h"
+#include "units/unit.h"
 #include "platform/sjis.h"
 #include "platform/util.h"
 #include "world/world.h"
@@ -213,8 +213,8 @@ TEST_F(Houses, SumsTakeInTheHousesUnits) {
   world.unit(2, stranger, &c, 0, MPoint(20, 20));
   world.finish();
   EXPECT_EQ(oda->iTotalSoldiers(), 4000) << "a unit without troops adds nothing";
-  iSetUnitSectionSoldiers(MUnitHandle(gUnits[0]), 0, 500);
-  iSetUnitSectionSoldiers(MUnitHandle(gUnits[1]), 0, 700);
+  MUnitHandle(gUnits[0])->iSetSectionSoldiers(0, 500);
+  MUnitHandle(gUnits[1])->iSetSectionSoldiers(0, 700);
   EXPECT_EQ(oda->iTotalSoldiers(), 4500);
   EXPECT_EQ(oda->iTotalTroops(), 4600);
   EXPECT_EQ(oda->iTotalHorses(), 50);

@@ -9,6 +9,7 @@
 #include "people/house.h"
 #include "world/world.h"
 #include "tests/support/world_builder.h"
+#include "tests/support/game_test.h"
 
 namespace {
 
@@ -17,9 +18,10 @@ namespace {
 //   3 A (1540) and 4 B (1545), sons of H; 5 C (1538), his daughter, a princess.
 //   6 G (1560) and 8 G2 (1562), sons of A; 7 Bw, B's wife, daughter of 20.
 //   21, a son of 20; 9 K, of H's lineage; 10 X, a stranger.
-class Family : public ::testing::Test {
+class Family : public zmtest::GameTest {
  protected:
   void SetUp() override {
+    GameTest::SetUp();
     world.calendar(1565, 5);
     h = &make(1, 1520, 0, STATUS_DAIMYO);
     h->iSetLineage(77);

@@ -5,18 +5,20 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
-#include "people/unit_facts.h"
+#include "units/unit.h"
 #include "platform/util.h"
 #include "world/game_state.h"
 #include "world/world.h"
 #include "tests/support/world_builder.h"
 #include "ui/message.h"
+#include "tests/support/game_test.h"
 
 namespace {
 
-class Merit : public ::testing::Test {
+class Merit : public zmtest::GameTest {
  protected:
   void SetUp() override {
+    GameTest::SetUp();
     // No message data: a promotion's words come out empty and show nothing.
     vResetMessagesForTest();
     vLoadResidentMessages(1);
@@ -32,6 +34,7 @@ class Merit : public ::testing::Test {
   void TearDown() override {
     vResetMessagesForTest();
     gGameState.vResetForTest();
+    GameTest::TearDown();
   }
 
   zmtest::WorldBuilder world;
@@ -118,12 +121,12 @@ TEST_F(Merit, HalvingMeritReranksAndCutsTheArmy) {
   world.unit(1, *retainer, castle, 0, MPoint(3, 3));
   world.finish();
   const MUnitHandle army(gUnits[0]);
-  iSetUnitSectionSoldiers(army, 0, 1000);
-  iSetUnitSectionSoldiers(army, 1, 400);
+  army->iSetSectionSoldiers(0, 1000);
+  army->iSetSectionSoldiers(1, 400);
   EXPECT_EQ(retainer->iHalveMeritAndRerank(), RANK_COMMANDER);
   EXPECT_EQ(retainer->iMerit(), 225);
-  EXPECT_EQ(iUnitSectionSoldiers(army, 0), 600) << "3000 / 5 for the new rank";
-  EXPECT_EQ(iUnitSectionSoldiers(army, 1), 400);
+  EXPECT_EQ(army->iSectionSoldiers(0), 600) << "3000 / 5 for the new rank";
+  EXPECT_EQ(army->iSectionSoldiers(1), 400);
 
   MCommander& ronin = world.person(11, "浪", "人", STATUS_RONIN);
   ronin.iSetRank(3);

@@ -7,10 +7,12 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "tests/support/world_builder.h"
+#include "tests/support/game_test.h"
 
-class OdaHouseTest : public ::testing::Test {
+class OdaHouseTest : public zmtest::GameTest {
  protected:
   void SetUp() override {
+    GameTest::SetUp();
     world.calendar(1560, 5);
     head = &world.person(1, "織田", "信長");
     oda = &world.house(4, *head);

@@ -12,14 +12,16 @@
 #include "world/treasure.h"
 #include "world/world.h"
 #include "tests/support/world_builder.h"
+#include "tests/support/game_test.h"
 
 namespace {
 
 using zmtest::TreasureFields;
 
-class Possessions : public ::testing::Test {
+class Possessions : public zmtest::GameTest {
  protected:
   void SetUp() override {
+    GameTest::SetUp();
     world.calendar(1565, 5);
     daimyo = &world.person(1, "織田", "信長");
     house = &world.house(4, *daimyo);

@@ -16,6 +16,7 @@
 #include "world/save_bytes.h"
 #include "world/world.h"
 #include "tests/support/world_builder.h"
+#include "tests/support/game_test.h"
 
 namespace {
 
@@ -63,9 +64,10 @@ void putName(Bytes& r, int32_t at, int32_t width, const char* utf8) {
   std::memcpy(r.data() + at, sjis.data(), sjis.size());
 }
 
-class SaveForms : public ::testing::Test {
+class SaveForms : public zmtest::GameTest {
  protected:
   void SetUp() override {
+    GameTest::SetUp();
     world.calendar(1560, 5);
     head = &world.person(1, "織田", "信長");
     house = &world.house(5, *head);

@@ -8,7 +8,10 @@
 #include "platform/sjis.h"
 #include "world/game_state.h"
 #include "world/save_bytes.h"
+#include "world/game_reset.h"
 #include "world/world.h"
+#include "map/hex_map.h"
+#include "map/mark_layer.h"
 
 namespace zmtest {
 
@@ -28,11 +31,10 @@ int32_t iNumberOf(const MCommander* person) { return person == nullptr ? 0 : per
 
 }  // namespace
 
-WorldBuilder::WorldBuilder() {
-  vResetWorldDatabaseForTest();
-  vResetPeopleForTest();
-  vResetUnitsForTest();
-  vInstallMapFacts(nullptr);
+WorldBuilder::WorldBuilder() { vStartFresh(); }
+
+void WorldBuilder::vStartFresh() {
+  vResetGameForTest();
   gWorld.houses.vBindToTable();
   gWorld.castles.vBindToTable();
   gWorld.commanders.vBindToTable();
@@ -42,7 +44,7 @@ WorldBuilder::WorldBuilder() {
   gWorld.posts.vBindToTable();
 }
 
-WorldBuilder::~WorldBuilder() { vInstallMapFacts(nullptr); }
+WorldBuilder::~WorldBuilder() { vResetMapForTest(); }
 
 WorldBuilder& WorldBuilder::calendar(int32_t year, int32_t month, int32_t counter) {
   gGameState.iSetYear(year);
@@ -205,70 +207,30 @@ WorldBuilder& WorldBuilder::current(MHouse* house) {
   return *this;
 }
 
-WorldBuilder& WorldBuilder::map(const MMapFacts* facts) {
-  vInstallMapFacts(facts);
+WorldBuilder& WorldBuilder::region(const MPoint& cell, int32_t region) {
+  gHexMap.iClearFlags(cell, CELL_REGION);
+  gHexMap.iSetFlags(cell, (region << 12) & CELL_REGION);
+  return *this;
+}
+
+WorldBuilder& WorldBuilder::flood(const MPoint& cell) {
+  gHexMap.iSetFlags(cell, CELL_FLOODED);
+  return *this;
+}
+
+WorldBuilder& WorldBuilder::snow(const MPoint& cell) {
+  gHexMap.iSetFlags(cell, CELL_SNOW);
+  return *this;
+}
+
+WorldBuilder& WorldBuilder::mark(const MPoint& cell, int32_t bits) {
+  gMarkLayer.vSetCellForTest(cell, bits);
   return *this;
 }
 
 WorldBuilder& WorldBuilder::finish() {
   gWorld.vIndexUnits();
   return *this;
-}
-
-// --- FakeMap ---------------------------------------------------------------------
-
-int32_t FakeMap::iIndex(const MPoint& cell) { return cell.y * kColumns + cell.x; }
-
-bool FakeMap::bIsOutside(const MPoint& cell) const {
-  return cell.x < 0 || cell.x >= kColumns || cell.y < 0 || cell.y >= kRows;
-}
-
-bool FakeMap::bAdjacent(const MPoint& a, const MPoint& b) const {
-  return !bIsOutside(a) && !bIsOutside(b) && iDistance(a, b) == 1;
-}
-
-int32_t FakeMap::iDistance(const MPoint& a, const MPoint& b) const {
-  if (bIsOutside(a) || bIsOutside(b)) return 0;
-  const int32_t dx = std::abs(a.x - b.x);
-  const int32_t dy = std::abs(a.y - b.y);
-  return dx > dy ? dx : dy;
-}
-
-int32_t FakeMap::iRegion(const MPoint& cell) const {
-  if (bIsOutside(cell) || !regionsSet) return -1;
-  return regions[iIndex(cell)];
-}
-
-bool FakeMap::bCellFlooded(const MPoint& cell) const { return !bIsOutside(cell) && flooded[iIndex(cell)]; }
-bool FakeMap::bCellSnow(const MPoint& cell) const { return !bIsOutside(cell) && snow[iIndex(cell)]; }
-
-int32_t FakeMap::iMarkBits(const MPoint& cell, int32_t mask) const {
-  if (bIsOutside(cell) || !marksSet) return 4095 & mask;
-  return marks[iIndex(cell)] & mask;
-}
-
-void FakeMap::vSetRegion(const MPoint& cell, int32_t region) {
-  if (!regionsSet) {
-    for (int8_t& r : regions) r = -1;
-    regionsSet = true;
-  }
-  if (!bIsOutside(cell)) regions[iIndex(cell)] = static_cast<int8_t>(region);
-}
-
-void FakeMap::vSetFlooded(const MPoint& cell) {
-  if (!bIsOutside(cell)) flooded[iIndex(cell)] = true;
-}
-
-void FakeMap::vSetSnow(const MPoint& cell) {
-  if (!bIsOutside(cell)) snow[iIndex(cell)] = true;
-}
-
-void FakeMap::vSetMark(const MPoint& cell, int32_t bits) {
-  if (!marksSet) {
-    for (int16_t& m : marks) m = 4095;
-    marksSet = true;
-  }
-  if (!bIsOutside(cell)) marks[iIndex(cell)] = static_cast<int16_t>(bits);
 }
 
 }  // namespace zmtest

@@ -15,7 +15,6 @@
 #include "people/house.h"
 #include "platform/geometry.h"
 #include "world/court_rank.h"
-#include "world/map_facts.h"
 #include "world/post.h"
 #include "world/treasure.h"
 #include "units/unit.h"
@@ -39,6 +38,9 @@ class WorldBuilder {
   ~WorldBuilder();
   WorldBuilder(const WorldBuilder&) = delete;
   WorldBuilder& operator=(const WorldBuilder&) = delete;
+
+  // A clean game library with the master lists bound to their tables.
+  static void vStartFresh();
 
   WorldBuilder& calendar(int32_t year, int32_t month, int32_t counter = 1);
 
@@ -67,40 +69,14 @@ class WorldBuilder {
   WorldBuilder& ally(MHouse& a, MHouse& b, int32_t points = 36);
   WorldBuilder& marry(MHouse& a, MHouse& b);
   WorldBuilder& current(MHouse* house);
-  // The map's answers for the filters that ask it (nullptr: no map).
-  WorldBuilder& map(const MMapFacts* facts);
+  // Cells of the real map as the filters read them: a region, a flood, snow, and
+  // the search layer's mark of a cell.
+  WorldBuilder& region(const MPoint& cell, int32_t region);
+  WorldBuilder& flood(const MPoint& cell);
+  WorldBuilder& snow(const MPoint& cell);
+  WorldBuilder& mark(const MPoint& cell, int32_t bits);
   // Indexes the units by number; call after the last unit.
   WorldBuilder& finish();
-};
-
-// A map of plain square cells for tests: 176 x 151 cells, adjacent when one step
-// apart in a row or column, distance the larger coordinate difference; regions,
-// floods, snow and search marks as set.
-class FakeMap : public MMapFacts {
- public:
-  bool bIsOutside(const MPoint& cell) const override;
-  bool bAdjacent(const MPoint& a, const MPoint& b) const override;
-  int32_t iDistance(const MPoint& a, const MPoint& b) const override;
-  int32_t iRegion(const MPoint& cell) const override;
-  bool bCellFlooded(const MPoint& cell) const override;
-  bool bCellSnow(const MPoint& cell) const override;
-  int32_t iMarkBits(const MPoint& cell, int32_t mask) const override;
-
-  void vSetRegion(const MPoint& cell, int32_t region);
-  void vSetFlooded(const MPoint& cell);
-  void vSetSnow(const MPoint& cell);
-  void vSetMark(const MPoint& cell, int32_t bits);
-
- private:
-  static constexpr int32_t kColumns = 176;
-  static constexpr int32_t kRows = 151;
-  static int32_t iIndex(const MPoint& cell);
-  int8_t regions[kColumns * kRows] = {};
-  bool flooded[kColumns * kRows] = {};
-  bool snow[kColumns * kRows] = {};
-  int16_t marks[kColumns * kRows] = {};
-  bool regionsSet = false;
-  bool marksSet = false;
 };
 
 }  // namespace zmtest

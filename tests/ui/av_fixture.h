@@ -16,16 +16,16 @@
 
 #include "host/scripted/scripted_media.h"
 #include "platform/surface.h"
-#include "tests/support/platform_test.h"
+#include "tests/support/engine_test.h"
 #include "ui/avmgr.h"
 #include "ui/movie.h"
 
 namespace zmtest {
 
-class AvTest : public PlatformTest {
+class AvTest : public EngineTest {
  protected:
   void SetUp() override {
-    PlatformTest::SetUp();
+    EngineTest::SetUp();
     vResetAvMgrForTest();
     ASSERT_TRUE(sh().createMainWindow("test"));
     sh().resizeWindow(768 + 2 * host::ScriptedHost::kFrame,
@@ -36,7 +36,7 @@ class AvTest : public PlatformTest {
 
   void TearDown() override {
     vResetAvMgrForTest();
-    PlatformTest::TearDown();
+    EngineTest::TearDown();
   }
 
   host::ScriptedMedia& media() { return sh().media(); }

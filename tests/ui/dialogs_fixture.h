@@ -18,6 +18,7 @@
 #include "platform/input.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/dialog_services.h"
+#include "ui/game_services.h"
 #include "ui/message_box.h"
 #include "ui/month_random.h"
 #include "ui/speech.h"
@@ -35,7 +36,6 @@ struct FakeDialogGame {
   static inline int32_t counter = 777;
   static inline std::vector<int32_t> countersSet;
   static inline std::vector<std::pair<int32_t, int32_t>> portraits;
-  static inline MDrawCalendar calendar;
 
   static void vInstall() {
     allComputer = false;
@@ -46,25 +46,25 @@ struct FakeDialogGame {
     counter = 777;
     countersSet.clear();
     portraits.clear();
-    gDialogServices.allComputer = [] { return allComputer; };
-    gDialogServices.messageSpeed = [] { return speed; };
-    gDialogServices.faceIsNone = [](MCommander*) { return false; };
-    gDialogServices.faceFullName = [](MCommander*) { return sj("織田信長"); };
-    gDialogServices.drawPortrait = [](MCommander*, int32_t x, int32_t y) {
+    gGameServices.dialogs.allComputer = [] { return allComputer; };
+    gGameServices.dialogs.messageSpeed = [] { return speed; };
+    gGameServices.dialogs.faceIsNone = [](MCommander*) { return false; };
+    gGameServices.dialogs.faceFullName = [](MCommander*) { return sj("織田信長"); };
+    gGameServices.dialogs.drawPortrait = [](MCommander*, int32_t x, int32_t y) {
       portraits.emplace_back(x, y);
       return true;
     };
-    gUiServices.saveMenuState = [](uint32_t& menu, uint32_t& interaction) {
+    gGameServices.ui.saveMenuState = [](uint32_t& menu, uint32_t& interaction) {
       menu = 0x3EA;
       interaction = 0x807D;
     };
-    gUiServices.restoreMenuState = [](uint32_t menu, uint32_t interaction) {
+    gGameServices.ui.restoreMenuState = [](uint32_t menu, uint32_t interaction) {
       menuRestores.emplace_back(menu, interaction);
     };
-    calendar.year = [] { return year; };
-    calendar.month = [] { return month; };
-    calendar.counter = [] { return counter; };
-    calendar.setCounter = [](int32_t c) {
+    gGameServices.calendar.year = [] { return year; };
+    gGameServices.calendar.month = [] { return month; };
+    gGameServices.calendar.counter = [] { return counter; };
+    gGameServices.calendar.setCounter = [](int32_t c) {
       counter = c;
       countersSet.push_back(c);
     };
@@ -82,8 +82,6 @@ class DialogTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     FakeDialogGame::vInstall();
-    previousCalendar = pDrawCalendar();
-    vInstallDrawCalendar(&FakeDialogGame::calendar);
     vResetWaitsForTest();
     gMessageBox.vCreate();
     gSpeechWindow.vCreate(kSpeechWindowId);
@@ -92,8 +90,6 @@ class DialogTest : public UiTest {
   void TearDown() override {
     vResetSpeechForTest();
     vResetMessageBoxForTest();
-    vInstallDrawCalendar(previousCalendar);
-    vResetDialogServicesForTest();
     UiTest::TearDown();
   }
 
@@ -130,7 +126,6 @@ class DialogTest : public UiTest {
 
   static std::string sUtf8(const char* sjis) { return sjis != nullptr ? host::sjisToUtf8(sjis) : ""; }
 
-  const MDrawCalendar* previousCalendar = nullptr;
 };
 
 }  // namespace zmtest

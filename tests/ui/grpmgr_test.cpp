@@ -14,6 +14,7 @@
 #include "tests/ui/packs_fixture.h"
 #include "tools/sample_palette.h"
 #include "ui/grpmgr.h"
+#include "ui/game_services.h"
 
 namespace zmtest {
 namespace {
@@ -34,9 +35,9 @@ class GrpMgrTest : public PacksTest {
   void SetUp() override {
     PacksTest::SetUp();
     gHeard = MRecorder{};
-    gGrpMgrServices.errorBox = [](const char* text) { gHeard.boxes.push_back(text); };
-    gGrpMgrServices.progressCaption = [](const char* text) { gHeard.captions.push_back(text); };
-    gGrpMgrServices.quitGame = [](int32_t code) { gHeard.quits.push_back(code); };
+    gGameServices.grpMgr.errorBox = [](const char* text) { gHeard.boxes.push_back(text); };
+    gGameServices.grpMgr.progressCaption = [](const char* text) { gHeard.captions.push_back(text); };
+    gGameServices.grpMgr.quitGame = [](int32_t code) { gHeard.quits.push_back(code); };
     vMakeScreen();
   }
 

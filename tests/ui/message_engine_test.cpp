@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/ui/message_fixture.h"
+#include "ui/game_services.h"
 
 namespace zmtest {
 namespace {
@@ -520,11 +521,13 @@ TEST_F(MessageTest, AFailingRecordAccessorShowsTheFallbackText) {
   EXPECT_EQ(sRunScript("abc" + person(0, 1) + kRet), "abcab");
 }
 
-TEST_F(MessageTest, WithoutARecordReaderNamesAreEmptyAndValuesZero) {
-  vInstallMessageRecords(nullptr);
-  EXPECT_EQ(sRunScript(person(0, 1) + person(0, kPersonHouse) + b(1) + house(0, kHouseHead) +
-                       b(14) + operand(kYearOperand) + kRet),
-            "0000");
+// A program that never installed its record reader is told so, loudly; a release
+// build then goes on with empty names and zero values.
+TEST_F(MessageTest, WithoutARecordReaderTheMissingServiceIsReported) {
+  gGameServices.messageRecords = nullptr;
+  const std::string script =
+      person(0, 1) + person(0, kPersonHouse) + b(1) + house(0, kHouseHead) + b(14) + operand(kYearOperand) + kRet;
+  EXPECT_DEBUG_DEATH(EXPECT_EQ(sRunScript(script), "0000"), "game service not installed: messageRecords");
 }
 
 // --- Corrupt data --------------------------------------------------------------------

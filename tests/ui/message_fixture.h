@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "platform/util.h"
-#include "tests/support/platform_test.h"
+#include "tests/support/engine_test.h"
 #include "tools/pack_writer.h"
 #include "ui/message.h"
+#include "ui/game_services.h"
 
 namespace zmtest {
 
@@ -167,18 +168,18 @@ class FakeRecords : public MMessageRecords {
   }
 };
 
-class MessageTest : public PlatformTest {
+class MessageTest : public EngineTest {
  protected:
   void SetUp() override {
-    PlatformTest::SetUp();
+    EngineTest::SetUp();
     vResetMessagesForTest();
     vResetRandomForTest();
-    vInstallMessageRecords(&records);
+    gGameServices.messageRecords = &records;
   }
 
   void TearDown() override {
     vResetMessagesForTest();
-    PlatformTest::TearDown();
+    EngineTest::TearDown();
   }
 
   using Bytes = zmtools::Bytes;

@@ -12,6 +12,7 @@
 #include "host/host.h"
 #include "tests/ui/av_fixture.h"
 #include "ui/vexa_audio.h"
+#include "ui/game_services.h"
 
 namespace zmtest {
 namespace {
@@ -41,11 +42,11 @@ class MovieTest : public AvTest {
   void SetUp() override {
     AvTest::SetUp();
     gMenu = FakeMenu{};
-    gMovieMenu.showMovieMenu = [](bool stopGreyed) {
+    gGameServices.movieMenu.showMovieMenu = [](bool stopGreyed) {
       gMenu.calls.push_back(stopGreyed ? "movie menu, stop greyed" : "movie menu");
       gMenu.stopGreyed = stopGreyed;
     };
-    gMovieMenu.restoreGameMenu = [] {
+    gGameServices.movieMenu.restoreGameMenu = [] {
       gMenu.calls.push_back(bMoviePlaying() ? "game menu while the movie is open" : "game menu");
       gMenu.stopGreyed = false;
     };

@@ -14,17 +14,17 @@
 #include "platform/draw.h"
 #include "platform/draw_context.h"
 #include "platform/surface.h"
-#include "tests/support/platform_test.h"
+#include "tests/support/engine_test.h"
 #include "tools/pack_writer.h"
 #include "ui/grpmgr.h"
 #include "ui/image_pack.h"
 
 namespace zmtest {
 
-class PacksTest : public PlatformTest {
+class PacksTest : public EngineTest {
  protected:
   void SetUp() override {
-    PlatformTest::SetUp();
+    EngineTest::SetUp();
     vResetGrpMgrForTest();
     vResetImagePacksForTest();
   }
@@ -33,7 +33,7 @@ class PacksTest : public PlatformTest {
     // Both managers hold memory of the host; they give it back before it goes.
     vResetGrpMgrForTest();
     vResetImagePacksForTest();
-    PlatformTest::TearDown();
+    EngineTest::TearDown();
   }
 
   // A 768 x 512 screen, reset as start-up resets it.

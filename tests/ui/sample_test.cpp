@@ -16,6 +16,7 @@
 #include "tools/sample_art.h"
 #include "tools/sample_palette.h"
 #include "ui/packs.h"
+#include "ui/game_services.h"
 
 namespace zmtest {
 namespace {
@@ -58,8 +59,8 @@ TEST_F(SampleTest, TheGamesReadersLoadEveryFileWithoutAnError) {
   std::vector<std::string> boxes;
   static std::vector<std::string>* heard = nullptr;
   heard = &boxes;
-  gGrpMgrServices.errorBox = [](const char* text) { heard->push_back(text); };
-  gGrpMgrServices.quitGame = [](int32_t) { heard->push_back("quit"); };
+  gGameServices.grpMgr.errorBox = [](const char* text) { heard->push_back(text); };
+  gGameServices.grpMgr.quitGame = [](int32_t) { heard->push_back("quit"); };
 
   ASSERT_TRUE(gGrpMgr.bInit());
   ASSERT_TRUE(gGrpMgr.bOpenPacks());

@@ -8,6 +8,7 @@
 
 #include "platform/draw_context.h"
 #include "tests/ui/dialogs_fixture.h"
+#include "ui/game_services.h"
 
 namespace zmtest {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(SpeechTest, AWindowWithoutAFaceIsTheBalloonAlone) {
   EXPECT_TRUE(FakeDialogGame::portraits.empty());
   gSpeechWindow.vClose();
 
-  gDialogServices.faceIsNone = [](MCommander*) { return true; };
+  gGameServices.dialogs.faceIsNone = [](MCommander*) { return true; };
   vSpeak("a", SPEECH_TAIL_LEFT, 0, 0, pFakeFace());
   EXPECT_EQ(gSpeechWindow.rect.w, 272) << "the none record is no face";
   gSpeechWindow.vClose();

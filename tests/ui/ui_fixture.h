@@ -34,7 +34,6 @@ class UiTest : public PacksTest {
   void SetUp() override {
     PacksTest::SetUp();
     vResetWindowsForTest();
-    vResetUiServicesForTest();
     vMakeScreen();
     vLoadSampleFramePack();
     gModalTestControl.pumpLimit = kPumpLimit;
@@ -45,7 +44,6 @@ class UiTest : public PacksTest {
     EXPECT_EQ(gModalTestControl.limitHits, 0) << "a modal run never ended";
     vResetDesktopForTest();
     vResetWindowsForTest();
-    vResetUiServicesForTest();
     PacksTest::TearDown();
   }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/ui/ui_fixture.h"
+#include "ui/game_services.h"
 
 namespace zmtest {
 namespace {
@@ -24,14 +25,14 @@ struct FakeWorld {
     siegeShown = false;
     siegeSelecting.clear();
     cursors.clear();
-    gUiServices.interactionWord = [] { return interaction; };
-    gUiServices.setInteractionWord = [](uint32_t w) {
+    gGameServices.ui.interactionWord = [] { return interaction; };
+    gGameServices.ui.setInteractionWord = [](uint32_t w) {
       interaction = w;
       interactionSets.push_back(w);
     };
-    gUiServices.siegeWindowShown = [] { return siegeShown; };
-    gUiServices.setSiegeSelecting = [](int32_t v) { siegeSelecting.push_back(v); };
-    gUiServices.setCursor = [](int32_t c) { cursors.push_back(c); };
+    gGameServices.ui.siegeWindowShown = [] { return siegeShown; };
+    gGameServices.ui.setSiegeSelecting = [](int32_t v) { siegeSelecting.push_back(v); };
+    gGameServices.ui.setCursor = [](int32_t c) { cursors.push_back(c); };
   }
 };
 

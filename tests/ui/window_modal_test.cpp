@@ -10,6 +10,7 @@
 
 #include "host/scripted/scripted_host.h"
 #include "tests/ui/ui_fixture.h"
+#include "ui/game_services.h"
 
 namespace zmtest {
 namespace {
@@ -30,20 +31,20 @@ struct FakeGame {
     suppression = 0;
     suppressionAtHide.clear();
     mapRightClicks.clear();
-    gUiServices.inMapMode = [] { return mapMode; };
-    gUiServices.saveMenuState = [](uint32_t& menu, uint32_t& interaction) {
+    gGameServices.ui.inMapMode = [] { return mapMode; };
+    gGameServices.ui.saveMenuState = [](uint32_t& menu, uint32_t& interaction) {
       menu = 0x3FF;
       interaction = 0x80FF;
     };
-    gUiServices.restoreMenuState = [](uint32_t menu, uint32_t interaction) {
+    gGameServices.ui.restoreMenuState = [](uint32_t menu, uint32_t interaction) {
       restores.emplace_back(menu, interaction);
     };
-    gUiServices.hideHoverTip = [] { suppressionAtHide.push_back(suppression); };
-    gUiServices.hoverTipSuppression = [] { return suppression; };
-    gUiServices.setHoverTipSuppression = [](int32_t v) { suppression = v; };
-    gUiServices.mapWindowShown = [] { return mapShown; };
-    gUiServices.mapWindowInCommandMode = [] { return mapCommandMode; };
-    gUiServices.mapWindowRightButton = [](MEvent& e) {
+    gGameServices.ui.hideHoverTip = [] { suppressionAtHide.push_back(suppression); };
+    gGameServices.ui.hoverTipSuppression = [] { return suppression; };
+    gGameServices.ui.setHoverTipSuppression = [](int32_t v) { suppression = v; };
+    gGameServices.ui.mapWindowShown = [] { return mapShown; };
+    gGameServices.ui.mapWindowInCommandMode = [] { return mapCommandMode; };
+    gGameServices.ui.mapWindowRightButton = [](MEvent& e) {
       mapRightClicks.push_back(e.type);
       return false;
     };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/ui/ui_fixture.h"
+#include "ui/game_services.h"
 
 namespace zmtest {
 namespace {
@@ -67,7 +68,7 @@ TEST_F(WindowTest, UsableScreenIsTheClientAreaInWholeStepsOf32) {
       {1030, 790, {0, 0, 1024, 768}},
       {20000, 5000, {0, 0, 11296, 2496}},  // never wider or taller than the map
   };
-  gUiServices.checkScreenAndResize = [](int32_t, int32_t) { FAIL() << "screen check asked for"; };
+  gGameServices.ui.checkScreenAndResize = [](int32_t, int32_t) { FAIL() << "screen check asked for"; };
   for (const Case& c : cases) {
     vSetClientSize(c.w, c.h);
     const MRect u = pUsableScreenRect();
@@ -78,7 +79,7 @@ TEST_F(WindowTest, UsableScreenIsTheClientAreaInWholeStepsOf32) {
 TEST_F(WindowTest, TooSmallAClientAreaAsksForAScreenCheckAndCountsAsTheMinimum) {
   static std::vector<MPoint> asked;
   asked.clear();
-  gUiServices.checkScreenAndResize = [](int32_t w, int32_t h) { asked.push_back(MPoint(w, h)); };
+  gGameServices.ui.checkScreenAndResize = [](int32_t w, int32_t h) { asked.push_back(MPoint(w, h)); };
   vSetClientSize(640, 600);
   EXPECT_TRUE(bRectsEqual(pUsableScreenRect(), MRect(0, 0, 768, 576)));
   ASSERT_EQ(asked.size(), 1u);

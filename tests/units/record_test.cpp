@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "map/map_units.h"
 #include "map/map_view.h"
 #include "platform/sjis.h"
 #include "tests/units/unit_fixture.h"
@@ -341,11 +340,8 @@ TEST_F(UnitRelations, RebelsFightEveryoneButTheIkkoSpareSome) {
 }
 
 TEST_F(UnitRelations, TheMapSeesTheRealUnits) {
-  const MMapUnitFacts& facts = gMapUnits();
-  EXPECT_EQ(facts.pListedUnit(0).pGet(), &a());
+  EXPECT_EQ(gHexMap.pUnitAt(a().ptPosition(), 0).pGet(), &a());
   EXPECT_EQ(gHexMap.pUnitAt(MPoint(41, 20), MHexMap::UNIT_ARMY_OR_NAVY).pGet(), &b());
-  EXPECT_TRUE(facts.bEnemyUnit(a(), c()));
-  EXPECT_EQ(facts.iMoveBudget(a()), 12);
 
   MUnit& spy = gUnits[3];
   ASSERT_TRUE(spy.bCreateSpy(rRetainer(6, *castleC), MPoint(70, 70), 0, 0, -1, 0));

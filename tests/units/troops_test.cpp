@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/sjis.h"
+#include "ui/message.h"
+#include "ui/message_box.h"
 #include "tests/units/unit_fixture.h"
 
 namespace zmtest {
@@ -215,12 +217,9 @@ TEST_F(CannotAct, WithoutBrokenSectionsOrAsAnotherKindTheUnitActs) {
   EXPECT_FALSE(army().bCannotAct());
 }
 
-std::vector<std::string> gShown;
-void vRecord(const char* text) { gShown.emplace_back(text); }
-
+// The player is told through the information box; other houses' units stop silently.
 TEST_F(CannotAct, OnlyAPlayersHouseIsTold) {
-  gShown.clear();
-  vInstallUnitInfoMessage(vRecord);
+  vResetMessageBoxForTest();
   int32_t stops = 0;
   for (uint32_t seed = 1; seed <= 20; ++seed) {
     army().bClearCannotAct();
@@ -228,7 +227,7 @@ TEST_F(CannotAct, OnlyAPlayersHouseIsTold) {
     stops += army().bUpdateCannotAct() ? 1 : 0;
   }
   ASSERT_GT(stops, 0);
-  EXPECT_TRUE(gShown.empty());
+  EXPECT_EQ(gMessageBox.sText(), nullptr);
 
   houseA->bMarkPlayer();
   for (uint32_t seed = 1; seed <= 20; ++seed) {
@@ -236,7 +235,7 @@ TEST_F(CannotAct, OnlyAPlayersHouseIsTold) {
     gRandomSeed = seed;
     army().bUpdateCannotAct();
   }
-  EXPECT_EQ(static_cast<int32_t>(gShown.size()), stops);
+  EXPECT_STREQ(gMessageBox.sText(), sMessageOfCommander(21083, army().pLeader()));
 }
 
 }  // namespace

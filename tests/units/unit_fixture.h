@@ -11,20 +11,16 @@
 #include "people/house.h"
 #include "platform/util.h"
 #include "world/world.h"
-#include "tests/support/platform_test.h"
+#include "tests/support/game_test.h"
 #include "tests/support/world_builder.h"
 #include "units/unit.h"
-#include "units/unit_map_facts.h"
-#include "units/unit_notices.h"
 
 namespace zmtest {
 
-class UnitTest : public PlatformTest {
+class UnitTest : public GameTest {
  protected:
   void SetUp() override {
-    PlatformTest::SetUp();
-    vResetMapForTest();
-    vInstallUnitsOnMap();
+    GameTest::SetUp();
     vResetRandomForTest();
     world.calendar(1560, 4).unitRecords().finish();
     lordA = &world.person(1, "北条", "氏康", STATUS_DAIMYO);
@@ -36,9 +32,7 @@ class UnitTest : public PlatformTest {
     world.stay(*lordA, *castleA).stay(*lordB, *castleB);
   }
   void TearDown() override {
-    vResetMapForTest();
-    vInstallUnitInfoMessage(nullptr);
-    PlatformTest::TearDown();
+    GameTest::TearDown();
   }
 
   // A castle standing on its own cell of the map.

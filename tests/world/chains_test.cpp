@@ -8,6 +8,7 @@
 #include "world/handle_list.h"
 #include "world/world.h"
 #include "tests/support/world_builder.h"
+#include "tests/support/game_test.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ struct StubOrder {
   }
 };
 
-class Chains : public ::testing::Test {
+class Chains : public zmtest::GameTest {
  protected:
   MCommander& retainer(int32_t n, int32_t precedence) {
     MCommander& p = world.person(n, "家", "臣", STATUS_RETAINER);

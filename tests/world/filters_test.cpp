@@ -9,6 +9,7 @@
 #include "world/handle_list.h"
 #include "world/world.h"
 #include "tests/support/world_builder.h"
+#include "tests/support/game_test.h"
 
 namespace {
 
@@ -48,10 +49,11 @@ constexpr uint32_t kAnyOwner = 0x7;
 
 // Four houses around house A, which the lists are taken relative to: B is its ally,
 // C a stranger, D bound to it by marriage and led by a player.
-class Filters : public ::testing::Test {
+class Filters : public zmtest::GameTest {
  protected:
   void SetUp() override {
-    world.calendar(1570, 4, 321).map(&map);
+    GameTest::SetUp();
+    world.calendar(1570, 4, 321);
     p1 = &world.person(1, "甲", "大名");
     p2 = &world.person(2, "乙", "大名");
     p3 = &world.person(3, "丙", "大名");
@@ -74,8 +76,8 @@ class Filters : public ::testing::Test {
     c10->pSetFrontCastle(*c3);
     c2->bMarkGoodHarvest();
     c8->bMarkPoorHarvest();
-    map.vSetFlooded(c10->pPosition());
-    map.vSetSnow(c1->pPosition());
+    world.flood(c10->pPosition());
+    world.snow(c1->pPosition());
 
     world.stay(*p1, *c1).stay(*p2, *c2).stay(*p3, *c3).stay(*p4, *c8);
   }
@@ -94,7 +96,6 @@ class Filters : public ::testing::Test {
   }
 
   zmtest::WorldBuilder world;
-  zmtest::FakeMap map;
   MCommander *p1, *p2, *p3, *p4;
   MHouse *a, *b, *c, *d;
   MCastle *c1, *c2, *c3, *c5, *c8, *c10;
@@ -411,8 +412,8 @@ TEST_F(Filters, CourtRankBits) {
 TEST_F(Filters, PostBits) {
   for (int32_t n = 1; n <= 7; ++n) world.post(n, "役職", 0, n == 2 ? a : n == 7 ? b : nullptr);
   MCastle& c4 = world.castle(4, "甲支城", a, MPoint(12, 10));
-  map.vSetRegion(c1->pPosition(), 2);
-  map.vSetRegion(c4.pPosition(), 2);
+  world.region(c1->pPosition(), 2);
+  world.region(c4.pPosition(), 2);
   MPostList list(8);
   vExpectTable(list, {
                          {0x8, 1, {2}},
@@ -486,17 +487,21 @@ TEST_F(UnitFilters, UnitsOfACastleAndNearACell) {
   EXPECT_EQ(numbersOf(list), (Numbers{3}));
 
   const uint32_t any = kAnyOwner | kAllKinds;
-  EXPECT_EQ(list.iSelectAdjacentTo(MPoint(11, 11), any, MHouseHandle(), -1), 3);
+  // On the staggered rows, (11, 10) and (12, 10) touch (11, 11) and lie 2 and 4
+  // steps from (10, 10); (20, 5) lies 21 steps away.
+  EXPECT_EQ(list.iSelectAdjacentTo(MPoint(11, 11), any, MHouseHandle(), -1), 2);
+  EXPECT_EQ(numbersOf(list), (Numbers{3, 4}));
+  EXPECT_EQ(list.iSelectWithinRange(MPoint(10, 10), 2, any, -1, *a), 2);
+  EXPECT_EQ(numbersOf(list), (Numbers{1, 3}));
+  EXPECT_EQ(list.iSelectWithinRange(MPoint(10, 10), 4, any, -1, *a), 3);
   EXPECT_EQ(numbersOf(list), (Numbers{1, 3, 4}));
-  EXPECT_EQ(list.iSelectWithinRange(MPoint(10, 10), 2, any, -1, *a), 3);
-  EXPECT_EQ(numbersOf(list), (Numbers{1, 3, 4}));
-  EXPECT_EQ(list.iSelectWithinRange(MPoint(10, 10), 10, any, -1, *a), 4);
-  EXPECT_EQ(list.iSelectWithinRange(MPoint(10, 10), 10, kAnyOwner | 0x8, -1, *a), 1);
+  EXPECT_EQ(list.iSelectWithinRange(MPoint(10, 10), 21, any, -1, *a), 4);
+  EXPECT_EQ(list.iSelectWithinRange(MPoint(10, 10), 21, kAnyOwner | 0x8, -1, *a), 1);
   EXPECT_EQ(list.iSelectAdjacentTo(MPoint(-1, -1), any, *a, -1), 0);
 
-  map.vSetMark(MPoint(20, 5), 7);
-  map.vSetMark(MPoint(40, 40), 4094);
-  map.vSetMark(MPoint(12, 10), 0);
+  world.mark(MPoint(20, 5), 7);
+  world.mark(MPoint(40, 40), 4094);
+  world.mark(MPoint(12, 10), 0);
   EXPECT_EQ(list.iSelectInMarkedArea(any, *a, -1), 2);
   EXPECT_EQ(numbersOf(list), (Numbers{2, 4}));
 }

@@ -7,10 +7,11 @@
 #include "world/save_bytes.h"
 #include "world/world.h"
 #include "tests/support/world_builder.h"
+#include "tests/support/game_test.h"
 
 namespace {
 
-class GameState : public ::testing::Test {
+class GameState : public zmtest::GameTest {
  protected:
   zmtest::WorldBuilder world;
 };
@@ -143,6 +144,7 @@ TEST_F(GameState, ThemesPerSlot) {
 class GameStateRecord : public GameState {
  protected:
   void SetUp() override {
+    GameState::SetUp();
     world.calendar(1582, 6, 4321);
     for (int32_t n = 1; n <= 6; ++n) world.house(n, world.person(n, "家", "主"));
   }

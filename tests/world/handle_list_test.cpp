@@ -7,12 +7,13 @@
 #include "world/handle_list.h"
 #include "world/world.h"
 #include "tests/support/world_builder.h"
+#include "tests/support/game_test.h"
 
 namespace {
 
 using zmtest::TreasureFields;
 
-class HandleLists : public ::testing::Test {
+class HandleLists : public zmtest::GameTest {
  protected:
   // Treasures 1..n of kind 0 with the given grades.
   void vTreasuresOfGrades(const std::vector<int32_t>& grades) {

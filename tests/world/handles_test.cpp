@@ -9,10 +9,11 @@
 #include "world/world.h"
 #include "tests/support/world_builder.h"
 #include "units/unit.h"
+#include "tests/support/game_test.h"
 
 namespace {
 
-class Handles : public ::testing::Test {
+class Handles : public zmtest::GameTest {
  protected:
   zmtest::WorldBuilder world;
 };

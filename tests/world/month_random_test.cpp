@@ -3,12 +3,16 @@
 #include "world/game_state.h"
 #include "tests/support/world_builder.h"
 #include "ui/month_random.h"
+#include "tests/support/game_test.h"
 
 namespace {
 
-class MonthRandom : public ::testing::Test {
+class MonthRandom : public zmtest::GameTest {
  protected:
-  void SetUp() override { world.calendar(1560, 5, 777); }
+  void SetUp() override {
+    GameTest::SetUp();
+    world.calendar(1560, 5, 777);
+  }
   zmtest::WorldBuilder world;
 };
 

@@ -13,6 +13,7 @@
 #include "world/world.h"
 #include "tests/support/platform_test.h"
 #include "tests/support/world_builder.h"
+#include "tests/support/game_test.h"
 
 namespace {
 
@@ -27,9 +28,12 @@ void vPeople(zmtest::WorldBuilder& world) {
 
 bool bAnySwitchOn() { return gTreasureAllValid != 0 || gCourtRankAllValid != 0 || gPostAllValid != 0; }
 
-class SaveRecords : public ::testing::Test {
+class SaveRecords : public zmtest::GameTest {
  protected:
-  void SetUp() override { vPeople(world); }
+  void SetUp() override {
+    GameTest::SetUp();
+    vPeople(world);
+  }
   zmtest::WorldBuilder world;
 };
 
@@ -149,10 +153,10 @@ TEST_F(SaveRecords, ANameTooLongForItsFieldLeavesTheOldName) {
 }
 
 // Sections go through real files of the scripted host's installation folder.
-class SaveSections : public zmtest::PlatformTest {
+class SaveSections : public zmtest::GameTest {
  protected:
   void SetUp() override {
-    PlatformTest::SetUp();
+    GameTest::SetUp();
     vPeople(world);
     TreasureFields form;
     for (int32_t n = 1; n <= 200; n += 7) {

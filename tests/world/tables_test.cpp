@@ -10,6 +10,7 @@
 #include "world/treasure.h"
 #include "world/world.h"
 #include "tests/support/world_builder.h"
+#include "tests/support/game_test.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using zmtest::TreasureFields;
 
 std::string utf8(const char* sjis) { return utf8FromSjis(sjis); }
 
-class Tables : public ::testing::Test {
+class Tables : public zmtest::GameTest {
  protected:
   MTreasure& treasureOfGrade(int32_t number, int32_t grade, int32_t kind = 0) {
     TreasureFields form;
@@ -175,18 +176,17 @@ class Posts : public Tables {
   void vCastlesInRegion(MHouse& house, int32_t firstId, int32_t n, int32_t region) {
     for (int32_t i = 0; i < n; ++i) {
       const MPoint cell(10 + firstId + i, 20);
-      map.vSetRegion(cell, region);
+      world.region(cell, region);
       world.castle(firstId + i, "城", &house, cell);
     }
   }
 
   void SetUp() override {
-    world.map(&map);
+    Tables::SetUp();
     const char* names[7] = {"将軍", "畿内管領", "関東管領", "奥州探題", "中国探題", "九州探題", "羽州探題"};
     for (int32_t n = 1; n <= 7; ++n) world.post(n, names[n - 1], n * 3);
   }
 
-  zmtest::FakeMap map;
 };
 
 TEST_F(Posts, AHouseQualifiesByItsCastlesInThePostsRegion) {

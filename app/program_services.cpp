@@ -1,0 +1,88 @@
+#include "app/program_services.h"
+
+#include "app/message_records.h"
+#include "host/host.h"
+#include "people/commander.h"
+#include "people/house.h"
+#include "platform/input.h"
+#include "platform/sjis.h"
+#include "ui/game_services.h"
+#include "world/game_state.h"
+#include "world/world.h"
+
+namespace {
+
+const char* sErrorCaption() { return SJ("Ormadan　Koridan for Windows95 - 実行エラー"); }
+
+// How many callers asked the map's hover tip to stay hidden.
+int32_t gHoverTipSuppression = 0;
+
+MCommanderHandle hFace(MCommander* face) { return face == nullptr ? MCommanderHandle() : MCommanderHandle(*face); }
+
+bool bAllComputer() {
+  for (int32_t i = 0; i < kPlayerSlots; ++i) {
+    if (gWorld.pPlayerSlot(i)->bIsValid()) return false;
+  }
+  return true;
+}
+
+MUiServices uiServices() {
+  MUiServices s;
+  s.inMapMode = [] { return gWorld.bInMapMode(); };
+  s.saveMenuState = [](uint32_t& word, uint32_t& interaction) { gWorld.vSaveMenuState(word, interaction); };
+  s.restoreMenuState = [](uint32_t word, uint32_t interaction) { gWorld.vRestoreMenuState(word, interaction); };
+  s.interactionWord = [] { return gWorld.iInteractionWord(); };
+  s.setInteractionWord = [](uint32_t word) { gWorld.vSetInteractionWord(word); };
+  // No map window, hover tip or siege window is on screen before the campaign's
+  // windows exist, so there is nothing to hide and nothing that takes a click.
+  s.hideHoverTip = [] {};
+  s.hoverTipSuppression = [] { return gHoverTipSuppression; };
+  s.setHoverTipSuppression = [](int32_t value) { gHoverTipSuppression = value; };
+  s.mapWindowShown = [] { return false; };
+  s.mapWindowInCommandMode = [] { return false; };
+  s.mapWindowRightButton = [](MEvent&) { return false; };
+  s.siegeWindowShown = [] { return false; };
+  s.setSiegeSelecting = [](int32_t) {};
+  // The host scales the 768 x 512 picture into whatever window the player gives it,
+  // so a small window never needs the game to ask for a larger screen.
+  s.checkScreenAndResize = [](int32_t, int32_t) {};
+  s.setCursor = [](int32_t cursor) {
+    host::get().setCursor(cursor == UI_CURSOR_DRAG ? host::Cursor::Drag : host::Cursor::Arrow);
+  };
+  return s;
+}
+
+MDialogServices dialogServices() {
+  MDialogServices s;
+  s.allComputer = bAllComputer;
+  s.messageSpeed = [] { return gGameState.iMessageSpeed(); };
+  s.faceIsNone = [](MCommander* face) { return !hFace(face)->bIsValid(); };
+  s.faceFullName = [](MCommander* face) { return std::string(hFace(face)->sFullName()); };
+  s.drawPortrait = [](MCommander* face, int32_t x, int32_t y) { return hFace(face)->bDrawPortrait(x, y); };
+  return s;
+}
+
+MGrpMgrServices grpMgrServices() {
+  MGrpMgrServices s;
+  s.errorBox = [](const char* text) { host::get().messageBox(sErrorCaption(), text, host::MessageBoxButtons::Ok); };
+  s.quitGame = [](int32_t code) { vExitProgram(code); };
+  s.progressCaption = [](const char* caption) { host::get().debugOutput(std::string(caption) + "\n"); };
+  return s;
+}
+
+}  // namespace
+
+void vInstallProgramServices() {
+  MGameServices services;
+  services.ui = uiServices();
+  services.dialogs = dialogServices();
+  services.movieMenu.showMovieMenu = [](bool stopGreyed) { gWorld.vShowMovieMenu(stopGreyed); };
+  services.movieMenu.restoreGameMenu = [] { gWorld.vRestoreGameMenu(); };
+  services.grpMgr = grpMgrServices();
+  services.calendar.year = [] { return gGameState.iYear(); };
+  services.calendar.month = [] { return gGameState.iMonth(); };
+  services.calendar.counter = [] { return gGameState.iRandomCounter(); };
+  services.calendar.setCounter = [](int32_t counter) { gGameState.iSetRandomCounter(counter); };
+  services.messageRecords = &rWorldMessageRecords();
+  vInstallGameServices(services);
+}
