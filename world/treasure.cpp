@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/sjis.h"
+#include "ui/message.h"
 #include "world/column_text.h"
 #include "world/record_facts.h"
 #include "world/save_bytes.h"
@@ -140,6 +141,11 @@ int32_t MTreasure::iKindDescriptionMessage() const {
     case TREASURE_CROSS: return 27023;
     default: return 27010;
   }
+}
+
+const char* MTreasure::sKindDescription() const {
+  return sMessageText(static_cast<uint16_t>(iKindDescriptionMessage()), nullptr, nullptr, nullptr, nullptr,
+                      nullptr);
 }
 
 void MTreasure::vGiveTo(const MCommanderHandle& person) {
