@@ -14,10 +14,9 @@ uint32_t iTerm(int32_t (*read)()) { return read != nullptr ? static_cast<uint32_
 
 uint32_t iCalendarProduct() {
   if (gCalendar == nullptr) return 0;
-  // A counter of 0 would make every draw of the month the same; it counts as 1.
-  uint32_t counter = iTerm(gCalendar->counter);
-  if (counter == 0) counter = 1;
-  return iTerm(gCalendar->year) * iTerm(gCalendar->month) * counter;
+  // The counter is used as the game stores it, 0 included (every draw of the month
+  // then comes from the seed 0), so that a loaded game draws as it was saved.
+  return iTerm(gCalendar->year) * iTerm(gCalendar->month) * iTerm(gCalendar->counter);
 }
 
 // Products wrap as 32-bit unsigned numbers; the draw is bits 16 to 30 of one
@@ -47,8 +46,7 @@ bool bGamePercent(int32_t p, int32_t a, int32_t b) {
 
 void vReseedGameCounter() {
   const auto r = static_cast<uint32_t>(iRandomBelow(0xFFFF));
-  uint32_t counter = (r * kMultiplier + kIncrement) & kCounterMask;
-  if (counter == 0) counter = 1;
+  const uint32_t counter = (r * kMultiplier + kIncrement) & kCounterMask;
   if (gCalendar != nullptr && gCalendar->setCounter != nullptr) {
     gCalendar->setCounter(static_cast<int32_t>(counter));
   }
