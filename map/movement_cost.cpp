@@ -12,7 +12,8 @@ int32_t MHexMap::iTerrainMoveCost(MPoint cell) const {
 }
 
 // A road costs 2 whatever lies on it; a feature with a cost of its own replaces the
-// terrain's (a river through mountains costs 8); snow adds 2 except on water.
+// terrain's (a river through mountains costs 8); snow adds 2 except on
+// rivers and shallows.
 int32_t MHexMap::iMoveCost(MPoint cell) const {
   const MHexCell* c = pCell(cell);
   return c != nullptr ? iCellMoveCost(*c) : kImpassable;

@@ -67,12 +67,13 @@ inline bool bFeatureKeepsTerrainCost(int32_t feature) {
 inline int32_t iCellMoveCost(const MHexCell& c) {
   if ((c.flags & CELL_BLOCKED) != 0) return kImpassable;
   const int32_t terrain = iStoredTerrain(c);
-  if (terrain >= TERRAIN_ROAD_FIRST && terrain <= TERRAIN_ROAD_LAST) {
-    return (c.flags & CELL_SNOW) != 0 ? 4 : 2;
-  }
   const int32_t feature = iStoredFeature(c);
-  const int32_t cost = bFeatureKeepsTerrainCost(feature) ? iStoredTerrainMoveCost(c)
-                                                         : kFeatureMoveCost[static_cast<size_t>(feature)];
+  int32_t cost = 2;  // a road costs 2 whatever lies on it
+  if (terrain < TERRAIN_ROAD_FIRST || terrain > TERRAIN_ROAD_LAST) {
+    cost = bFeatureKeepsTerrainCost(feature) ? iStoredTerrainMoveCost(c)
+                                             : kFeatureMoveCost[static_cast<size_t>(feature)];
+  }
+  // Snow spares rivers and shallows, on a road as anywhere else.
   if (cost == kImpassable || (c.flags & CELL_SNOW) == 0) return cost;
   const int32_t featureClass = iFeatureClassOf(feature);
   const bool riverLike = featureClass >= FCLASS_TAMED_RIVER && featureClass <= FCLASS_SHALLOWS;

@@ -26,8 +26,9 @@ namespace {
 constexpr const char* kErrorCaption = "Ormadan　Koridan for Windows95 - 実行エラー";
 constexpr const char* kNoMemory = "メモリの確保に失敗しました";
 
-int32_t gAllocationFailures = 0;  // handler calls since start-up
-bool gAllocationFatal = false;    // the handler is already ending the program
+int32_t gAllocationFailures = 0;     // failures in a row of the allocation being retried
+const void* gRetryFrame = nullptr;   // the frame the runtime retries that allocation from
+bool gAllocationFatal = false;       // the handler is already ending the program
 uint32_t gExtraDeviceFlags = 0;
 
 // Shows the message and ends the program in order. The texts were converted at
@@ -44,8 +45,18 @@ uint32_t gExtraDeviceFlags = 0;
   vExitProgram(1);
 }
 
-// The form the C++ runtime calls: returning asks for another try.
-void vNewHandler() { iOnAllocationFailure(0); }
+// The form the C++ runtime calls: returning asks for another try. The runtime retries
+// one allocation in a loop that calls from one frame every time; a call from another
+// frame belongs to a later allocation (the earlier one went through, or the program
+// would have ended), whose failures are counted afresh.
+void vNewHandler() {
+  const void* frame = __builtin_frame_address(0);
+  if (frame != gRetryFrame) {
+    gRetryFrame = frame;
+    gAllocationFailures = 0;
+  }
+  iOnAllocationFailure(0);
+}
 
 }  // namespace
 
@@ -75,6 +86,7 @@ bool MSystem::bStartUp() {
   SJ(kNoMemory);
   allocationHook = nullptr;
   gAllocationFailures = 0;
+  gRetryFrame = nullptr;
   gAllocationFatal = false;
   previousHandler = std::set_new_handler(vNewHandler);
 
@@ -99,7 +111,8 @@ void MSystem::vShutDown(int32_t code, bool freeSurfaces) {
 
 int32_t iOnAllocationFailure(size_t size) {
   // Retrying helps only when something gave memory back; without that the same
-  // request fails for ever, so the retries are counted and the program ends.
+  // request fails for ever, so the failures of one allocation in a row are counted
+  // and the program ends after the last retry.
   if (gAllocationFatal) throw std::bad_alloc();
   if (gSystem.allocationHook) gSystem.allocationHook(size);
   if (++gAllocationFailures > kAllocationRetries) vEndForWantOfMemory();
@@ -130,6 +143,7 @@ void vResetPlatformForTest() {
   gRandomSeed = 1;
   gSystem = MSystem{};
   gAllocationFailures = 0;
+  gRetryFrame = nullptr;
   gAllocationFatal = false;
   gExtraDeviceFlags = 0;
 }

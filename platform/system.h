@@ -19,7 +19,7 @@ enum ECapability : uint32_t {
   CAP_TIMER = 0x2000,
 };
 
-// Allocation retries before the handler gives up and ends the program in order.
+// Retries of one allocation before the handler gives up and ends the program in order.
 constexpr int32_t kAllocationRetries = 8;
 
 class MSystem {

@@ -18,7 +18,8 @@ class MImagePack {
   MImagePack(const MImagePack&) = delete;
   MImagePack& operator=(const MImagePack&) = delete;
 
-  // Slots 0-3, overridden by each pack.
+  // Supplied by each pack: its file, where and how large each entry is, and how the
+  // entries are read.
   virtual const char* sFileName() const { return nullptr; }
   virtual int32_t iEntryOffset(int32_t) const { return -1; }
   virtual MPoint pSlotEntrySize(int32_t) const { return MPoint(0, 0); }

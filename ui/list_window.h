@@ -91,14 +91,14 @@ class MListWindow : public MWindow {
   MListWindow();
   ~MListWindow() override;
 
-  // --- Slots 2-12 ------------------------------------------------------------------
+  // --- What a list does differently from a plain window ---------------------------
   bool bOnRightButton(MEvent& event) override;
   void vOpen() override;
   void vClose() override;
   int32_t iOnCommand(MEvent& event) override;
   void vDestroy() override;
 
-  // --- Supplied by each list (slots 18-22) -------------------------------------------
+  // --- Supplied by each list: its columns, cells and record order ---------------------
   // Width in characters of the column at a position (0 is the fixed column).
   virtual int32_t iColumnWidth(int32_t position) = 0;
   virtual const char* sColumnTitle(int32_t position) = 0;
@@ -106,7 +106,7 @@ class MListWindow : public MWindow {
   virtual const char* sCellText(int32_t row, int32_t position) = 0;
   virtual void vSwapRecords(int32_t rowA, int32_t rowB) = 0;
 
-  // --- Slots 23-25 ---------------------------------------------------------------------
+  // --- What a list may change: a picked row, set-up and its marks ---------------------
   // A browsing list's row was clicked; lists show the record's information window.
   virtual void vOnRecordPicked(int32_t row);
   // Once at start-up, with the list's flags, its window id and its mark array (one

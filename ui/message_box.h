@@ -38,7 +38,7 @@ class MMessageBox : public MWindow {
   MMessageBox() = default;
   ~MMessageBox() override;
 
-  // --- Slots 1-10 ----------------------------------------------------------------------
+  // --- Answers by click and button, opening, closing and painting ---------------------
   // A right click on the modal box answers No (0); the buttons are then waited up.
   bool bOnRightButton(MEvent& event) override;
   // Only with a text laid out: redraws the box at once when shown, else opens it.
@@ -49,7 +49,7 @@ class MMessageBox : public MWindow {
   int32_t iOnCommand(MEvent& event) override;
   void vDestroy() override;
 
-  // --- Slots 18-19 ----------------------------------------------------------------------
+  // --- Creating and hiding the box ----------------------------------------------------
   using MWindow::vCreate;
   // Modal, style 0x3301, no title, window id 3, both bottom buttons 48 x 24.
   virtual void vCreate();

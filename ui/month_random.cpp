@@ -15,10 +15,10 @@ uint32_t iTerm(int32_t (*read)(), const char* name) {
 
 uint32_t iCalendarProduct() {
   const MDrawCalendar& calendar = gGameServices.calendar;
-  // A counter of 0 would make every draw of the month the same; it counts as 1.
-  uint32_t counter = iTerm(calendar.counter, "calendar.counter");
-  if (counter == 0) counter = 1;
-  return iTerm(calendar.year, "calendar.year") * iTerm(calendar.month, "calendar.month") * counter;
+  // The counter is used as the game stores it, 0 included (every draw of the month
+  // then comes from the seed 0), so that a loaded game draws as it was saved.
+  return iTerm(calendar.year, "calendar.year") * iTerm(calendar.month, "calendar.month") *
+         iTerm(calendar.counter, "calendar.counter");
 }
 
 // Products wrap as 32-bit unsigned numbers; the draw is bits 16 to 30 of one
@@ -44,8 +44,7 @@ bool bGamePercent(int32_t p, int32_t a, int32_t b) {
 
 void vReseedGameCounter() {
   const auto r = static_cast<uint32_t>(iRandomBelow(0xFFFF));
-  uint32_t counter = (r * kMultiplier + kIncrement) & kCounterMask;
-  if (counter == 0) counter = 1;
+  const uint32_t counter = (r * kMultiplier + kIncrement) & kCounterMask;
   const MDrawCalendar& calendar = gGameServices.calendar;
   if (bServiceInstalled(calendar.setCounter, "calendar.setCounter")) calendar.setCounter(static_cast<int32_t>(counter));
 }

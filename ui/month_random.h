@@ -21,5 +21,5 @@ int32_t iGameRandom(int32_t n, int32_t a, int32_t b);
 // True with a chance of p percent, stable within a month; false when p is 0.
 bool bGamePercent(int32_t p, int32_t a, int32_t b);
 // Draws a new game counter from the platform's generator (a game start calls it).
-// The counter is 15 bits and never 0.
+// The counter is 15 bits; it may be 0.
 void vReseedGameCounter();

@@ -96,17 +96,24 @@ bool MPicturePack::bOpen(const char* name, int32_t flags) {
     const uint64_t width = iLittle32(p + 8);
     const uint64_t height = iLittle32(p + 12);
     const uint64_t pixels = width * height;  // below 2^64 for two 32-bit numbers
-    // The data must lie inside the file and be the picture, with or without its tag.
-    const bool fits = offset + bytes <= fileSize;
-    const auto size = static_cast<uint64_t>(bytes);
-    const bool shaped = size == pixels || size == pixels + kPictureTagBytes;
-    const bool measurable = width <= INT32_MAX && height <= INT32_MAX;
-    if (!fits || !shaped || !measurable) {
+    // Data reaching past the file's end means the index is not this file's: the pack
+    // is refused. Data of the wrong size for its picture (neither the pixels nor the
+    // pixels and their tag) spoils that one picture only; it is kept unreadable.
+    if (offset + bytes > fileSize) {
       MDataFile::vClose();
       return false;
     }
-    read[k] = {static_cast<int32_t>(offset), static_cast<int32_t>(bytes),
-               static_cast<int32_t>(width), static_cast<int32_t>(height)};
+    const auto size = static_cast<uint64_t>(bytes);
+    const bool shaped = size == pixels || size == pixels + kPictureTagBytes;
+    const bool measurable = width <= INT32_MAX && height <= INT32_MAX;
+    MEntry& e = read[k];
+    e.offset = static_cast<int32_t>(offset);
+    e.size = static_cast<int32_t>(bytes);
+    e.readable = shaped && measurable;
+    if (e.readable) {
+      e.width = static_cast<int32_t>(width);
+      e.height = static_cast<int32_t>(height);
+    }
   }
   entries = std::move(read);
   open = true;
@@ -122,7 +129,7 @@ void MPicturePack::vClose() {
 int32_t MPicturePack::iReadEntry(int32_t k, void* buffer, int32_t capacity) {
   if (!open || k < 0 || k >= iCount() || !buffer) return 0;
   const MEntry& e = entries[static_cast<size_t>(k)];
-  if (capacity < e.size) return 0;
+  if (!e.readable || capacity < e.size) return 0;
   return iReadAt(e.offset, buffer, e.size);
 }
 
@@ -130,6 +137,7 @@ int32_t MPicturePack::iEntryBytes(int32_t k, MPoint& size) const {
   size = MPoint(0, 0);
   if (!open || k < 0 || k >= iCount()) return 0;
   const MEntry& e = entries[static_cast<size_t>(k)];
+  if (!e.readable) return 0;
   size = MPoint(e.width, e.height);
   return e.size;
 }

@@ -13,7 +13,8 @@
 //                   compressed with the program's variable-length LZ scheme.
 //
 // Every index is checked against the real file size before anything is allocated or
-// indexed; a pack whose index does not fit its file does not open.
+// indexed; a pack whose index does not fit its file does not open. A picture entry
+// whose size disagrees with its width and height fails alone: it reads nothing.
 #pragma once
 
 #include <cstdint>
@@ -62,10 +63,11 @@ class MPicturePack : public MDataFile {
   bool bOpen(const char* path, int32_t flags);
   void vClose();
   // Reads entry k's data into a buffer of `capacity` bytes; 0 when not open, for k
-  // out of range, or for a buffer too small for the entry.
+  // out of range, for an entry whose size does not match its picture, or for a
+  // buffer too small for the entry.
   int32_t iReadEntry(int32_t k, void* buffer, int32_t capacity);
-  // The data size of entry k, with its width and height; 0 and (0, 0) when not open
-  // or out of range.
+  // The data size of entry k, with its width and height; 0 and (0, 0) when not open,
+  // out of range, or for an entry whose size does not match its picture.
   int32_t iEntryBytes(int32_t k, MPoint& size) const;
   int32_t iTotalBytes() const;
   int32_t iFirstOffset() const;
@@ -78,6 +80,7 @@ class MPicturePack : public MDataFile {
     int32_t size = 0;
     int32_t width = 0;
     int32_t height = 0;
+    bool readable = false;  // its size is its picture's, with or without the tag
   };
   std::vector<MEntry> entries;
   bool open = false;

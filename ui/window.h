@@ -72,7 +72,7 @@ class MWindow : public MContainer {
   void vCreate(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t containerFlags,
                uint32_t styleWord, const char* titleText, int32_t windowId);
 
-  // --- Slots 1-9 -------------------------------------------------------------------
+  // --- Handling events and painting, as every window does -------------------------
   bool bOnLeftButton(MEvent& event) override;
   bool bOnRightButton(MEvent& event) override;
   void vOpen() override;
@@ -81,7 +81,7 @@ class MWindow : public MContainer {
   int32_t iOnIdle(MEvent& event) override;
   int32_t iDrawSelf() override;
 
-  // --- Slots 10-17 -----------------------------------------------------------------
+  // --- Opening, framing, layout and redraws that a window kind may replace --------
   // Takes the standard parts off and frees them and the title copy.
   virtual void vDestroy();
   virtual void vOpenAtRect(const MRect& r);

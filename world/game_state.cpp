@@ -9,6 +9,7 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "units/unit.h"
+#include "ui/avmgr.h"
 
 MGameState gGameState;
 
@@ -49,7 +50,7 @@ int32_t iSaturated(int64_t v) {
 int64_t iSaleValueAt(int64_t rate, int64_t count) { return count * (rate / 2) / 10; }
 int64_t iGoodsForMoneyAt(int64_t rate, int64_t money) { return money * 10 / rate; }
 
-// A music number that names no track is no theme.
+// A music number that names no track of the sound manager is no theme.
 int32_t iCheckedTheme(int32_t track) { return track >= 0 && track < kMusicCount ? track : -1; }
 
 MHouseHandle pHouseNumbered(int32_t n) { return n >= 1 && n <= kHouseCount ? gWorld.pHouse(n) : MHouseHandle(); }
@@ -174,8 +175,9 @@ int32_t MGameState::iSetMessageSpeed(int32_t speed) {
   return iMessageSpeed();
 }
 
-// The counter seeds every month-stable draw as a factor: 0 would make them all alike.
-int32_t MGameState::iSetRandomCounter(int32_t v) { return randomCounter = v <= 0 ? 1 : v; }
+// Stored as given (only a negative value becomes 0), so that a loaded game draws as it
+// was saved and saves back the same bytes.
+int32_t MGameState::iSetRandomCounter(int32_t v) { return randomCounter = v < 0 ? 0 : v; }
 
 int32_t MGameState::iMainTheme(int32_t slot) const { return slot >= 0 && slot < 8 ? mainTheme[slot] : -1; }
 int32_t MGameState::iBattleTheme(int32_t slot) const { return slot >= 0 && slot < 8 ? battleTheme[slot] : -1; }

@@ -31,8 +31,6 @@ enum EMarketGoods : int32_t {
 };
 
 constexpr int32_t kGameStateSaveBytes = 208;
-// Music numbers 0..18 can be chosen as themes.
-constexpr int32_t kMusicCount = 19;
 
 class MGameState {
  public:

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/sjis.h"
+#include "ui/message.h"
 #include "world/column_text.h"
 #include "world/save_bytes.h"
 #include "world/saturating.h"
@@ -143,6 +144,11 @@ int32_t MTreasure::iKindDescriptionMessage() const {
     case TREASURE_CROSS: return 27023;
     default: return 27010;
   }
+}
+
+const char* MTreasure::sKindDescription() const {
+  return sMessageText(static_cast<uint16_t>(iKindDescriptionMessage()), nullptr, nullptr, nullptr, nullptr,
+                      nullptr);
 }
 
 void MTreasure::vGiveTo(const MCommanderHandle& person) {

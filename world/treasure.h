@@ -87,6 +87,9 @@ class MTreasure {
   int32_t iPrice() const;
   // Number of the message that describes the treasure's kind.
   int32_t iKindDescriptionMessage() const;
+  // The text of that message, in the message engine's output buffer (the next message
+  // run overwrites it).
+  const char* sKindDescription() const;
   // Draws the treasure's picture at x, y; nothing for a treasure not in use.
   int32_t iDrawPicture(int32_t x, int32_t y) const;
 

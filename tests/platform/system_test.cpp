@@ -149,4 +149,39 @@ TEST_F(SystemTest, AllocationFailureIsRetriedABoundedNumberOfTimesThenEndsInOrde
   EXPECT_FALSE(sh().mainWindowExists());
 }
 
+// One allocation failing `times` in a row: the runtime calls the handler from one
+// frame for each retry.
+[[gnu::noinline]] void vFailInARow(std::new_handler handler, int32_t times) {
+  for (int32_t i = 0; i < times; ++i) handler();
+}
+
+// The same for an allocation made elsewhere, deeper in the stack.
+[[gnu::noinline]] void vFailInARowElsewhere(std::new_handler handler, int32_t times) {
+  volatile char depth[256] = {};
+  vFailInARow(handler, times);
+  depth[0] = depth[1];
+}
+
+// Allocations that went through after a few retries do not use up the retries of a
+// later one: each gets its own count.
+TEST_F(SystemTest, EachAllocationHasItsOwnRetries) {
+  ASSERT_TRUE(gSystem.bStartUp());
+  gSystem.allocationHook = iCountingHook;
+  gHookCalls = 0;
+  std::new_handler handler = std::get_new_handler();
+  ASSERT_NE(handler, nullptr);
+  for (int32_t round = 0; round < 3; ++round) {
+    vFailInARow(handler, kAllocationRetries);
+    vFailInARowElsewhere(handler, kAllocationRetries);
+  }
+  EXPECT_EQ(gHookCalls, 6 * kAllocationRetries);
+  EXPECT_TRUE(sh().messageBoxes().empty());
+  EXPECT_TRUE(sh().mainWindowExists());
+  // A later allocation still has all its retries, and no more.
+  EXPECT_THROW(vFailInARow(handler, kAllocationRetries + 1), MProgramExit);
+  EXPECT_EQ(gHookCalls, 7 * kAllocationRetries + 1);
+  ASSERT_EQ(sh().messageBoxes().size(), 1u);
+  EXPECT_EQ(sh().messageBoxes()[0].text, zmtest::sj("メモリの確保に失敗しました"));
+}
+
 }  // namespace

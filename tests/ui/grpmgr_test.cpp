@@ -248,6 +248,23 @@ TEST_F(GrpMgrTest, APictureLargerThanTheCacheFailsAndNothingIsDrawn) {
   EXPECT_TRUE(gGrpMgr.bLoadPicture(2610));
 }
 
+// A treasure picture whose index entry has the wrong size fails on its own; the pack
+// still opens and the pictures beside it load.
+TEST_F(GrpMgrTest, APictureOfTheWrongSizeFailsAndItsNeighboursLoad) {
+  vWriteAllPacks();
+  std::vector<MPicture> items = {pPattern(4, 4, 2615), pPattern(4, 4, 2616), pPattern(4, 4, 2617)};
+  Bytes file = zmtools::packPictures(items);
+  file[4 + 16 + 4] = 15;  // entry 1: 15 bytes for a 4 x 4 picture
+  vWrite("ItemData.KDX", file);
+  vStart();  // every pack opens
+  EXPECT_FALSE(gGrpMgr.bLoadPicture(2616));
+  EXPECT_EQ(gGrpMgr.iDrawPicture(2616, 0, 0, RASTER_COPY, 23, 16), 0);
+  ASSERT_TRUE(gGrpMgr.bLoadPicture(2615));
+  ASSERT_TRUE(gGrpMgr.bLoadPicture(2617));
+  EXPECT_EQ(pixelsOf(2617), items[2].pixels);
+  EXPECT_EQ(cached(), (std::vector<int32_t>{2617, 2615}));
+}
+
 TEST_F(GrpMgrTest, DrawsAtTheOriginInTheRasterModes) {
   vWriteAllPacks();
   std::vector<MPicture> items = {pPattern(3, 2, 10, true)};

@@ -166,9 +166,7 @@ TEST_F(PacksTest, PicturePackIndexThatDoesNotFitIsRefused) {
       {"count one too many", 0, 3},
       {"offset past the end", 4 + 16, 100},
       {"offset + size past the end by one", 4 + 16, 17},
-      {"size neither w x h nor w x h + 6", 4 + 16 + 4, 5},
-      {"size w x h + 5", 4 + 4, 21},
-      {"width that overflows 32 bits with the height", 4 + 8, 0x80000000},
+      {"size past the end", 4 + 16 + 4, 7},
   };
   for (const MCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -180,25 +178,67 @@ TEST_F(PacksTest, PicturePackIndexThatDoesNotFitIsRefused) {
     EXPECT_FALSE(pack.bIsOpen());
     EXPECT_EQ(pack.iCount(), 0);
   }
-  {  // Width and height whose product does not fit 64 bits signed, and a width no
-     // picture can have beside a height of 0.
-    Bytes bad = good;
-    for (size_t i = 8; i < 16; ++i) bad[4 + i] = 0xFF;
-    vWrite("HUGE.KDX", bad);
-    MPicturePack pack;
-    EXPECT_FALSE(pack.bOpen("C:HUGE.KDX", 0));
-    const MPicture empty[] = {MPicture(0, 0)};
-    Bytes wide = zmtools::packPictures(empty);
-    wide[4 + 8 + 3] = 0x80;  // width 2^31, height 0, size 0
-    vWrite("WIDE.KDX", wide);
-    EXPECT_FALSE(pack.bOpen("C:WIDE.KDX", 0));
-  }
   // A file cut inside its index does not open either.
   vWrite("CUT.KDX", Bytes(good.begin(), good.begin() + 10));
   MPicturePack pack;
   EXPECT_FALSE(pack.bOpen("C:CUT.KDX", 0));
   vWrite("GOOD.KDX", good);
   EXPECT_TRUE(pack.bOpen("C:GOOD.KDX", 0));
+}
+
+// An entry whose size does not match its picture spoils that picture alone: the pack
+// opens, the entry reads nothing and shows no size, and its neighbour reads whole.
+TEST_F(PacksTest, PictureOfTheWrongSizeFailsAlone) {
+  const MPicture pictures[] = {pPattern(4, 4, 1), pPattern(2, 3, 5)};
+  const Bytes good = zmtools::packPictures(pictures);
+  struct MCase {
+    const char* what;
+    int32_t spoilt;  // the entry edited
+    size_t at;
+    uint64_t value;
+    int32_t width;  // bytes written at `at`: 4, or 8 for width and height together
+  };
+  const MCase cases[] = {
+      {"size neither w x h nor w x h + 6", 1, 4 + 16 + 4, 5, 4},
+      {"size w x h + 5", 0, 4 + 4, 21, 4},
+      {"width that overflows 32 bits with the height", 0, 4 + 8, 0x80000000, 4},
+      {"width and height whose product overflows 64 bits signed", 0, 4 + 8, ~uint64_t{0}, 8},
+  };
+  for (const MCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes bad = good;
+    for (int32_t i = 0; i < c.width; ++i) bad[c.at + static_cast<size_t>(i)] = static_cast<uint8_t>(c.value >> (8 * i));
+    vWrite("ODD.KDX", bad);
+    MPicturePack pack;
+    ASSERT_TRUE(pack.bOpen("C:ODD.KDX", 0));
+    ASSERT_EQ(pack.iCount(), 2);
+    EXPECT_EQ(pack.iFirstOffset(), 4 + 16 * 2);
+    uint8_t buffer[64] = {};
+    MPoint size(9, 9);
+    EXPECT_EQ(pack.iEntryBytes(c.spoilt, size), 0);
+    EXPECT_EQ(size.x, 0);
+    EXPECT_EQ(size.y, 0);
+    EXPECT_EQ(pack.iReadEntry(c.spoilt, buffer, 64), 0) << "a big enough buffer still reads nothing";
+    const int32_t other = 1 - c.spoilt;
+    const Bytes& pixels = pictures[other].pixels;
+    EXPECT_EQ(pack.iEntryBytes(other, size), static_cast<int32_t>(pixels.size()));
+    EXPECT_EQ(size.x, pictures[other].width);
+    EXPECT_EQ(size.y, pictures[other].height);
+    ASSERT_EQ(pack.iReadEntry(other, buffer, 64), static_cast<int32_t>(pixels.size()));
+    EXPECT_EQ(Bytes(buffer, buffer + pixels.size()), pixels);
+  }
+  // A width no picture can have beside a height of 0 and a size of 0.
+  const MPicture empty[] = {MPicture(0, 0)};
+  Bytes wide = zmtools::packPictures(empty);
+  wide[4 + 8 + 3] = 0x80;  // width 2^31
+  vWrite("WIDE.KDX", wide);
+  MPicturePack pack;
+  ASSERT_TRUE(pack.bOpen("C:WIDE.KDX", 0));
+  MPoint size;
+  uint8_t b[4];
+  EXPECT_EQ(pack.iEntryBytes(0, size), 0);
+  EXPECT_EQ(size.x, 0);
+  EXPECT_EQ(pack.iReadEntry(0, b, 4), 0);
 }
 
 }  // namespace

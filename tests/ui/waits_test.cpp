@@ -215,16 +215,23 @@ TEST_F(WaitTest, TheSameQuestionGetsTheSameAnswerUntilTheMonthOrCounterChanges) 
   EXPECT_LT(sameAsFirst(), 3);
 }
 
-TEST_F(WaitTest, ACounterOfZeroDoesNotMakeEveryDrawTheSame) {
+// A counter of 0 is used as stored: every seed is 0, so every draw is the one from
+// seed 0, whatever the calendar and the terms; no draw fails or divides by it.
+TEST_F(WaitTest, ACounterOfZeroDrawsFromTheSeedZero) {
   FakeDialogGame::counter = 0;
-  std::vector<int32_t> draws;
-  for (int32_t a = 1; a <= 20; ++a) draws.push_back(iGameRandom(1000, a, 0));
-  int32_t zeros = 0;
-  for (int32_t d : draws) zeros += d == 0 ? 1 : 0;
-  EXPECT_LT(zeros, 3);
-  // It draws as a counter of 1 would.
+  const uint32_t v = iStep(0);
+  for (int32_t a = -3; a <= 20; ++a) {
+    SCOPED_TRACE(a);
+    EXPECT_EQ(iGameRandom(1000, a, 7), static_cast<int32_t>(v % 1000));
+    EXPECT_EQ(iGameRandom(3, a, 0), static_cast<int32_t>(v % 3));
+    EXPECT_EQ(bGamePercent(30, a, 7), static_cast<int32_t>(v % 100) < 30);
+    EXPECT_EQ(bGamePercent(1, a, 0), static_cast<int32_t>(v % 100) < 1);
+  }
+  // The counter of 1 that a zero used to stand for draws otherwise.
   FakeDialogGame::counter = 1;
-  for (int32_t a = 1; a <= 20; ++a) EXPECT_EQ(iGameRandom(1000, a, 0), draws[a - 1]);
+  int32_t differ = 0;
+  for (int32_t a = 1; a <= 20; ++a) differ += iGameRandom(1000, a, 7) != static_cast<int32_t>(v % 1000) ? 1 : 0;
+  EXPECT_GT(differ, 15);
 }
 
 // The seed that makes the platform generator's next draw equal r.
@@ -234,7 +241,7 @@ uint32_t iSeedBefore(uint32_t r) {
   return ((r << 16) - 12345u) * inverse;
 }
 
-TEST_F(WaitTest, AReseededCounterIsFifteenBitsAndNeverZero) {
+TEST_F(WaitTest, AReseededCounterIsFifteenBitsAndMayBeZero) {
   gRandomSeed = 4242;
   const uint32_t r = static_cast<uint32_t>(iRandomBelow(0xFFFF));
   gRandomSeed = 4242;
@@ -242,14 +249,15 @@ TEST_F(WaitTest, AReseededCounterIsFifteenBitsAndNeverZero) {
   ASSERT_EQ(FakeDialogGame::countersSet.size(), 1u);
   EXPECT_EQ(FakeDialogGame::countersSet[0], static_cast<int32_t>((r * 1103515245u + 12345u) & 0x7FFF));
 
-  // A draw whose counter would come out 0 gives 1 instead.
+  // A draw whose counter comes out 0 stores 0, as the game's record keeps it.
   uint32_t zeroing = 0;
   while (((zeroing * 1103515245u + 12345u) & 0x7FFF) != 0) ++zeroing;
   gRandomSeed = iSeedBefore(zeroing);
   ASSERT_EQ(static_cast<uint32_t>(iRandomBelow(0xFFFF)), zeroing);
   gRandomSeed = iSeedBefore(zeroing);
+  FakeDialogGame::counter = 5;
   vReseedGameCounter();
-  EXPECT_EQ(FakeDialogGame::counter, 1);
+  EXPECT_EQ(FakeDialogGame::counter, 0);
 }
 
 }  // namespace

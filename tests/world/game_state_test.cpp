@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "ui/avmgr.h"
+#include "ui/month_random.h"
 #include "world/game_state.h"
 #include "world/save_bytes.h"
 #include "world/world.h"
@@ -138,7 +141,6 @@ TEST_F(GameState, ThemesPerSlot) {
   EXPECT_EQ(gGameState.iMainTheme(2), 9);
   EXPECT_EQ(gGameState.iSetBattleTheme(8, 3), -1);
   EXPECT_EQ(gGameState.iBattleTheme(-1), -1);
-  EXPECT_EQ(gGameState.iSetRandomCounter(-5), 1);  // never 0: it seeds the month-stable draws
 }
 
 class GameStateRecord : public GameState {
@@ -207,6 +209,28 @@ TEST_F(GameStateRecord, RoundTripsByteForByte) {
   EXPECT_EQ(record(), first);
 }
 
+// The counter is kept as stored, 0 included: a game saved with 0 draws from 0 when
+// loaded and saves 0 again.
+TEST_F(GameStateRecord, ACounterOfZeroLoadsDrawsAndSavesAsStored) {
+  const struct {
+    int32_t set, stored;
+  } setter[] = {{0, 0}, {-5, 0}, {1, 1}, {32767, 32767}};
+  for (const auto& c : setter) EXPECT_EQ(gGameState.iSetRandomCounter(c.set), c.stored) << c.set;
+
+  std::vector<uint8_t> bytes = record();
+  vWriteU32(&bytes[0xCA], 0);
+  gGameState.vApplySaveRecord(bytes.data());
+  EXPECT_EQ(gGameState.iRandomCounter(), 0);
+  // Every seed of the month is 0: one generator step from 0 gives 0.
+  for (int32_t a = 1; a <= 5; ++a) EXPECT_EQ(iGameRandom(1000, a, 8), 0) << a;
+  EXPECT_TRUE(bGamePercent(1, 3, 4));
+  const std::vector<uint8_t> saved = record();
+  EXPECT_EQ(iReadS32(&saved[0xCA]), 0);
+  EXPECT_TRUE(std::equal(saved.begin(), saved.begin() + 0xCE, bytes.begin())) << "only the check word may differ";
+  gGameState.vApplySaveRecord(saved.data());
+  EXPECT_EQ(record(), saved);
+}
+
 TEST_F(GameStateRecord, LoadingClampsAndChecksWhatItReads) {
   std::vector<uint8_t> bytes = record();
   vWriteU16(&bytes[0x00], 2500);   // year past the last
@@ -236,7 +260,21 @@ TEST_F(GameStateRecord, LoadingClampsAndChecksWhatItReads) {
   EXPECT_EQ(gGameState.iBattleTheme(0), 18);
   EXPECT_EQ(gGameState.iOptionWord(), 0x021);
   EXPECT_EQ(gGameState.iMonthsPlayed(), 65535);
-  EXPECT_EQ(gGameState.iRandomCounter(), 1);
+  EXPECT_EQ(gGameState.iRandomCounter(), 0) << "a negative counter reads as 0";
+}
+
+// A theme is one of the sound manager's pieces of music: the last one is kept, one
+// past it is no theme.
+TEST_F(GameStateRecord, ThemesAreTheSoundManagersMusic) {
+  std::vector<uint8_t> bytes = record();
+  vWriteU16(&bytes[0x8A], 2);
+  vWriteU16(&bytes[0xA0], kMusicCount - 1);
+  vWriteU16(&bytes[0xB0], kMusicCount);
+  gGameState.vApplySaveRecord(bytes.data());
+  EXPECT_EQ(gGameState.iMainTheme(0), kMusicCount - 1);
+  EXPECT_EQ(gGameState.iBattleTheme(0), -1);
+  uint8_t track[kMusicEntryBytes];
+  EXPECT_TRUE(bMusicTrack(gGameState.iMainTheme(0), track));
 }
 
 TEST_F(GameStateRecord, TheTurnOrderEndsAtTheFirstEntryThatNamesNoHouse) {

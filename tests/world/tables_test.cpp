@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/sjis.h"
+#include "ui/message.h"
 #include "world/court_rank.h"
 #include "world/post.h"
 #include "world/save_bytes.h"
@@ -63,6 +64,33 @@ TEST_F(Tables, TheKindDecidesTheRaisedTroopsAndTheDescription) {
   }
   EXPECT_EQ(gTreasures[1].iBoostedTroopKind(), -1);  // not in use
   EXPECT_EQ(gTreasures[1].iKindDescriptionMessage(), 27011);
+}
+
+// The description is the text of the kind's message: block 27 of the message data
+// holds message 27000 + i as the text "D<i>".
+TEST_F(Tables, TheDescriptionIsTheTextOfTheKindsMessage) {
+  constexpr int32_t kMessages = 30;
+  std::vector<std::string> scripts;
+  for (int32_t i = 0; i < kMessages; ++i) scripts.push_back("D" + std::to_string(i) + "\x05\x05\x05");
+  std::vector<uint8_t> block(2 + 2 * kMessages, 0);
+  block[0] = kMessages;
+  for (int32_t i = 0; i < kMessages; ++i) {
+    block[2 + 2 * static_cast<size_t>(i)] = static_cast<uint8_t>(block.size());
+    block[3 + 2 * static_cast<size_t>(i)] = static_cast<uint8_t>(block.size() >> 8);
+    block.insert(block.end(), scripts[static_cast<size_t>(i)].begin(), scripts[static_cast<size_t>(i)].end());
+  }
+  ASSERT_TRUE(bPlaceMessageBlock(27, block));
+  const struct {
+    int32_t kind;
+    const char* text;
+  } cases[] = {{TREASURE_TEA_UTENSILS, "D11"}, {TREASURE_WEAPON, "D10"},     {TREASURE_SHORT_GUN, "D27"},
+               {TREASURE_BUDDHIST_BOOK, "D28"}, {TREASURE_WAR_TALE, "D29"}, {TREASURE_CROSS, "D23"},
+               {30, "D10"}};
+  for (const auto& c : cases) {
+    EXPECT_STREQ(treasureOfGrade(1, 5, c.kind).sKindDescription(), c.text) << "kind " << c.kind;
+  }
+  EXPECT_STREQ(gTreasures[1].sKindDescription(), "D11") << "not in use reads as kind 0";
+  vResetMessagesForTest();
 }
 
 TEST_F(Tables, PicturesOfTreasures) {
