@@ -609,7 +609,11 @@ bool bReadCatalogueFolder(const std::filesystem::path& folder, MMessageCatalogue
   std::error_code code;
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder, code)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".txt")
+    // Catalogue files are named for their range ("18_houses.txt"); other text files
+    // of the folder (the list of the numbers the program asks for) are not messages.
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && entry.path().extension() == ".txt" && !name.empty() &&
+        name[0] >= '0' && name[0] <= '9')
       files.push_back(entry.path());
   }
   if (code) {

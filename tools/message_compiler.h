@@ -2,7 +2,8 @@
 // the game's message data "MESSAGE.KDX", scripts in code page 932 packed in blocks
 // of a thousand messages.
 //
-// Catalogue files (*.txt, read in name order) hold one message per line:
+// Catalogue files (*.txt whose names begin with a digit, read in name order) hold
+// one message per line:
 //
 //   # a comment
 //   18015: {p1.given}よ、そなたを{t0}に任ずる。\n今後も励め。
@@ -64,7 +65,7 @@ bool bCompileMessage(std::string_view utf8, Bytes& script, std::string& error);
 // Adds the messages of one catalogue file's text; `source` names it in errors.
 bool bParseCatalogue(std::string_view utf8, const std::string& source, MMessageCatalogue& into,
                      std::string& error);
-// Reads every *.txt file of a folder, in name order.
+// Reads every catalogue file of a folder (*.txt beginning with a digit), in name order.
 bool bReadCatalogueFolder(const std::filesystem::path& folder, MMessageCatalogue& into,
                           std::string& error);
 

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,6 +162,30 @@ TEST(MessageCompilerTest, ReadsCatalogueFiles) {
     ASSERT_FALSE(zmtools::bParseCatalogue(c.text, "b.txt", copy, error));
     EXPECT_EQ(error.rfind(c.where, 0), 0u) << error;
   }
+}
+
+TEST(MessageCompilerTest, AFolderGivesOnlyItsRangeFilesInNameOrder) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("zm_catalogue_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  auto put = [&](const char* name, const char* text) {
+    std::ofstream(folder / name, std::ios::binary) << text;
+  };
+  put("18_houses.txt", "18000: b\n");
+  put("01_system.txt", "1000: a\n");
+  // Lists and notes beside the catalogue are not messages, even when they are text.
+  put("cited_numbers.txt", "1000\n18000\n");
+  put("README.md", "# notes\n");
+  zmtools::MMessageCatalogue catalogue;
+  std::string error;
+  EXPECT_TRUE(zmtools::bReadCatalogueFolder(folder, catalogue, error)) << error;
+  EXPECT_EQ(catalogue.scripts.size(), 2u);
+  EXPECT_EQ(catalogue.sources[1000], "01_system.txt:1");
+  EXPECT_EQ(catalogue.sources[18000], "18_houses.txt:1");
+  std::filesystem::remove_all(folder);
 }
 
 TEST(MessageCompilerTest, LaysOutBlocks) {
