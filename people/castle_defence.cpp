@@ -3,11 +3,20 @@
 // again (its target's land may have changed hands) and the soldiers are cut to
 // what the smaller castle can house.
 #include "people/castle.h"
-#include "people/unit_facts.h"
+#include "people/unit_mission_check.h"
+#include "units/unit.h"
 #include "world/handle_list.h"
-#include "world/record_facts.h"
 #include "world/saturating.h"
 #include "world/world.h"
+
+namespace {
+
+MUnitMissionCheck* gUnitMissionCheck = nullptr;
+
+}  // namespace
+
+void vInstallUnitMissionCheck(MUnitMissionCheck* check) { gUnitMissionCheck = check; }
+MUnitMissionCheck* pUnitMissionCheck() { return gUnitMissionCheck; }
 
 int32_t MCastle::iSubDefence(int32_t v) {
   if (!bIsValid()) return 0;
@@ -22,10 +31,11 @@ int32_t MCastle::iSubDefence(int32_t v) {
   return defence.value;
 }
 
+// The units in use stand at the front of the world's unit list.
 void vRefreshAllUnits() {
   for (int32_t i = 0; i < kUnitCount; ++i) {
     const MUnitHandle unit = gWorld.units.pAt(i);
-    if (unit.bIsNone() || !bRecordInUse(unit)) return;
-    bCheckUnitMission(unit);
+    if (unit.bIsNone() || !unit->bIsValid()) return;
+    if (gUnitMissionCheck != nullptr) gUnitMissionCheck->bCheckMission(unit);
   }
 }
