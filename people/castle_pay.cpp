@@ -2,8 +2,8 @@
 // that a person's monthly loyalty weighs it against.
 #include "people/castle.h"
 #include "people/commander.h"
+#include "units/unit.h"
 #include "world/handle_list.h"
-#include "world/record_facts.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ void vForEachPaidPerson(const MCastle& castle, bool commanders, bool leaders, Ad
     int32_t steps = 0;
     for (MUnitHandle u = castle.pUnitChain()->pHead(); !u.bIsNone() && steps < kUnitCount;
          u = MUnitChainLinks::pNext(u), ++steps) {
-      add(pUnitLeader(u), !bRecordInUse(u));
+      add(u->pLeader(), !u->bIsValid());
     }
   }
 }
