@@ -1,4 +1,4 @@
-// The pieces the property texts of houses, castles and persons are built from:
+// What the property texts of houses, castles and persons are built from:
 // numbers that give way to "0" when their digits would fill the column, and the
 // red form of a balance. Whether the finished text fits is decided once, when it
 // goes into the caller's buffer (sFitColumnText).
