@@ -270,17 +270,35 @@ class MCastle {
   bool bHostileToOwnerOf(const MCastleHandle& other) const;
 
   // --- Economy and territory --------------------------------------------------------
-  // Monthly pay: 6 × (rank + 1) of every person of the castle who is not a daimyo.
-  int32_t iGoldExpense() const;
-  // Rank + 1 summed over the castle's commanders (mask 0x1) and unit leaders (0x2).
-  int32_t iPayPoints(int32_t mask) const;
+  // The castle lives from the cells of its area: the cells within its current scale
+  // that carry its number. Income and farm value leave out cells held by an army or
+  // navy hostile to the house whose turn it is. A besieged castle earns, harvests
+  // and grows nothing and eats twice its food.
   int32_t iGoldIncome() const;
+  int32_t iPortIncome() const;
+  int32_t iMineIncome() const;
+  // Monthly pay: 6 x (rank + 1) of every person of the castle who is not a daimyo.
+  int32_t iGoldExpense() const;
   int32_t iGoldBalance() const;
+  // Gold the castle may spend on orders without running into debt.
+  int32_t iSpendableGold() const;
+  int32_t iFarmValue() const;
   int32_t iExpectedHarvest() const;
   int32_t iMonthlyFoodUse() const;
   int32_t iYearlyFoodBalance() const;
+  int32_t iSoldierGrowth() const;
+  // Rank + 1 summed over the castle's commanders (mask 0x1) and unit leaders (0x2).
+  int32_t iPayPoints(int32_t mask) const;
+  // One month of loyalty, food and pay; shortages cost soldiers.
+  void vMonthlyUpkeep();
+  bool bIsSurrounded() const;
+  bool bUprisingRisk() const;
   int32_t iStrengthEstimate() const;
+  int32_t iPortCount() const;
+  bool bHasPort() const { return iPortCount() > 0; }
+  // Claims the free cells within the current scale.
   void vMarkTerritory();
+  // Gives up its cells within the scale (0: the current one), ports and mines kept.
   void vUnmarkTerritory(int32_t scale);
 
   // --- Calendar hooks (no effect) ---------------------------------------------------
@@ -289,8 +307,13 @@ class MCastle {
   void vMonthlyHook() {}
 
   // --- Lists and save form ----------------------------------------------------------
-  // Sort value of a list column.
+  // The numbered castle properties (0..25) of the castle lists and messages: the
+  // text written into the caller's buffer (whole or not at all; the buffer is
+  // returned, the empty text without one), the sort and message value, and the
+  // picture of the cell (-1 for none).
+  const char* sColumnText(int32_t column, char* buffer, int32_t size) const;
   int32_t iColumnSortKey(int32_t column) const;
+  int32_t iPictureForColumn(int32_t column) const;
   // The 52-byte save record.
   void vWriteSaveRecord(uint8_t* record) const;
   void vReadSaveRecord(const uint8_t* record);
@@ -344,5 +367,5 @@ extern MCastle gCastles[64];
 const char* sTextOrEmpty(const char* text);
 
 // Asks every unit in use to check its mission again (after a castle's territory
-// shrank).
+// shrank), through the installed unit mission check.
 void vRefreshAllUnits();

@@ -22,6 +22,7 @@ int32_t MCastle::iSubDefence(int32_t v) {
   return defence.value;
 }
 
+// The units in use stand at the front of the world's unit list.
 void vRefreshAllUnits() {
   for (int32_t i = 0; i < kUnitCount; ++i) {
     const MUnitHandle unit = gWorld.units.pAt(i);

@@ -2,8 +2,8 @@
 // that a person's monthly loyalty weighs it against.
 #include "people/castle.h"
 #include "people/commander.h"
-#include "world/handle_list.h"
 #include "units/unit.h"
+#include "world/handle_list.h"
 
 namespace {
 

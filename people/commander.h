@@ -495,8 +495,13 @@ class MCommander {
   void vPassCourtRanksOnDeath(const MCommanderHandle& heir, int32_t gradeLimit);
 
   // --- Lists, preview and save form -------------------------------------------------
-  // Sort and message value of a numbered person property (0..56).
+  // The numbered person properties (0..56) of the person lists and messages: the
+  // text written into the caller's buffer (whole or not at all; the buffer is
+  // returned, the empty text without one), the sort and message value, and the
+  // picture of a property shown as one (-1 for none).
+  const char* sPropertyText(int32_t property, char* buffer, int32_t size) const;
   int32_t iPropertyValue(int32_t property) const;
+  int32_t iPictureProperty(int32_t property) const;
   // A scratch record takes the source's loyalty, abilities and state flags.
   void vCopyStatsForPreview(const MCommanderHandle& source);
   // The 92-byte save record.

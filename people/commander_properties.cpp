@@ -1,18 +1,123 @@
-// The number of each person property (0..56): the sort key of the person lists'
-// columns and the numeric value message texts quote. Values that do not apply to a
-// person's status are -1; names sort by record number, so that a descending sort
-// lists low numbers first.
+// The person properties (0..56): the texts of the person lists' columns, their
+// numbers (the sort keys of the columns and the values message texts quote) and
+// the pictures of the two shown as pictures. Values that do not apply to a
+// person's status show dashes and are -1; names sort by record number, so that a
+// descending sort lists low numbers first.
+#include <cstdio>
+#include <string>
+
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
+#include "people/people_tables.h"
+#include "people/property_text.h"
+#include "platform/sjis.h"
+#include "world/column_text.h"
 #include "world/court_rank.h"
 #include "world/handle_list.h"
+#include "world/world.h"
 
 namespace {
 
 int32_t iYesNo(bool yes) { return yes ? 1 : 0; }
 
+constexpr int32_t kLastPersonProperty = 56;
+
 }  // namespace
+
+const char* MCommander::sPropertyText(int32_t property, char* buffer, int32_t size) const {
+  using property_text::sNumber;
+  if (!bIsValid() || property < 0 || property > kLastPersonProperty) return sFitColumnText("", buffer, size);
+  // His house for the lists: only a daimyo or a retainer has one.
+  const MHouseHandle house = bIsDaimyoOrRetainer() ? castle->pOwner() : MHouseHandle();
+  const bool onStage = bIsOnStage();
+  const auto staged = [&](int32_t v) { return onStage ? sNumber(v, size) : std::string("---"); };
+  const auto stagedLetter = [&](int32_t aptitude) {
+    return std::string(onStage ? sAptitudeLetterText(aptitude) : SJ("－"));
+  };
+  const auto stagedMark = [&](bool yes) { return std::string(onStage ? sMarkText(yes) : SJ("－")); };
+  std::string text;
+  switch (property) {
+    case 0:
+    case 1:
+    case 2: text = sFullName(); break;
+    case 3:
+    case 4:
+    case 5: text = sFamilyName(); break;
+    case 6:
+    case 7:
+    case 8: text = sGivenName(); break;
+    case 10: text = house.bIsNone() ? SJ("－－－－") : house->sName(); break;
+    case 11: text = house.bIsNone() || castle.bIsNone() ? SJ("－－－－") : castle->sName(); break;
+    case 12: text = house.bIsNone() ? SJ("－") : sMarkText(bIsKinOf(house->pHead())); break;
+    case 13: text = sStatusName(); break;
+    case 14: text = bIsDaimyoOrRetainer() ? sRankName() : SJ("－－－"); break;
+    case 15: text = sNumber(iAge(), size); break;
+    case 16: text = bIsRetainer() ? sNumber(iYearsServed(), size) : std::string("--"); break;
+    case 17: text = bIsRetainer() ? sNumber(merit, size) : std::string("---"); break;
+    case 18: text = bIsRetainer() ? sNumber(loyalty, size) : std::string("---"); break;
+    case 19: text = staged(politics); break;
+    case 20: text = staged(combat); break;
+    case 21: text = staged(intelligence); break;
+    case 22: text = stagedLetter(iFootAptitude()); break;
+    case 23: text = stagedLetter(iCavalryAptitude()); break;
+    case 24: text = stagedLetter(iGunAptitude()); break;
+    case 25: text = stagedLetter(iNavyAptitude()); break;
+    case 26: text = bIsDaimyoOrRetainer() ? sActedText(bHasActed()) : SJ("－"); break;
+    case 27: text = bIsUprisingLeader() ? SJ("－") : sSexName(); break;
+    case 28: text = sProfessionName(); break;
+    case 29:
+      text = bIsUprisingLeader() ? std::string("---") : sNumber(iTreasuresOwnedInRange(false, 1, kTreasureCount), size);
+      break;
+    case 30: {
+      const MCourtRankHandle best = pCourtRankHeld(1);
+      text = best.bIsNone() ? SJ("－－－－－－") : best->sName();
+      break;
+    }
+    case 34: {
+      const MCommanderHandle partner = gWorld.pCommander(spouse);
+      text = !bIsUprisingLeader() && !partner.bIsNone() && partner->bIsValid() ? partner->sFullName()
+                                                                               : SJ("－－－－－－");
+      break;
+    }
+    case 35: {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "0x%04X", static_cast<unsigned>(eventFlags));
+      text = hex;
+      break;
+    }
+    case 40: text = stagedMark(bHasAgricultureSkill()); break;
+    case 41: text = stagedMark(bHasCommerceSkill()); break;
+    case 42: text = stagedMark(bHasBuildingSkill()); break;
+    case 43: text = stagedMark(bHasDiplomacySkill()); break;
+    case 44: text = stagedMark(bHasRecruitSkill()); break;
+    case 45: text = stagedMark(bHasTunnelSkill()); break;
+    case 46: text = stagedMark(bHasChargeSkill()); break;
+    case 47: text = stagedMark(bHasVolleySkill()); break;
+    case 48: text = stagedMark(bHasFirePotSkill()); break;
+    case 49: text = stagedMark(bHasMountedGunSkill()); break;
+    case 50: text = stagedMark(bIsNinja()); break;
+    case 51: text = stagedMark(bIsTeaMaster()); break;
+    case 52: text = stagedMark(bIsSwordmaster()); break;
+    case 53: text = stagedMark(bIsMonk()); break;
+    case 54: text = stagedMark(bIsChristian()); break;
+    case 55: text = onStage && bIsTraining() ? castle->sTrainingName() : SJ("－－－－"); break;
+    case 56: text = stagedMark(bHasMovementTraining()); break;
+    // The portrait (9) is drawn, not written; 31, 32, 33 and 36..39 are numbers
+    // for messages only.
+    default: break;
+  }
+  return sFitColumnText(text, buffer, size);
+}
+
+int32_t MCommander::iPictureProperty(int32_t property) const {
+  if (!bIsValid()) return -1;
+  switch (property) {
+    case 9: return iPortrait();
+    case 10: return castle->pOwner()->iCrestGraphic();
+    default: return -1;
+  }
+}
 
 int32_t MCommander::iPropertyValue(int32_t property) const {
   if (!bIsValid()) return 0;

@@ -200,14 +200,68 @@ class MHouse {
   int32_t iRaiseVassalLoyalty(int32_t base, int32_t spread);
 
   // --- Relations, alliances and marriages (kept per direction) ----------------------
+  // Every operation answers 0 (or no) and changes nothing for a house not in use or
+  // the none house as the other; setters refuse a value outside the field's range.
+  int32_t iRelation(const MHouseHandle& other) const;
+  int32_t iSetRelation(const MHouseHandle& other, int32_t value);
+  void vSetRelationBoth(const MHouseHandle& other, int32_t value);
+  int32_t iAddRelation(const MHouseHandle& other, int32_t amount);
+  // The other's new relation toward this house.
+  int32_t iAddRelationBoth(const MHouseHandle& other, int32_t amount);
+  int32_t iSubRelation(const MHouseHandle& other, int32_t amount);
+  int32_t iSubRelationBoth(const MHouseHandle& other, int32_t amount);
+  // This house's relation toward the other and the other's toward this house.
+  int32_t iSetRelationPair(const MHouseHandle& other, int32_t mine, int32_t theirs);
+  // The friendship shown for the relation: 0, 10 .. 50, then 55 .. 100.
+  int32_t iFriendshipPercent(const MHouseHandle& other) const;
+  // A new house's relations: 12 - the affinity distance of the heads with every
+  // other house, 0 with the house it left.
+  void vRelationsFromAffinity(const MHouseHandle& except);
+  int32_t iHeadAffinity(const MHouseHandle& other) const;
+  bool bHeadsAreKin(const MHouseHandle& other) const;
+
   int32_t iAlliancePoints(const MHouseHandle& other) const;
   int32_t iAllianceMax(const MHouseHandle& other) const;
   int32_t iSetAlliancePoints(const MHouseHandle& other, int32_t value);
   void vSetAlliancePointsBoth(const MHouseHandle& other, int32_t value);
+  int32_t iAddAlliancePoints(const MHouseHandle& other, int32_t amount);
+  int32_t iAddAlliancePointsBoth(const MHouseHandle& other, int32_t amount);
+  int32_t iSubAlliancePoints(const MHouseHandle& other, int32_t amount);
+  int32_t iSubAlliancePointsBoth(const MHouseHandle& other, int32_t amount);
+  // Reads this house's side only.
   bool bIsAlliedWith(const MHouseHandle& other) const;
+  bool bIsNotAllied(const MHouseHandle& other) const;
+  bool bIsAllianceFull(const MHouseHandle& other) const;
+  bool bIsAlliedWithAll() const;
+  bool bConcludeAlliance(const MHouseHandle& other);
+  // Always answers no.
+  bool bEndAlliance(const MHouseHandle& other);
+  bool bConcludeAllianceSetRelations(const MHouseHandle& other, int32_t mine, int32_t theirs);
+  bool bEndAllianceSetRelations(const MHouseHandle& other, int32_t mine, int32_t theirs);
+  // What the alliance loses each month, and the months it still lasts at that pace.
+  int32_t iAllianceMonthlyDecay(const MHouseHandle& other) const;
+  int32_t iAllianceMonthsLeft(const MHouseHandle& other) const;
+
   int32_t iMarriageTie(const MHouseHandle& other) const;
   int32_t iSetMarriageTie(const MHouseHandle& other, int32_t value);
   bool bIsMarriedTo(const MHouseHandle& other) const;
+  bool bConcludeMarriage(const MHouseHandle& other);
+  // Always answer no.
+  bool bEndMarriage(const MHouseHandle& other);
+  bool bConcludeMarriageSetRelations(const MHouseHandle& other, int32_t mine, int32_t theirs);
+  bool bEndMarriageSetRelations(const MHouseHandle& other, int32_t mine, int32_t theirs);
+  bool bEndAllMarriages();
+
+  // --- Relief between allies ----------------------------------------------------------
+  // This house is relieved by the other, which aids it; a pairing this house had
+  // before is dissolved first.
+  void vPairRelief(const MHouseHandle& other);
+  void vEndRelief();
+  bool bIsRelievedBy(const MHouseHandle& other) const;
+
+  // --- Geography ----------------------------------------------------------------------
+  // One of this house's castles neighbours a castle of the other.
+  bool bBordersHouse(const MHouseHandle& other) const;
 
   // --- Turn hooks (no effect) -------------------------------------------------------
   void vYearlyHook() {}
@@ -215,8 +269,14 @@ class MHouse {
   void vMonthlyHook() {}
 
   // --- Lists and save form ----------------------------------------------------------
-  // Sort value of a list column.
+  // The numbered house properties (0..32) of the house lists and messages: the text
+  // written into the caller's buffer (whole or not at all; the buffer is returned,
+  // the empty text without one), the sort and message value, and the picture of
+  // the cell (-1 for none). Properties 5, 6, 7, 31 and 32 are seen from the house
+  // whose turn it is.
+  const char* sColumnText(int32_t column, char* buffer, int32_t size) const;
   int32_t iColumnSortKey(int32_t column) const;
+  int32_t iPictureForColumn(int32_t column) const;
   // The 280-byte save record; nothing for a missing record.
   void vWriteSaveRecord(uint8_t* record) const;
   // The new-game flag is not used by houses.
@@ -231,6 +291,11 @@ class MHouse {
   // The linked house a getter answers, or the none house for a house not in use.
   MHouseHandle pLinkIfValid(const MHouseHandle& link) const { return bIsValid() ? link : MHouseHandle(); }
   MHouseHandle pSetLink(MHouseHandle& link, const MHouseHandle& house);
+  // The index of the other house when both this house and the other may be used by
+  // a relation operation (the other in use too, when asked); -1 otherwise.
+  int32_t iPairIndex(const MHouseHandle& other, bool otherInUse) const;
+  // Clears a target pointing at the other house.
+  void vDropTarget(const MHouseHandle& other);
 
   MCommanderHandle head;
   int32_t crest = 0;

@@ -1,0 +1,120 @@
+// A castle's land on the map: the cells it claims and gives up as its scale
+// changes, whether enemies have closed every way out of it, and whether its people
+// may rise.
+#include <cstdint>
+
+#include "map/cell_list.h"
+#include "map/hex_map.h"
+#include "people/castle.h"
+#include "people/commander.h"
+#include "people/house.h"
+#include "units/unit.h"
+
+namespace {
+
+// Every cell within the highest scale fits with room to spare (217 cells at 8).
+constexpr int32_t kReachCapacity = 512;
+
+// Regions where the lineage-37 faith is strong, and the castles that count as such
+// wherever they stand.
+constexpr int32_t kFaithRegions[] = {6, 7};
+constexpr int32_t kFaithCastles[] = {29, 32, 33};
+// Below this relation toward the lineage-37 house, its followers rise.
+constexpr int32_t kFaithTolerance = 4;
+constexpr int32_t kFaithLowestScale = 3;
+
+template <class Visit>
+void vForEachCellWithin(const MPoint& at, int32_t distance, Visit visit) {
+  uint16_t buffer[kReachCapacity];
+  MList reach(buffer, kReachCapacity);
+  reach.iPickWithinDistance(at.x, at.y, distance, 0, 0, MHouseHandle(), 0);
+  for (int32_t i = 0; i < reach.iCount(); ++i) visit(reach.ptItem(i));
+}
+
+// Sea, mountains, the palace and estuaries belong to no castle.
+bool bClaimable(const MPoint& cell) {
+  switch (gHexMap.iCellKind(cell)) {
+    case KIND_SEA:
+    case TCLASS_MOUNTAINS:
+    case TCLASS_PALACE:
+    case KIND_ESTUARY: return false;
+    default: return !gHexMap.bIsBlocked(cell);
+  }
+}
+
+// Ports and mines stay with the castle that holds them whatever its scale.
+bool bKeptOnRelease(const MPoint& cell) {
+  const int32_t kind = gHexMap.iCellKind(cell);
+  return kind == KIND_PORT || kind == static_cast<int32_t>(KIND_FEATURE_BASE) + static_cast<int32_t>(FCLASS_GOLD_MINE);
+}
+
+// The house whose head is of lineage 37, kept between calls and looked up again
+// once it no longer qualifies.
+MHouseHandle gLineage37House;
+
+MHouseHandle pLineage37House() {
+  const MHouseHandle kept = gLineage37House;
+  if (!kept.bIsNone() && kept->bIsValid() && kept->pHead()->bOfLineage37()) return kept;
+  gLineage37House = MHouseHandle();
+  for (MHouse& house : gHouses) {
+    if (house.bIsValid() && house.pHead()->bOfLineage37()) {
+      gLineage37House = MHouseHandle(house);
+      break;
+    }
+  }
+  return gLineage37House;
+}
+
+}  // namespace
+
+void MCastle::vMarkTerritory() {
+  if (!bIsValid()) return;
+  vForEachCellWithin(position, iScale(), [this](const MPoint& cell) {
+    if (bClaimable(cell) && gHexMap.iCastleNo(cell) == 0) gHexMap.iSetCastleNo(cell, id);
+  });
+}
+
+void MCastle::vUnmarkTerritory(int32_t scale) {
+  if (!bIsValid()) return;
+  vForEachCellWithin(position, scale == 0 ? iScale() : scale, [this](const MPoint& cell) {
+    if (!bKeptOnRelease(cell) && gHexMap.iCastleNo(cell) == id) gHexMap.iSetCastleNo(cell, 0);
+  });
+}
+
+// A way out is closed by ground no unit can stand on, or by an army or navy of a
+// house that is neither the owner nor its ally. An ownerless castle is closed in
+// by ground alone.
+bool MCastle::bIsSurrounded() const {
+  if (!bIsValid()) return false;
+  uint16_t buffer[8];
+  MList around(buffer, 8);
+  around.iPickNeighbours(position.x, position.y, 0, 0, MHouseHandle(), 0);
+  // A castle off the map has no way out to close.
+  if (around.iCount() == 0) return false;
+  const MHouseHandle o = pOwner();
+  for (int32_t i = 0; i < around.iCount(); ++i) {
+    const MPoint cell = around.ptItem(i);
+    if (!gHexMap.bIsPassable(cell)) continue;
+    if (o.bIsNone()) return false;
+    const MUnitHandle army = gHexMap.pUnitAt(cell, MHexMap::UNIT_ARMY_OR_NAVY);
+    if (army.bIsNone()) return false;
+    const MHouseHandle house = army->pHouse();
+    if (house == o || house->bIsAlliedWith(o)) return false;
+  }
+  return true;
+}
+
+bool MCastle::bUprisingRisk() const {
+  if (!bIsValid()) return false;
+  bool faithful = false;
+  const int32_t region = gHexMap.iRegion(position);
+  for (int32_t r : kFaithRegions) faithful = faithful || region == r;
+  for (int32_t c : kFaithCastles) faithful = faithful || id == c;
+  if (!faithful || iScale() < kFaithLowestScale) return false;
+  const MHouseHandle faith = pLineage37House();
+  if (faith.bIsNone()) return true;
+  const MHouseHandle o = pOwner();
+  if (o.bIsNone() || !o->bIsValid()) return false;
+  if (o == faith || o->bIsAlliedWith(faith)) return false;
+  return o->iRelation(faith) < kFaithTolerance;
+}

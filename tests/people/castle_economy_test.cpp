@@ -1,0 +1,307 @@
+// A castle's economy and land: income, harvest and food use, soldier growth, the
+// monthly upkeep with its shortages, the besieged test, uprising risk, the
+// strength estimate, and claiming and releasing cells as the scale changes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "map/hex_map.h"
+#include "people/castle.h"
+#include "people/commander.h"
+#include "people/house.h"
+#include "units/unit_missions.h"
+#include "units/unit.h"
+#include "tests/support/world_builder.h"
+#include "tests/support/game_test.h"
+
+namespace {
+
+const MPoint kAt(50, 50);
+
+// Records the units whose missions were checked.
+class RecordingMissionCheck : public MUnitMissionChecks {
+ public:
+  bool bCheckMission(const MUnitHandle& unit) override {
+    checked.push_back(unit->iNumber());
+    return true;
+  }
+  bool bRetargetToCommander(const MUnitHandle&, const MCommanderHandle&) override { return true; }
+  std::vector<int32_t> checked;
+};
+
+class CastleEconomy : public zmtest::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    gHexMap.vClear();
+    // Hills: land a castle claims that brings nothing by itself.
+    for (int32_t x = 30; x <= 70; ++x) {
+      for (int32_t y = 30; y <= 70; ++y) gHexMap.iSetTerrain(MPoint(x, y), TERRAIN_HILLS);
+    }
+    world.calendar(1560, 5);
+    oda = &world.house(1, world.person(1, "織田", "信長"));
+    imagawa = &world.house(2, world.person(2, "今川", "義元"));
+    castle = &world.castle(5, "岐阜", oda, kAt);
+    castle->iSetDefence(0);
+    castle->vMarkTerritory();
+  }
+  void TearDown() override {
+    gHexMap.vClear();
+    vInstallUnitMissionChecks(nullptr);
+    GameTest::TearDown();
+  }
+
+  // The cells at exactly distance d from the castle.
+  static std::vector<MPoint> vRing(int32_t d) {
+    std::vector<MPoint> ring;
+    for (int32_t x = 30; x <= 70; ++x) {
+      for (int32_t y = 30; y <= 70; ++y) {
+        if (gHexMap.iDistance(kAt, MPoint(x, y)) == d) ring.push_back(MPoint(x, y));
+      }
+    }
+    return ring;
+  }
+
+  void vCloseEveryWayOut() {
+    for (const MPoint& cell : vRing(1)) gHexMap.iSetTerrain(cell, TERRAIN_SEA);
+  }
+
+  zmtest::WorldBuilder world;
+  MHouse* oda = nullptr;
+  MHouse* imagawa = nullptr;
+  MCastle* castle = nullptr;
+};
+
+TEST_F(CastleEconomy, IncomeCountsTownsBarriersPlainsAndTheSites) {
+  const std::vector<MPoint> ring = vRing(1);
+  ASSERT_GE(ring.size(), 4u);
+  ASSERT_EQ(gHexMap.iCastleNo(ring[0]), 5) << "the castle claimed its land at scale 1";
+  gHexMap.iSetFeature(ring[0], FEATURE_TOWN_3);  // 18
+  gHexMap.iSetFeature(ring[1], FEATURE_BARRIER);  // 3
+  gHexMap.iSetTerrain(ring[2], TERRAIN_PLAIN);    // 1
+  gHexMap.iSetTerrain(ring[3], TERRAIN_PLAIN);
+  gHexMap.iSetFeature(ring[3], FEATURE_GOLD_3);  // paid through its site only
+  // Sites count wherever they lie once they carry the castle's number.
+  const MPoint mine = ptGoldMineSite(0);
+  const MPoint port = ptPortSite(0);
+  gHexMap.iSetTerrain(mine, TERRAIN_HILLS);
+  gHexMap.iSetFeature(mine, FEATURE_GOLD_2);
+  gHexMap.iSetCastleNo(mine, 5);
+  gHexMap.iSetTerrain(port, TERRAIN_BEACH);
+  gHexMap.iSetFeature(port, FEATURE_PORT);
+  gHexMap.iSetCastleNo(port, 5);
+
+  EXPECT_EQ(castle->iMineIncome(), 22);
+  EXPECT_EQ(castle->iPortIncome(), 14);
+  EXPECT_EQ(castle->iPortCount(), 1);
+  EXPECT_TRUE(castle->bHasPort());
+  EXPECT_EQ(castle->iGoldIncome(), (18 + 3 + 1 + 22 + 14) * 4);
+  EXPECT_EQ(oda->iTotalGoldIncome(), castle->iGoldIncome());
+
+  gHexMap.iSetCastleNo(ring[0], 6);
+  EXPECT_EQ(castle->iGoldIncome(), (3 + 1 + 22 + 14) * 4) << "a cell of another castle's land is not counted";
+}
+
+TEST_F(CastleEconomy, MerchantCitiesHaveABaseIncome) {
+  struct Case {
+    int32_t id;
+    int32_t income;
+  };
+  const Case cases[] = {{6, 88}, {25, 120}, {27, 80}, {26, 0}};
+  for (const Case& c : cases) {
+    MCastle& city = world.castle(c.id, "町", oda, MPoint(60 + c.id % 5, 40));
+    EXPECT_EQ(city.iGoldIncome(), c.income) << "castle " << c.id;
+  }
+}
+
+TEST_F(CastleEconomy, HarvestAndFoodUse) {
+  const std::vector<MPoint> ring = vRing(1);
+  gHexMap.iSetFeature(ring[0], FEATURE_FIELD);    // 4
+  gHexMap.iSetFeature(ring[1], FEATURE_PADDY_3);  // 12
+  castle->iSetSoldiers(3000);
+  castle->iSetWounded(600);
+  EXPECT_EQ(castle->iFarmValue(), 16);
+  EXPECT_EQ(castle->iExpectedHarvest(), 16 * 123);
+  EXPECT_EQ(castle->iMonthlyFoodUse(), 120);
+  EXPECT_EQ(castle->iYearlyFoodBalance(), 16 * 123 - 12 * 120);
+}
+
+TEST_F(CastleEconomy, ASurroundedCastleEarnsNothingAndEatsDouble) {
+  const std::vector<MPoint> ring = vRing(1);
+  gHexMap.iSetFeature(ring[0], FEATURE_TOWN_1);
+  gHexMap.iSetFeature(ring[1], FEATURE_PADDY_1);
+  castle->iSetSoldiers(3000);
+  castle->iSetFood(1000);
+  castle->iSetDefence(250);
+  castle->vMarkTerritory();
+  const MPoint village = vRing(2)[0];
+  gHexMap.iSetFeature(village, FEATURE_VILLAGE);
+  ASSERT_FALSE(castle->bIsSurrounded());
+  ASSERT_GT(castle->iGoldIncome(), 0);
+  ASSERT_GT(castle->iExpectedHarvest(), 0);
+  ASSERT_GT(castle->iSoldierGrowth(), 0);
+  EXPECT_EQ(castle->iMonthlyFoodUse(), 100);
+
+  vCloseEveryWayOut();
+  EXPECT_TRUE(castle->bIsSurrounded());
+  EXPECT_EQ(castle->iGoldIncome(), 0);
+  EXPECT_EQ(castle->iExpectedHarvest(), 0);
+  EXPECT_EQ(castle->iSoldierGrowth(), 0);
+  EXPECT_EQ(castle->iMonthlyFoodUse(), 200);
+}
+
+TEST_F(CastleEconomy, SoldierGrowthFromVillages) {
+  const MPoint village = vRing(1)[0];
+  gHexMap.iSetFeature(village, FEATURE_VILLAGE);
+  castle->iSetFood(10);
+  EXPECT_EQ(castle->iSoldierGrowth(), 88) << "(1 + 3) x isqrt(500)";
+  oda->bMarkCourtEnemy();
+  EXPECT_EQ(castle->iSoldierGrowth(), 44) << "halved for an enemy of the court";
+  oda->bUnmarkCourtEnemy();
+  gHexMap.iSetFlags(village, CELL_FLOODED);
+  EXPECT_EQ(castle->iSoldierGrowth(), 60) << "a flooded village counts 1: 4 x isqrt(250)";
+  castle->iSetFood(0);
+  EXPECT_EQ(castle->iSoldierGrowth(), 0) << "no food, no growth";
+  castle->iSetFood(10);
+  castle->pSetOwner(MHouseHandle());
+  EXPECT_EQ(castle->iSoldierGrowth(), 0) << "no owner, no growth";
+}
+
+TEST_F(CastleEconomy, MonthlyUpkeepStarvesTheTroopsItCannotFeed) {
+  struct Case {
+    int32_t soldiers;
+    int32_t wounded;
+    int32_t food;
+    int32_t soldiersAfter;
+    int32_t woundedAfter;
+    int32_t foodAfter;
+  };
+  const Case cases[] = {
+      {30, 0, 0, 24, 0, 0},           // needs 1: loses (2 x 30 + 9) / 10 = 6
+      {3000, 0, 90, 2940, 0, 0},      // needs 100: loses (2 x 300 + 9) / 10 = 60
+      {3000, 0, 200, 3000, 0, 100},   // enough food: nothing lost
+      {2700, 300, 0, 2160, 240, 0},   // the wounded starve alike: (2 x 300 + 9) / 10 = 60
+      {2700, 300, 90, 2700, 300, 0},  // 90 food feeds all 2700 soldiers: nobody starves
+  };
+  for (const Case& c : cases) {
+    castle->iSetSoldiers(c.soldiers);
+    castle->iSetWounded(c.wounded);
+    castle->iSetFood(c.food);
+    castle->vMonthlyUpkeep();
+    EXPECT_EQ(castle->iSoldiers(), c.soldiersAfter) << c.soldiers << " soldiers, " << c.food << " food";
+    EXPECT_EQ(castle->iWounded(), c.woundedAfter) << c.soldiers << " soldiers, " << c.food << " food";
+    EXPECT_EQ(castle->iFood(), c.foodAfter) << c.soldiers << " soldiers, " << c.food << " food";
+  }
+}
+
+TEST_F(CastleEconomy, PayAndDebt) {
+  MCommander& daimyo = *oda->pHead();
+  MCommander& elder = world.person(10, "柴田", "勝家");
+  daimyo.iSetRank(RANK_DAIMYO);
+  elder.iSetRank(RANK_SENIOR_ELDER);
+  elder.iSetLoyalty(80);
+  world.stay(daimyo, *castle).stay(elder, *castle);
+  EXPECT_EQ(castle->iGoldExpense(), 30) << "the daimyo draws no pay";
+  EXPECT_EQ(castle->iPayPoints(1), 6 + 5) << "but counts in the pay points";
+  castle->iSetGold(20);
+  EXPECT_EQ(castle->iSpendableGold(), 0) << "20 + 12 x (0 - 30) is below 0";
+  castle->vMonthlyUpkeep();
+  EXPECT_EQ(castle->iGold(), 0) << "the debt is not carried";
+  EXPECT_LT(elder.iLoyalty(), 80) << "unpaid retainers grow less loyal";
+
+  castle->iSetGold(1000);
+  gHexMap.iSetFeature(vRing(1)[0], FEATURE_TOWN_3);
+  EXPECT_EQ(castle->iSpendableGold(), 800) << "a castle in credit may spend four fifths";
+}
+
+TEST_F(CastleEconomy, AScaleDropReleasesTheOuterRingButKeepsPortsAndMines) {
+  RecordingMissionCheck check;
+  vInstallUnitMissionChecks(&check);
+  world.unitRecords();
+  MCommander& leader = world.person(20, "滝川", "一益");
+  world.unit(1, leader, castle, UNIT_ARMY, MPoint(45, 45));
+  world.finish();
+
+  castle->iSetDefence(250);
+  castle->iSetSoldiers(15000);
+  ASSERT_EQ(castle->iScale(), 3);
+  const std::vector<MPoint> outer = vRing(3);
+  ASSERT_GE(outer.size(), 4u);
+  gHexMap.iSetFeature(outer[0], FEATURE_PORT);
+  gHexMap.iSetFeature(outer[1], FEATURE_GOLD_1);
+  gHexMap.iSetCastleNo(outer[2], 6);  // claimed first by a neighbour
+  gHexMap.iSetTerrain(outer[3], TERRAIN_MOUNTAINS);
+  castle->vMarkTerritory();
+  ASSERT_EQ(gHexMap.iCastleNo(outer[0]), 5);
+  ASSERT_EQ(gHexMap.iCastleNo(outer[2]), 6) << "a cell already claimed is left to its castle";
+  ASSERT_EQ(gHexMap.iCastleNo(outer[3]), 0) << "mountains belong to nobody";
+
+  castle->iSubDefence(50);
+  EXPECT_EQ(castle->iScale(), 3);
+  EXPECT_TRUE(check.checked.empty()) << "no drop, no release";
+
+  EXPECT_EQ(castle->iSubDefence(100), 100);
+  ASSERT_EQ(castle->iScale(), 2);
+  EXPECT_EQ(gHexMap.iCastleNo(outer[0]), 5) << "the port stays";
+  EXPECT_EQ(gHexMap.iCastleNo(outer[1]), 5) << "the mine stays";
+  EXPECT_EQ(gHexMap.iCastleNo(outer[2]), 6);
+  for (size_t i = 4; i < outer.size(); ++i) EXPECT_EQ(gHexMap.iCastleNo(outer[i]), 0) << "outer cell " << i;
+  for (const MPoint& cell : vRing(2)) EXPECT_EQ(gHexMap.iCastleNo(cell), 5);
+  EXPECT_EQ(castle->iSoldiers(), MCastle::iSoldierCapacityOfScale(2));
+  EXPECT_EQ(check.checked, std::vector<int32_t>{1});
+}
+
+TEST_F(CastleEconomy, UprisingRiskNearTheFaithful) {
+  castle->iSetDefence(250);
+  gHexMap.iSetFlags(kAt, 7 << 12);
+  EXPECT_TRUE(castle->bUprisingRisk()) << "region 7 at scale 3, and no house of the faith";
+  castle->iSetDefence(150);
+  EXPECT_FALSE(castle->bUprisingRisk()) << "scale 2 is too small";
+  castle->iSetDefence(250);
+
+  MCommander& abbot = world.person(30, "本願寺", "顕如");
+  abbot.iSetLineage(kLineage37);
+  MHouse& faith = world.house(3, abbot);
+  oda->iSetRelation(faith, 3);
+  EXPECT_TRUE(castle->bUprisingRisk());
+  oda->iSetRelation(faith, 4);
+  EXPECT_FALSE(castle->bUprisingRisk());
+  oda->iSetRelation(faith, 0);
+  oda->iSetAlliancePoints(faith, 10);
+  EXPECT_FALSE(castle->bUprisingRisk()) << "allies of the faith are safe";
+
+  MCastle& elsewhere = world.castle(8, "城", oda, MPoint(40, 40));
+  elsewhere.iSetDefence(250);
+  gHexMap.iSetFlags(MPoint(40, 40), 3 << 12);
+  EXPECT_FALSE(elsewhere.bUprisingRisk());
+  MCastle& listed = world.castle(29, "城", imagawa, MPoint(40, 60));
+  listed.iSetDefence(250);
+  EXPECT_TRUE(listed.bUprisingRisk()) << "castle 29 counts wherever it stands";
+}
+
+TEST_F(CastleEconomy, StrengthEstimate) {
+  world.unitRecords();
+  MCommander& leader = world.person(20, "滝川", "一益");
+  MUnit& army = world.unit(1, leader, castle, UNIT_ARMY, MPoint(45, 45));
+  army.iSetSectionSoldiers(0, 200);
+  army.iSetSectionSoldiers(1, 100);
+  world.finish();
+  world.stay(*oda->pHead(), *castle);
+  castle->iSetSoldiers(1000);
+  castle->iSetWounded(100);
+  // Units' troops, 500 per person and unit, half the wounded, a fifth of the
+  // capacity and the soldiers.
+  EXPECT_EQ(castle->iStrengthEstimate(), 300 + 500 * 2 + 50 + 8000 / 5 + 1000);
+}
+
+TEST_F(CastleEconomy, AnInvalidCastleAnswersZero) {
+  MCastle& unused = gCastles[40];
+  EXPECT_EQ(unused.iGoldIncome(), 0);
+  EXPECT_EQ(unused.iMonthlyFoodUse(), 0);
+  EXPECT_EQ(unused.iSoldierGrowth(), 0);
+  EXPECT_FALSE(unused.bIsSurrounded());
+  EXPECT_FALSE(unused.bUprisingRisk());
+  EXPECT_EQ(unused.iStrengthEstimate(), 0);
+}
+
+}  // namespace
