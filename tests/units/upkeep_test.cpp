@@ -253,30 +253,57 @@ TEST_F(Upkeep, FinishedWorksChangeTheMapAndEndTheMission) {
   const struct {
     int32_t kind;
     int32_t state;
+    int32_t terrain;
     int32_t featureBefore;
     int32_t featureAfter;
+    int32_t merit;
   } cases[] = {
-      {UNIT_COMMERCE, COMMAND_BUILD_TOWN, FEATURE_NONE, FEATURE_TOWN_1},
-      {UNIT_COMMERCE, COMMAND_BUILD_TOWN, FEATURE_TOWN_1, FEATURE_TOWN_2},
-      {UNIT_COMMERCE, COMMAND_BUILD_BARRIER, FEATURE_NONE, FEATURE_BARRIER},
-      {UNIT_FARMING, COMMAND_FLOOD_CONTROL, 40, 20},
-      {UNIT_FARMING, COMMAND_FLOOD_CONTROL, 56, 64},
-      {UNIT_FARMING, COMMAND_FLOOD_CONTROL, 50, 30},
-      {UNIT_FARMING, COMMAND_FLOOD_CONTROL, 60, 68},
-      {UNIT_BUILDING, COMMAND_BUILD_VILLAGE, FEATURE_NONE, FEATURE_VILLAGE},
-      {UNIT_BUILDING, COMMAND_BUILD_SMITHY, FEATURE_NONE, FEATURE_SMITHY},
-      {UNIT_BUILDING, COMMAND_BUILD_CHURCH, FEATURE_NONE, FEATURE_CHURCH},
+      {UNIT_FARMING, COMMAND_RECLAIM, TERRAIN_PLAIN, FEATURE_NONE, FEATURE_FIELD, 4},
+      {UNIT_FARMING, COMMAND_RECLAIM, TERRAIN_MARSH, FEATURE_NONE, FEATURE_PADDY_1, 4},
+      {UNIT_FARMING, COMMAND_RECLAIM, TERRAIN_MARSH, FEATURE_PADDY_1, FEATURE_PADDY_2, 7},
+      {UNIT_FARMING, COMMAND_RECLAIM, TERRAIN_MARSH, FEATURE_PADDY_2, FEATURE_PADDY_3, 12},
+      {UNIT_COMMERCE, COMMAND_BUILD_TOWN, TERRAIN_PLAIN, FEATURE_NONE, FEATURE_TOWN_1, 4},
+      {UNIT_COMMERCE, COMMAND_BUILD_TOWN, TERRAIN_PLAIN, FEATURE_TOWN_1, FEATURE_TOWN_2, 7},
+      {UNIT_COMMERCE, COMMAND_BUILD_TOWN, TERRAIN_PLAIN, FEATURE_TOWN_2, FEATURE_TOWN_3, 12},
+      {UNIT_COMMERCE, COMMAND_BUILD_BARRIER, TERRAIN_ROAD_FIRST, FEATURE_NONE, FEATURE_BARRIER, 3},
+      {UNIT_FARMING, COMMAND_FLOOD_CONTROL, TERRAIN_PLAIN, 40, 20, 6},
+      {UNIT_FARMING, COMMAND_FLOOD_CONTROL, TERRAIN_PLAIN, 56, 64, 6},
+      {UNIT_FARMING, COMMAND_FLOOD_CONTROL, TERRAIN_PLAIN, 50, 30, 6},
+      {UNIT_FARMING, COMMAND_FLOOD_CONTROL, TERRAIN_PLAIN, 60, 68, 6},
+      {UNIT_FARMING, COMMAND_FLOOD_CONTROL, TERRAIN_PLAIN, 20, 20, 6},
+      {UNIT_BUILDING, COMMAND_BUILD_CASTLE, TERRAIN_PLAIN, FEATURE_NONE, FEATURE_BRANCH_CASTLE, 8},
+      {UNIT_BUILDING, COMMAND_BUILD_VILLAGE, TERRAIN_PLAIN, FEATURE_NONE, FEATURE_VILLAGE, 6},
+      {UNIT_BUILDING, COMMAND_BUILD_SMITHY, TERRAIN_PLAIN, FEATURE_NONE, FEATURE_SMITHY, 12},
+      {UNIT_BUILDING, COMMAND_BUILD_CHURCH, TERRAIN_PLAIN, FEATURE_NONE, FEATURE_CHURCH, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "state " << c.state << " feature " << c.featureBefore);
+    gHexMap.iSetTerrain(kCell, c.terrain);
     gHexMap.iSetFeature(kCell, c.featureBefore);
+    leader->iSetMerit(0);
     MUnit& u = rWorker(c.kind, c.state, 5);
     u.vMonthlyUpkeep();
     EXPECT_EQ(gHexMap.iFeature(kCell), c.featureAfter);
+    // A computer house's leader earns merit twice over.
+    EXPECT_EQ(leader->iMerit(), 2 * c.merit);
     EXPECT_EQ(u.iMission(), COMMAND_NONE);
     EXPECT_EQ(u.iTargetKind(), TARGET_NONE);
     EXPECT_EQ(u.iWorkLeft(), 0);
   }
+}
+
+TEST_F(Upkeep, ABranchCastleAddsAFortUpToTheCastlesScale) {
+  leader->iSetPolitics(90);
+  gHexMap.iSetCastleNo(kCell, castleA->iId());
+  castleA->iSetFortsMax(10);
+  castleA->iSetForts(castleA->iScale() - 1);
+  MUnit& u = rWorker(UNIT_BUILDING, COMMAND_BUILD_CASTLE, 5);
+  u.vMonthlyUpkeep();
+  EXPECT_EQ(castleA->iForts(), castleA->iScale());
+  gHexMap.iSetFeature(kCell, FEATURE_NONE);
+  MUnit& again = rWorker(UNIT_BUILDING, COMMAND_BUILD_CASTLE, 5);
+  again.vMonthlyUpkeep();
+  EXPECT_EQ(castleA->iForts(), castleA->iScale());
 }
 
 TEST_F(Upkeep, WorkInProgressCountsDownAndTeachesTheLeader) {
@@ -355,6 +382,29 @@ TEST_F(Upkeep, ARoninAtHisTargetPicksTheNextAndWalks) {
   EXPECT_EQ(u.iTargetKind(), TARGET_CELL);
   EXPECT_EQ(u.iTargetId(), iPackCell(steps.destination));
   EXPECT_EQ(steps.walked.size(), 1u);
+}
+
+}  // namespace
+}  // namespace zmtest
+
+namespace zmtest {
+namespace {
+
+TEST_F(Upkeep, APlayersStarvingArmyIsShownOnTheMap) {
+  houseA->bMarkPlayer();
+  MUnit& u = rArmy(*leader, castleA, {100}, 0);
+  u.vMonthlyUpkeep();
+  // Once as the army starves, once as it is lost.
+  ASSERT_EQ(steps.centred.size(), 2u);
+  EXPECT_EQ(steps.centred[0].x, kCell.x);
+  EXPECT_EQ(steps.centred[0].y, kCell.y);
+  EXPECT_EQ(steps.sentHome.size(), 1u);
+}
+
+TEST_F(Upkeep, AComputerArmyIsNotShown) {
+  MUnit& u = rArmy(*leader, castleA, {100}, 0);
+  u.vMonthlyUpkeep();
+  EXPECT_TRUE(steps.centred.empty());
 }
 
 }  // namespace
