@@ -10,6 +10,11 @@
 namespace zmtest {
 namespace {
 
+MPoint ptNext(MPoint p, int32_t dir) {
+  bStepCell(p, dir);
+  return p;
+}
+
 class RecordingSteps final : public MUnitUpkeepSteps {
  public:
   void vCentreOn(const MPoint& cell) override { centred.push_back(cell); }
@@ -371,6 +376,37 @@ TEST_F(Upkeep, CastleRepairs) {
   u.iSetMission(COMMAND_REPAIR, TARGET_CASTLE, castleA->iId(), 10);
   u.vMonthlyUpkeep();
   EXPECT_EQ(u.iMission(), COMMAND_NONE);
+}
+
+TEST_F(Upkeep, AFinishedRepairSendsTheOtherRepairersOff) {
+  castleA->iSetDefenceMax(1000);
+  castleA->iSetDefence(998);  // (1000 - 998) / 40 + 2 = 2 more
+  castleA->iSetGold(1000);
+  const MPoint site = castleA->pPosition();
+  MUnit& u = world.unit(1, *leader, castleA, UNIT_BUILDING, ptNext(site, 0));
+  MUnit& other = world.unit(2, rRetainer(4, *castleA), castleA, UNIT_BUILDING, ptNext(site, 1));
+  MUnit& far = world.unit(3, rRetainer(5, *castleA), castleA, UNIT_BUILDING, MPoint(30, 30));
+  for (MUnit* w : {&u, &other, &far}) w->iSetMission(COMMAND_REPAIR, TARGET_CASTLE, castleA->iId(), kOpenEndedRepair);
+  leader->iSetMerit(0);
+  u.vMonthlyUpkeep();
+  EXPECT_EQ(castleA->iDefence(), 1000);
+  EXPECT_EQ(u.iMission(), COMMAND_NONE);
+  EXPECT_EQ(other.iMission(), COMMAND_NONE);
+  EXPECT_EQ(far.iMission(), COMMAND_REPAIR);
+  // 2 for the repair and 2 for the other party, each doubled for the computer.
+  EXPECT_EQ(leader->iMerit(), 8);
+}
+
+TEST_F(Upkeep, APlayersRepairersWaitForGold) {
+  houseA->bMarkPlayer();
+  castleA->iSetDefenceMax(1000);
+  castleA->iSetDefence(100);
+  castleA->iSetGold(0);
+  MUnit& u = world.unit(1, *leader, castleA, UNIT_BUILDING, MPoint(21, 20));
+  u.iSetMission(COMMAND_REPAIR, TARGET_CASTLE, castleA->iId(), kOpenEndedRepair);
+  u.vMonthlyUpkeep();
+  EXPECT_EQ(u.iMission(), COMMAND_REPAIR);
+  EXPECT_EQ(castleA->iDefence(), 100);
 }
 
 TEST_F(Upkeep, ARoninAtHisTargetPicksTheNextAndWalks) {
