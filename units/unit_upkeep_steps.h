@@ -1,6 +1,6 @@
 // The parts of a unit's month that other subsystems carry out: the map following
 // an event, sending a beaten army home, and the ronin's wanderings. The turn engine
-// installs its own steps; until then the quiet steps below stand in, and tests
+// installs its own steps; until then quiet steps stand in, and tests
 // install recording ones.
 #pragma once
 

@@ -78,7 +78,8 @@ TEST_F(Upkeep, FeedingAndStarving) {
     bool sentHome;
   } cases[] = {
       {"all lost", {1000}, 49, STATUS_RETAINER, {0}, 0, 700, true},
-      {"survives with ten", {10, 1000}, 0, STATUS_RETAINER, {1, 9}, 0, 0, false},
+      {"1010 survive with ten", {1000, 10}, 0, STATUS_RETAINER, {10, 0}, 0, 0, false},
+      {"section 0 refilled", {10, 1000}, 0, STATUS_RETAINER, {1, 9}, 0, 0, false},
       {"smallest emptied first", {500, 500, 19}, 0, STATUS_RETAINER, {10, 10, 0}, 0, 0, false},
       {"fed", {1000}, 120, STATUS_RETAINER, {1000}, 70, 0, false},
       {"independent eats nothing", {1000}, 0, STATUS_INDEPENDENT, {1000}, 0, 0, false},
