@@ -352,6 +352,41 @@ class MUnit {
   // Armies and navies of the house on the four cells next to the unit.
   int32_t iAdjacentArmiesOfHouse(const MHouseHandle& house) const;
 
+  // --- The month: upkeep and work --------------------------------------------------
+  void vMonthlyUpkeep();
+  void vArmyUpkeep();
+  void vTransportUpkeep();
+  void vFarmingWork();
+  void vCommerceWork();
+  void vBuildingWork();
+  void vRepairWork();
+  void vRoninWander();
+  void vAgricultureExperience();
+  void vCommerceExperience();
+  void vBuildingExperience();
+  // The yearly and seasonal steps of a unit: nothing changes.
+  void vNoop1() const;
+  void vNoop2() const;
+
+  // --- Work arithmetic --------------------------------------------------------------
+  // Total work points of the work at the cell; -1 for a state that is not a priced work.
+  int32_t iWorkCostAt(int32_t state, const MPoint& cell) const;
+  // This month's work points of the own mission or of a work state; -1 without a rate.
+  int32_t iMonthlyWorkRate(bool halve) const;
+  int32_t iWorkRateFor(int32_t state, bool halve) const;
+  // Months the work takes at the unit's cell (state -1: the own mission); -1 for work
+  // below 1, 0 for the open-ended repair or a rate of 0.
+  int32_t iWorkMonths(int32_t work, int32_t state) const;
+  int32_t iMonthsToFinish() const;
+
+  // --- Cell tests of the works that the missions repeat on arrival (mode 1 also
+  // tests the home castle's gold) ---------------------------------------------------
+  bool bCanReclaimAt(const MPoint& cell, int32_t mode) const;
+  bool bCanTameRiverAt(const MPoint& cell, int32_t mode) const;
+  bool bCanBuildTownAt(const MPoint& cell, int32_t mode) const;
+
+  // --- List columns (0..38) --------------------------------------------------------
+  const char* sColumnText(int32_t column, char* buffer, int32_t length) const;
   // Sort value of a list key.
   int32_t iSortKey(int32_t key) const;
   // The 82-byte save record.
@@ -387,6 +422,15 @@ class MUnit {
                     int32_t targetKind, int32_t targetId);
   bool bCreateWorkParty(const MCommanderHandle& leader, int32_t kind, const MPoint& cell, int32_t facing, int32_t work,
                         const MPoint& workCell, int32_t firstWork, int32_t lastWork);
+  // One month of a work party: the points, the leader's experience, the finish.
+  void vWorkMonth(int32_t workKind);
+  // The finished work changes the map; false when a river code leaves nothing to do.
+  bool bCompleteWork();
+  void vGainWorkExperience(int32_t workKind);
+  void vStarve(int32_t need);
+  void vRecoverSections();
+  // The leader speaks message n when the house is a player's, the map following him.
+  void vLeaderSays(uint16_t n) const;
   // Undoes a creation that cannot go on.
   void vUndoCreation();
   // A religious rising gives section 0 an extra share and brings provisions.

@@ -53,10 +53,7 @@ int32_t MUnit::iSortKey(int32_t column) const {
       if (!own) return kNotApplicable;
       if (missionState == COMMAND_NONE || targetKind == TARGET_NONE) return 0;
       return TARGET_CELL + 1 - targetKind;
-    case 13:
-      // The months a work party still needs come from the monthly work rates,
-      // which no unit answers yet.
-      return kNotApplicable;
+    case 13: return own && bIsWorkUnit() ? iMonthsToFinish() : kNotApplicable;
     case 20: return army && bHasCannon() ? 1 : 0;
     case 21: return army && bHasIronclad() ? 1 : 0;
     case 22: return bLeaderHasActed() ? 0 : 1;
