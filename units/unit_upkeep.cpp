@@ -18,7 +18,6 @@
 #include "ui/message_box.h"
 #include "ui/speech.h"
 #include "units/unit.h"
-#include "units/unit_castle_calls.h"
 #include "units/unit_upkeep_steps.h"
 
 namespace {
@@ -164,8 +163,8 @@ void MUnit::vArmyUpkeep() {
     int32_t have = goods[GOODS_PROVISIONS];
     if (gHexMap.iFeature(position) == FEATURE_BRANCH_CASTLE) {
       const MCastleHandle castle = gHexMap.pCastleAt(position);
-      if (bInUse(castle) && !bCastleIsSurrounded(castle) && castle->bFriendlyTo(pHouse())) {
-        const int32_t spare = castle->iFood() - kReserveMonths * iCastleMonthlyFoodUse(castle);
+      if (bInUse(castle) && !castle->bIsSurrounded() && castle->bFriendlyTo(pHouse())) {
+        const int32_t spare = castle->iFood() - kReserveMonths * castle->iMonthlyFoodUse();
         const int32_t draw = std::clamp(spare, 0, need);
         castle->iSubFood(draw);
         have += draw;
@@ -389,7 +388,7 @@ void MUnit::vRepairWork() {
       leader->iGainMerit(kRepairMerit, true);
     }
   }
-  if (castle->iScale() > scaleBefore) vCastleMarkTerritory(castle);
+  if (castle->iScale() > scaleBefore) castle->vMarkTerritory();
 }
 
 void MUnit::vRoninWander() {
