@@ -9,6 +9,7 @@
 #include "world/post.h"
 #include "world/record_facts.h"
 #include "world/treasure.h"
+#include "units/unit.h"
 
 namespace {
 
@@ -60,6 +61,23 @@ void MWorld::vIndexUnits() {
     if (n >= 1 && n <= kUnitCount) unitIndex[n] = static_cast<uint16_t>(i);
     if (bRecordInUse(unit)) ++unitsInUse;
   }
+}
+
+void MWorld::vCompactUnitsAfterLoad() {
+  int32_t firstFree = -1;
+  for (int32_t i = 0; i < units.iCount(); ++i) {
+    const MUnitHandle unit = units.pAt(i);
+    if (unit.bIsNone() || !unit->bIsValid()) {
+      if (firstFree < 0) firstFree = i;
+      continue;
+    }
+    if (firstFree < 0) continue;
+    const MUnitHandle free = units.pAt(firstFree);
+    units.pSetAt(firstFree, unit);
+    units.pSetAt(i, free);
+    ++firstFree;
+  }
+  vIndexUnits();
 }
 
 MUnitHandle MWorld::pFreeUnitRecord() const {

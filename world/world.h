@@ -32,6 +32,9 @@ class MWorld {
   int32_t iUnitSlot(int32_t n) const;
   int32_t iSetUnitSlot(int32_t n, int32_t position);
   int32_t iUnitsInUse() const { return unitsInUse; }
+  // Moves the units in use to the front of the unit list, keeping their order, and
+  // indexes them again.
+  void vCompactUnitsAfterLoad();
   // The count of units in use as creation and removal keep it: at most the table,
   // never below 0.
   void vCountUnitTaken() { unitsInUse = unitsInUse < kUnitCount ? unitsInUse + 1 : kUnitCount; }
@@ -47,6 +50,12 @@ class MWorld {
   void vRemovePlayerHouse(const MHouseHandle& house);
   MHouseHandle pPlayerSlot(int32_t i) const;
   void vSetPlayerSlot(int32_t i, const MHouseHandle& house);
+
+  // Saved games and scenarios (world/save_game.cpp). With newGame the scenario's
+  // file is loaded without asking; otherwise the player picks a saved game in the
+  // slot window. Both answer a result code of ESaveResult.
+  int32_t iLoadGame(int32_t scenario, bool newGame);
+  int32_t iSaveGame();
 
   void vResetForTest();
 
