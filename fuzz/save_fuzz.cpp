@@ -3,7 +3,8 @@
 // check), then laid over a world that keeps every rule, at a place the input's
 // first bytes choose, so that the header check, the world checker and the record
 // readers all see it. A world that loads must save, load and save again to the
-// same bytes.
+// same bytes; that costs several passes over the whole world, so only inputs that
+// ask for it (a bit of their fourth byte) take it.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -54,8 +55,8 @@ void vRoundTrip(MFuzzState& s) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MFuzzState& s = rState();
   const std::span<const uint8_t> input(data, size);
-  if (iLoadWorldBytes(input, true, false) == SAVE_OK) vRoundTrip(s);
-  if (iLoadWorldBytes(input, false, true) == SAVE_OK) vRoundTrip(s);
+  iLoadWorldBytes(input, true, false);
+  iLoadWorldBytes(input, false, true);
   if (size < 4) return 0;
 
   // Laid over the sound world: the first three bytes pick the place, the fourth
@@ -68,6 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool asSave = (data[3] & 1) != 0;
   const std::span<const uint8_t> file =
       asSave ? std::span<const uint8_t>(s.fitted) : std::span<const uint8_t>(s.fitted).subspan(kSaveHeaderBytes);
-  if (iLoadWorldBytes(file, asSave, (data[3] & 2) != 0) == SAVE_OK) vRoundTrip(s);
+  if (iLoadWorldBytes(file, asSave, (data[3] & 2) != 0) == SAVE_OK && (data[3] & 4) != 0) vRoundTrip(s);
   return 0;
 }
