@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<MWorldViolation> violations;
-  const int32_t n =
-      iCheckWorldSections(std::span<const uint8_t, kWorldSectionsBytes>(sections.data(), kWorldSectionsBytes), &violations);
+  const std::span<const uint8_t, kWorldSectionsBytes> world(sections.data(), kWorldSectionsBytes);
+  const int32_t n = iCheckWorldSections(world, &violations);
   for (const MWorldViolation& v : violations) std::printf("%s: %s\n", sWorldRuleName(v.rule), v.text.c_str());
   std::printf("%d violation%s\n", n, n == 1 ? "" : "s");
   return n == 0 ? 0 : 1;

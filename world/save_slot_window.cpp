@@ -95,7 +95,9 @@ int32_t iChooseSlot(int32_t mode, char (&name)[kSaveFileNameBytes]) {
 }  // namespace
 
 MSaveLoadServices& rSaveLoadServices() { return *gServices; }
-void vInstallSaveLoadServices(MSaveLoadServices* services) { gServices = services != nullptr ? services : &gNoServices; }
+void vInstallSaveLoadServices(MSaveLoadServices* services) {
+  gServices = services != nullptr ? services : &gNoServices;
+}
 
 // --- Rows -------------------------------------------------------------------------------------
 
