@@ -23,9 +23,11 @@ struct MFuzzState {
   MFuzzState() : sound(kSaveFileBytes, 0), sections(kWorldSectionsBytes), again(kWorldSectionsBytes) {
     host::install(std::make_unique<host::ScriptedHost>());
     vResetPlatformForTest();
-    // The sound world: every record free but numbered, under a proper header.
+    // The sound world: every record free but numbered, in the first month, under a
+    // proper header.
     MSaveHeader header;
     header.vBuild(sound.data());
+    vWriteU16(sound.data() + kSaveHeaderBytes + kGameStateSectionAt + 2, 1);
     uint8_t* units = sound.data() + kSaveHeaderBytes + kUnitSectionAt;
     for (int32_t i = 0; i < 744; ++i) vWriteU16(units + 82 * i, i + 1);
   }

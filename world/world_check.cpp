@@ -11,6 +11,7 @@
 namespace {
 
 // Fields of the saved records that the rules read.
+constexpr int32_t kStateMonthAt = 0x02;
 constexpr int32_t kStateCurrentHouseAt = 0x06;
 constexpr int32_t kStateTurnOrderAt = 0x08;
 constexpr int32_t kStateSlotsAt = 0x8A;
@@ -46,6 +47,7 @@ constexpr int32_t kCourtRankHolderAt = 0x12;
 constexpr int32_t kPostHolderAt = 0x10;
 
 constexpr int32_t kUnitNumberAt = 0;
+constexpr int32_t kUnitKindAt = 2;
 constexpr int32_t kUnitLeaderAt = 4;
 constexpr int32_t kUnitNextAt = 32;
 constexpr int32_t kUnitHomeAt = 34;
@@ -55,6 +57,8 @@ constexpr int32_t kCellCastleAt = 4;
 constexpr int32_t kRegions = 12;
 constexpr int32_t kDaimyo = 0;
 constexpr int32_t kRetainer = 1;
+constexpr int32_t kLastStatus = 8;
+constexpr int32_t kLastUnitKind = 10;
 
 class MChecker {
  public:
@@ -67,6 +71,7 @@ class MChecker {
     vCheckPersonChains();
     vCheckUnitNumbers();
     vCheckMapCells();
+    vCheckRanges();
     return count;
   }
 
@@ -293,6 +298,25 @@ class MChecker {
     }
   }
 
+  void vCheckRanges() {
+    const int32_t month = iReadS16(s + kGameStateSectionAt + kStateMonthAt);
+    if (month < 1 || month > 12) vReport(WORLD_RULE_RANGE, "game state: month %d is outside 1..12", month);
+    for (int32_t p = 1; p <= kCommanderCount; ++p) {
+      if (!bPersonInUse(p)) continue;
+      const int32_t status = iReadS16(person(p - 1) + kPersonStatusAt);
+      if (status < 0 || status > kLastStatus) {
+        vReport(WORLD_RULE_RANGE, "person %d: status %d is outside 0..%d", p, status, kLastStatus);
+      }
+    }
+    for (int32_t u = 1; u <= kUnitCount; ++u) {
+      if (!bUnitInUse(u)) continue;
+      const int32_t kind = iReadS16(unit(u - 1) + kUnitKindAt);
+      if (kind < 0 || kind > kLastUnitKind) {
+        vReport(WORLD_RULE_RANGE, "unit %d: kind %d is outside 0..%d", u, kind, kLastUnitKind);
+      }
+    }
+  }
+
   const uint8_t* s;
   std::vector<MWorldViolation>* out;
   int32_t count = 0;
@@ -308,6 +332,7 @@ const char* sWorldRuleName(EWorldRule rule) {
     case WORLD_RULE_PERSON_CHAIN: return "person-chain";
     case WORLD_RULE_UNIT_NUMBER: return "unit-number";
     case WORLD_RULE_MAP_CELL: return "map-cell";
+    case WORLD_RULE_RANGE: return "range";
   }
   return "unknown";
 }

@@ -26,6 +26,9 @@ enum EWorldRule : int32_t {
   // Every cell's castle number names a castle in use, its region is 0..11, and the
   // cell of every castle carries that castle's number.
   WORLD_RULE_MAP_CELL = 5,
+  // The values the rules of the game branch on lie in their ranges: the month
+  // 1..12, a person's status 0..8, a unit's kind 0..10.
+  WORLD_RULE_RANGE = 6,
 };
 
 struct MWorldViolation {

@@ -20,7 +20,7 @@ class WorldCheck : public ::testing::Test {
  protected:
   void SetUp() override {
     vResetMapForTest();
-    world.unitRecords();
+    world.calendar(1555, 3).unitRecords();
     MCommander& head = world.person(1, "今川", "義元");
     MCommander& retainer = world.person(2, "太原", "雪斎");
     MCommander& leader = world.person(3, "岡部", "元信");
@@ -111,6 +111,12 @@ TEST_F(WorldCheck, EachBrokenRuleIsReportedReadably) {
       {"treasure held by a person beyond the table",
        [](std::vector<uint8_t>& s) { vWriteU16(s.data() + kTreasureSectionAt + 0x1A, -2); },
        WORLD_RULE_RECORD_NUMBER, "treasure 1: holder -2 is outside 0..744"},
+      {"month out of range", [](std::vector<uint8_t>& s) { vWriteU16(s.data() + kGameStateSectionAt + 2, 13); },
+       WORLD_RULE_RANGE, "game state: month 13 is outside 1..12"},
+      {"unknown status", [&](std::vector<uint8_t>& s) { vWriteU16(person(s, 2, 32), 9); }, WORLD_RULE_RANGE,
+       "person 2: status 9 is outside 0..8"},
+      {"unknown unit kind", [](std::vector<uint8_t>& s) { vWriteU16(s.data() + kUnitSectionAt + 2, 11); },
+       WORLD_RULE_RANGE, "unit 1: kind 11 is outside 0..10"},
   };
   const std::vector<uint8_t> sound = sections();
   for (const Case& c : cases) {
