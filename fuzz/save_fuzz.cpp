@@ -30,6 +30,7 @@ struct MFuzzState {
     vWriteU16(sound.data() + kSaveHeaderBytes + kGameStateSectionAt + 2, 1);
     uint8_t* units = sound.data() + kSaveHeaderBytes + kUnitSectionAt;
     for (int32_t i = 0; i < 744; ++i) vWriteU16(units + 82 * i, i + 1);
+    if (iLoadWorldBytes(sound, true, false) != SAVE_OK) __builtin_trap();
   }
 
   std::vector<uint8_t> sound;
