@@ -91,6 +91,11 @@ constexpr FileHandle kInvalidFile = -1;
 enum class Seek { Begin, Current, End };
 
 // Drive types as the game understands them.
+struct LocalTime {
+  int year = 0, month = 1, day = 1;  // month 1..12, day 1..31
+  int hour = 0, minute = 0, second = 0;
+};
+
 enum class DriveType { Removable, Fixed, CdRom, RamDisk, Unknown, NoRoot, Remote };
 
 // One opened sound effect; 0 is none.
@@ -149,6 +154,8 @@ class Host {
 
   // --- Time -------------------------------------------------------------------
   virtual uint64_t milliseconds() = 0;
+  // The calendar date and the time of day where the player is.
+  virtual LocalTime localTime() = 0;
   // Lets time pass while nothing is to be done (the scripted host moves its clock).
   virtual void sleep(uint32_t ms) = 0;
 
@@ -172,6 +179,11 @@ class Host {
   virtual int64_t seekFile(FileHandle file, int64_t distance, Seek method) = 0;
   virtual bool deleteFile(const std::string& name) = 0;
   virtual bool fileExists(const std::string& name) = 0;
+  // Puts everything written to the file on the disk; false when the disk refused it.
+  virtual bool flushFile(FileHandle file) = 0;
+  // Gives an existing file a new name in one step, replacing a file of that name
+  // (the old one stays whole when the rename fails).
+  virtual bool renameFile(const std::string& from, const std::string& to) = 0;
   // Drive 0 is the drive of the installation folder, 1 = A, 2 = B and so on.
   virtual int currentDrive() = 0;
   virtual uint64_t freeBytes(int drive) = 0;

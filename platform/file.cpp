@@ -92,6 +92,15 @@ bool bDeleteFile(const char* name) {
   return host::get().deleteFile(rest);
 }
 
+bool bFlushFile(MFileHandle handle) { return bValidHandle(handle) && host::get().flushFile(handle); }
+
+bool bRenameFile(const char* from, const char* to) {
+  const char* source = pStripDrivePrefix(from);
+  const char* target = pStripDrivePrefix(to);
+  if (!source || !*source || !target || !*target) return false;
+  return host::get().renameFile(source, target);
+}
+
 int32_t iReadFile(MFileHandle handle, void* buffer, int32_t n) {
   if (!bValidHandle(handle) || !buffer || n <= 0) return 0;
   return iByteCount(host::get().readFile(handle, buffer, n), n);

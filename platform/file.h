@@ -25,6 +25,11 @@ MFileHandle pCreateNewFile(const char* name);
 MFileHandle pOpenExistingFile(const char* name, int32_t access);
 bool bCloseFile(MFileHandle handle);
 bool bDeleteFile(const char* name);
+// Puts what was written to the file on the disk; false when the disk refused it.
+bool bFlushFile(MFileHandle handle);
+// Renames a file, replacing one of the new name in one step; both names carry a
+// drive prefix. False leaves both files as they were.
+bool bRenameFile(const char* from, const char* to);
 int32_t iReadFile(MFileHandle handle, void* buffer, int32_t n);
 int32_t iWriteFile(MFileHandle handle, const void* buffer, int32_t n);
 int32_t iSeekFile(MFileHandle handle, int32_t distance, int32_t method);

@@ -148,6 +148,18 @@ void vResetPlatformForTest() {
   gExtraDeviceFlags = 0;
 }
 
+MLocalTime pLocalTime() {
+  const host::LocalTime t = host::get().localTime();
+  MLocalTime out;
+  out.year = t.year;
+  out.month = t.month;
+  out.day = t.day;
+  out.hour = t.hour;
+  out.minute = t.minute;
+  out.second = t.second;
+  return out;
+}
+
 void vDebugOutput(const char* text) {
   if (text != nullptr && host::installed()) host::get().debugOutput(text);
 }

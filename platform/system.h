@@ -37,6 +37,17 @@ class MSystem {
 extern MSystem gSystem;
 
 int32_t iOnAllocationFailure(size_t size);
+
+// The calendar date (month 1..12) and the time of day where the player is.
+struct MLocalTime {
+  int32_t year = 0;
+  int32_t month = 1;
+  int32_t day = 1;
+  int32_t hour = 0;
+  int32_t minute = 0;
+  int32_t second = 0;
+};
+MLocalTime pLocalTime();
 // Writes a line to the debugger output (the host's log), for reports no player sees.
 void vDebugOutput(const char* text);
 int32_t iPointerDeviceStub();

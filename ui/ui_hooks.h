@@ -12,6 +12,7 @@
 // Cursors the framework shows.
 enum EUiCursor : int32_t {
   UI_CURSOR_ARROW = 0,
+  UI_CURSOR_WAIT = 1,     // the system's busy cursor, while a file is read or written
   UI_CURSOR_DRAG = 2009,  // the program's cursor resource for rubber-band drags
 };
 

@@ -231,6 +231,26 @@ void MGameState::vBuildSaveRecord(uint8_t* record) const {
 }
 
 void MGameState::vApplySaveRecord(const uint8_t* record) {
+  vApplyGameFields(record);
+  vApplyPlayerSlots(record);
+}
+
+// The slot toggle drops a house that is not in use, so the slots are filled only
+// once the houses of the loaded world stand in their records.
+void MGameState::vApplyPlayerSlots(const uint8_t* record) {
+  for (int32_t k = 0; k < kPlayerSlots; ++k) {
+    gWorld.vSetPlayerSlot(k, MHouseHandle());
+    const MHouseHandle house = pHouseNumbered(iReadS16(record + kPlayerSlotsAt + 2 * k));
+    if (!house.bIsNone()) gWorld.vTogglePlayerHouse(house);
+  }
+  for (int32_t k = 0; k < kPlayerSlots; ++k) {
+    const bool occupied = !gWorld.pPlayerSlot(k).bIsNone();
+    mainTheme[k] = occupied ? iCheckedTheme(iReadS16(record + kMainThemesAt + 2 * k)) : -1;
+    battleTheme[k] = occupied ? iCheckedTheme(iReadS16(record + kBattleThemesAt + 2 * k)) : -1;
+  }
+}
+
+void MGameState::vApplyGameFields(const uint8_t* record) {
   year = iSatSet(iReadS16(record + kYearAt), lastYear);
   month = iSatSet(iReadS16(record + kMonthAt), monthsPerYear);
   iSetScenario(iReadS16(record + kScenarioAt));
@@ -246,24 +266,12 @@ void MGameState::vApplySaveRecord(const uint8_t* record) {
     gWorld.turnOrder.pSetAt(i, gWorld.pHouse(n));
   }
 
-  for (int32_t k = 0; k < kPlayerSlots; ++k) {
-    gWorld.vSetPlayerSlot(k, MHouseHandle());
-    const MHouseHandle house = pHouseNumbered(iReadS16(record + kPlayerSlotsAt + 2 * k));
-    if (!house.bIsNone()) gWorld.vTogglePlayerHouse(house);
-  }
-
   horseRateCap = kLoadedHorseRateCap;
   gunRateCap = kLoadedGunRateCap;
   cannonRateCap = kLoadedCannonRateCap;
   iSetHorseRate(iReadU16(record + kHorseRateAt));
   iSetGunRate(iReadU16(record + kGunRateAt));
   iSetCannonRate(iReadU16(record + kCannonRateAt));
-
-  for (int32_t k = 0; k < kPlayerSlots; ++k) {
-    const bool occupied = !gWorld.pPlayerSlot(k).bIsNone();
-    mainTheme[k] = occupied ? iCheckedTheme(iReadS16(record + kMainThemesAt + 2 * k)) : -1;
-    battleTheme[k] = occupied ? iCheckedTheme(iReadS16(record + kBattleThemesAt + 2 * k)) : -1;
-  }
 
   reservedWord = iReadU16(record + kReservedAt);
   // Bits that name no option are dropped.

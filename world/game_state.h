@@ -122,6 +122,11 @@ class MGameState {
   // current house, turn order and player slots.
   void vBuildSaveRecord(uint8_t* record) const;
   void vApplySaveRecord(const uint8_t* record);
+  // The two halves of applying, for a load that applies the game state before the
+  // houses: everything but the player slots and their themes, and then, once the
+  // loaded houses are in their records, the slots and themes.
+  void vApplyGameFields(const uint8_t* record);
+  void vApplyPlayerSlots(const uint8_t* record);
   // Writes the record in one write; reads 208 bytes and applies them at once (a
   // short read applies nothing).
   void vWriteSaveSection(MFile& file, uint8_t* buffer) const;

@@ -73,6 +73,23 @@ void MWorld::vIndexUnits() {
   }
 }
 
+void MWorld::vCompactUnitsAfterLoad() {
+  int32_t firstFree = -1;
+  for (int32_t i = 0; i < units.iCount(); ++i) {
+    const MUnitHandle unit = units.pAt(i);
+    if (unit.bIsNone() || !unit->bIsValid()) {
+      if (firstFree < 0) firstFree = i;
+      continue;
+    }
+    if (firstFree < 0) continue;
+    const MUnitHandle free = units.pAt(firstFree);
+    units.pSetAt(firstFree, unit);
+    units.pSetAt(i, free);
+    ++firstFree;
+  }
+  vIndexUnits();
+}
+
 MUnitHandle MWorld::pFreeUnitRecord() const {
   for (int32_t i = 0; i < units.iCount(); ++i) {
     const MUnitHandle unit = units.pAt(i);

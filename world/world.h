@@ -32,6 +32,9 @@ class MWorld {
   int32_t iUnitSlot(int32_t n) const;
   int32_t iSetUnitSlot(int32_t n, int32_t position);
   int32_t iUnitsInUse() const { return unitsInUse; }
+  // Moves the units in use to the front of the unit list, keeping their order, and
+  // indexes them again.
+  void vCompactUnitsAfterLoad();
   // The count of units in use as creation and removal keep it: at most the table,
   // never below 0.
   void vCountUnitTaken() { unitsInUse = unitsInUse < kUnitCount ? unitsInUse + 1 : kUnitCount; }
@@ -73,6 +76,12 @@ class MWorld {
   // movie menu's stop item is greyed.
   int32_t iShownMenu() const { return shownMenu; }
   bool bMovieStopGreyed() const { return movieStopGreyed; }
+
+  // Saved games and scenarios (world/save_game.cpp). With newGame the scenario's
+  // file is loaded without asking; otherwise the player picks a saved game in the
+  // slot window. Both answer a result code of ESaveResult.
+  int32_t iLoadGame(int32_t scenario, bool newGame);
+  int32_t iSaveGame();
 
   void vResetForTest();
 

@@ -211,6 +211,36 @@ bool FileSystem::remove(const std::string& name) {
   return ::unlink(path->c_str()) == 0;
 }
 
+bool FileSystem::flush(FileHandle file) {
+  int* fd = slot(file);
+  if (!fd) return false;
+  int rc;
+  do {
+    rc = ::fsync(*fd);
+  } while (rc != 0 && errno == EINTR);
+  return rc == 0;
+}
+
+bool FileSystem::rename(const std::string& from, const std::string& to) {
+  auto source = resolve(from);
+  if (!source || isFolder(*source)) return false;
+  std::string leaf;
+  auto folder = resolveFolder(to, leaf);
+  if (!folder) return false;
+  std::string entry = findEntry(*folder, leaf);
+  if (entry.empty()) entry = leaf;
+  const fs::path target = *folder / entry;
+  if (isFolder(target)) return false;
+  if (::rename(source->c_str(), target.c_str()) != 0) return false;
+  // The new name itself lives in the folder, which is put on the disk too.
+  int dir = ::open(folder->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
 bool FileSystem::exists(const std::string& name) const {
   auto path = resolve(name);
   return path && !isFolder(*path);

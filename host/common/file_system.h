@@ -38,6 +38,11 @@ class FileSystem {
   // The new position, or -1.
   int64_t seek(FileHandle file, int64_t distance, Seek method);
   bool remove(const std::string& name);
+  // fsync of the file; false when the disk reports a failure.
+  bool flush(FileHandle file);
+  // Renames an existing file inside the root, replacing the target atomically. The
+  // target keeps the case of an existing entry of that name, else the name given.
+  bool rename(const std::string& from, const std::string& to);
   bool exists(const std::string& name) const;
   size_t openCount() const;
 

@@ -358,7 +358,10 @@ int64_t ScriptedHost::readFile(FileHandle file, void* buffer, int64_t n) {
 
 int64_t ScriptedHost::writeFile(FileHandle file, const void* buffer, int64_t n) {
   if (writeBudget_ == 0) return -1;
-  int64_t put = files_->write(file, buffer, n);
+  if (writeRoom_ == 0 && n > 0) return -1;
+  const int64_t asked = writeRoom_ >= 0 && n > writeRoom_ ? writeRoom_ : n;
+  int64_t put = files_->write(file, buffer, asked);
+  if (put > 0 && writeRoom_ >= 0) writeRoom_ -= put;
   if (put >= 0) spend(writeBudget_);
   return put;
 }
@@ -370,6 +373,20 @@ int64_t ScriptedHost::seekFile(FileHandle file, int64_t distance, Seek method) {
 bool ScriptedHost::deleteFile(const std::string& name) { return files_->remove(name); }
 
 bool ScriptedHost::fileExists(const std::string& name) { return files_->exists(name); }
+
+bool ScriptedHost::flushFile(FileHandle file) {
+  if (flushBudget_ == 0) return false;
+  const bool done = files_->flush(file);
+  if (done) spend(flushBudget_);
+  return done;
+}
+
+bool ScriptedHost::renameFile(const std::string& from, const std::string& to) {
+  if (renameBudget_ == 0) return false;
+  const bool done = files_->rename(from, to);
+  if (done) spend(renameBudget_);
+  return done;
+}
 
 uint64_t ScriptedHost::freeBytes(int drive) {
   return drive == 0 || drive == currentDrive() ? freeBytes_ : 0;

@@ -74,6 +74,14 @@ class ScriptedHost : public Host {
   void failOpenAfter(int count) { openBudget_ = count; }
   void failReadAfter(int count) { readBudget_ = count; }
   void failWriteAfter(int count) { writeBudget_ = count; }
+  // A full disk: writes take bytes until `bytes` more have been written, then the
+  // write that would pass the limit stores what still fits and reports it, and
+  // every later one fails (-1: no limit).
+  void setDiskRoomForWrites(int64_t bytes) { writeRoom_ = bytes; }
+  void failFlushAfter(int count) { flushBudget_ = count; }
+  void failRenameAfter(int count) { renameBudget_ = count; }
+  // What localTime() answers.
+  void setLocalTime(const LocalTime& time) { localTime_ = time; }
   void failAllocationsAfter(int count) { allocBudget_ = count; }
   // The next main window cannot be made.
   void failNextWindow() { failNextWindow_ = true; }
@@ -150,6 +158,9 @@ class ScriptedHost : public Host {
   int64_t seekFile(FileHandle file, int64_t distance, Seek method) override;
   bool deleteFile(const std::string& name) override;
   bool fileExists(const std::string& name) override;
+  bool flushFile(FileHandle file) override;
+  bool renameFile(const std::string& from, const std::string& to) override;
+  LocalTime localTime() override { return localTime_; }
   int currentDrive() override { return 3; }
   uint64_t freeBytes(int drive) override;
   DriveType driveType(int drive) override;
@@ -206,6 +217,9 @@ class ScriptedHost : public Host {
   std::vector<std::string> debug_;
   uint64_t clock_ = 0;
   int openBudget_ = -1, readBudget_ = -1, writeBudget_ = -1, allocBudget_ = -1;
+  int flushBudget_ = -1, renameBudget_ = -1;
+  int64_t writeRoom_ = -1;
+  LocalTime localTime_{1996, 11, 22, 9, 5, 30};
   uint64_t freeBytes_ = 512ull * 1024 * 1024;
   std::vector<DriveType> driveTypes_;
   DisplayInfo display_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 
 #include "host/common/file_system.h"
@@ -659,6 +660,26 @@ int64_t SdlHost::seekFile(FileHandle file, int64_t distance, Seek method) {
 bool SdlHost::deleteFile(const std::string& name) { return impl_->files.remove(name); }
 
 bool SdlHost::fileExists(const std::string& name) { return impl_->files.exists(name); }
+
+bool SdlHost::flushFile(FileHandle file) { return impl_->files.flush(file); }
+
+bool SdlHost::renameFile(const std::string& from, const std::string& to) {
+  return impl_->files.rename(from, to);
+}
+
+LocalTime SdlHost::localTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  LocalTime out;
+  if (localtime_r(&now, &parts) == nullptr) return out;
+  out.year = parts.tm_year + 1900;
+  out.month = parts.tm_mon + 1;
+  out.day = parts.tm_mday;
+  out.hour = parts.tm_hour;
+  out.minute = parts.tm_min;
+  out.second = parts.tm_sec;
+  return out;
+}
 
 int SdlHost::currentDrive() { return kInstallationDrive; }
 

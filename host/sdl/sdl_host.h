@@ -77,6 +77,9 @@ class SdlHost : public Host {
   int64_t writeFile(FileHandle file, const void* buffer, int64_t n) override;
   int64_t seekFile(FileHandle file, int64_t distance, Seek method) override;
   bool deleteFile(const std::string& name) override;
+  bool flushFile(FileHandle file) override;
+  bool renameFile(const std::string& from, const std::string& to) override;
+  LocalTime localTime() override;
   bool fileExists(const std::string& name) override;
   int currentDrive() override;
   uint64_t freeBytes(int drive) override;

@@ -171,6 +171,33 @@ TEST_F(FileSystemTest, DeletesFilesButNotFolders) {
   EXPECT_TRUE(fs::is_directory(root() / "Music"));
 }
 
+TEST_F(FileSystemTest, RenameReplacesTheTargetUnderItsOwnCase) {
+  write("Save/SaveDa01.kdx.NEW", "slot one again");
+  EXPECT_TRUE(files_.rename("save\\saveda01.kdx.new", "SAVE\\SAVEDA01.KDX"));
+  EXPECT_EQ(contents("Save/SaveDa01.kdx"), "slot one again");
+  EXPECT_FALSE(fs::exists(root() / "Save/SaveDa01.kdx.NEW"));
+  // A new target keeps the name as given; a missing source, a folder or a name
+  // outside the root are refused and change nothing.
+  EXPECT_TRUE(files_.rename("GRPPAL.KDX", "Save\\Copy.KDX"));
+  EXPECT_EQ(contents("Save/Copy.KDX"), "palette");
+  EXPECT_FALSE(files_.rename("GRPPAL.KDX", "Save\\Other.KDX"));
+  EXPECT_FALSE(files_.rename("Music", "Tunes"));
+  EXPECT_FALSE(files_.rename("Save\\Copy.KDX", "..\\escaped.KDX"));
+  EXPECT_FALSE(files_.rename("Save\\Copy.KDX", "Music"));
+  EXPECT_EQ(contents("Save/Copy.KDX"), "palette");
+  EXPECT_TRUE(fs::is_directory(root() / "Music"));
+}
+
+TEST_F(FileSystemTest, FlushTakesOnlyOpenFiles) {
+  host::FileHandle file = files_.open("GRPPAL.KDX", FileMode::ReadWrite);
+  ASSERT_NE(file, kInvalidFile);
+  EXPECT_EQ(files_.write(file, "P", 1), 1);
+  EXPECT_TRUE(files_.flush(file));
+  EXPECT_TRUE(files_.close(file));
+  EXPECT_FALSE(files_.flush(file));
+  EXPECT_EQ(contents("GRPPAL.KDX"), "Palette");
+}
+
 TEST(FileSystemDrives, TheInstallationIsTheOnlyDrive) {
   EXPECT_EQ(host::installationDriveType(0), host::DriveType::Fixed);
   EXPECT_EQ(host::installationDriveType(3), host::DriveType::Fixed);

@@ -142,6 +142,38 @@ TEST_F(ScriptedFaults, ReadAndWriteBudgets) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "01234567xx");
 }
 
+TEST_F(ScriptedFaults, AFullDiskTakesWhatFitsThenRefuses) {
+  host::FileHandle file = sh.openFile("DATA.KDX", host::FileMode::ReadWrite);
+  sh.setDiskRoomForWrites(3);
+  EXPECT_EQ(sh.writeFile(file, "ab", 2), 2);
+  EXPECT_EQ(sh.writeFile(file, "cd", 2), 1);
+  EXPECT_EQ(sh.writeFile(file, "ef", 2), -1);
+  sh.setDiskRoomForWrites(-1);
+  EXPECT_EQ(sh.writeFile(file, "gh", 2), 2);
+  EXPECT_TRUE(sh.closeFile(file));
+  std::ifstream in(sh.root() / "DATA.KDX", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "abcgh56789");
+}
+
+TEST_F(ScriptedFaults, FlushAndRenameBudgets) {
+  host::FileHandle file = sh.openFile("DATA.KDX", host::FileMode::ReadWrite);
+  sh.failFlushAfter(1);
+  EXPECT_TRUE(sh.flushFile(file));
+  EXPECT_FALSE(sh.flushFile(file));
+  EXPECT_TRUE(sh.closeFile(file));
+  sh.failRenameAfter(0);
+  EXPECT_FALSE(sh.renameFile("DATA.KDX", "MOVED.KDX"));
+  EXPECT_TRUE(sh.fileExists("DATA.KDX"));
+  sh.failRenameAfter(-1);
+  EXPECT_TRUE(sh.renameFile("DATA.KDX", "MOVED.KDX"));
+  EXPECT_FALSE(sh.fileExists("DATA.KDX"));
+  EXPECT_TRUE(sh.fileExists("MOVED.KDX"));
+  const host::LocalTime t{2001, 2, 3, 4, 5, 6};
+  sh.setLocalTime(t);
+  EXPECT_EQ(sh.localTime().year, 2001);
+  EXPECT_EQ(sh.localTime().second, 6);
+}
+
 TEST_F(ScriptedFaults, AllocationBudgetRefusesLaterBlocks) {
   sh.failAllocationsAfter(1);
   void* block = sh.allocate(1 << 20);

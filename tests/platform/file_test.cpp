@@ -224,6 +224,22 @@ TEST_F(FileTest, DeleteTakesThePrefixedName) {
   EXPECT_FALSE(bDeleteFile("C:SAVEDA03.KDX"));
 }
 
+TEST_F(FileTest, RenameAndFlushTakePrefixedNamesAndOpenHandles) {
+  vPutFile("SAVEDA03.KDX.NEW", "new");
+  vPutFile("SAVEDA03.KDX", "old");
+  EXPECT_FALSE(bRenameFile("SAVEDA03.KDX.NEW", "C:SAVEDA03.KDX"));
+  EXPECT_FALSE(bRenameFile("C:SAVEDA03.KDX.NEW", "SAVEDA03.KDX"));
+  EXPECT_FALSE(bRenameFile("C:SAVEDA03.KDX.NEW", "C:"));
+  EXPECT_EQ(sFileBytes("SAVEDA03.KDX"), "old");
+  EXPECT_TRUE(bRenameFile("C:SAVEDA03.KDX.NEW", "C:SAVEDA03.KDX"));
+  EXPECT_EQ(sFileBytes("SAVEDA03.KDX"), "new");
+  EXPECT_FALSE(bFlushFile(kInvalidFileHandle));
+  MFile file;
+  ASSERT_TRUE(file.bOpen("C:SAVEDA03.KDX", 2));
+  EXPECT_TRUE(bFlushFile(file.handle));
+  bCloseFile(file.handle);
+}
+
 // --- Memory blocks -------------------------------------------------------------------------
 
 class MemBlockTest : public zmtest::PlatformTest {
