@@ -260,11 +260,15 @@ TEST_P(SampleScenarioTest, SectionsHaveTheirSizesAndUnitRecordsTheirNumbers) {
   for (int32_t i = 0; i < 700; ++i) {
     EXPECT_NE(bytes[kCommandersAt + 92 * static_cast<size_t>(i)], 0) << "person " << i + 1 << " has a name";
   }
-  // The file is what the generator builds now.
+  // The file is what the generator builds now (written into a scratch folder, as
+  // the scenarios of the other tests are read from the sample one meanwhile).
+  auto scratch = std::make_unique<host::ScriptedHost>();
+  const std::filesystem::path scratchRoot = scratch->root();
+  host::install(std::move(scratch));
   zmtools::vBuildSampleWorld(GetParam(), zmtools::sampleMap());
   ASSERT_EQ(zmtools::iWriteSampleScenarioFile("C:CHECK.KDX"), 0);
-  EXPECT_EQ(readFile("CHECK.KDX"), bytes);
-  std::filesystem::remove(folder / "CHECK.KDX");
+  std::ifstream in(scratchRoot / "CHECK.KDX", std::ios::binary);
+  EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), bytes);
 }
 
 TEST_P(SampleScenarioTest, LoadsWithoutFaultAndKeepsTheCrossRecordRules) {
