@@ -1,7 +1,6 @@
 #include "tools/sample_world.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -403,7 +402,7 @@ class MWorldMaker {
         if (n > id && !owned[n]) vGive(h, n);
       }
     }
-    // The shogun post's holder, and a court rank for the heir who needs one.
+    // The house that holds the shogun post at the start, when one does.
     if (cast.shogunHouseCastle > 0) shogunHouse = gCastles[cast.shogunHouseCastle - 1].pOwner();
   }
 

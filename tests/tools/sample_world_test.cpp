@@ -181,6 +181,7 @@ TEST_F(SampleWorldTest, MapHasRegionsPalacePortsMinesAndCastlesOnTheirSites) {
     const MPoint cell = castle(id).pPosition();
     EXPECT_TRUE(gHexMap.bIsCastleTerrain(cell));
     EXPECT_EQ(gHexMap.pCastleOnCell(cell), MCastleHandle(castle(id)));
+    EXPECT_EQ(gHexMap.iRegion(cell), zmtools::sampleMap().castleRegion[static_cast<size_t>(id - 1)]);
     // Its lands: the cells around it within its scale that it claims.
     int32_t lands = 0;
     for (int32_t x = cell.x - 8; x <= cell.x + 8; ++x) {
