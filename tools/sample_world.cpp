@@ -453,8 +453,14 @@ class MWorldMaker {
     for (int32_t n = 701; n <= 716; ++n) {
       MCommander& p = person(n);
       const uint32_t u = static_cast<uint32_t>(n);
-      // A daughter of a house's head; her family is her father's.
-      const int32_t houseNo = 1 + (n - 701) % std::max(1, houseCount);
+      // A daughter of a house's head (never of the man she is married to); her
+      // family is her father's.
+      int32_t spouse = 0;
+      for (const auto& [a, b] : cast.spouses) {
+        if (a == n) spouse = b;
+      }
+      int32_t houseNo = 1 + (n - 701) % std::max(1, houseCount);
+      if (headOf[houseNo] == spouse) houseNo = houseNo % houseCount + 1;
       const MCommander& father = person(headOf[houseNo]);
       vName(p, sjisToUtf8Family(father), sPick(kDaughterNames, u, 1));
       vFillRecordLimits(p, n);

@@ -332,6 +332,10 @@ TEST_P(SampleScenarioTest, LoadsWithoutFaultAndKeepsTheCrossRecordRules) {
   for (int32_t n = 701; n <= 716; ++n) {
     EXPECT_TRUE(person(n).bIsWaiting()) << n;
     EXPECT_TRUE(person(n).bIsFemale()) << n;
+    const int32_t father = person(n).iFatherNumber();
+    ASSERT_TRUE(father >= 1 && father <= 700) << n;
+    EXPECT_TRUE(person(father).bIsDaimyo()) << n;
+    EXPECT_NE(person(n).iFatherNumber(), person(n).iSpouseNumber()) << n;
   }
   for (int32_t n = 717; n <= 732; ++n) EXPECT_FALSE(person(n).bIsValid()) << n;
   for (int32_t n = 733; n <= 742; ++n) {
