@@ -1,5 +1,6 @@
 #include "tools/sample.h"
 
+#include <cstdio>
 #include <functional>
 #include <future>
 #include <system_error>
@@ -10,7 +11,9 @@
 #include "tools/message_compiler.h"
 #include "tools/pack_writer.h"
 #include "tools/sample_art.h"
+#include "tools/sample_map.h"
 #include "tools/sample_palette.h"
+#include "tools/sample_world.h"
 #include "ui/grpmgr.h"
 
 namespace zmtools {
@@ -25,11 +28,25 @@ struct MSampleFile {
 
 std::string sBareName(const char* gameName) { return pStripDrivePrefix(gameName); }
 
+// The map tiles serve both their pack and the drawing of the main map picture.
+const std::vector<MPicture>& sampleMapTiles() {
+  static const std::vector<MPicture> tiles = buildMapTilePictures();
+  return tiles;
+}
+
+std::string sScenarioName(int32_t scenario) {
+  char name[32];
+  std::snprintf(name, sizeof name, "SNDATA%02d.KDX", scenario + 1);
+  return name;
+}
+
 std::vector<MSampleFile> sampleFiles() {
   std::vector<MSampleFile> files;
   files.push_back({sBareName(kPaletteFile), [] { return buildPalettePack(); }});
   files.push_back({"WINFRAME.KDX", [] { return packPictures(buildWinFramePictures()); }});
-  files.push_back({"MAPGRP01.KDX", [] { return packPictures(buildMapTilePictures()); }});
+  files.push_back({"MAPGRP01.KDX", [] { return packPictures(sampleMapTiles()); }});
+  files.push_back({"MAPDATA.KDX", [] { return buildMapData(sampleMap()); }});
+  files.push_back({"Mainmap.kdx", [] { return buildMainMapPicture(sampleMap(), sampleMapTiles()); }});
   for (const MPicturePackInfo& pack : kPicturePacks) {
     files.push_back({sBareName(pack.file),
                      [pack] { return packPictures(buildPicturePack(pack.first, pack.count)); }});
@@ -43,6 +60,7 @@ std::vector<MSampleFile> sampleFiles() {
 std::vector<std::string> sampleFileNames() {
   std::vector<std::string> names;
   for (const MSampleFile& f : sampleFiles()) names.push_back(f.name);
+  for (int32_t s = 0; s < kSampleScenarioCount; ++s) names.push_back(sScenarioName(s));
   names.push_back("MESSAGE.KDX");
   return names;
 }
@@ -69,6 +87,8 @@ bool bWriteSampleInstallation(const std::filesystem::path& folder, std::string& 
       ok = false;
     }
   }
+  // The scenarios are built in the game's own tables, one after the other.
+  if (ok && !bWriteSampleScenarios(folder, sampleMap(), error)) ok = false;
   // The message data is compiled from the catalogue of the sources.
   if (ok && !bWriteMessageData(folder, error)) ok = false;
   // The sound effects, the disc's music tracks and the movies.

@@ -280,8 +280,12 @@ class MChecker {
         vReport(WORLD_RULE_MAP_CELL, "cell (%d, %d) carries castle number %d, which is no castle in use", x, y,
                 number);
       }
+      // Regions 12..15 mean no region, which the open sea has; a castle's land lies
+      // in one.
       const int32_t region = iReadU16(cell(i) + kCellFlagsAt) >> 12;
-      if (region >= kRegions) vReport(WORLD_RULE_MAP_CELL, "cell (%d, %d) is in region %d", x, y, region);
+      if (number != 0 && region >= kRegions) {
+        vReport(WORLD_RULE_MAP_CELL, "cell (%d, %d) of castle %d is in no region", x, y, number);
+      }
     }
     for (int32_t c = 1; c <= kCastleCount; ++c) {
       if (!bCastleInUse(c)) continue;

@@ -105,9 +105,11 @@ TEST_F(WorldCheck, EachBrokenRuleIsReportedReadably) {
       {"cell of a castle not in use",
        [](std::vector<uint8_t>& s) { vWriteU16(s.data() + kCellSectionAt + 8 * 5 + 4, 30); }, WORLD_RULE_MAP_CELL,
        "cell (0, 5) carries castle number 30, which is no castle in use"},
-      {"cell in no region",
-       [](std::vector<uint8_t>& s) { vWriteU16(s.data() + kCellSectionAt + 8 * 151, 0xC000); },
-       WORLD_RULE_MAP_CELL, "cell (1, 0) is in region 12"},
+      {"castle land in no region",
+       [](std::vector<uint8_t>& s) {
+         vWriteU16(s.data() + kCellSectionAt + 8 * (58 * 151 + 42), 0xC000);
+       },
+       WORLD_RULE_MAP_CELL, "cell (58, 42) of castle 11 is in no region"},
       {"number outside its table", [&](std::vector<uint8_t>& s) { vWriteU16(person(s, 3, 62), 745); },
        WORLD_RULE_RECORD_NUMBER, "person 3: father 745 is outside 0..744"},
       {"treasure held by a person beyond the table",
