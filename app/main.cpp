@@ -3,9 +3,13 @@
 // For now it brings up the platform layer on a real window, shows a greeting
 // screen and waits until the player closes the window; the game shell takes over
 // this entry as it grows.
+#include <exception>
 #include <memory>
 
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_startup.h"
+#include "host/startup_error.h"
+#include "host/text.h"
 #include "platform/desktop.h"
 #include "platform/draw.h"
 #include "platform/draw_context.h"
@@ -37,16 +41,15 @@ void vDrawGreeting() {
   bHoldScreen(1);
 }
 
-}  // namespace
-
-int main() {
-  int exitCode = 0;
+// Brings the game up on a real window and runs it; the exit code when it ends.
+// Throws host::StartupError when it cannot start.
+int iRun() {
   try {
-    host::install(std::make_unique<host::SdlHost>());
+    auto sdl = std::make_unique<host::SdlHost>();
+    sdl->requireJapaneseText();
+    host::install(std::move(sdl));
     if (!host::get().createMainWindow(SJ("Ormadan　Koridan for Windows95"))) {
-      host::get().messageBox(sErrorCaption(), SJ("ウィンドウを作成できませんでした。"),
-                             host::MessageBoxButtons::Ok);
-      return 1;
+      throw host::StartupError(host::sjisToUtf8(SJ("ウィンドウを作成できませんでした。")));
     }
     iRegisterWindow(1, kScreenWidth, kScreenHeight, true);
     if (!gSystem.bStartUp()) {
@@ -61,7 +64,28 @@ int main() {
       gDesktop.vWaitEvent(event);
     }
   } catch (const MProgramExit& exit) {
-    exitCode = exit.code;
+    return exit.code;
+  }
+}
+
+// Says why the program stops, once its window is gone.
+void vReportFailure(const char* reason) {
+  host::uninstall();
+  host::showStartupError(sErrorCaption(), reason);
+}
+
+}  // namespace
+
+int main() {
+  int exitCode = 1;
+  try {
+    exitCode = iRun();
+  } catch (const host::StartupError& error) {
+    vReportFailure(error.what());
+  } catch (const std::exception& error) {
+    vReportFailure(error.what());
+  } catch (...) {
+    vReportFailure("unknown error");
   }
   host::uninstall();
   return exitCode;

@@ -151,6 +151,13 @@ class Host {
   virtual uint64_t milliseconds() = 0;
   // Lets time pass while nothing is to be done (the scripted host moves its clock).
   virtual void sleep(uint32_t ms) = 0;
+  // Waits in a loop that waits for something: returns once an event is ready or
+  // `maxMs` have passed, and may return sooner; the caller looks again either way.
+  // A back-end that cannot wait for events lets one millisecond pass.
+  virtual void waitForEvent(uint32_t maxMs) {
+    (void)maxMs;
+    sleep(1);
+  }
 
   // --- System message boxes and debugger output ----------------------------------
   virtual MessageBoxAnswer messageBox(const std::string& captionSjis, const std::string& textSjis,
