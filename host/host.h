@@ -144,7 +144,8 @@ class Host {
   // Takes one event without waiting; false when there is none.
   virtual bool pollEvent(Event& event) = 0;
   // The pointer position in client coordinates (surface pixels), which may lie
-  // outside the client area.
+  // outside the client area (outside the window, or over the border around the
+  // picture of an enlarged window).
   virtual void cursorPosition(int& x, int& y) const = 0;
 
   // --- Time -------------------------------------------------------------------

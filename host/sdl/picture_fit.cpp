@@ -19,16 +19,10 @@ PictureFit fitPicture(int windowW, int windowH, int pictureW, int pictureH) {
   return fit;
 }
 
-void clampToPicture(int pictureW, int pictureH, int& x, int& y) {
-  x = std::clamp(x, 0, std::max(pictureW - 1, 0));
-  y = std::clamp(y, 0, std::max(pictureH - 1, 0));
-}
-
-void windowToPicture(const PictureFit& fit, int pictureW, int pictureH, int& x, int& y) {
+void windowToPicture(const PictureFit& fit, int& x, int& y) {
   const int scale = std::max(fit.scale, 1);
   x = floorDivide(x - fit.x, scale);
   y = floorDivide(y - fit.y, scale);
-  clampToPicture(pictureW, pictureH, x, y);
 }
 
 }  // namespace host

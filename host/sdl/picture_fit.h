@@ -17,11 +17,10 @@ struct PictureFit {
 // the picture centred: the placement SDL's integer scaling of a logical size gives.
 PictureFit fitPicture(int windowW, int windowH, int pictureW, int pictureH);
 
-// A position held to the picture: one over the border reads as the nearest edge
-// pixel, so that a press and its release always land on the picture together.
-void clampToPicture(int pictureW, int pictureH, int& x, int& y);
-
-// A window position (window pixels) in game pixels, held to the picture.
-void windowToPicture(const PictureFit& fit, int pictureW, int pictureH, int& x, int& y);
+// A window position (window pixels) in game pixels: the pixel under it, rounded
+// down. A position over the border lies outside the picture (below 0 or at its
+// size and beyond), just as one outside the window does, so that the game treats
+// both alike.
+void windowToPicture(const PictureFit& fit, int& x, int& y);
 
 }  // namespace host

@@ -2,6 +2,17 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZM_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define ZM_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef ZM_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -73,6 +84,24 @@ class SdlSubsystems {
   }
   SdlSubsystems(const SdlSubsystems&) = delete;
   SdlSubsystems& operator=(const SdlSubsystems&) = delete;
+};
+
+// Around the calls that reach the system's OpenGL driver (making the renderer and
+// presenting a frame). The software driver Mesa loads under X keeps state from
+// these calls until SDL unloads it at exit; by the time the leak checker reports,
+// that driver is gone and its frames show only as an unknown module, which no
+// suppression can name. The driver's allocations are therefore kept out of the
+// check at the source; ours never happen inside these calls.
+class DriverAllocations {
+ public:
+#ifdef ZM_LEAK_CHECKED
+  DriverAllocations() { __lsan_disable(); }
+  ~DriverAllocations() { __lsan_enable(); }
+#else
+  DriverAllocations() = default;
+#endif
+  DriverAllocations(const DriverAllocations&) = delete;
+  DriverAllocations& operator=(const DriverAllocations&) = delete;
 };
 
 void reportSdlError(const char* what) {
@@ -286,7 +315,10 @@ void SdlHost::Impl::drawFrame() {
 void SdlHost::Impl::flush() {
   if (!frameDue || !renderer) return;
   drawFrame();
-  SDL_RenderPresent(renderer.get());
+  {
+    DriverAllocations driver;
+    SDL_RenderPresent(renderer.get());
+  }
   frameDue = false;
   lastFrameMs = SDL_GetTicks64();
 }
@@ -309,13 +341,10 @@ void SdlHost::Impl::translate(const SDL_Event& e) {
       for (char byte : utf8ToSjis(e.text.text)) push(EventKind::Char, static_cast<uint8_t>(byte));
       break;
     case SDL_MOUSEMOTION:
-      // The renderer has already taken the position into game pixels (rounding
-      // toward zero); held to the picture it is what windowToPicture gives.
-      if (e.motion.windowID == windowId) {
-        int x = e.motion.x, y = e.motion.y;
-        clampToPicture(clientW, clientH, x, y);
-        push(EventKind::MouseMove, 0, x, y);
-      }
+      // The renderer has already taken event positions into game pixels, outside
+      // the picture as well (rounding toward zero, where cursorPosition rounds
+      // down: the platform reads the pointer through cursorPosition).
+      if (e.motion.windowID == windowId) push(EventKind::MouseMove, 0, e.motion.x, e.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -324,9 +353,8 @@ void SdlHost::Impl::translate(const SDL_Event& e) {
                          : e.button.button == SDL_BUTTON_RIGHT ? 1
                                                                : -1;
       if (button < 0) break;
-      int x = e.button.x, y = e.button.y;
-      clampToPicture(clientW, clientH, x, y);
-      push(e.type == SDL_MOUSEBUTTONDOWN ? EventKind::MouseDown : EventKind::MouseUp, button, x, y);
+      push(e.type == SDL_MOUSEBUTTONDOWN ? EventKind::MouseDown : EventKind::MouseUp, button,
+           e.button.x, e.button.y);
       break;
     }
     case SDL_WINDOWEVENT:
@@ -396,10 +424,13 @@ bool SdlHost::createMainWindow(const std::string& titleSjis) {
     return false;
   }
   m.windowId = SDL_GetWindowID(m.window.get());
-  if (!m.softwareOnly) {
-    m.renderer.reset(SDL_CreateRenderer(m.window.get(), -1, SDL_RENDERER_ACCELERATED));
+  {
+    DriverAllocations driver;
+    if (!m.softwareOnly) {
+      m.renderer.reset(SDL_CreateRenderer(m.window.get(), -1, SDL_RENDERER_ACCELERATED));
+    }
+    if (!m.renderer) m.renderer.reset(SDL_CreateRenderer(m.window.get(), -1, 0));
   }
-  if (!m.renderer) m.renderer.reset(SDL_CreateRenderer(m.window.get(), -1, 0));
   if (!m.renderer) {
     reportSdlError("cannot create a renderer for the main window");
     m.window.reset();
@@ -571,7 +602,8 @@ void SdlHost::cursorPosition(int& x, int& y) const {
   } else {
     SDL_GetMouseState(&wx, &wy);
   }
-  // The picture stands in the window as the renderer's integer scaling places it.
+  // The picture stands in the window as the renderer's integer scaling places it;
+  // over the border around it the pointer is outside the client area.
   PictureFit fit;
   if (m.window) {
     int ww = 0, wh = 0;
@@ -582,7 +614,7 @@ void SdlHost::cursorPosition(int& x, int& y) const {
   }
   x = wx;
   y = wy;
-  windowToPicture(fit, m.clientW, m.clientH, x, y);
+  windowToPicture(fit, x, y);
 }
 
 uint64_t SdlHost::milliseconds() { return SDL_GetTicks64(); }
@@ -816,7 +848,10 @@ bool SdlHost::readPixels(std::vector<uint8_t>& rgb, int& w, int& h) {
       dst[2] = static_cast<uint8_t>(p);
     }
   }
-  SDL_RenderPresent(m.renderer.get());
+  {
+    DriverAllocations driver;
+    SDL_RenderPresent(m.renderer.get());
+  }
   m.frameDue = false;
   return true;
 }

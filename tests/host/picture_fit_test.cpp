@@ -31,7 +31,7 @@ TEST(PictureFit, TheLargestWholeFactorThatFitsCentred) {
   EXPECT_EQ(none.scale, 1);
 }
 
-TEST(PictureFit, WindowPositionsFallOnTheGamePixelUnderThemHeldToThePicture) {
+TEST(PictureFit, WindowPositionsFallOnTheGamePixelUnderThem) {
   // A 300 x 200 picture three times enlarged at (50, 50) of a 1000 x 700 window.
   const PictureFit fit = host::fitPicture(1000, 700, 300, 200);
   ASSERT_EQ(fit.scale, 3);
@@ -41,35 +41,30 @@ TEST(PictureFit, WindowPositionsFallOnTheGamePixelUnderThemHeldToThePicture) {
     int wx, wy, x, y;
   };
   const Case cases[] = {
-      {50, 50, 0, 0},     {52, 52, 0, 0},     {53, 53, 1, 1},       // the first pixels
-      {947, 647, 299, 199}, {949, 649, 299, 199},                   // the last pixel
-      {49, 49, 0, 0},     {0, 0, 0, 0},       {-40, 300, 0, 83},    // left of or above it
-      {950, 650, 299, 199}, {999, 699, 299, 199}, {500, 2000, 150, 199},  // right of, below
+      {50, 50, 0, 0},       {52, 52, 0, 0},       {53, 53, 1, 1},  // the first pixels
+      {947, 647, 299, 199}, {949, 649, 299, 199},                  // the last pixel
+      // Over the border the pointer is outside the picture, rounded down: one
+      // window pixel left of it is already game pixel -1.
+      {49, 49, -1, -1},     {47, 47, -1, -1},     {46, 300, -2, 83}, {0, 0, -17, -17},
+      {950, 650, 300, 200}, {999, 699, 316, 216},
+      {-40, 2000, -30, 650},  // outside the window altogether
   };
   for (const Case& c : cases) {
     int x = c.wx, y = c.wy;
-    host::windowToPicture(fit, 300, 200, x, y);
+    host::windowToPicture(fit, x, y);
     EXPECT_EQ(x, c.x) << c.wx << "," << c.wy;
     EXPECT_EQ(y, c.y) << c.wx << "," << c.wy;
   }
 }
 
-// Mouse events come from SDL already in game pixels, rounded toward zero; held to the
-// picture they must agree with the pointer position read through windowToPicture, or
-// a press and the position read right after it would name different pixels.
-TEST(PictureFit, EventPositionsHeldToThePictureAgreeWithTheMapping) {
-  for (const auto& [windowW, windowH] : {std::pair{1000, 700}, {1900, 1190}, {700, 500}}) {
-    const PictureFit fit = host::fitPicture(windowW, windowH, 300, 200);
-    for (int w = -20; w < windowW + 20; ++w) {
-      int x = w, y = w;
-      host::windowToPicture(fit, 300, 200, x, y);
-      int ex = static_cast<int>(static_cast<float>(w - fit.x) / fit.scale);
-      int ey = static_cast<int>(static_cast<float>(w - fit.y) / fit.scale);
-      host::clampToPicture(300, 200, ex, ey);
-      ASSERT_EQ(ex, x) << "window x " << w;
-      ASSERT_EQ(ey, y) << "window y " << w;
-    }
-  }
+// A window smaller than the picture shows its middle; the pointer at the window's
+// corner is inside the picture, not at its corner.
+TEST(PictureFit, AWindowSmallerThanThePictureShowsItsMiddle) {
+  const PictureFit fit = host::fitPicture(700, 500, 768, 512);
+  int x = 0, y = 0;
+  host::windowToPicture(fit, x, y);
+  EXPECT_EQ(x, 34);
+  EXPECT_EQ(y, 6);
 }
 
 }  // namespace
