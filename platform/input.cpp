@@ -190,7 +190,9 @@ void vIdleWait() {
   // may sleep until the next tick; it wakes at once for input. (The scripted host
   // lets one millisecond pass, which keeps every wait exact on its clock.)
   const uint64_t now = host::get().milliseconds();
-  host::get().waitForEvent(static_cast<uint32_t>(kTickMs - now % kTickMs));
+  const uint64_t intoTick = now % kTickMs;
+  // A tick that began this very millisecond may not have been looked for yet.
+  host::get().waitForEvent(static_cast<uint32_t>(intoTick == 0 ? 1 : kTickMs - intoTick));
 }
 
 void vWaitSixtieths(int32_t n) {

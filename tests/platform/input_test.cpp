@@ -238,11 +238,13 @@ class IdleWaitTest : public zmtest::PlatformTest {
 TEST_F(IdleWaitTest, AHostMaySleepUntilTheNextTickButNoLonger) {
   recorder->advance(1234);
   vIdleWait();  // the next tick starts at 1250
-  recorder->advance(15);
-  vIdleWait();  // a tick starts now: the whole next one may pass
-  EXPECT_EQ(recorder->asked, (std::vector<uint32_t>{16, 50}));
+  recorder->advance(16);
+  vIdleWait();  // 1251: until the tick at 1300
+  recorder->advance(48);
+  vIdleWait();  // a tick begins now, perhaps not seen yet: look again soon
+  EXPECT_EQ(recorder->asked, (std::vector<uint32_t>{16, 49, 1}));
   // The scripted clock still moves one millisecond a wait.
-  EXPECT_EQ(recorder->milliseconds(), 1251u);
+  EXPECT_EQ(recorder->milliseconds(), 1301u);
 }
 
 TEST_F(IdleWaitTest, AWaitInSixtiethsLetsTheHostSleepOnlyToItsOwnEnd) {
