@@ -2,10 +2,13 @@
 //
 // For now it starts the program, shows a greeting screen and waits until the player
 // closes the window; the game shell takes over this entry as it grows.
+#include <exception>
 #include <memory>
 
 #include "app/startup.h"
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_startup.h"
+#include "host/startup_error.h"
 #include "platform/desktop.h"
 #include "platform/draw.h"
 #include "platform/draw_context.h"
@@ -32,12 +35,13 @@ void vDrawGreeting() {
   bHoldScreen(1);
 }
 
-}  // namespace
-
-int main() {
-  int exitCode = 0;
+// Brings the game up on a real window and runs it; the exit code when it ends.
+// Throws host::StartupError when it cannot start.
+int iRun() {
   try {
-    host::install(std::make_unique<host::SdlHost>());
+    auto sdl = std::make_unique<host::SdlHost>();
+    sdl->requireJapaneseText();
+    host::install(std::move(sdl));
     if (!bStartProgram()) {
       gSystem.vShutDown(1, false);
       return 1;
@@ -48,7 +52,28 @@ int main() {
       gDesktop.vWaitEvent(event);
     }
   } catch (const MProgramExit& exit) {
-    exitCode = exit.code;
+    return exit.code;
+  }
+}
+
+// Says why the program stops, once its window is gone.
+void vReportFailure(const char* reason) {
+  host::uninstall();
+  host::showStartupError(sStartUpErrorCaption(), reason);
+}
+
+}  // namespace
+
+int main() {
+  int exitCode = 1;
+  try {
+    exitCode = iRun();
+  } catch (const host::StartupError& error) {
+    vReportFailure(error.what());
+  } catch (const std::exception& error) {
+    vReportFailure(error.what());
+  } catch (...) {
+    vReportFailure("unknown error");
   }
   host::uninstall();
   return exitCode;

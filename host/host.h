@@ -149,7 +149,8 @@ class Host {
   // Takes one event without waiting; false when there is none.
   virtual bool pollEvent(Event& event) = 0;
   // The pointer position in client coordinates (surface pixels), which may lie
-  // outside the client area.
+  // outside the client area (outside the window, or over the border around the
+  // picture of an enlarged window).
   virtual void cursorPosition(int& x, int& y) const = 0;
 
   // --- Time -------------------------------------------------------------------
@@ -158,6 +159,13 @@ class Host {
   virtual LocalTime localTime() = 0;
   // Lets time pass while nothing is to be done (the scripted host moves its clock).
   virtual void sleep(uint32_t ms) = 0;
+  // Waits in a loop that waits for something: returns once an event is ready or
+  // `maxMs` have passed, and may return sooner; the caller looks again either way.
+  // A back-end that cannot wait for events lets one millisecond pass.
+  virtual void waitForEvent(uint32_t maxMs) {
+    (void)maxMs;
+    sleep(1);
+  }
 
   // --- System message boxes and debugger output ----------------------------------
   virtual MessageBoxAnswer messageBox(const std::string& captionSjis, const std::string& textSjis,

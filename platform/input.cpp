@@ -19,6 +19,8 @@ MKeyboard gKeyboard;
 namespace {
 
 constexpr int32_t kKeyQueueSize = 16;
+// The tick is 1/20 second of the host's clock.
+constexpr uint64_t kTickMs = 50;
 constexpr int32_t kLeftButton = 1;
 constexpr int32_t kRightButton = 2;
 // A window manager that keeps answering with a different client size must not hold
@@ -180,21 +182,27 @@ intptr_t iPumpMessage() {
 int32_t iTickCount() {
   // The 64-bit clock never wraps; the 32-bit tick count does after about 6.8 years
   // of ticks, and every comparison goes through iTicksSince.
-  return static_cast<int32_t>(static_cast<uint32_t>(host::get().milliseconds() / 50));
+  return static_cast<int32_t>(static_cast<uint32_t>(host::get().milliseconds() / kTickMs));
 }
 
 void vIdleWait() {
-  // One millisecond keeps every wait exact on the scripted clock, which moves only
-  // while the program sleeps, and keeps the machine idle in real play.
-  host::get().sleep(1);
+  // What a waiting loop looks at changes only with an event or a tick, so the host
+  // may sleep until the next tick; it wakes at once for input. (The scripted host
+  // lets one millisecond pass, which keeps every wait exact on its clock.)
+  const uint64_t now = host::get().milliseconds();
+  const uint64_t intoTick = now % kTickMs;
+  // A tick that began this very millisecond may not have been looked for yet.
+  host::get().waitForEvent(static_cast<uint32_t>(intoTick == 0 ? 1 : kTickMs - intoTick));
 }
 
 void vWaitSixtieths(int32_t n) {
   const uint64_t start = host::get().milliseconds();
   const int64_t wait = static_cast<int64_t>(n) * 50 / 3;
-  while (static_cast<int64_t>(host::get().milliseconds() - start) < wait) {
+  for (;;) {
+    const int64_t waited = static_cast<int64_t>(host::get().milliseconds() - start);
+    if (waited >= wait) break;
     intptr_t result;
-    if (!bPumpOne(result)) vIdleWait();
+    if (!bPumpOne(result)) host::get().waitForEvent(static_cast<uint32_t>(wait - waited));
   }
 }
 

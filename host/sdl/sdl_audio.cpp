@@ -281,6 +281,10 @@ void SdlAudio::service() {
   startLoaded(std::move(queuedMusic_), track, queuedRepeats_);
 }
 
+uint64_t SdlAudio::nextServiceMs() const {
+  return queued_ < 0 || paused_ ? UINT64_MAX : switchAt_;
+}
+
 void SdlAudio::stopTrack(int fadeMs) {
   queuedMusic_.reset();
   queued_ = -1;

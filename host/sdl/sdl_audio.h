@@ -53,6 +53,9 @@ class SdlAudio {
   // Starts the queued track once the current one has finished its pass. Called on
   // every event poll and before every music call.
   void service();
+  // The clock time at which service has a queued track to start (UINT64_MAX when
+  // none waits for its turn).
+  uint64_t nextServiceMs() const;
 
  private:
   struct ChunkDeleter {

@@ -2,6 +2,17 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZM_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define ZM_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef ZM_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -14,7 +25,9 @@
 #include "host/common/media_files.h"
 #include "host/common/system_palette.h"
 #include "host/sdl/sdl_audio.h"
+#include "host/sdl/picture_fit.h"
 #include "host/sdl/sdl_movie.h"
+#include "host/sdl/sdl_startup.h"
 #include "host/sdl/sdl_text_input.h"
 #include "host/text.h"
 
@@ -57,11 +70,13 @@ class SdlSubsystems {
  public:
   static constexpr Uint32 kFlags = SDL_INIT_VIDEO | SDL_INIT_TIMER;
   SdlSubsystems() {
+    const std::string noDisplay = missingDisplayReason(currentDisplayEnvironment());
+    if (!noDisplay.empty()) throw StartupError(noDisplay);
     // The window's close button must ask the game, not end SDL's event loop.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_InitSubSystem(kFlags) != 0) {
-      throw SdlError(std::string("cannot start SDL video: ") + SDL_GetError());
+      throw StartupError(std::string("cannot start SDL video: ") + SDL_GetError());
     }
   }
   ~SdlSubsystems() {
@@ -70,6 +85,24 @@ class SdlSubsystems {
   }
   SdlSubsystems(const SdlSubsystems&) = delete;
   SdlSubsystems& operator=(const SdlSubsystems&) = delete;
+};
+
+// Around the calls that reach the system's OpenGL driver (making the renderer and
+// presenting a frame). The software driver Mesa loads under X keeps state from
+// these calls until SDL unloads it at exit; by the time the leak checker reports,
+// that driver is gone and its frames show only as an unknown module, which no
+// suppression can name. The driver's allocations are therefore kept out of the
+// check at the source; ours never happen inside these calls.
+class DriverAllocations {
+ public:
+#ifdef ZM_LEAK_CHECKED
+  DriverAllocations() { __lsan_disable(); }
+  ~DriverAllocations() { __lsan_enable(); }
+#else
+  DriverAllocations() = default;
+#endif
+  DriverAllocations(const DriverAllocations&) = delete;
+  DriverAllocations& operator=(const DriverAllocations&) = delete;
 };
 
 void reportSdlError(const char* what) {
@@ -127,7 +160,8 @@ int controlCharOf(SDL_Keycode key) {
 }  // namespace
 
 struct SdlHost::Impl {
-  explicit Impl(std::filesystem::path root) : files(std::move(root)) {}
+  Impl(std::filesystem::path root, std::shared_ptr<GlyphRenderer> glyphRenderer)
+      : files(std::move(root)), glyphs(std::move(glyphRenderer)) {}
 
   SdlSubsystems sdl;
   FileSystem files;
@@ -171,6 +205,7 @@ struct SdlHost::Impl {
   void drawFrame();
   void flush();
   void translate(const SDL_Event& e);
+  uint64_t nextWakeMs(uint64_t now, uint32_t maxMs);
   GlyphRenderer& glyphRenderer() {
     if (!glyphs) {
       glyphs = GlyphRenderer::shared();
@@ -281,7 +316,10 @@ void SdlHost::Impl::drawFrame() {
 void SdlHost::Impl::flush() {
   if (!frameDue || !renderer) return;
   drawFrame();
-  SDL_RenderPresent(renderer.get());
+  {
+    DriverAllocations driver;
+    SDL_RenderPresent(renderer.get());
+  }
   frameDue = false;
   lastFrameMs = SDL_GetTicks64();
 }
@@ -304,6 +342,9 @@ void SdlHost::Impl::translate(const SDL_Event& e) {
       for (char byte : utf8ToSjis(e.text.text)) push(EventKind::Char, static_cast<uint8_t>(byte));
       break;
     case SDL_MOUSEMOTION:
+      // The renderer has already taken event positions into game pixels, outside
+      // the picture as well (rounding toward zero, where cursorPosition rounds
+      // down: the platform reads the pointer through cursorPosition).
       if (e.motion.windowID == windowId) push(EventKind::MouseMove, 0, e.motion.x, e.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -323,16 +364,11 @@ void SdlHost::Impl::translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_CLOSE: push(EventKind::Close); break;
         case SDL_WINDOWEVENT_MINIMIZED: push(EventKind::Minimise); break;
         case SDL_WINDOWEVENT_RESTORED: push(EventKind::Restore, 0, clientW, clientH); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: {
-          // Only a size the player chose is news; our own resizes are already known.
-          int w = std::max(1, e.window.data1 / scale);
-          int h = std::max(1, e.window.data2 / scale);
-          if (w != clientW || h != clientH) {
-            setClientSize(w, h);
-            push(EventKind::Restore, 0, clientW, clientH);
-          }
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          // The game's picture keeps its size: the renderer scales it into the new
+          // window by a whole factor, centred, and the frame is drawn afresh.
+          frameDue = true;
           break;
-        }
         case SDL_WINDOWEVENT_EXPOSED:
           frameDue = true;
           push(EventKind::Paint);
@@ -353,8 +389,11 @@ void SdlHost::Impl::translate(const SDL_Event& e) {
 
 // --- SdlHost ----------------------------------------------------------------------
 
-SdlHost::SdlHost(std::filesystem::path root) : impl_(std::make_unique<Impl>(std::move(root))) {
+SdlHost::SdlHost(std::filesystem::path root, std::shared_ptr<GlyphRenderer> glyphs)
+    : impl_(std::make_unique<Impl>(std::move(root), std::move(glyphs))) {
   const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string unusable = unusableDriverReason(driver, currentDisplayEnvironment());
+  if (!unusable.empty()) throw StartupError(unusable);
   // Drivers without a display have no accelerated renderer; ask for software at once.
   impl_->softwareOnly = driver && (std::strcmp(driver, "dummy") == 0 ||
                                    std::strcmp(driver, "offscreen") == 0);
@@ -362,6 +401,8 @@ SdlHost::SdlHost(std::filesystem::path root) : impl_(std::make_unique<Impl>(std:
 }
 
 SdlHost::~SdlHost() { destroyMainWindow(); }
+
+void SdlHost::requireJapaneseText() { requireJapaneseFaces(impl_->glyphRenderer()); }
 
 int SdlHost::scale() const { return impl_->scale; }
 
@@ -384,10 +425,13 @@ bool SdlHost::createMainWindow(const std::string& titleSjis) {
     return false;
   }
   m.windowId = SDL_GetWindowID(m.window.get());
-  if (!m.softwareOnly) {
-    m.renderer.reset(SDL_CreateRenderer(m.window.get(), -1, SDL_RENDERER_ACCELERATED));
+  {
+    DriverAllocations driver;
+    if (!m.softwareOnly) {
+      m.renderer.reset(SDL_CreateRenderer(m.window.get(), -1, SDL_RENDERER_ACCELERATED));
+    }
+    if (!m.renderer) m.renderer.reset(SDL_CreateRenderer(m.window.get(), -1, 0));
   }
-  if (!m.renderer) m.renderer.reset(SDL_CreateRenderer(m.window.get(), -1, 0));
   if (!m.renderer) {
     reportSdlError("cannot create a renderer for the main window");
     m.window.reset();
@@ -559,15 +603,19 @@ void SdlHost::cursorPosition(int& x, int& y) const {
   } else {
     SDL_GetMouseState(&wx, &wy);
   }
-  if (!m.renderer) {
-    x = divideDown(wx, m.scale);
-    y = divideDown(wy, m.scale);
-    return;
+  // The picture stands in the window as the renderer's integer scaling places it;
+  // over the border around it the pointer is outside the client area.
+  PictureFit fit;
+  if (m.window) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(m.window.get(), &ww, &wh);
+    fit = fitPicture(ww, wh, m.clientW, m.clientH);
+  } else {
+    fit.scale = m.scale;
   }
-  float lx = 0, ly = 0;
-  SDL_RenderWindowToLogical(m.renderer.get(), wx, wy, &lx, &ly);
-  x = static_cast<int>(std::floor(lx));
-  y = static_cast<int>(std::floor(ly));
+  x = wx;
+  y = wy;
+  windowToPicture(fit, x, y);
 }
 
 uint64_t SdlHost::milliseconds() { return SDL_GetTicks64(); }
@@ -575,6 +623,27 @@ uint64_t SdlHost::milliseconds() { return SDL_GetTicks64(); }
 void SdlHost::sleep(uint32_t ms) {
   impl_->flush();
   SDL_Delay(ms);
+}
+
+uint64_t SdlHost::Impl::nextWakeMs(uint64_t now, uint32_t maxMs) {
+  // A playing movie's next frame and a queued track's turn come without an event.
+  return std::min({now + maxMs, movie.nextFrameMs(now), audio.nextServiceMs()});
+}
+
+void SdlHost::waitForEvent(uint32_t maxMs) {
+  Impl& m = *impl_;
+  m.audio.service();
+  m.flush();
+  if (!m.pending.empty()) {
+    // An event waits already; a loop that does not take it must not spin.
+    SDL_Delay(1);
+    return;
+  }
+  const uint64_t now = SDL_GetTicks64();
+  const uint64_t wake = m.nextWakeMs(now, maxMs);
+  const int timeout = static_cast<int>(std::min<uint64_t>(wake > now ? wake - now : 0, INT32_MAX));
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, timeout)) m.translate(e);
 }
 
 MessageBoxAnswer SdlHost::messageBox(const std::string& captionSjis, const std::string& textSjis,
@@ -800,7 +869,10 @@ bool SdlHost::readPixels(std::vector<uint8_t>& rgb, int& w, int& h) {
       dst[2] = static_cast<uint8_t>(p);
     }
   }
-  SDL_RenderPresent(m.renderer.get());
+  {
+    DriverAllocations driver;
+    SDL_RenderPresent(m.renderer.get());
+  }
   m.frameDue = false;
   return true;
 }

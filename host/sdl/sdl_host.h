@@ -7,30 +7,35 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host/host.h"
+#include "host/startup_error.h"
 
 namespace host {
 
-// SDL could not be started; the text is SDL's own.
-class SdlError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+class GlyphRenderer;
 
 class SdlHost : public Host {
  public:
-  // Starts SDL video and the clock; files are looked up under `root`. Throws
-  // SdlError when SDL cannot start.
-  explicit SdlHost(std::filesystem::path root = std::filesystem::current_path());
+  // Starts SDL video and the clock; files are looked up under `root`, glyphs come
+  // from `glyphs` (the installed faces when null). Throws StartupError when there
+  // is no graphical session or SDL cannot start; the text then says why, with
+  // SDL's own words.
+  explicit SdlHost(std::filesystem::path root = std::filesystem::current_path(),
+                   std::shared_ptr<GlyphRenderer> glyphs = nullptr);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  // The factor from game pixels to screen pixels, fixed when the host starts.
+  // Throws StartupError naming the font packages when no Japanese face can be
+  // had: without one every text of the game would be blank.
+  void requireJapaneseText();
+
+  // The factor from game pixels to screen pixels for the window the game sizes,
+  // fixed when the host starts. A window the player enlarges shows the picture at
+  // the largest whole factor that fits, centred.
   int scale() const;
   // The picture as it is on the window now, in game pixels: w * h RGB triples, top
   // row first. False when there is no window or the renderer cannot read back.
@@ -66,6 +71,7 @@ class SdlHost : public Host {
   void cursorPosition(int& x, int& y) const override;
   uint64_t milliseconds() override;
   void sleep(uint32_t ms) override;
+  void waitForEvent(uint32_t maxMs) override;
   MessageBoxAnswer messageBox(const std::string& captionSjis, const std::string& textSjis,
                               MessageBoxButtons buttons) override;
   void debugOutput(const std::string& textSjis) override;

@@ -10,6 +10,8 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -403,6 +405,15 @@ bool SdlMovie::advance(uint64_t nowMs, bool& changed) {
     return false;
   }
   return true;
+}
+
+uint64_t SdlMovie::nextFrameMs(uint64_t nowMs) const {
+  const Impl& m = *impl_;
+  if (!isOpen() || !m.playing) return UINT64_MAX;
+  const double due = m.nextValid ? m.nextTime : m.shownUntil;
+  const uint64_t at = m.startMs + static_cast<uint64_t>(std::ceil(std::max(due, 0.0) * 1000));
+  if (!m.nextValid && at <= nowMs) return UINT64_MAX;
+  return at;
 }
 
 void SdlMovie::draw(SDL_Renderer* renderer) {

@@ -32,6 +32,9 @@ class SdlMovie {
   // Decodes up to the frame due at `nowMs`; true while the movie plays. `changed`
   // tells that the picture to show is new.
   bool advance(uint64_t nowMs, bool& changed);
+  // The clock time at which advance has something new to do (UINT64_MAX when
+  // nothing is due before the movie's sound has played out, or nothing plays).
+  uint64_t nextFrameMs(uint64_t nowMs) const;
   // Draws the picture at its place; the renderer's logical size is the client size.
   void draw(SDL_Renderer* renderer);
   // Lets go of the texture before its renderer goes.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "host/common/media_files.h"
 #include "host/scripted/scripted_host.h"
 #include "host/sdl/sdl_host.h"
+#include "host/sdl/sdl_movie.h"
 #include "tools/av_samples.h"
 
 namespace {
@@ -114,6 +116,30 @@ TEST_F(SdlMediaTest, DecodesAGeneratedMovieIntoTheWindow) {
   sdl.closeMovie();
   EXPECT_FALSE(sdl.movieSize(w, h));
   EXPECT_FALSE(sdl.advanceMovie());
+}
+
+// An idle wait must end when the playing movie's next frame is due, as no event
+// announces it; on the movie's own clock, without waiting in real time.
+TEST_F(SdlMediaTest, AMovieTellsWhenItsNextFrameIsDue) {
+  host::SdlMovie movie;
+  ASSERT_TRUE(movie.open(root() / "Movie" / "Opening.avi"));
+  EXPECT_EQ(movie.nextFrameMs(0), UINT64_MAX);  // standing: nothing is due
+  constexpr uint64_t kStart = 100000;
+  ASSERT_TRUE(movie.play(kStart));
+  EXPECT_EQ(movie.nextFrameMs(kStart), kStart);  // the first frame at once
+  bool changed = false;
+  ASSERT_TRUE(movie.advance(kStart, changed));
+  EXPECT_TRUE(changed);
+  const uint64_t second = movie.nextFrameMs(kStart);
+  EXPECT_GT(second, kStart);
+  EXPECT_LE(second, kStart + 200);
+  // Taken at its time, the frame after it is due later still.
+  ASSERT_TRUE(movie.advance(second, changed));
+  EXPECT_TRUE(changed);
+  EXPECT_GT(movie.nextFrameMs(second), second);
+  // Past the last frame (two seconds) nothing more is due; the sound may still play.
+  movie.advance(kStart + 60000, changed);
+  EXPECT_EQ(movie.nextFrameMs(kStart + 60000), UINT64_MAX);
 }
 
 TEST_F(SdlMediaTest, PlaysAGeneratedEffectToItsEndAndRefusesDamagedOnes) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,48 @@ TEST_F(InputTest, WaitInSixtiethsLastsNTimesFiftyThirdsMilliseconds) {
   const uint64_t start = sh().milliseconds();
   vWaitSixtieths(-5);
   EXPECT_EQ(sh().milliseconds(), start);
+}
+
+// Notes how long each idle wait may last, and lets time pass as the scripted host does.
+class WaitRecordingHost : public host::ScriptedHost {
+ public:
+  std::vector<uint32_t> asked;
+  void waitForEvent(uint32_t maxMs) override {
+    asked.push_back(maxMs);
+    ScriptedHost::waitForEvent(maxMs);
+  }
+};
+
+class IdleWaitTest : public zmtest::PlatformTest {
+ protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    auto owned = std::make_unique<WaitRecordingHost>();
+    recorder = owned.get();
+    host::install(std::move(owned));
+  }
+  WaitRecordingHost* recorder = nullptr;
+};
+
+TEST_F(IdleWaitTest, AHostMaySleepUntilTheNextTickButNoLonger) {
+  recorder->advance(1234);
+  vIdleWait();  // the next tick starts at 1250
+  recorder->advance(16);
+  vIdleWait();  // 1251: until the tick at 1300
+  recorder->advance(48);
+  vIdleWait();  // a tick begins now, perhaps not seen yet: look again soon
+  EXPECT_EQ(recorder->asked, (std::vector<uint32_t>{16, 49, 1}));
+  // The scripted clock still moves one millisecond a wait.
+  EXPECT_EQ(recorder->milliseconds(), 1301u);
+}
+
+TEST_F(IdleWaitTest, AWaitInSixtiethsLetsTheHostSleepOnlyToItsOwnEnd) {
+  recorder->advance(1240);
+  vWaitSixtieths(1);  // 16 ms, ending before the tick at 1250 would
+  ASSERT_EQ(recorder->asked.size(), 16u);
+  EXPECT_EQ(recorder->asked.front(), 16u);
+  EXPECT_EQ(recorder->asked.back(), 1u);
+  EXPECT_EQ(recorder->milliseconds(), 1256u);
 }
 
 TEST_F(InputTest, WaitInSixtiethsKeepsPaintingAndTakingKeys) {
