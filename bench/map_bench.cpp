@@ -277,27 +277,31 @@ void vBaselineLongPath(benchmark::State& state) {
   state.counters["cost"] = search.iDistance(goal);
 }
 
+// On a shared machine the fastest of several runs is the one least disturbed
+// (run with --benchmark_repetitions).
+double dMin(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
 // The reach of a month (an army's budget of 18), the search the game runs most.
 void BM_GameReachOneMonth(benchmark::State& state) { vGameReach(state, 18); }
 void BM_HeapReachOneMonth(benchmark::State& state) { vBaselineReach<MHeapSearch>(state, 18); }
 void BM_BucketReachOneMonth(benchmark::State& state) { vBaselineReach<MBucketSearch>(state, 18); }
-BENCHMARK(BM_GameReachOneMonth)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HeapReachOneMonth)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BucketReachOneMonth)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameReachOneMonth)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", dMin);
+BENCHMARK(BM_HeapReachOneMonth)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", dMin);
+BENCHMARK(BM_BucketReachOneMonth)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", dMin);
 
 void BM_GameReachWholeMap(benchmark::State& state) { vGameReach(state, kWholeMapBudget); }
 void BM_HeapReachWholeMap(benchmark::State& state) { vBaselineReach<MHeapSearch>(state, kWholeMapBudget); }
 void BM_BucketReachWholeMap(benchmark::State& state) { vBaselineReach<MBucketSearch>(state, kWholeMapBudget); }
-BENCHMARK(BM_GameReachWholeMap)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HeapReachWholeMap)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BucketReachWholeMap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameReachWholeMap)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", dMin);
+BENCHMARK(BM_HeapReachWholeMap)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", dMin);
+BENCHMARK(BM_BucketReachWholeMap)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", dMin);
 
 void BM_GameLongPath(benchmark::State& state) { vGameLongPath(state); }
 void BM_HeapLongPath(benchmark::State& state) { vBaselineLongPath<MHeapSearch>(state); }
 void BM_BucketLongPath(benchmark::State& state) { vBaselineLongPath<MBucketSearch>(state); }
-BENCHMARK(BM_GameLongPath)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HeapLongPath)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BucketLongPath)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameLongPath)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", dMin);
+BENCHMARK(BM_HeapLongPath)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", dMin);
+BENCHMARK(BM_BucketLongPath)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", dMin);
 
 }  // namespace
 

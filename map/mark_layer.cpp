@@ -70,7 +70,7 @@ class MMarkLayer::MOpenList {
   int32_t iCapacity() const { return capacity; }
 
   // False when no slot is free.
-  bool bInsert(int32_t cell, int32_t cost) {
+  bool bInsert(uint32_t entry, int32_t cost) {
     int32_t slot = hole;
     if (slot >= 0) {
       // The slot just popped, where the cursor stands: the first free one from it.
@@ -81,7 +81,7 @@ class MMarkLayer::MOpenList {
       if (slot < 0) return false;
       vRemove(freeSlots, slot);
     }
-    slotCell[slot] = static_cast<uint16_t>(cell);
+    slotEntry[slot] = entry;
     const int32_t b = cost & (kCostBuckets - 1);
     vAdd(buckets[b], slot);
     ++bucketCount[b];
@@ -92,8 +92,8 @@ class MMarkLayer::MOpenList {
   }
 
   // Takes the cheapest cell; `wanted` is the cost popped last, below which nothing
-  // waits. Returns its cost and sets `cell`.
-  int32_t iPopCheapest(int32_t wanted, int32_t& cell) {
+  // waits. Returns its cost and sets `entry`.
+  int32_t iPopCheapest(int32_t wanted, uint32_t& entry) {
     vSettleHole();
     const int32_t cost = wanted + std::countr_zero(std::rotr(nonEmpty, wanted & (kCostBuckets - 1)));
     const int32_t b = cost & (kCostBuckets - 1);
@@ -101,7 +101,7 @@ class MMarkLayer::MOpenList {
     const int32_t slot = iFirstFrom(bucket, 0);
     vRemove(bucket, slot);
     if (--bucketCount[b] == 0) nonEmpty &= ~(uint64_t{1} << b);
-    cell = slotCell[slot];
+    entry = slotEntry[slot];
     // The slot stays out of the free set while it is the hole: the next insertion
     // takes it, since the cursor now stands on it.
     hole = slot;
@@ -158,7 +158,7 @@ class MMarkLayer::MOpenList {
   int32_t capacity;
   MSet freeSlots;
   MSet buckets[kCostBuckets];
-  uint16_t slotCell[kMaxSlots] = {};
+  uint32_t slotEntry[kMaxSlots] = {};
   int32_t bucketCount[kCostBuckets] = {};
   uint64_t nonEmpty = 0;
   int32_t count = 0;
@@ -313,6 +313,16 @@ constexpr int32_t kStepDelta[2][4] = {
     {kMapHeight - 1, -1, 1, kMapHeight + 1},
 };
 
+// An open cell as its index and its coordinates, so that taking it from the list
+// needs no division.
+static_assert(kMapCells <= (1 << 15) && kMapWidth <= 256 && kMapHeight <= 256);
+inline uint32_t uOpenEntry(int32_t cell, int32_t x, int32_t y) {
+  return static_cast<uint32_t>(cell) | static_cast<uint32_t>(x) << 15 | static_cast<uint32_t>(y) << 23;
+}
+inline int32_t iOpenEntryCell(uint32_t entry) { return static_cast<int32_t>(entry & 0x7FFF); }
+inline int32_t iOpenEntryX(uint32_t entry) { return static_cast<int32_t>((entry >> 15) & 0xFF); }
+inline int32_t iOpenEntryY(uint32_t entry) { return static_cast<int32_t>(entry >> 23); }
+
 // Only a main castle or a cell with a unit on it can hold anything hostile, so a
 // cell none of whose neighbours holds either lies in no zone of control.
 inline bool bMayBeHostile(const MHexCell& c) {
@@ -412,7 +422,7 @@ bool MMarkLayer::bSpread(List& open) {
   const int32_t startCell = iCellIndex(start);
   const int32_t goalCell = bCellInside(goal) ? iCellIndex(goal) : -1;
   marks[startCell] = 0;
-  open.bInsert(startCell, 0);
+  open.bInsert(uOpenEntry(startCell, start.x, start.y), 0);
 
   const bool budgeted = (mode & MARK_BUDGET) != 0;
   const bool stepsOnly = (mode & MARK_STEPS) != 0;
@@ -436,21 +446,23 @@ bool MMarkLayer::bSpread(List& open) {
 
   int32_t cost = 0;
   while (open.iCount() > 0) {
-    int32_t c = 0;
-    cost = open.iPopCheapest(cost, c);
-    const int32_t cx = c / kMapHeight;
-    const int32_t cy = c % kMapHeight;
-    const MHexCell& from = map.rCell(c);
-    const MCellKind& fromKind = kinds.rOf(from);
+    uint32_t entry = 0;
+    cost = open.iPopCheapest(cost, entry);
+    const int32_t c = iOpenEntryCell(entry);
+    const int32_t cx = iOpenEntryX(entry);
+    const int32_t cy = iOpenEntryY(entry);
+    const MCellKind& fromKind = kinds.rOf(map.rCell(c));
     // Away from the edge every direction has a neighbour.
     const bool inner = cx > 0 && cx < kMapWidth - 1 && cy > 0 && cy < kMapHeight - 1;
+    const int32_t* dx = kStepDx[cy & 1];
+    const int32_t* delta = kStepDelta[cy & 1];
 
 #pragma GCC unroll 4
     for (int32_t dir = 0; dir < 4; ++dir) {
-      const int32_t nx = cx + kStepDx[cy & 1][dir];
+      const int32_t nx = cx + dx[dir];
       const int32_t ny = cy + kStepDy[dir];
       if (!inner && !bCellInside(nx, ny)) continue;
-      const int32_t n = c + kStepDelta[cy & 1][dir];
+      const int32_t n = c + delta[dir];
       if (marks[n] != kMarkUnreached) continue;
 
       uint16_t bits = 0;
@@ -495,7 +507,7 @@ bool MMarkLayer::bSpread(List& open) {
       highY = std::max(highY, ny);
       if (!budgeted && n == goalCell) return finish(true);
       if (!goesOnThroughHostiles && (bits & (MARK_ENEMY_UNIT | MARK_ZONE)) != 0) continue;
-      if (!open.bInsert(n, w)) return finish(false);
+      if (!open.bInsert(uOpenEntry(n, nx, ny), w)) return finish(false);
     }
   }
   return finish(true);
