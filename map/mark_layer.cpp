@@ -329,12 +329,17 @@ inline bool bMayBeHostile(const MHexCell& c) {
   return (c.flags & CELL_UNIT) != 0 || c.terrain == TERRAIN_MAIN_CASTLE;
 }
 
+// The same as a bit, so that four cells are tested without a branch each.
+inline uint32_t uMayBeHostile(const MHexCell& c) {
+  return (c.flags & CELL_UNIT) | static_cast<uint32_t>(c.terrain == TERRAIN_MAIN_CASTLE);
+}
+
 inline bool bNeighbourMayBeHostile(const MHexMap& map, int32_t cell, int32_t x, int32_t y) {
   const int32_t parity = y & 1;
   if (x > 0 && x < kMapWidth - 1 && y > 0 && y < kMapHeight - 1) {
     const MHexCell* here = &map.rCell(cell);
-    return bMayBeHostile(here[kStepDelta[parity][0]]) | bMayBeHostile(here[kStepDelta[parity][1]]) |
-           bMayBeHostile(here[kStepDelta[parity][2]]) | bMayBeHostile(here[kStepDelta[parity][3]]);
+    return (uMayBeHostile(here[kStepDelta[parity][0]]) | uMayBeHostile(here[kStepDelta[parity][1]]) |
+            uMayBeHostile(here[kStepDelta[parity][2]]) | uMayBeHostile(here[kStepDelta[parity][3]])) != 0;
   }
   for (int32_t dir = 0; dir < 4; ++dir) {
     const int32_t mx = x + kStepDx[parity][dir];
