@@ -1,5 +1,5 @@
 // The pack readers on arbitrary files: the input is read as a compressed pack
-// (every entry decoded), as a picture pack (every entry read through its checked
+// (its entries decoded, up to a limit), as a picture pack (every entry read through its checked
 // index) and as a record pack. Nothing may read or write outside its buffers, and
 // a decoded entry must be whole or reported unreadable.
 
@@ -13,8 +13,11 @@
 
 namespace {
 
-// Entries larger than this are skipped, so that one input cannot ask for gigabytes.
-constexpr int32_t kLargestEntry = 1 << 18;
+// Entries larger than this are skipped, and an input's entries together are decoded
+// up to the second limit, so that one small input cannot ask for gigabytes, nor
+// spend its run decoding megabytes that a few back-references made.
+constexpr int32_t kLargestEntry = 1 << 16;
+constexpr int64_t kDecodedPerInput = 1 << 16;
 
 // One buffer for every entry of every input. An entry goes at its end, so that a
 // write past the entry is a write past the buffer.
@@ -26,9 +29,11 @@ uint8_t* pEntryBuffer(int32_t bytes) {
 void vCompressed() {
   MCompressedPack pack;
   if (!pack.bOpen("C:FUZZ.KDX", DATA_FILE_CACHE)) return;
-  for (int32_t k = 0; k < pack.iCount() && k < 64; ++k) {
+  int64_t decoded = 0;
+  for (int32_t k = 0; k < pack.iCount() && k < 64 && decoded < kDecodedPerInput; ++k) {
     const int32_t size = pack.iUnpackedSize(k);
     if (size < 0 || size > kLargestEntry) continue;
+    decoded += size;
     const int32_t result = pack.iUnpackEntry(k, pEntryBuffer(size), size);
     if (result != -1 && result != size) std::abort();
   }
