@@ -255,9 +255,10 @@ template <class Search>
 void vBaselineReach(benchmark::State& state, int32_t budget) {
   vEnsureMap();
   Search search;
-  int32_t settled = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(settled = search.iRun(kCentre, budget, -1));
-  state.counters["reached"] = settled;
+  for (auto _ : state) benchmark::DoNotOptimize(search.iRun(kCentre, budget, -1));
+  // Counted by one more search outside the timed loop (in a sanitizer build a count
+  // kept across DoNotOptimize read back as 0).
+  state.counters["reached"] = search.iRun(kCentre, budget, -1);
 }
 
 // A path search from one side of the country to the other: the game's spreads from
