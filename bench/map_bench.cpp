@@ -1,10 +1,14 @@
-// The movement-cost search on a generated map, beside a textbook binary-heap
-// Dijkstra search over the same costs and the same land-and-water rule.
+// The movement-cost search on a generated map, beside two plain searches over the
+// same costs and the same land-and-water rule: Dijkstra's over a binary heap and
+// Dial's over a ring of cost buckets. Both are given the game search's advantages
+// (storage kept between searches, only touched cells put back, a stop at the first
+// reach of the goal), so the comparison is with the best a plain search does.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
-#include <queue>
 #include <utility>
 #include <vector>
 
@@ -85,103 +89,207 @@ struct MapSetup {
 
 void vEnsureMap() { static MapSetup setup; }
 
-// The textbook search: a binary heap with lazy deletion, over the same cost of
-// entering a cell and the same rule that land and water meet only at ports.
-int32_t iTextbookDijkstra(MPoint start, int32_t budget, int32_t goal, std::vector<int32_t>& dist) {
-  using Entry = std::pair<int32_t, int32_t>;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> heap;
-  dist.assign(kMapCells, INT32_MAX);
-  const int32_t s = iCellIndex(start);
-  dist[static_cast<size_t>(s)] = 0;
-  heap.push({0, s});
-  int32_t settled = 0;
-  while (!heap.empty()) {
-    const auto [d, c] = heap.top();
-    heap.pop();
-    if (d != dist[static_cast<size_t>(c)]) continue;
-    ++settled;
-    if (c == goal) break;
-    const MHexCell& from = gHexMap.rCell(c);
-    const bool fromPort = iStoredFeature(from) == FEATURE_PORT;
-    const bool fromWater = bTerrainIsWater(iStoredTerrain(from));
-    const int32_t cx = c / kMapHeight;
-    const int32_t cy = c % kMapHeight;
-    for (int32_t dir = 0; dir < 4; ++dir) {
-      int32_t nx = cx;
-      int32_t ny = cy;
-      if (!bStepCell(nx, ny, dir)) continue;
-      const int32_t n = iCellIndex(nx, ny);
-      const MHexCell& to = gHexMap.rCell(n);
-      const int32_t m = iCellMoveCost(to);
-      if (m == kImpassable) continue;
-      if (!fromPort && iStoredFeature(to) != FEATURE_PORT && fromWater != bTerrainIsWater(iStoredTerrain(to))) continue;
-      const int32_t w = d + m;
-      if (w <= budget && w < dist[static_cast<size_t>(n)]) {
-        dist[static_cast<size_t>(n)] = w;
-        heap.push({w, n});
+// The rule every search here shares with the game's: the cost of entering a cell,
+// and land and water meet only at ports. kImpassable when the step is not allowed.
+inline int32_t iStepCost(const MHexCell& from, const MHexCell& to) {
+  const int32_t m = iCellMoveCost(to);
+  if (m == kImpassable) return kImpassable;
+  if (iStoredFeature(from) == FEATURE_PORT || iStoredFeature(to) == FEATURE_PORT) return m;
+  return bTerrainIsWater(iStoredTerrain(from)) == bTerrainIsWater(iStoredTerrain(to)) ? m : kImpassable;
+}
+
+// The baselines below keep their storage from one search to the next, put back only
+// the cells the last search touched, and stop as soon as the goal is first reached,
+// as the game's search does. Each returns how many cells it settled.
+class MSearchBase {
+ protected:
+  MSearchBase() : dist(kMapCells, kUnset) {}
+
+  void vForgetLastSearch() {
+    for (const int32_t c : touched) dist[static_cast<size_t>(c)] = kUnset;
+    touched.clear();
+  }
+
+  // Sets a cell's distance when it is better; true when it was.
+  bool bRelax(int32_t n, int32_t w) {
+    int32_t& d = dist[static_cast<size_t>(n)];
+    if (w >= d) return false;
+    if (d == kUnset) touched.push_back(n);
+    d = w;
+    return true;
+  }
+
+  static constexpr int32_t kUnset = INT32_MAX;
+  std::vector<int32_t> dist;
+  std::vector<int32_t> touched;
+
+ public:
+  int32_t iDistance(int32_t cell) const { return dist[static_cast<size_t>(cell)]; }
+};
+
+// Dijkstra's search over a binary heap with lazy deletion.
+class MHeapSearch : public MSearchBase {
+ public:
+  int32_t iRun(MPoint start, int32_t budget, int32_t goal) {
+    vForgetLastSearch();
+    heap.clear();
+    const int32_t s = iCellIndex(start);
+    bRelax(s, 0);
+    heap.push_back({0, s});
+    int32_t settled = 0;
+    while (!heap.empty()) {
+      std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+      const auto [d, c] = heap.back();
+      heap.pop_back();
+      if (d != dist[static_cast<size_t>(c)]) continue;
+      ++settled;
+      const MHexCell& from = gHexMap.rCell(c);
+      const int32_t cx = c / kMapHeight;
+      const int32_t cy = c % kMapHeight;
+      for (int32_t dir = 0; dir < 4; ++dir) {
+        int32_t nx = cx;
+        int32_t ny = cy;
+        if (!bStepCell(nx, ny, dir)) continue;
+        const int32_t n = iCellIndex(nx, ny);
+        const int32_t m = iStepCost(from, gHexMap.rCell(n));
+        if (m == kImpassable) continue;
+        const int32_t w = d + m;
+        if (w > budget || !bRelax(n, w)) continue;
+        if (n == goal) return settled;
+        heap.push_back({w, n});
+        std::push_heap(heap.begin(), heap.end(), std::greater<>());
       }
     }
+    return settled;
   }
-  return settled;
-}
+
+ private:
+  std::vector<std::pair<int32_t, int32_t>> heap;
+};
+
+// Dial's search: since a step costs a small integer, the open cells wait in a ring
+// of buckets, one per cost, and the cheapest bucket is found by walking the ring.
+class MBucketSearch : public MSearchBase {
+ public:
+  int32_t iRun(MPoint start, int32_t budget, int32_t goal) {
+    vForgetLastSearch();
+    for (std::vector<int32_t>& b : buckets) b.clear();
+    const int32_t s = iCellIndex(start);
+    bRelax(s, 0);
+    buckets[0].push_back(s);
+    int32_t waiting = 1;
+    int32_t settled = 0;
+    for (int32_t d = 0; waiting > 0; ++d) {
+      std::vector<int32_t>& bucket = buckets[static_cast<size_t>(d & (kBuckets - 1))];
+      // Cells of cost d + 0 join this very bucket while it is being emptied.
+      while (!bucket.empty()) {
+        const int32_t c = bucket.back();
+        bucket.pop_back();
+        --waiting;
+        if (dist[static_cast<size_t>(c)] != d) continue;
+        ++settled;
+        const MHexCell& from = gHexMap.rCell(c);
+        const int32_t cx = c / kMapHeight;
+        const int32_t cy = c % kMapHeight;
+        for (int32_t dir = 0; dir < 4; ++dir) {
+          int32_t nx = cx;
+          int32_t ny = cy;
+          if (!bStepCell(nx, ny, dir)) continue;
+          const int32_t n = iCellIndex(nx, ny);
+          const int32_t m = iStepCost(from, gHexMap.rCell(n));
+          if (m == kImpassable) continue;
+          const int32_t w = d + m;
+          if (w > budget || !bRelax(n, w)) continue;
+          if (n == goal) return settled;
+          buckets[static_cast<size_t>(w & (kBuckets - 1))].push_back(n);
+          ++waiting;
+        }
+      }
+    }
+    return settled;
+  }
+
+ private:
+  // Above the dearest step (a river in snow costs 10).
+  static constexpr int32_t kBuckets = 16;
+  std::array<std::vector<int32_t>, kBuckets> buckets;
+};
 
 constexpr int32_t kWholeMapBudget = 4000;
 const MPoint kCentre(88, 75);
 const MPoint kWest(30, 40);
 const MPoint kEast(150, 110);
 
-void BM_GameReachWholeMap(benchmark::State& state) {
+// The game's reach search of an army with the given budget.
+void vGameReach(benchmark::State& state, int32_t budget) {
   vEnsureMap();
-  vPlaceArmy(kCentre, kWholeMapBudget);
+  vPlaceArmy(kCentre, budget);
+  const int32_t overflowsBefore = gMarkLayer.iOverflowCount();
   for (auto _ : state) {
     const bool done = gMarkLayer.bSearch(kCentre, MPoint(0, 0), pArmy(), 1, MARK_NO_REACH_BITS);
     benchmark::DoNotOptimize(done);
   }
-  state.counters["overflows"] = gMarkLayer.iOverflowCount();
-}
-BENCHMARK(BM_GameReachWholeMap)->Unit(benchmark::kMicrosecond);
-
-void BM_TextbookReachWholeMap(benchmark::State& state) {
-  vEnsureMap();
-  std::vector<int32_t> dist;
-  for (auto _ : state) benchmark::DoNotOptimize(iTextbookDijkstra(kCentre, kWholeMapBudget, -1, dist));
-}
-BENCHMARK(BM_TextbookReachWholeMap)->Unit(benchmark::kMicrosecond);
-
-void BM_GameReachOneMonth(benchmark::State& state) {
-  vEnsureMap();
-  vPlaceArmy(kCentre, 18);
-  for (auto _ : state) {
-    const bool done = gMarkLayer.bSearch(kCentre, MPoint(0, 0), pArmy(), 1, MARK_NO_REACH_BITS);
-    benchmark::DoNotOptimize(done);
+  int32_t reached = 0;
+  for (int32_t i = 0; i < kMapCells; ++i) {
+    const int32_t cost = gMarkLayer.iCell(ptCellOfIndex(i), kMarkCostMask);
+    reached += cost < kMarkOverBudget ? 1 : 0;
   }
+  state.counters["reached"] = reached;
+  state.counters["overflows"] = gMarkLayer.iOverflowCount() - overflowsBefore;
 }
-BENCHMARK(BM_GameReachOneMonth)->Unit(benchmark::kMicrosecond);
 
-void BM_TextbookReachOneMonth(benchmark::State& state) {
+template <class Search>
+void vBaselineReach(benchmark::State& state, int32_t budget) {
   vEnsureMap();
-  std::vector<int32_t> dist;
-  for (auto _ : state) benchmark::DoNotOptimize(iTextbookDijkstra(kCentre, 18, -1, dist));
+  Search search;
+  for (auto _ : state) benchmark::DoNotOptimize(search.iRun(kCentre, budget, -1));
+  // Counted by one more search outside the timed loop (in a sanitizer build a count
+  // kept across DoNotOptimize read back as 0).
+  state.counters["reached"] = search.iRun(kCentre, budget, -1);
 }
-BENCHMARK(BM_TextbookReachOneMonth)->Unit(benchmark::kMicrosecond);
 
-// A path search from one side of the country to the other: it spreads from the
-// goal until it reaches the walker.
-void BM_GameLongPath(benchmark::State& state) {
+// A path search from one side of the country to the other: the game's spreads from
+// the goal until it reaches the walker.
+void vGameLongPath(benchmark::State& state) {
   vEnsureMap();
   for (auto _ : state) benchmark::DoNotOptimize(gMarkLayer.bSearchPath(kEast, kWest, false));
   state.counters["cost"] = gMarkLayer.iCell(kWest, kMarkCostMask);
 }
-BENCHMARK(BM_GameLongPath)->Unit(benchmark::kMicrosecond);
 
-void BM_TextbookLongPath(benchmark::State& state) {
+template <class Search>
+void vBaselineLongPath(benchmark::State& state) {
   vEnsureMap();
-  std::vector<int32_t> dist;
+  Search search;
   const int32_t goal = iCellIndex(kWest);
-  for (auto _ : state) benchmark::DoNotOptimize(iTextbookDijkstra(kEast, INT32_MAX, goal, dist));
-  state.counters["cost"] = dist[static_cast<size_t>(goal)];
+  for (auto _ : state) benchmark::DoNotOptimize(search.iRun(kEast, INT32_MAX, goal));
+  state.counters["cost"] = search.iDistance(goal);
 }
-BENCHMARK(BM_TextbookLongPath)->Unit(benchmark::kMicrosecond);
+
+// On a shared machine the fastest of several runs is the one least disturbed
+// (run with --benchmark_repetitions).
+double dMin(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
+
+// The reach of a month (an army's budget of 18), the search the game runs most.
+void BM_GameReachOneMonth(benchmark::State& state) { vGameReach(state, 18); }
+void BM_HeapReachOneMonth(benchmark::State& state) { vBaselineReach<MHeapSearch>(state, 18); }
+void BM_BucketReachOneMonth(benchmark::State& state) { vBaselineReach<MBucketSearch>(state, 18); }
+BENCHMARK(BM_GameReachOneMonth)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", dMin);
+BENCHMARK(BM_HeapReachOneMonth)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", dMin);
+BENCHMARK(BM_BucketReachOneMonth)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", dMin);
+
+void BM_GameReachWholeMap(benchmark::State& state) { vGameReach(state, kWholeMapBudget); }
+void BM_HeapReachWholeMap(benchmark::State& state) { vBaselineReach<MHeapSearch>(state, kWholeMapBudget); }
+void BM_BucketReachWholeMap(benchmark::State& state) { vBaselineReach<MBucketSearch>(state, kWholeMapBudget); }
+BENCHMARK(BM_GameReachWholeMap)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", dMin);
+BENCHMARK(BM_HeapReachWholeMap)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", dMin);
+BENCHMARK(BM_BucketReachWholeMap)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", dMin);
+
+void BM_GameLongPath(benchmark::State& state) { vGameLongPath(state); }
+void BM_HeapLongPath(benchmark::State& state) { vBaselineLongPath<MHeapSearch>(state); }
+void BM_BucketLongPath(benchmark::State& state) { vBaselineLongPath<MBucketSearch>(state); }
+BENCHMARK(BM_GameLongPath)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", dMin);
+BENCHMARK(BM_HeapLongPath)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", dMin);
+BENCHMARK(BM_BucketLongPath)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", dMin);
 
 }  // namespace
 

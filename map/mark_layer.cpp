@@ -15,72 +15,10 @@ MMarkLayer gMarkLayer;
 
 namespace {
 
-// A set of slot numbers as a bit per slot, with a summary bit per word so that the
-// next member is found in a few word reads even in a list as large as the map.
-class MSlotSet {
- public:
-  void vResize(int32_t slots) {
-    size = slots;
-    words.assign(static_cast<size_t>((slots + 63) / 64), 0);
-    summary.assign((words.size() + 63) / 64, 0);
-  }
-
-  void vAdd(int32_t i) {
-    const size_t w = static_cast<size_t>(i) >> 6;
-    words[w] |= uint64_t{1} << (i & 63);
-    summary[w >> 6] |= uint64_t{1} << (w & 63);
-  }
-
-  void vRemove(int32_t i) {
-    const size_t w = static_cast<size_t>(i) >> 6;
-    words[w] &= ~(uint64_t{1} << (i & 63));
-    if (words[w] == 0) summary[w >> 6] &= ~(uint64_t{1} << (w & 63));
-  }
-
-  // The lowest member at or after `from`, or -1.
-  int32_t iFirstFrom(int32_t from) const {
-    if (from >= size) return -1;
-    size_t w = static_cast<size_t>(from) >> 6;
-    const uint64_t here = words[w] & (~uint64_t{0} << (from & 63));
-    if (here != 0) return static_cast<int32_t>((w << 6) + static_cast<size_t>(std::countr_zero(here)));
-    ++w;
-    size_t s = w >> 6;
-    if (s >= summary.size()) return -1;
-    uint64_t bits = (w & 63) == 0 ? summary[s] : summary[s] & (~uint64_t{0} << (w & 63));
-    while (bits == 0) {
-      if (++s >= summary.size()) return -1;
-      bits = summary[s];
-    }
-    const size_t word = (s << 6) + static_cast<size_t>(std::countr_zero(bits));
-    return static_cast<int32_t>((word << 6) + static_cast<size_t>(std::countr_zero(words[word])));
-  }
-
-  void vClear() {
-    for (size_t s = 0; s < summary.size(); ++s) {
-      for (uint64_t bits = summary[s]; bits != 0; bits &= bits - 1) {
-        words[(s << 6) + static_cast<size_t>(std::countr_zero(bits))] = 0;
-      }
-      summary[s] = 0;
-    }
-  }
-
-  void vFill() {
-    std::fill(words.begin(), words.end(), ~uint64_t{0});
-    if (size % 64 != 0) words.back() = (uint64_t{1} << (size % 64)) - 1;
-    std::fill(summary.begin(), summary.end(), 0);
-    for (size_t w = 0; w < words.size(); ++w) summary[w >> 6] |= uint64_t{1} << (w & 63);
-  }
-
- private:
-  int32_t size = 0;
-  std::vector<uint64_t> words;
-  std::vector<uint64_t> summary;
-};
-
-// A step never adds more than the dearest cell (8), a hostile unit's penalty and a
-// zone's penalty (16 each), so the costs waiting in the open list always lie within
-// this many of the cost popped last.
-constexpr int32_t kMaxStepCost = 8 + 16 + 16;
+// A step never adds more than the dearest cell (8, 10 in snow), a hostile unit's
+// penalty and a zone's penalty (16 each), so the costs waiting in the open list
+// always lie within this many of the cost popped last.
+constexpr int32_t kMaxStepCost = 10 + 16 + 16;
 constexpr int32_t kCostBuckets = 64;
 static_assert(kMaxStepCost < kCostBuckets, "open costs must fit in distinct buckets");
 
@@ -91,42 +29,62 @@ constexpr int32_t kMaxStoredCost = kMarkOverBudget - 1;
 
 // The open list and its order: a new cell takes the first free slot from the
 // cursor on, wrapping once to slot 0, and the cheapest cell is the one in the
-// lowest slot among those of the lowest cost. A free-slot set and one
-// slot set per cost (in a ring of buckets, since open costs lie within a narrow
-// window above the cost popped last) give both answers in a few word reads, where
-// a plain scan would read every slot.
+// lowest slot among those of the lowest cost. A free-slot set and one slot set
+// per cost (in a ring of buckets, since open costs lie within a narrow window
+// above the cost popped last) give both answers in a few word reads, where a
+// plain scan would read every slot.
+//
+// A slot set is a bit per slot and a summary bit per word of slots that has a
+// member. The list is sized at compile time in words of 64 slots, so that the
+// list of every day's searches keeps everything in a few cache lines and its
+// summary in one word.
+template <int32_t kMaxWords>
 class MMarkLayer::MOpenList {
  public:
+  static constexpr int32_t kMaxSlots = kMaxWords * 64;
+
   explicit MOpenList(int32_t slots) : capacity(slots) {
-    slotCell.assign(static_cast<size_t>(slots), 0xFFFF);
-    freeSlots.vResize(slots);
-    for (MSlotSet& b : buckets) b.vResize(slots);
-    vReset();
+    const int32_t words = (slots + 63) / 64;
+    std::fill(freeSlots.words, freeSlots.words + words, ~uint64_t{0});
+    if (slots % 64 != 0) freeSlots.words[words - 1] = (uint64_t{1} << (slots % 64)) - 1;
+    for (int32_t w = 0; w < words; ++w) freeSlots.summary[w >> 6] |= uint64_t{1} << (w & 63);
   }
 
+  // Empties the list. A search that ran to its end left it empty; one that stopped
+  // early left a few cells, whose slots are freed one by one.
   void vReset() {
-    for (int32_t b = 0; b < kCostBuckets; ++b) {
-      if ((nonEmpty >> b) & 1) buckets[b].vClear();
-      bucketCount[b] = 0;
+    vSettleHole();
+    for (uint64_t open = nonEmpty; open != 0; open &= open - 1) {
+      MSet& bucket = buckets[std::countr_zero(open)];
+      for (int32_t slot = iFirstFrom(bucket, 0); slot >= 0; slot = iFirstFrom(bucket, slot + 1)) {
+        vRemove(bucket, slot);
+        vAdd(freeSlots, slot);
+      }
     }
+    std::fill(std::begin(bucketCount), std::end(bucketCount), 0);
     nonEmpty = 0;
-    std::fill(slotCell.begin(), slotCell.end(), 0xFFFF);
-    freeSlots.vFill();
     count = 0;
     cursor = 0;
   }
 
   int32_t iCount() const { return count; }
+  int32_t iCapacity() const { return capacity; }
 
   // False when no slot is free.
-  bool bInsert(int32_t cell, int32_t cost) {
-    int32_t slot = freeSlots.iFirstFrom(cursor);
-    if (slot < 0) slot = freeSlots.iFirstFrom(0);
-    if (slot < 0) return false;
-    freeSlots.vRemove(slot);
-    slotCell[static_cast<size_t>(slot)] = static_cast<uint16_t>(cell);
+  bool bInsert(uint32_t entry, int32_t cost) {
+    int32_t slot = hole;
+    if (slot >= 0) {
+      // The slot just popped, where the cursor stands: the first free one from it.
+      hole = -1;
+    } else {
+      slot = iFirstFrom(freeSlots, cursor);
+      if (slot < 0) slot = iFirstFrom(freeSlots, 0);
+      if (slot < 0) return false;
+      vRemove(freeSlots, slot);
+    }
+    slotEntry[slot] = entry;
     const int32_t b = cost & (kCostBuckets - 1);
-    buckets[b].vAdd(slot);
+    vAdd(buckets[b], slot);
     ++bucketCount[b];
     nonEmpty |= uint64_t{1} << b;
     ++count;
@@ -135,37 +93,81 @@ class MMarkLayer::MOpenList {
   }
 
   // Takes the cheapest cell; `wanted` is the cost popped last, below which nothing
-  // waits. Returns its cost and sets `cell`.
-  int32_t iPopCheapest(int32_t wanted, int32_t& cell) {
-    const int32_t shift = wanted & (kCostBuckets - 1);
-    const uint64_t rotated = std::rotr(nonEmpty, shift);
-    const int32_t cost = wanted + std::countr_zero(rotated);
+  // waits. Returns its cost and sets `entry`.
+  int32_t iPopCheapest(int32_t wanted, uint32_t& entry) {
+    vSettleHole();
+    const int32_t cost = wanted + std::countr_zero(std::rotr(nonEmpty, wanted & (kCostBuckets - 1)));
     const int32_t b = cost & (kCostBuckets - 1);
-    const int32_t slot = buckets[b].iFirstFrom(0);
-    buckets[b].vRemove(slot);
+    MSet& bucket = buckets[b];
+    const int32_t slot = iFirstFrom(bucket, 0);
+    vRemove(bucket, slot);
     if (--bucketCount[b] == 0) nonEmpty &= ~(uint64_t{1} << b);
-    cell = slotCell[static_cast<size_t>(slot)];
-    slotCell[static_cast<size_t>(slot)] = 0xFFFF;
-    freeSlots.vAdd(slot);
+    entry = slotEntry[slot];
+    // The slot stays out of the free set while it is the hole: the next insertion
+    // takes it, since the cursor now stands on it.
+    hole = slot;
     --count;
     cursor = slot;
     return cost;
   }
 
-  int32_t iCapacity() const { return capacity; }
-
  private:
+  static constexpr int32_t kSummaryWords = (kMaxWords + 63) / 64;
+
+  struct MSet {
+    uint64_t words[kMaxWords] = {};
+    uint64_t summary[kSummaryWords] = {};
+  };
+
+  static void vAdd(MSet& set, int32_t slot) {
+    const int32_t w = slot >> 6;
+    set.words[w] |= uint64_t{1} << (slot & 63);
+    set.summary[w >> 6] |= uint64_t{1} << (w & 63);
+  }
+
+  static void vRemove(MSet& set, int32_t slot) {
+    const int32_t w = slot >> 6;
+    set.words[w] &= ~(uint64_t{1} << (slot & 63));
+    if (set.words[w] == 0) set.summary[w >> 6] &= ~(uint64_t{1} << (w & 63));
+  }
+
+  // The lowest member of the set at or after `from`, or -1.
+  int32_t iFirstFrom(const MSet& set, int32_t from) const {
+    if (from >= capacity) return -1;
+    int32_t w = from >> 6;
+    const uint64_t here = set.words[w] & (~uint64_t{0} << (from & 63));
+    if (here != 0) return (w << 6) + std::countr_zero(here);
+    ++w;
+    int32_t s = w >> 6;
+    if (s >= kSummaryWords) return -1;
+    uint64_t next = set.summary[s] & (~uint64_t{0} << (w & 63));
+    while (next == 0) {
+      if (++s >= kSummaryWords) return -1;
+      next = set.summary[s];
+    }
+    w = (s << 6) + std::countr_zero(next);
+    return (w << 6) + std::countr_zero(set.words[w]);
+  }
+
+  // A popped slot that no insertion took goes back to the free set.
+  void vSettleHole() {
+    if (hole < 0) return;
+    vAdd(freeSlots, hole);
+    hole = -1;
+  }
+
   int32_t capacity;
-  std::vector<uint16_t> slotCell;
-  MSlotSet freeSlots;
-  MSlotSet buckets[kCostBuckets];
+  MSet freeSlots;
+  MSet buckets[kCostBuckets];
+  uint32_t slotEntry[kMaxSlots] = {};
   int32_t bucketCount[kCostBuckets] = {};
   uint64_t nonEmpty = 0;
   int32_t count = 0;
   int32_t cursor = 0;
+  int32_t hole = -1;
 };
 
-MMarkLayer::MMarkLayer() : openList(std::make_unique<MOpenList>(kOpenSlots)) {
+MMarkLayer::MMarkLayer() : openList(std::make_unique<MSmallOpenList>(kOpenSlots)) {
   std::fill(std::begin(marks), std::end(marks), kMarkUnreached);
 }
 
@@ -175,7 +177,7 @@ void MMarkLayer::vResetForTest() {
   std::fill(std::begin(marks), std::end(marks), kMarkUnreached);
   dirtyLow = MPoint(0, 0);
   dirtyHigh = MPoint(-1, -1);
-  openList = std::make_unique<MOpenList>(kOpenSlots);
+  openList = std::make_unique<MSmallOpenList>(kOpenSlots);
   largeOpenList.reset();
   testBudget = -1;
   mode = 0;
@@ -185,7 +187,6 @@ void MMarkLayer::vResetForTest() {
   budget = 0;
   boxLow = MPoint();
   boxHigh = MPoint();
-  stepBits = 0;
   penalty = 16;
   openSlots = kOpenSlots;
   lastOpenSlots = kOpenSlots;
@@ -194,7 +195,7 @@ void MMarkLayer::vResetForTest() {
 
 void MMarkLayer::vSetOpenSlotsForTest(int32_t slots) {
   openSlots = std::clamp(slots, 1, kMapCells);
-  openList = std::make_unique<MOpenList>(openSlots);
+  if (openSlots <= MSmallOpenList::kMaxSlots) openList = std::make_unique<MSmallOpenList>(openSlots);
 }
 
 void MMarkLayer::vSetCellForTest(MPoint cell, int32_t bits) {
@@ -207,14 +208,6 @@ void MMarkLayer::vSetCellForTest(MPoint cell, int32_t bits) {
 int32_t MMarkLayer::iCell(int32_t x, int32_t y, int32_t mask) const {
   if (!bCellInside(x, y)) return kMarkUnreached;
   return marks[iCellIndex(x, y)] & mask;
-}
-
-void MMarkLayer::vGrowBox(int32_t cell) {
-  const MPoint p = ptCellOfIndex(cell);
-  boxLow.x = std::min(boxLow.x, p.x);
-  boxLow.y = std::min(boxLow.y, p.y);
-  boxHigh.x = std::max(boxHigh.x, p.x);
-  boxHigh.y = std::max(boxHigh.y, p.y);
 }
 
 // --- Entry points -------------------------------------------------------------------------
@@ -292,81 +285,227 @@ void MMarkLayer::vClearMarks() {
 }
 
 bool MMarkLayer::bRun(int32_t slots) {
-  MOpenList* open = nullptr;
-  if (slots == openList->iCapacity()) {
-    open = openList.get();
-  } else {
-    if (!largeOpenList || largeOpenList->iCapacity() != slots) largeOpenList = std::make_unique<MOpenList>(slots);
-    open = largeOpenList.get();
-  }
-  open->vReset();
   lastOpenSlots = slots;
   vClearMarks();
+  if (slots <= MSmallOpenList::kMaxSlots) {
+    if (openList->iCapacity() != slots) openList = std::make_unique<MSmallOpenList>(slots);
+    openList->vReset();
+    return bRunOver(*openList);
+  }
+  if (!largeOpenList || largeOpenList->iCapacity() != slots) largeOpenList = std::make_unique<MLargeOpenList>(slots);
+  largeOpenList->vReset();
+  return bRunOver(*largeOpenList);
+}
 
+template <class List>
+bool MMarkLayer::bRunOver(List& open) {
   // A search that has no cell to start from reaches nothing.
   if (!bCellInside(start)) {
     boxLow = MPoint(0, 0);
     boxHigh = MPoint(-1, -1);
     return true;
   }
-  const bool done = bSpread(*open);
+  const bool done = bSpread(open);
   dirtyLow = MPoint(std::max(boxLow.x - 1, 0), std::max(boxLow.y - 1, 0));
   dirtyHigh = MPoint(std::min(boxHigh.x + 1, kMapWidth - 1), std::min(boxHigh.y + 1, kMapHeight - 1));
   return done;
 }
 
-bool MMarkLayer::bSpread(MOpenList& open) {
+namespace {
+
+// Where a step in each direction leads, for even and for odd rows: the column and
+// row change, and the change of the cell index for a step that stays on the map.
+constexpr int32_t kStepDx[2][4] = {{0, -1, -1, 0}, {1, 0, 0, 1}};
+constexpr int32_t kStepDy[4] = {-1, -1, 1, 1};
+constexpr int32_t kStepDelta[2][4] = {
+    {-1, -kMapHeight - 1, -kMapHeight + 1, 1},
+    {kMapHeight - 1, -1, 1, kMapHeight + 1},
+};
+
+// An open cell as its index and its coordinates, so that taking it from the list
+// needs no division.
+static_assert(kMapCells <= (1 << 15) && kMapWidth <= 256 && kMapHeight <= 256);
+inline uint32_t uOpenEntry(int32_t cell, int32_t x, int32_t y) {
+  return static_cast<uint32_t>(cell) | static_cast<uint32_t>(x) << 15 | static_cast<uint32_t>(y) << 23;
+}
+inline int32_t iOpenEntryCell(uint32_t entry) { return static_cast<int32_t>(entry & 0x7FFF); }
+inline int32_t iOpenEntryX(uint32_t entry) { return static_cast<int32_t>((entry >> 15) & 0xFF); }
+inline int32_t iOpenEntryY(uint32_t entry) { return static_cast<int32_t>(entry >> 23); }
+
+// Only a main castle or a cell with a unit on it can hold anything hostile, so a
+// cell none of whose neighbours holds either lies in no zone of control.
+inline bool bMayBeHostile(const MHexCell& c) {
+  return (c.flags & CELL_UNIT) != 0 || c.terrain == TERRAIN_MAIN_CASTLE;
+}
+
+// The same as a bit, so that four cells are tested without a branch each.
+inline uint32_t uMayBeHostile(const MHexCell& c) {
+  return (c.flags & CELL_UNIT) | static_cast<uint32_t>(c.terrain == TERRAIN_MAIN_CASTLE);
+}
+
+inline bool bNeighbourMayBeHostile(const MHexMap& map, int32_t cell, int32_t x, int32_t y) {
+  const int32_t parity = y & 1;
+  if (x > 0 && x < kMapWidth - 1 && y > 0 && y < kMapHeight - 1) {
+    const MHexCell* here = &map.rCell(cell);
+    return (uMayBeHostile(here[kStepDelta[parity][0]]) | uMayBeHostile(here[kStepDelta[parity][1]]) |
+            uMayBeHostile(here[kStepDelta[parity][2]]) | uMayBeHostile(here[kStepDelta[parity][3]])) != 0;
+  }
+  for (int32_t dir = 0; dir < 4; ++dir) {
+    const int32_t mx = x + kStepDx[parity][dir];
+    const int32_t my = y + kStepDy[dir];
+    if (bCellInside(mx, my) && bMayBeHostile(map.rCell(iCellIndex(mx, my)))) return true;
+  }
+  return false;
+}
+
+// What the search asks of a stored pair of terrain and feature, worked out once
+// from the movement rules themselves: the cost of entering (without and with
+// snow), and whether the cell is water or a port.
+struct MCellKind {
+  uint8_t cost = 0;
+  uint8_t snowCost = 0;
+  bool water = false;
+  bool port = false;
+};
+
+class MCellKinds {
+ public:
+  static constexpr uint8_t kNoEntry = 0xFF;
+
+  MCellKinds() {
+    for (uint32_t t = 0; t < kTerrains; ++t) {
+      for (uint32_t f = 0; f < kFeatures; ++f) {
+        MHexCell c;
+        c.terrain = static_cast<int32_t>(t) + TERRAIN_NONE;
+        c.feature = static_cast<int32_t>(f) + FEATURE_NONE;
+        MCellKind& kind = kinds[t * kFeatures + f];
+        kind.cost = uNarrow(iCellMoveCost(c));
+        c.flags = CELL_SNOW;
+        kind.snowCost = uNarrow(iCellMoveCost(c));
+        kind.water = bTerrainIsWater(iStoredTerrain(c));
+        kind.port = iStoredFeature(c) == FEATURE_PORT;
+      }
+    }
+  }
+
+  // Codes outside the stored ranges read as none, as everywhere else.
+  const MCellKind& rOf(const MHexCell& c) const {
+    const uint32_t t = static_cast<uint32_t>(c.terrain - TERRAIN_NONE);
+    const uint32_t f = static_cast<uint32_t>(c.feature - FEATURE_NONE);
+    return kinds[(t < kTerrains ? t : 0) * kFeatures + (f < kFeatures ? f : 0)];
+  }
+
+  // The cost of entering a cell of this kind; kImpassable when it cannot be entered.
+  static int32_t iMoveCost(const MHexCell& c, const MCellKind& kind) {
+    if ((c.flags & CELL_BLOCKED) != 0) return kImpassable;
+    const uint8_t cost = (c.flags & CELL_SNOW) != 0 ? kind.snowCost : kind.cost;
+    return cost == kNoEntry ? kImpassable : cost;
+  }
+
+ private:
+  static constexpr uint32_t kTerrains = TERRAIN_LAST - TERRAIN_NONE + 1;
+  static constexpr uint32_t kFeatures = FEATURE_STORED_MAX - FEATURE_NONE + 1;
+
+  static uint8_t uNarrow(int32_t cost) {
+    return cost >= 0 && cost < kNoEntry ? static_cast<uint8_t>(cost) : kNoEntry;
+  }
+
+  MCellKind kinds[kTerrains * kFeatures];
+};
+
+const MCellKinds& rCellKinds() {
+  static const MCellKinds kinds;
+  return kinds;
+}
+
+}  // namespace
+
+// Ports join land and water; castles refuse enemies and anyone whose leader is in
+// revolt, and mark the castles a unit may enter without owning them.
+inline bool MMarkLayer::bMayEnter(bool sourcePort, bool sourceWater, const MHexCell& target, bool targetPort,
+                                  bool targetWater, int32_t to, uint16_t& bits) {
+  if (targetPort) return true;
+  // The main castle is the one terrain of its class.
+  if (target.terrain == TERRAIN_MAIN_CASTLE && !unit.bIsNone() && !bCastleEntry(to, bits)) return false;
+  if (sourcePort) return true;
+  return sourceWater == targetWater;
+}
+
+template <class List>
+bool MMarkLayer::bSpread(List& open) {
   const int32_t startCell = iCellIndex(start);
   const int32_t goalCell = bCellInside(goal) ? iCellIndex(goal) : -1;
   marks[startCell] = 0;
-  boxLow = start;
-  boxHigh = start;
-  open.bInsert(startCell, 0);
+  open.bInsert(uOpenEntry(startCell, start.x, start.y), 0);
 
   const bool budgeted = (mode & MARK_BUDGET) != 0;
   const bool stepsOnly = (mode & MARK_STEPS) != 0;
+  const bool agent = (mode & MARK_AGENT) != 0;
   const bool zones = (mode & MARK_NO_ZONE) == 0 && !unit.bIsNone();
   const bool passEnemy = (mode & MARK_PASS_ENEMY) != 0;
   const bool goesOnThroughHostiles = (mode & (MARK_PASS_ENEMY | MARK_ENEMY_REFUSED)) != 0;
   const MHexMap& map = gHexMap;
+  const MCellKinds& kinds = rCellKinds();
 
-  int32_t popped = 0;
+  // The box is kept in locals while the search runs.
+  int32_t lowX = start.x;
+  int32_t lowY = start.y;
+  int32_t highX = start.x;
+  int32_t highY = start.y;
+  const auto finish = [&](bool done) {
+    boxLow = MPoint(lowX, lowY);
+    boxHigh = MPoint(highX, highY);
+    return done;
+  };
+
+  int32_t cost = 0;
   while (open.iCount() > 0) {
-    int32_t c = 0;
-    popped = open.iPopCheapest(popped, c);
-    const int32_t cost = popped;
-    const int32_t cx = c / kMapHeight;
-    const int32_t cy = c % kMapHeight;
+    uint32_t entry = 0;
+    cost = open.iPopCheapest(cost, entry);
+    const int32_t c = iOpenEntryCell(entry);
+    const int32_t cx = iOpenEntryX(entry);
+    const int32_t cy = iOpenEntryY(entry);
+    const MCellKind& fromKind = kinds.rOf(map.rCell(c));
+    // Away from the edge every direction has a neighbour.
+    const bool inner = cx > 0 && cx < kMapWidth - 1 && cy > 0 && cy < kMapHeight - 1;
+    const int32_t* dx = kStepDx[cy & 1];
+    const int32_t* delta = kStepDelta[cy & 1];
 
+#pragma GCC unroll 4
     for (int32_t dir = 0; dir < 4; ++dir) {
-      int32_t nx = cx;
-      int32_t ny = cy;
-      if (!bStepCell(nx, ny, dir)) continue;
-      const int32_t n = iCellIndex(nx, ny);
+      const int32_t nx = cx + dx[dir];
+      const int32_t ny = cy + kStepDy[dir];
+      if (!inner && !bCellInside(nx, ny)) continue;
+      const int32_t n = c + delta[dir];
       if (marks[n] != kMarkUnreached) continue;
 
-      stepBits = 0;
+      uint16_t bits = 0;
       int32_t w = 0;
       if (stepsOnly) {
         w = cost + 1;
       } else {
-        const int32_t m = iCellMoveCost(map.rCell(n));
+        const MHexCell& to = map.rCell(n);
+        const MCellKind& toKind = kinds.rOf(to);
+        const int32_t m = MCellKinds::iMoveCost(to, toKind);
         if (m == kImpassable) {
           marks[n] = kMarkRefused;
           continue;
         }
-        if (!bMayEnter(c, n)) continue;
-        const int32_t block = iUnitBlock(n);
-        if (block < 0) continue;
-        stepBits = static_cast<uint16_t>(stepBits | block);
-        w = cost + m + ((stepBits & MARK_ENEMY_UNIT) != 0 ? penalty : 0);
+        if (!bMayEnter(fromKind.port, fromKind.water, to, toKind.port, toKind.water, n, bits)) continue;
+        if (!agent && (to.flags & CELL_UNIT) != 0) {
+          const int32_t block = iUnitBlock(n);
+          if (block < 0) continue;
+          bits = static_cast<uint16_t>(bits | block);
+        }
+        w = cost + m + ((bits & MARK_ENEMY_UNIT) != 0 ? penalty : 0);
       }
       if (budgeted && w > budget) {
         marks[n] = kMarkOverBudget;
         continue;
       }
-      if (zones && bHostileAdjacentFast(map, nx, ny, unit) && !bUnitFriendAt(n)) {
-        stepBits |= MARK_ZONE;
+      if (zones && bNeighbourMayBeHostile(map, n, nx, ny) && bHostileAdjacentFast(map, nx, ny, unit) &&
+          !bUnitFriendAt(n)) {
+        bits |= MARK_ZONE;
         if (passEnemy) w += penalty;
       }
       // A cost too large for the twelve bits of a mark would spill into its flags;
@@ -375,43 +514,35 @@ bool MMarkLayer::bSpread(MOpenList& open) {
         marks[n] = kMarkOverBudget;
         continue;
       }
-      marks[n] = static_cast<uint16_t>(w | stepBits);
-      vGrowBox(n);
-      if (!budgeted && n == goalCell) return true;
-      if (!goesOnThroughHostiles && (stepBits & (MARK_ENEMY_UNIT | MARK_ZONE)) != 0) continue;
-      if (!open.bInsert(n, w)) return false;
+      marks[n] = static_cast<uint16_t>(w | bits);
+      lowX = std::min(lowX, nx);
+      lowY = std::min(lowY, ny);
+      highX = std::max(highX, nx);
+      highY = std::max(highY, ny);
+      if (!budgeted && n == goalCell) return finish(true);
+      if (!goesOnThroughHostiles && (bits & (MARK_ENEMY_UNIT | MARK_ZONE)) != 0) continue;
+      if (!open.bInsert(uOpenEntry(n, nx, ny), w)) return finish(false);
     }
   }
-  return true;
+  return finish(true);
 }
 
-// Ports join land and water; castles refuse enemies and anyone whose leader is in
-// revolt, and mark the castles a unit may enter without owning them.
-bool MMarkLayer::bMayEnter(int32_t from, int32_t to) {
-  const MHexMap& map = gHexMap;
-  const MHexCell& target = map.rCell(to);
-  if (iStoredFeature(target) == FEATURE_PORT) return true;
-  if (!unit.bIsNone() && iTerrainClassOf(iStoredTerrain(target)) == TCLASS_MAIN_CASTLE) {
-    const MPoint at = ptCellOfIndex(to);
-    const MCastleHandle castle = map.pCastleOnCell(at);
-    if (!castle.bIsNone()) {
-      if (unit->bLeaderIsUprisingOrIndependent()) {
-        marks[to] = kMarkRefused;
-        return false;
-      }
-      if (castle->bHasNoOwner()) {
-        if (!unit->bIsArmyOrNavy()) stepBits |= MARK_FOREIGN_CASTLE;
-      } else if (unit->bEnemyCastle(castle)) {
-        marks[to] = kMarkRefused;
-        return false;
-      } else if (!unit->bOwnCastle(castle)) {
-        stepBits |= MARK_FOREIGN_CASTLE;
-      }
-    }
+bool MMarkLayer::bCastleEntry(int32_t to, uint16_t& bits) {
+  const MCastleHandle castle = gHexMap.pCastleOnCell(ptCellOfIndex(to));
+  if (castle.bIsNone()) return true;
+  if (unit->bLeaderIsUprisingOrIndependent()) {
+    marks[to] = kMarkRefused;
+    return false;
   }
-  const MHexCell& source = map.rCell(from);
-  if (iStoredFeature(source) == FEATURE_PORT) return true;
-  return bTerrainIsWater(iStoredTerrain(source)) == bTerrainIsWater(iStoredTerrain(target));
+  if (castle->bHasNoOwner()) {
+    if (!unit->bIsArmyOrNavy()) bits |= MARK_FOREIGN_CASTLE;
+  } else if (unit->bEnemyCastle(castle)) {
+    marks[to] = kMarkRefused;
+    return false;
+  } else if (!unit->bOwnCastle(castle)) {
+    bits |= MARK_FOREIGN_CASTLE;
+  }
+  return true;
 }
 
 int32_t MMarkLayer::iUnitBlock(int32_t cell) {

@@ -15,6 +15,8 @@
 #include "platform/geometry.h"
 #include "world/handles.h"
 
+struct MHexCell;
+
 // Marks: a cost in the low 12 bits and four flags in the top bits, or one of three
 // whole values.
 constexpr uint16_t kMarkCostMask = 0x0FFF;
@@ -92,25 +94,36 @@ class MMarkLayer {
   // the unit's own again), so that tests can measure reach at any budget.
   void vSetBudgetForTest(int32_t budget) { testBudget = budget; }
 
+  template <int32_t kMaxWords>
   class MOpenList;
 
  private:
   // One run of the search over an open list of `slots` slots; false when it
   // overflowed.
   bool bRun(int32_t slots);
-  bool bSpread(MOpenList& open);
+  template <class List>
+  bool bRunOver(List& open);
+  template <class List>
+  bool bSpread(List& open);
   void vClearMarks();
-  bool bMayEnter(int32_t from, int32_t to);
+  // The entry test into cell `to` from a cell that is or is not a port or water;
+  // adds the castle bit to `bits`. False when `to` is refused.
+  bool bMayEnter(bool fromPort, bool fromWater, const MHexCell& target, bool targetPort, bool targetWater,
+                 int32_t to, uint16_t& bits);
+  // The part of the entry test for a main castle.
+  bool bCastleEntry(int32_t to, uint16_t& bits);
   // The unit test on a cell: 0, MARK_FRIEND_UNIT or MARK_ENEMY_UNIT, or -1 when the
   // cell is refused (its mark is then set).
   int32_t iUnitBlock(int32_t cell);
   bool bUnitFriendAt(int32_t cell) const;
-  void vGrowBox(int32_t cell);
 
   uint16_t marks[kMapCells];
   int32_t testBudget = -1;
-  std::unique_ptr<MOpenList> openList;
-  std::unique_ptr<MOpenList> largeOpenList;
+  // The list of every search that fits kOpenSlots, and one for larger lists.
+  using MSmallOpenList = MOpenList<(kOpenSlots + 63) / 64>;
+  using MLargeOpenList = MOpenList<(kMapCells + 63) / 64>;
+  std::unique_ptr<MSmallOpenList> openList;
+  std::unique_ptr<MLargeOpenList> largeOpenList;
   uint16_t mode = 0;
   MPoint start;
   MPoint goal;
@@ -121,7 +134,6 @@ class MMarkLayer {
   // Every mark that is not unreached lies in this rectangle.
   MPoint dirtyLow{0, 0};
   MPoint dirtyHigh{-1, -1};
-  uint16_t stepBits = 0;
   int32_t penalty = 16;
   int32_t openSlots = kOpenSlots;
   int32_t lastOpenSlots = kOpenSlots;

@@ -1,7 +1,7 @@
 // The check word of the house, castle and person save records: the record's 16-bit
 // words at the given spans, weighted 1, 2, 3, ... in their order, summed and taken
 // modulo the record kind's own constant, as every other save record of the game
-// does (shell/save_bytes.h). It is written with each record and recomputed, never
+// does (world/save_bytes.h). It is written with each record and recomputed, never
 // compared, when a record is read.
 #pragma once
 

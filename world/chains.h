@@ -6,7 +6,7 @@
 // then everyone else; a castle's units in the precedence of their leaders.
 //
 // Walks are capped at the size of the record table, so a loop in stored links is
-// reported (shell/data_faults.h) instead of hanging the program.
+// reported (world/data_faults.h) instead of hanging the program.
 #pragma once
 
 #include <cstdint>

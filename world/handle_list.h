@@ -6,7 +6,7 @@
 // The generic operations are templates here. Each kind's filter, sort value and
 // save form look inside its records, so those members are defined beside the
 // record: houses, castles and persons in people/, units in units/, treasures, court
-// ranks and posts in shell/.
+// ranks and posts in world/.
 #pragma once
 
 #include <cstdint>

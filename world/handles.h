@@ -1,13 +1,9 @@
 // Record handles: one-word references to the game's records that never hold a null
 // pointer; a handle that names nothing names its kind's none record.
 //
-// How the world database reaches records of the layers above it: this header sees
-// each record class only as a forward declaration and its none record only as an
-// extern object, which the record's own library (people/, units/, battle/) defines.
-// Whatever must look inside a record (list filters, sort keys, chain order, save
-// forms, the few record facts of shell/record_facts.h) is declared in shell/ and
-// defined beside the record in its own library, so no lower layer includes a higher
-// one; the libraries name each other in CMake and the linker closes the loop.
+// The handles see each record class only as a forward declaration, so that this
+// header stays light; whatever looks inside a record includes the record's own
+// header.
 #pragma once
 
 #include <cstdint>

@@ -413,6 +413,35 @@ TEST_F(MarkLayerTest, PathSearchesFollowTheOpenListsSlotOrder) {
   EXPECT_EQ(compared, 36);
 }
 
+// Each search empties the open list only of what the last one left in it: a search
+// that stopped at its goal, or that ran the list full, must leave nothing behind
+// that changes the next one.
+TEST_F(MarkLayerTest, ASearchAfterOnesThatStoppedEarlyIsUnchanged) {
+  const MPoint a(40, 30);
+  const MPoint b(130, 120);
+  vRandomMap(4242);
+  std::vector<uint16_t> expected;
+  ASSERT_TRUE(bLiteralPathSearch(a, b, MMarkLayer::kOpenSlots, expected));
+  const auto vExpectLiteral = [&](const char* after) {
+    vRandomMap(4242);
+    ASSERT_TRUE(gMarkLayer.bSearchPath(a, b, false));
+    for (int k = 0; k < kMapCells; ++k) {
+      ASSERT_EQ(gMarkLayer.iCell(ptCellOfIndex(k), 0xFFFF), expected[static_cast<size_t>(k)]) << after << " " << k;
+    }
+  };
+
+  // Stopped at its goal with cells still open.
+  ASSERT_TRUE(gMarkLayer.bSearchPath(MPoint(100, 40), MPoint(103, 47), false));
+  vExpectLiteral("goal");
+
+  // Ran the list full, and again over the larger list.
+  for (int i = 0; i < kMapCells; ++i) vSet(ptCellOfIndex(i), TERRAIN_LAST);
+  const int overflows = gMarkLayer.iOverflowCount();
+  ASSERT_TRUE(gMarkLayer.bSearchPath(MPoint(88, 75), MPoint(170, 145), false));
+  ASSERT_EQ(gMarkLayer.iOverflowCount(), overflows + 1);
+  vExpectLiteral("overflow");
+}
+
 // Cells that cost nothing to enter all come out at one cost, and the open list
 // then holds far more of them than its 464 slots.
 TEST_F(MarkLayerTest, AWholeMapSearchOverFreeCellsOutgrowsTheOpenList) {
