@@ -2,6 +2,7 @@
 #include "people/castle.h"
 #include "people/chain_repair.h"
 #include "world/handle_list.h"
+#include "people/castle_list.h"
 
 void MCastleList::vReadSaveSection(MFile& file, uint8_t* buffer) {
   vReadSection(file, buffer, kCastleCount, kCastleSaveBytes, [](int32_t i) { return MCastleHandle(gCastles[i]); });

@@ -1,6 +1,7 @@
 // The person section of saved games and scenario files.
 #include "people/commander.h"
 #include "world/handle_list.h"
+#include "people/commander_list.h"
 
 void MCommanderList::vReadSaveSection(MFile& file, uint8_t* buffer) {
   vReadSection(file, buffer, kCommanderCount, kCommanderSaveBytes,

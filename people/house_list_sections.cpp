@@ -1,6 +1,7 @@
 // The house section of saved games and scenario files.
 #include "people/house.h"
 #include "world/handle_list.h"
+#include "people/house_list.h"
 
 void MHouseList::vReadSaveSection(MFile& file, uint8_t* buffer) {
   vReadSection(file, buffer, kHouseCount, kHouseSaveBytes, [](int32_t i) { return MHouseHandle(gHouses[i]); });

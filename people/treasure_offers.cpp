@@ -3,6 +3,7 @@
 #include "people/castle.h"
 #include "people/house.h"
 #include "world/handle_list.h"
+#include "world/table_lists.h"
 
 namespace {
 

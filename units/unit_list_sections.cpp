@@ -9,6 +9,7 @@
 #include "world/data_faults.h"
 #include "world/handle_list.h"
 #include "units/unit.h"
+#include "units/unit_list.h"
 
 namespace {
 

@@ -5,7 +5,12 @@
 
 #include <cstdint>
 
+#include "people/castle_list.h"
+#include "people/commander_list.h"
+#include "people/house_list.h"
+#include "units/unit_list.h"
 #include "world/handle_list.h"
+#include "world/table_lists.h"
 #include "world/handles.h"
 
 constexpr int32_t kPlayerSlots = 8;
