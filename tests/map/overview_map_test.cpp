@@ -45,6 +45,7 @@ class OverviewMap : public zmtest::DialogTest {
     for (int32_t k = 0; k < 4; ++k) {
       MCommander& head = world.person(k + 1, kNames[k][0], kNames[k][1]);
       MHouse& house = world.house(k + 1, head);
+      house.iSetBannerColourMax();
       house.iSetBannerColourIndex(k + 1);
       houses.push_back(&house);
       MCastle& castle = world.castle(k + 1, kNames[k][2], &house, MPoint(10 + 20 * k, 40));
@@ -322,6 +323,100 @@ TEST_F(OverviewMap, DroppingACommanderSetsOrClearsHisDestination) {
   w.vDropCommander(head, MPoint(30, 340));
   EXPECT_EQ(windows.shown, std::vector<int32_t>{head->iNumber()}) << "dropped on the list: his information";
   w.vClose();
+}
+
+}  // namespace
+
+namespace {
+
+class OverviewDrawing : public OverviewMap {
+ protected:
+  // The screen pixel at a window point of the overview.
+  static uint8_t iAt(const MOverviewMapWindow& w, int32_t x, int32_t y) { return iPixel(w.origin.x + x, w.origin.y + y); }
+  static uint8_t iCellColour(const MOverviewMapWindow& w, MPoint cell) {
+    const MRect box = pOverviewCellBox(cell);
+    return iAt(w, box.x + 1, box.y + 1);
+  }
+};
+
+TEST_F(OverviewDrawing, TerritoriesTakeTheRegionsOwnerElseTheCastlesOwner) {
+  // Region 3 holds castles of houses 1 and 2; region 4 only castle 3 (house 3);
+  // region 5 only the ownerless castle 6.
+  world.region(MPoint(10, 40), 3).region(MPoint(30, 40), 3).region(MPoint(50, 40), 4).region(MPoint(100, 60), 5);
+  const struct {
+    MPoint cell;
+    int32_t castleNo;
+    int32_t region;
+  } lands[] = {{MPoint(11, 40), 1, 3}, {MPoint(31, 40), 2, 3}, {MPoint(52, 41), 0, 4},
+               {MPoint(101, 60), 6, 5}, {MPoint(80, 80), 4, -1}};
+  for (const auto& l : lands) {
+    gHexMap.iSetCastleNo(l.cell, l.castleNo);
+    if (l.region >= 0) world.region(l.cell, l.region);
+  }
+  MOverviewMapWindow::vRunOverview();
+  MOverviewMapWindow& w = gOverviewMap;
+  const uint8_t background = iCellColour(w, MPoint(101, 60));
+  MEvent territories;
+  territories.type = EVENT_LEFT_CLICK;
+  territories.code = OVERVIEW_TERRITORIES;
+  w.iOnCommand(territories);
+  EXPECT_EQ(w.iRegionOwner(3), 0xFFFF);
+  EXPECT_EQ(w.iRegionOwner(4), 3);
+  EXPECT_EQ(w.iRegionOwner(5), 0xFFFF) << "an ownerless castle makes its region mixed";
+  EXPECT_EQ(iCellColour(w, MPoint(11, 40)), houses[0]->iBannerColour());
+  EXPECT_EQ(iCellColour(w, MPoint(31, 40)), houses[1]->iBannerColour());
+  EXPECT_EQ(iCellColour(w, MPoint(52, 41)), houses[2]->iBannerColour()) << "the region's single owner";
+  EXPECT_EQ(iCellColour(w, MPoint(80, 80)), houses[3]->iBannerColour()) << "no region: the castle's owner";
+  EXPECT_EQ(iCellColour(w, MPoint(101, 60)), background) << "an ownerless castle's land stays bare";
+  EXPECT_NE(houses[0]->iBannerColour(), houses[1]->iBannerColour());
+}
+
+TEST_F(OverviewDrawing, MarksShowTheChoiceAndOwnerlessCastlesOnlyInTheSeasonDisplay) {
+  MOverviewMapWindow& w = gOverviewChooser;
+  w.vSetGroup(OVERVIEW_GROUP_CHOICE);
+  for (int32_t n = 1; n <= 6; ++n) w.vSetMark(n, MARK_SHOWN);
+  w.vSetMode(0, true, 3, nullptr);
+  const MRect six = pCastleMarkArea(6);
+  const uint8_t bare = iAt(w, six.x + 12, six.y + 12);
+  EXPECT_NE(bare, 23);
+  w.vToggleCastle(2, MARK_SHOWN);
+  const MRect two = pCastleMarkArea(2);
+  EXPECT_EQ(iAt(w, two.x + 1, two.y + 1), 20) << "a chosen castle is a box in colour 20";
+  EXPECT_EQ(iAt(w, two.x + 22, two.y + 22), 20);
+  EXPECT_NE(iAt(w, two.x, two.y), 20) << "one pixel inside the area";
+  w.vClose();
+
+  w.vSetGroup(OVERVIEW_GROUP_SEASON);
+  w.vSetSubMode(OVERVIEW_HARVEST);
+  w.vSetMode(OVERVIEW_STAND_ALONE, true, 0, nullptr);
+  EXPECT_EQ(iAt(w, six.x + 12, six.y + 12), 23) << "the ownerless castle in colour 23";
+  EXPECT_EQ(std::string(w.sTitle()), zmtest::sj("豊作"));
+  EXPECT_FALSE(w.cancelButton->bShown());
+  EXPECT_EQ(w.okButton->picture, 191);
+  EXPECT_EQ(w.okButton->rect.x, (720 - w.okButton->rect.w) / 2);
+  w.vClose();
+}
+
+TEST_F(OverviewDrawing, AUnitOfNoValidHouseIsMarkedInColour23) {
+  MCommander& leader = world.person(30, "浪人", "甲", STATUS_RONIN);
+  world.unit(1, leader, gWorld.pCastle(6).pGet(), UNIT_ARMY, MPoint(60, 90));
+  MCommander& general = world.person(31, "柴田", "勝家");
+  world.unit(2, general, gWorld.pCastle(1).pGet(), UNIT_ARMY, MPoint(64, 90));
+  world.finish();
+  gHexMap.iSetFlags(MPoint(64, 90), CELL_UNIT);
+  MOverviewMapWindow::vRunOverview();
+  MOverviewMapWindow& w = gOverviewMap;
+  w.vSetSubMode(OVERVIEW_UNITS);
+  w.iRedrawRect(&w, MRect(0, 0, w.rect.w, w.rect.h));
+  const MRect a = pOverviewCellBox(MPoint(60, 90));
+  const MRect b = pOverviewCellBox(MPoint(64, 90));
+  EXPECT_EQ(iAt(w, a.x + 1, a.y - 5), 23);
+  EXPECT_EQ(iAt(w, a.x + 2, a.y - 2), 23);
+  EXPECT_EQ(iAt(w, b.x + 1, b.y - 5), houses[0]->iBannerColour());
+  // Selecting the unit shows its panel.
+  w.vOnClick(MPoint(b.x + 1, b.y));
+  EXPECT_EQ(w.pSelectedUnit()->iNumber(), 2);
+  EXPECT_TRUE(w.pSelectedCastle().bIsNone());
 }
 
 }  // namespace
