@@ -7,10 +7,12 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/desktop.h"
+#include "platform/draw.h"
 #include "platform/draw_context.h"
 #include "platform/format.h"
 #include "platform/input.h"
 #include "platform/sjis.h"
+#include "platform/surface.h"
 #include "ui/dialog_services.h"
 #include "ui/grpmgr.h"
 #include "ui/message_box.h"
@@ -55,6 +57,7 @@ constexpr int32_t kSeasonPauseUnits = 4;
 constexpr uint32_t kCommanderMoveMenu = 64;
 constexpr uint32_t kCommanderMoveLock = 12;
 constexpr int32_t kDragCursor = UI_CURSOR_DRAG;
+constexpr int32_t kDragOutlineColour = 0xFF;
 
 MOverviewWindowCalls gNoWindowCalls;
 MOverviewWindowCalls* gWindowCalls = &gNoWindowCalls;
@@ -354,9 +357,7 @@ void MOverviewMapWindow::vSetMode(uint16_t options, bool castleChoice, int32_t n
       maximum = newMaximum;
       if ((mode & OVERVIEW_GAME_START) == 0) button4.vSetShown(true);
       if (reopened) {
-        int32_t n = 0;
-        for (uint8_t m : marks) n += m == MARK_CHOSEN ? 1 : 0;
-        chosen = std::min(n, std::max(maximum, 0));
+        chosen = std::min(iCountChosen(), std::max(maximum, 0));
       } else {
         chosen = 0;
         if (resultList != nullptr) resultList[0] = kEndOfHouses;
@@ -412,6 +413,27 @@ void MOverviewMapWindow::vSetMode(uint16_t options, bool castleChoice, int32_t n
   } else {
     MWindow::vOpen();
   }
+}
+
+// Chosen castles count one each; under the house choice every castle of a chosen
+// house carries the mark, so the houses are counted instead.
+int32_t MOverviewMapWindow::iCountChosen() const {
+  if (bCastleChoice()) {
+    int32_t n = 0;
+    for (uint8_t m : marks) n += m == MARK_CHOSEN ? 1 : 0;
+    return n;
+  }
+  bool counted[kHouseCount] = {};
+  int32_t n = 0;
+  vForEachCastle([&](MCastleHandle c) {
+    const MHouseHandle owner = c->pOwner();
+    if (iMark(iCastleNoOf(c)) != MARK_CHOSEN || owner.bIsNone()) return;
+    const int32_t number = owner->iNumber();
+    if (number < 1 || number > kHouseCount || counted[number - 1]) return;
+    counted[number - 1] = true;
+    ++n;
+  });
+  return n;
 }
 
 void MOverviewMapWindow::vOpen() {
@@ -570,19 +592,17 @@ void MOverviewMapWindow::vClearChoice() {
   const int32_t group = iGroup();
   if (group == OVERVIEW_GROUP_MOVE) {
     if (destinations) std::fill(destinations.get(), destinations.get() + kCommanderCount, 0);
-  } else if (group == OVERVIEW_GROUP_OVERVIEW) {
+  } else if (group == OVERVIEW_GROUP_OVERVIEW || (group == OVERVIEW_GROUP_CHOICE && chosen > 0)) {
     selectedHouse = MHouseHandle();
     selectedCastle = MCastleHandle();
     selectedUnit = MUnitHandle();
     for (uint8_t& m : marks) {
       if (m == MARK_CHOSEN) m = MARK_SHOWN;
     }
-  } else if (group == OVERVIEW_GROUP_CHOICE && chosen > 0) {
-    for (uint8_t& m : marks) {
-      if (m == MARK_CHOSEN) m = MARK_SHOWN;
+    if (group == OVERVIEW_GROUP_CHOICE) {
+      if (resultList != nullptr) resultList[0] = kEndOfHouses;
+      chosen = 0;
     }
-    if (resultList != nullptr && (mode & OVERVIEW_GAME_START) != 0) resultList[0] = kEndOfHouses;
-    chosen = 0;
   }
   vRedrawPart(MRect(0, 0, rect.w, rect.h));
 }
@@ -630,7 +650,7 @@ void MOverviewMapWindow::vOnClick(MPoint at) {
     return;
   }
   if (!bPointInRect(at, kOverviewMapArea)) return;
-  const int32_t sub = group == OVERVIEW_GROUP_SEASON ? OVERVIEW_CASTLES : iSubMode();
+  const int32_t sub = iSubMode();
   auto selectByPoint = [&] {
     const int32_t n = iCastleAtPoint(at);
     const MCastleHandle castle = pCastleNo(n);
@@ -671,7 +691,7 @@ void MOverviewMapWindow::vOnClick(MPoint at) {
       if (changed) vRedrawPanels();
       return;
     }
-    default: {
+    case OVERVIEW_CASTLES: {
       const int32_t n = iCastleAtMark(at);
       if (n == 0 || iMark(n) == MARK_HIDDEN || pCastleNo(n).bIsNone()) return;
       if (bCastleChoice()) {
@@ -681,6 +701,9 @@ void MOverviewMapWindow::vOnClick(MPoint at) {
       }
       return;
     }
+    default:
+      // The season displays take no clicks on the map.
+      return;
   }
 }
 
@@ -691,20 +714,23 @@ void MOverviewMapWindow::vToggleCastle(int32_t castleNo, int32_t mark) {
   const MHouseHandle oldHouse = selectedHouse;
   const MCastleHandle oldCastle = selectedCastle;
   bool unchosen = false;
+  // Only one castle is chosen at a time: the one chosen before goes back.
+  auto unchooseOthers = [&] {
+    for (int32_t n = 1; n <= kMaxCastleNo; ++n) {
+      if (n == castleNo || iMark(n) != MARK_CHOSEN) continue;
+      vSetMark(n, MARK_SHOWN);
+      vRedrawMark(n);
+    }
+  };
   if (mark == MARK_SHOWN) {
-    const int32_t before = iCastleNoOf(selectedCastle);
     if (group != OVERVIEW_GROUP_CHOICE) {
-      if (before != 0 && before != castleNo && iMark(before) == MARK_CHOSEN) {
-        vSetMark(before, MARK_SHOWN);
-        vRedrawMark(before);
-      }
+      unchooseOthers();
     } else if (chosen < maximum) {
       ++chosen;
     } else if (maximum > 1) {
       return;
-    } else if (before != 0 && before != castleNo && iMark(before) == MARK_CHOSEN) {
-      vSetMark(before, MARK_SHOWN);
-      vRedrawMark(before);
+    } else {
+      unchooseOthers();
     }
     vSetMark(castleNo, MARK_CHOSEN);
   } else if (mark == MARK_CHOSEN) {
@@ -774,10 +800,10 @@ void MOverviewMapWindow::vToggleHouse(int32_t castleNo, int32_t mark) {
     } else if (maximum > 1) {
       return;
     } else {
-      if (resultList != nullptr && resultList[0] != kEndOfHouses) {
-        const MHouseHandle previous = gWorld.pHouse(resultList[0]);
-        if (previous != house) vUnchooseHouseCastles(previous);
-      }
+      // The house chosen before gives its castles back (whichever it was).
+      vForEachCastle([&](MCastleHandle c) {
+        if (c->pOwner() != house && iMark(iCastleNoOf(c)) == MARK_CHOSEN) vUnchooseHouseCastles(c->pOwner());
+      });
       if (resultList != nullptr) {
         resultList[0] = static_cast<uint16_t>(house->iNumber());
         resultList[1] = kEndOfHouses;
@@ -808,9 +834,19 @@ bool MOverviewMapWindow::bDragCommander(MPoint at) {
   if (commander.bIsNone() || !commander->bIsValid()) return false;
 
   vShowCursor(kDragCursor);
-  const MRect usable = pUsableScreenRect();
-  gMouse.vSetRange(usable);
+  gMouse.vSetRange(pUsableScreenRect());
+  MDrawingStateScope saved;
+  vSetDrawingOrigin();
+  // The outline is drawn and taken away again by exclusive or.
+  auto outline = [](const MPoint& p) {
+    MPointerHiddenScope hidden;
+    vSetLineColours(RASTER_XOR, kDragOutlineColour, 0);
+    const MRect r(p.x - kCommanderListArea.w / 2, p.y - kCommanderRowHeight / 2, kCommanderListArea.w,
+                  kCommanderRowHeight);
+    gDrawContext.vBox(r.x, r.y, r.x + r.w - 1, r.y + r.h - 1, BOX_FRAME);
+  };
   MPoint pointer = at;
+  outline(pointer);
   int32_t lastTip = -1;
   for (;;) {
     int32_t x = 0;
@@ -818,11 +854,14 @@ bool MOverviewMapWindow::bDragCommander(MPoint at) {
     bool left = false;
     bool right = false;
     gMouse.vReadState(x, y, left, right);
-    pointer = MPoint(x - origin.x, y - origin.y);
+    const MPoint now(x + gMouseOrigin.x - origin.x, y + gMouseOrigin.y - origin.y);
+    if (now.x != pointer.x || now.y != pointer.y) {
+      outline(pointer);
+      pointer = now;
+      outline(pointer);
+    }
     if (!left) break;
-    int32_t n = 0;
-    if (iSubMode() == OVERVIEW_CASTLES) n = iCastleAtMark(pointer);
-    if (iSubMode() == OVERVIEW_UNITS || iSubMode() == OVERVIEW_CASTLE_POINTS) n = iCastleAtPoint(pointer);
+    const int32_t n = iCastleUnderDrag(pointer);
     if (n != lastTip) {
       lastTip = n;
       if (n != 0) {
@@ -833,11 +872,20 @@ bool MOverviewMapWindow::bDragCommander(MPoint at) {
     }
     vIdleWait();
   }
-  gMouse.vSetRange(MRect(0, 0, usable.x + usable.w, usable.y + usable.h));
+  outline(pointer);
   vShowCursor(UI_CURSOR_ARROW);
   rHoverTipCalls().vHide();
   vDropCommander(commander, pointer);
   return true;
+}
+
+int32_t MOverviewMapWindow::iCastleUnderDrag(MPoint at) const {
+  switch (iSubMode()) {
+    case OVERVIEW_CASTLES: return iCastleAtMark(at);
+    case OVERVIEW_UNITS:
+    case OVERVIEW_CASTLE_POINTS: return iCastleAtPoint(at);
+    default: return 0;
+  }
 }
 
 void MOverviewMapWindow::vDropCommander(MCommanderHandle commander, MPoint at) {
@@ -846,9 +894,7 @@ void MOverviewMapWindow::vDropCommander(MCommanderHandle commander, MPoint at) {
     rOverviewWindowCalls().vShowCommanderInfo(commander);
     return;
   }
-  int32_t n = 0;
-  if (iSubMode() == OVERVIEW_CASTLES) n = iCastleAtMark(at);
-  if (iSubMode() == OVERVIEW_UNITS || iSubMode() == OVERVIEW_CASTLE_POINTS) n = iCastleAtPoint(at);
+  const int32_t n = iCastleUnderDrag(at);
   const MCastleHandle target = pCastleNo(n);
   if (target.bIsNone()) return;
   char text[160];

@@ -134,6 +134,9 @@ class MOverviewMapWindow : public MWindow {
   void vToggleCastle(int32_t castleNo, int32_t mark);
   void vToggleHouse(int32_t castleNo, int32_t mark);
   bool bDragCommander(MPoint at);
+  // The castle a dragged commander is over: by mark area among the castles, by
+  // castle point among the units and castle points, none on the territories.
+  int32_t iCastleUnderDrag(MPoint at) const;
   // Drops the commander on a window point (the end of a drag).
   void vDropCommander(MCommanderHandle commander, MPoint at);
   void vClearChoice();
@@ -193,6 +196,7 @@ class MOverviewMapWindow : public MWindow {
   MScrollView scroll;
 
  private:
+  int32_t iCountChosen() const;
   void vRedrawMark(int32_t castleNo);
   void vRedrawPart(const MRect& part);
   void vRedrawPanels();

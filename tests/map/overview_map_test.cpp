@@ -420,3 +420,148 @@ TEST_F(OverviewDrawing, AUnitOfNoValidHouseIsMarkedInColour23) {
 }
 
 }  // namespace
+
+namespace {
+
+// The commander move from castle 1 (house 1, its head and a retainer in it); castle
+// 6 is given to house 1 beside castle 1 on open plain.
+class CommanderMove : public OverviewMap {
+ protected:
+  void SetUp() override {
+    OverviewMap::SetUp();
+    MCastle& spare = *gWorld.pCastle(6);
+    spare.pSetOwner(*houses[0]);
+    houses[0]->bAddCastle(spare);
+    spare.pSetPosition(MPoint(14, 40));
+    for (int32_t x = 4; x <= 20; ++x) {
+      for (int32_t y = 34; y <= 46; ++y) gHexMap.iSetTerrain(MPoint(x, y), TERRAIN_PLAIN);
+    }
+    gHexMap.iSetTerrain(MPoint(10, 40), TERRAIN_MAIN_CASTLE);
+    gHexMap.iSetTerrain(MPoint(14, 40), TERRAIN_MAIN_CASTLE);
+    gHexMap.iSetCastleNo(MPoint(14, 40), 6);
+    follower = &world.person(11, "柴田", "勝家");
+    world.stay(*follower, *gWorld.pCastle(1));
+    gWorld.iSetMenuBits(0x3EA);
+  }
+  // A drag of list row r onto castle n's mark, as the player does it.
+  void vPlayDrag(int32_t row, int32_t n) {
+    vPlay([this, row, n] {
+      const MOverviewMapWindow& w = gOverviewChooser;
+      const MPoint from(w.origin.x + kCommanderListArea.x + 20, w.origin.y + kCommanderListArea.y + 20 * row + 10);
+      const MPoint to = ptMark(w, n);
+      sh().queueMouseDown(from.x, from.y);
+      sh().queueMouseMove((from.x + to.x) / 2, (from.y + to.y) / 2);
+      sh().queueMouseMove(to.x, to.y);
+      sh().queueMouseUp(to.x, to.y);
+    });
+  }
+  int32_t iRowOf(const MCommander& c) const {
+    const MCommanderList& list = gOverviewChooser.rCommanders();
+    for (int32_t i = 0; i < list.iCount(); ++i) {
+      if (list.pAt(i).pGet() == &c) return i;
+    }
+    return -1;
+  }
+
+  MCommander* follower = nullptr;
+};
+
+TEST_F(CommanderMove, DraggingSetsDestinationsAndOkSendsTheCommandersOff) {
+  MCommander& head = *gWorld.pCommander(1);
+  std::vector<int32_t> seen;
+  vPlay([&] {
+    const MOverviewMapWindow& w = gOverviewChooser;
+    EXPECT_EQ(std::string(w.sTitle()), zmtest::sj("武将移動"));
+    EXPECT_EQ(w.iMark(1), MARK_CHOSEN);
+    EXPECT_EQ(w.iMark(6), MARK_SHOWN);
+    EXPECT_EQ(w.iMark(2), MARK_HIDDEN);
+    EXPECT_EQ(w.rCommanders().iCount(), 2);
+    EXPECT_EQ(gWorld.iMenuBits(), 64) << "the move's own menu state";
+    vPlayDrag(iRowOf(*follower), 6);
+    vPlayDrag(iRowOf(head), 3);  // another house's castle: nothing
+    vPlay([&] {
+      seen = {w.iDestination(follower->iNumber()), w.iDestination(head.iNumber())};
+      vQueueClickOn(gOverviewChooser, WINDOW_COMMAND_OK);
+    });
+  });
+  EXPECT_EQ(MOverviewMapWindow::iRunCommanderMove(*gWorld.pCastle(1)), kNoModalResult);
+  EXPECT_TRUE(bScriptDone());
+  EXPECT_EQ(seen, (std::vector<int32_t>{6, 0}));
+  EXPECT_EQ(gWorld.iUnitsInUse(), 1) << "one mover";
+  const MUnitHandle mover = gWorld.units.pAt(0);
+  EXPECT_EQ(mover->pLeader().pGet(), follower);
+  const MPoint at = mover->ptPosition();
+  EXPECT_EQ(iCellDistance(at.x, at.y, 10, 40), 1) << "one step from castle 1...";
+  EXPECT_LT(iCellDistance(at.x, at.y, 14, 40), iCellDistance(10, 40, 14, 40)) << "...toward castle 6";
+  EXPECT_FALSE(gOverviewChooser.flags & CONTAINER_SHOWN);
+  EXPECT_FALSE(gOverviewChooser.bHasDestinationTable());
+  EXPECT_EQ(gWorld.iMenuBits(), 0x3EA) << "the menu state comes back";
+  EXPECT_EQ(windows.helpContexts.back(), 3630);
+}
+
+TEST_F(CommanderMove, AnActedCommanderIsWarnedAndOneInTrainingIsAsked) {
+  follower->bSetActed();
+  MCommander& head = *gWorld.pCommander(1);
+  head.bSetTraining();
+  MOverviewMapWindow& w = gOverviewChooser;
+  w.vSetGroup(OVERVIEW_GROUP_MOVE);
+  w.vSelectCastle(gWorld.pCastle(1));
+  w.iBuildCommanderList();
+  w.vSetMode(OVERVIEW_STAND_ALONE, true, 0, nullptr);
+  const MRect six = pCastleMarkArea(6);
+  const MPoint onSix(six.x + 12, six.y + 12);
+  std::string said;
+  vPlay([&] {
+    said = gMessageBox.sText() != nullptr ? sUtf8(gMessageBox.sText()) : "";
+    vQueueClickOn(gMessageBox, WINDOW_COMMAND_OK);
+  });
+  w.vDropCommander(*follower, onSix);
+  EXPECT_EQ(said, "柴田勝家はすでに行動済みです");
+  EXPECT_EQ(w.iDestination(follower->iNumber()), 0);
+
+  vPlayClickOn(gMessageBox, WINDOW_COMMAND_CANCEL);
+  w.vDropCommander(head, onSix);
+  EXPECT_EQ(w.iDestination(head.iNumber()), 0) << "No keeps him training at home";
+  vPlayClickOn(gMessageBox, WINDOW_COMMAND_OK);
+  w.vDropCommander(head, onSix);
+  EXPECT_EQ(w.iDestination(head.iNumber()), 6);
+  EXPECT_TRUE(bScriptDone());
+  w.vClose();
+}
+
+TEST_F(CommanderMove, NothingRunsWithoutAValidCurrentHouse) {
+  gWorld.currentHouse = MHouseHandle();
+  EXPECT_EQ(MOverviewMapWindow::iRunCommanderMove(*gWorld.pCastle(1)), kNoModalResult);
+  EXPECT_FALSE(gOverviewChooser.flags & CONTAINER_SHOWN);
+  EXPECT_EQ(gWorld.iMenuBits(), 0x3EA);
+}
+
+TEST_F(OverviewMap, ClearingAChoiceEmptiesTheResultListAndTheMarks) {
+  MOverviewMapWindow& w = gOverviewChooser;
+  w.vSetGroup(OVERVIEW_GROUP_CHOICE);
+  MHouseList all(kHouseCount);
+  all.iSelect(OWNER_ANY, MHouseHandle(), 0);
+  w.vMarkCastlesOfHouses(all);
+  w.vSetMode(OVERVIEW_GAME_START, false, 8, result);
+  w.vToggleHouse(1, MARK_SHOWN);
+  w.vToggleHouse(3, MARK_SHOWN);
+  EXPECT_EQ(vResult(), (std::vector<int32_t>{1, 3}));
+  MEvent clear;
+  clear.type = EVENT_LEFT_CLICK;
+  clear.code = WINDOW_COMMAND_THIRD;
+  w.iOnCommand(clear);
+  EXPECT_TRUE(vResult().empty());
+  EXPECT_EQ(w.iChosen(), 0);
+  EXPECT_EQ(w.iMark(1), MARK_SHOWN);
+  EXPECT_EQ(w.iMark(3), MARK_SHOWN);
+  EXPECT_TRUE(w.pSelectedHouse().bIsNone());
+  // Reopened (as the window registry shows it again), the marks and counts stay.
+  w.vToggleHouse(2, MARK_SHOWN);
+  w.vClose();
+  w.vOpen();
+  EXPECT_EQ(w.iChosen(), 1);
+  EXPECT_EQ(vResult(), (std::vector<int32_t>{2}));
+  w.vClose();
+}
+
+}  // namespace
