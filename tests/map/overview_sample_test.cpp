@@ -8,6 +8,7 @@
 #include "map/map_window_calls.h"
 #include "map/mini_map.h"
 #include "map/overview_map.h"
+#include "platform/desktop.h"
 #include "people/castle.h"
 #include "people/house.h"
 #include "tests/support/world_builder.h"
@@ -128,6 +129,59 @@ TEST_F(OverviewSample, TheMiniMapFramesTheMapWindowsView) {
   EXPECT_EQ(iPixel(m.origin.x + frame.x + frame.w - 1, m.origin.y + frame.y + frame.h - 1), 23);
   // Inside the frame the picture shows.
   EXPECT_EQ(iMismatches(kMiniMapPicture, m.origin.x + 4, m.origin.y + 24, MRect(frame.x - 4 + 2, frame.y - 24 + 2, 4, 4)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OverviewSample, TheSetUpScreensDaimyoChoiceOffersEveryHousesCastles) {
+  gOverviewChooser.vInit(0);
+  uint16_t result[kOverviewMaxShownHouses + 1] = {};
+  int32_t owned = 0;
+  int32_t shown = 0;
+  vPlay([&] {
+    for (int32_t n = 1; n <= kMaxCastleNo; ++n) {
+      const MCastleHandle castle = gWorld.pCastle(n);
+      const bool hasOwner = castle->bIsValid() && !castle->bHasNoOwner() && castle->pOwner()->bIsValid();
+      owned += hasOwner ? 1 : 0;
+      shown += gOverviewChooser.iMark(n) == MARK_SHOWN ? 1 : 0;
+      EXPECT_EQ(gOverviewChooser.iMark(n), hasOwner ? MARK_SHOWN : MARK_HIDDEN) << n;
+    }
+    vDump("daimyo_choice.png");
+    MContainer* top = gDesktop.pTop();
+    ASSERT_NE(top, nullptr);
+    vQueueClickOn(*top, WINDOW_COMMAND_OK);
+  });
+  EXPECT_EQ(MOverviewMapWindow::iRunDaimyoChoice(result), 0);
+  EXPECT_GT(owned, 10);
+  EXPECT_EQ(shown, owned);
+  EXPECT_EQ(result[0], kEndOfHouses);
+
+  // Two houses chosen: their crests and heads' names are listed below the map.
+  std::vector<int32_t> castles;
+  for (int32_t n = 1; n <= kMaxCastleNo && castles.size() < 2; ++n) {
+    const MCastleHandle c = gWorld.pCastle(n);
+    if (c->bIsValid() && !c->bHasNoOwner() && (castles.empty() || gWorld.pCastle(castles[0])->pOwner() != c->pOwner())) {
+      castles.push_back(n);
+    }
+  }
+  ASSERT_EQ(castles.size(), 2u);
+  for (int32_t n : castles) {
+    vPlay([this, n] {
+      const MRect a = pCastleMarkArea(n);
+      sh().queueMouseDown(gOverviewChooser.origin.x + a.x + 12, gOverviewChooser.origin.y + a.y + 12);
+      sh().queueMouseUp(gOverviewChooser.origin.x + a.x + 12, gOverviewChooser.origin.y + a.y + 12);
+    });
+  }
+  vPlay([this] {
+    vDump("daimyo_chosen.png");
+    vQueueClickOn(*gDesktop.pTop(), WINDOW_COMMAND_OK);
+  });
+  EXPECT_EQ(MOverviewMapWindow::iRunDaimyoChoice(result), 2);
+  EXPECT_EQ(result[0], gWorld.pCastle(castles[0])->pOwner()->iNumber());
+  EXPECT_EQ(result[1], gWorld.pCastle(castles[1])->pOwner()->iNumber());
+  EXPECT_EQ(result[2], kEndOfHouses);
 }
 
 }  // namespace
