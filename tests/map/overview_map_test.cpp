@@ -565,3 +565,46 @@ TEST_F(OverviewMap, ClearingAChoiceEmptiesTheResultListAndTheMarks) {
 }
 
 }  // namespace
+
+namespace {
+
+struct RecordingTip : MHoverTipCalls {
+  void vRequestCastle(MCastleHandle castle) override { asked.push_back("castle " + std::to_string(castle->iId())); }
+  void vRequestHouse(MHouseHandle house) override { asked.push_back("house " + std::to_string(house->iNumber())); }
+  void vRequestUnit(MUnitHandle unit) override { asked.push_back("unit " + std::to_string(unit->iNumber())); }
+  void vHide() override { asked.push_back("hide"); }
+  std::vector<std::string> asked;
+};
+
+TEST_F(OverviewMap, HoverTipsFollowTheViewAndTheKindOfChoice) {
+  RecordingTip tip;
+  vInstallHoverTipCalls(&tip);
+  MOverviewMapWindow& w = gOverviewChooser;
+  w.vSetGroup(OVERVIEW_GROUP_CHOICE);
+  MHouseList all(kHouseCount);
+  all.iSelect(OWNER_ANY, MHouseHandle(), 0);
+  w.vMarkCastlesOfHouses(all);
+  w.vSetMode(0, false, 3, result);
+  auto hover = [&](MPoint at) {
+    tip.asked.clear();
+    MEvent idle;
+    idle.x = at.x;
+    idle.y = at.y;
+    w.iOnIdle(idle);
+    return tip.asked.empty() ? std::string() : tip.asked.back();
+  };
+  auto markOf = [](int32_t n) { return MPoint(pCastleMarkArea(n).x + 5, pCastleMarkArea(n).y + 5); };
+  EXPECT_EQ(hover(markOf(5)), "house 2") << "the house choice tells of the owner";
+  EXPECT_EQ(hover(markOf(6)), "castle 6") << "an ownerless castle tells of itself";
+  EXPECT_EQ(hover(MPoint(700, 300)), "hide");
+  w.vClose();
+  w.vSetMode(0, true, 3, nullptr);
+  EXPECT_EQ(hover(markOf(5)), "castle 5") << "the castle choice tells of the castle";
+  w.vSetSubMode(OVERVIEW_CASTLE_POINTS);
+  EXPECT_EQ(hover(MPoint(pCastlePointArea(2).x + 1, pCastlePointArea(2).y + 1)), "castle 2");
+  EXPECT_EQ(hover(markOf(5)), "hide") << "mark areas do not count among the castle points";
+  w.vClose();
+  vInstallHoverTipCalls(nullptr);
+}
+
+}  // namespace
