@@ -18,7 +18,6 @@
 #include "units/unit_types.h"
 #include "world/world.h"
 
-MOverviewWindowCalls& rOverviewWindowCalls();
 
 namespace {
 
