@@ -18,7 +18,6 @@
 #include "units/unit_types.h"
 #include "world/world.h"
 
-
 namespace {
 
 constexpr int32_t kInk = 16;
