@@ -1,6 +1,9 @@
 #include "world/game_reset.h"
 
+#include "map/cell_info_window.h"
 #include "map/hex_map.h"
+#include "map/mini_map.h"
+#include "map/overview_map.h"
 #include "people/people_tables.h"
 #include "units/unit.h"
 #include "units/unit_missions.h"
@@ -12,6 +15,9 @@ void vResetGameForTest() {
   vResetPeopleForTest();
   vResetUnitsForTest();
   vResetMapForTest();
+  vResetOverviewMapsForTest();
+  vResetMiniMapForTest();
+  vResetCellInfoWindowForTest();
   vResetDataFaults();
   vInstallUnitMissionChecks(nullptr);
 }
