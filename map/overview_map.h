@@ -16,6 +16,9 @@
 #include "ui/window.h"
 #include "world/handle_list.h"
 #include "world/handles.h"
+#include "people/castle_list.h"
+#include "people/commander_list.h"
+#include "people/house_list.h"
 
 constexpr int32_t kOverviewWindowId = 59;
 constexpr int32_t kOverviewWidth = 720;
