@@ -9,16 +9,15 @@
 #include "map/map_geometry.h"
 #include "platform/geometry.h"
 
-// Cells per row (x) and rows (y).
-inline const MPoint gMapGridSize(kMapWidth, kMapHeight);
-// One cell's picture: a diamond inside a 64 x 32 box.
-inline const MPoint gMapCellSize(64, 32);
-// The whole map picture: 176 * 64 + 32 wide (odd rows stick out half a cell),
-// 150 * 16 + 32 high (rows are half a cell apart).
-inline const MPoint gMapPictureSize(kMapWidth * 64 + 32, (kMapHeight - 1) * 16 + 32);
+// The window framework keeps the same three sizes as points (gMapCellCount,
+// gMapCellSize, gMapPixelSize in ui/window.h) for the usable screen's limits; these
+// are the map views' own constants.
+constexpr int32_t kMapCellPixelWidth = 64;
+constexpr int32_t kMapCellPixelHeight = 32;
 // The bar along the top of the map window; the map area starts below it.
 constexpr int32_t gTopBarHeight = 32;
 
+// The whole map picture: odd rows stick out half a cell, rows are half a cell apart.
 constexpr int32_t kMapPictureWidth = kMapWidth * 64 + 32;          // 11296
 constexpr int32_t kMapPictureHeight = (kMapHeight - 1) * 16 + 32;  // 2432
 // The landscape picture file is cut into vertical strips 32 pixels wide.
