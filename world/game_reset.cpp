@@ -1,6 +1,8 @@
 #include "world/game_reset.h"
 
 #include "map/hex_map.h"
+#include "map/hover_tip.h"
+#include "map/map_window.h"
 #include "people/people_tables.h"
 #include "units/unit.h"
 #include "units/unit_missions.h"
@@ -12,6 +14,8 @@ void vResetGameForTest() {
   vResetPeopleForTest();
   vResetUnitsForTest();
   vResetMapForTest();
+  gMapWindow.vResetForTest();
+  gHoverTip.vResetForTest();
   vResetDataFaults();
   vInstallUnitMissionChecks(nullptr);
 }
