@@ -141,7 +141,7 @@ int32_t MMapWindow::iArmyPicture(const MUnitHandle& unit, MPoint& offset) const 
   } else {
     const MHouseHandle house = unit->pHouse();
     if (!house->bIsValid()) return -1;
-    tile = 385 + std::clamp(house->iBannerColour(), 0, kBannerColourCap) + 64 * facing;
+    tile = 385 + std::clamp(house->iBannerColourIndex(), 0, kBannerColourCap) + 64 * facing;
   }
   const int32_t index = ((unit->bIsArmy() ? 0 : 4) + facing) * 3 + iSizeClass(unit);
   offset = MPoint(kBannerOffsets[index][0], kBannerOffsets[index][1]);

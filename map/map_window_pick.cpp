@@ -117,10 +117,13 @@ MUnitHandle MMapWindow::pUnitShownAt(MPoint cell) const {
   for (int32_t i = 0; i < all.iCount(); ++i) {
     const MUnitHandle u = all.pAt(i);
     if (!u->bIsValid() || bEmptyArmy(u) || !bOnCell(u, cell)) continue;
+    const bool eligible = !bIsAgent(u) || (u->bHouseIsPlayer() && u->pHouse() == windowHouse);
     if (candidate.bIsNone() || candidate == u) {
-      if (!bIsAgent(u) || (u->bHouseIsPlayer() && u->pHouse() == windowHouse)) candidate = u;
+      if (eligible) candidate = u;
     } else {
+      // No preference clears the candidate, and this unit is looked at afresh.
       candidate = pPreferred(u, candidate, windowHouse);
+      if (candidate.bIsNone() && eligible) candidate = u;
     }
   }
   return candidate;
