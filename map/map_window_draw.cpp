@@ -517,6 +517,7 @@ void MMapWindow::vBlinkMarker() {
   if ((state & MAPSTATE_BLINK_PENDING) != 0) return;
   const int32_t now = iTickCount();
   if ((gWorld.iInteractionWord() & MAPLOCK_BLINK) != 0 && (state & MAPSTATE_BLINK_ENABLED) != 0 && bShown()) {
+    blinkCheckTick = now;
     if (!bWindowAboveCovers(pRectMoved(MRect(0, 0, rect.w, rect.h), MWindow::origin))) {
       if (iTicksSince(now, blinkToggleTick) > kBlinkTicks) {
         state |= MAPSTATE_BLINK_PENDING;
@@ -524,15 +525,18 @@ void MMapWindow::vBlinkMarker() {
         blinkToggleTick = now;
         gHoverTip.vHide();
         vRedrawWhole();
-        return;
       }
-    } else {
-      const bool pending = (state & MAPSTATE_BLINK_PENDING) != 0;
-      state &= static_cast<uint8_t>(~(MAPSTATE_BLINK_PHASE | MAPSTATE_BLINK_PENDING));
-      if (pending) vRedrawWhole();
+      return;
     }
+    const bool pending = (state & MAPSTATE_BLINK_PENDING) != 0;
+    state &= static_cast<uint8_t>(~(MAPSTATE_BLINK_PHASE | MAPSTATE_BLINK_PENDING));
+    if (pending) vRedrawWhole();
+    return;
   }
-  blinkToggleTick = blinkToggleTick == 0 ? now : blinkToggleTick;
+  // While blinking is off the count starts afresh, so that the first phase after it
+  // is switched on lasts its full time. (Restarting it on every call while blinking
+  // would never let a phase end.)
+  blinkToggleTick = now;
   blinkCheckTick = now;
 }
 
@@ -563,8 +567,11 @@ void MMapWindow::vShowBattle(const MUnitHandle& first, const MUnitHandle& second
   const int32_t targetId = first->iTargetId();
   const int32_t work = first->iWorkLeft();
   MUnit& unit = *first;
-  unit.iSetMission(-1, -1, 0, 1);
-  // iSetMission stores the work it is given; the idle figure wants none.
+  // Stored field by field, not as a new mission, which would give up harbour works;
+  // no work left, so that the figure is the idle one.
+  unit.iSetMissionState(-1);
+  unit.iSetTargetKind(-1);
+  unit.iSetTargetId(0);
   unit.iSetWorkLeft(0);
 
   vSetBlinkPhase(1);
@@ -604,7 +611,9 @@ void MMapWindow::vShowBattle(const MUnitHandle& first, const MUnitHandle& second
   }
   vDrawCell(a);
   vDrawCell(b);
-  unit.iSetMission(mission, targetKind, targetId, work);
+  unit.iSetMissionState(mission);
+  unit.iSetTargetKind(targetKind);
+  unit.iSetTargetId(targetId);
   unit.iSetWorkLeft(work);
   vSetBlinkPhase(0);
   battleFirst = MUnitHandle();

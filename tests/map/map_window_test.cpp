@@ -443,3 +443,53 @@ TEST_F(MapWindowWorld, ServicesAnswerFromTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MapWindowWorld, BlinkAlternatesFiguresOnlyWhileAllowed) {
+  vOpenMap();
+  gWorld.vSetInteractionWord(0x8000);
+  ASSERT_TRUE(gMapWindow.bEnableBlinkIfAnimated());
+  const MPoint p = gMapWindow.ptCellToScreen(army->ptPosition());
+  auto figureShows = [&](int32_t tile) {
+    const uint8_t* pixels = gMapTilePack.pEntryData(tile);
+    const MPoint size = gMapTilePack.pEntrySize(tile);
+    int32_t same = 0;
+    int32_t opaque = 0;
+    MPoint offset;
+    const int32_t banner = gMapWindow.iArmyPicture(MUnitHandle(*army), offset);
+    const uint8_t* flag = gMapTilePack.pEntryData(banner);
+    const MPoint flagSize = gMapTilePack.pEntrySize(banner);
+    for (int32_t y = 16; y < size.y; ++y) {
+      for (int32_t x = 0; x < size.x; ++x) {
+        const uint8_t v = pixels[y * size.x + x];
+        const int32_t fx = x - offset.x;
+        const int32_t fy = y - offset.y;
+        const bool underFlag = fx >= 0 && fy >= 0 && fx < flagSize.x && fy < flagSize.y && flag[fy * flagSize.x + fx] != 0;
+        if (v == 0 || underFlag) continue;
+        ++opaque;
+        if (iPixel(p.x + x, p.y - 16 + y) == v) ++same;
+      }
+    }
+    return opaque > 0 && same == opaque;
+  };
+  const int32_t base = 161 + 8 + 2 * 2;
+  gMapWindow.vBlinkMarker();
+  EXPECT_TRUE(figureShows(base));
+  sh().advance(26 * 50);
+  gMapWindow.vBlinkMarker();
+  EXPECT_NE(gMapWindow.state & MAPSTATE_BLINK_PHASE, 0);
+  EXPECT_EQ(gMapWindow.state & MAPSTATE_BLINK_PENDING, 0);  // the full redraw cleared it
+  EXPECT_TRUE(figureShows(base + 1));
+  // Not yet time again.
+  sh().advance(10 * 50);
+  gMapWindow.vBlinkMarker();
+  EXPECT_NE(gMapWindow.state & MAPSTATE_BLINK_PHASE, 0);
+  // Without the world's permission nothing changes.
+  gWorld.vSetInteractionWord(0);
+  sh().advance(30 * 50);
+  gMapWindow.vBlinkMarker();
+  EXPECT_NE(gMapWindow.state & MAPSTATE_BLINK_PHASE, 0);
+}
+
+}  // namespace
