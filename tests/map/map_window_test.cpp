@@ -493,3 +493,50 @@ TEST_F(MapWindowWorld, BlinkAlternatesFiguresOnlyWhileAllowed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MapWindowWorld, PickWithinReachTakesOnlyReachedCells) {
+  vOpenMap();
+  gWorld.vSetInteractionWord(0x807D);
+  gHexMap.iSetFlags(MPoint(4, 7), CELL_IN_REACH);
+  auto clickOnce = [this] {
+    gModalTestControl.step = [this] {
+      sh().queueClick(400, 300);
+      gModalTestControl.step = nullptr;
+    };
+  };
+  clickOnce();
+  gMapWindow.pointerCell = MPoint(4, 7);
+  MPoint cell = gMapWindow.bPickCell(MPoint(4, 7));
+  EXPECT_EQ(cell.x, 4);
+  EXPECT_EQ(cell.y, 7);
+  EXPECT_EQ(gMapWindow.modes, 0);
+  EXPECT_EQ(gWorld.iInteractionWord(), 0x807Du);
+
+  clickOnce();
+  gMapWindow.pointerCell = MPoint(5, 7);
+  cell = gMapWindow.bPickCell(MPoint(4, 7));
+  EXPECT_EQ(cell.x, -1);
+  EXPECT_EQ(cell.y, -1);
+}
+
+TEST_F(MapWindowWorld, ClickOnAUnitWhoseLeaderActedRunsItsCommandInput) {
+  vOpenMap();
+  RecordingLinks links;
+  vInstallMapWindowLinks(&links);
+  gWorld.vSetInteractionWord(0x807D);
+  leader->bSetActed();
+  gMapWindow.pointerCell = army->ptPosition();
+  gMapWindow.vOnMapClick(0);
+  ASSERT_EQ(links.commandLoops.size(), 1u);
+  EXPECT_EQ(links.commandLoops[0].pGet(), army);
+  EXPECT_TRUE(gMapWindow.selectedUnit.bIsNone());
+  EXPECT_EQ(gMapWindow.modes & MAPMODE_REACH, 0);
+  // Without the unit-click bit the click is not the units'.
+  gWorld.vSetInteractionWord(0x0001);
+  gMapWindow.vOnMapClick(0);
+  EXPECT_EQ(links.commandLoops.size(), 1u);
+}
+
+}  // namespace
