@@ -181,7 +181,6 @@ class MMapWindow : public MWindow, public MMapView {
   void vResetForTest();
 
  private:
-  friend struct MMapWindowTestAccess;
   // Layer drawing of one cell at its screen position.
   void vDrawCellLayers(MPoint cell);
   void vCopyStrips(int32_t firstX, int32_t lastX, int32_t y, int32_t rows);
