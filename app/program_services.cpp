@@ -2,6 +2,8 @@
 
 #include "app/message_records.h"
 #include "host/host.h"
+#include "map/hover_tip.h"
+#include "map/map_window.h"
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/input.h"
@@ -13,9 +15,6 @@
 namespace {
 
 const char* sErrorCaption() { return SJ("Ormadan　Koridan for Windows95 - 実行エラー"); }
-
-// How many callers asked the map's hover tip to stay hidden.
-int32_t gHoverTipSuppression = 0;
 
 MCommanderHandle hFace(MCommander* face) { return face == nullptr ? MCommanderHandle() : MCommanderHandle(*face); }
 
@@ -33,14 +32,13 @@ MUiServices uiServices() {
   s.restoreMenuState = [](uint32_t word, uint32_t interaction) { gWorld.vRestoreMenuState(word, interaction); };
   s.interactionWord = [] { return gWorld.iInteractionWord(); };
   s.setInteractionWord = [](uint32_t word) { gWorld.vSetInteractionWord(word); };
-  // No map window, hover tip or siege window is on screen before the campaign's
-  // windows exist, so there is nothing to hide and nothing that takes a click.
-  s.hideHoverTip = [] {};
-  s.hoverTipSuppression = [] { return gHoverTipSuppression; };
-  s.setHoverTipSuppression = [](int32_t value) { gHoverTipSuppression = value; };
-  s.mapWindowShown = [] { return false; };
-  s.mapWindowInCommandMode = [] { return false; };
-  s.mapWindowRightButton = [](MEvent&) { return false; };
+  s.hideHoverTip = [] { gHoverTip.vHide(); };
+  s.hoverTipSuppression = [] { return gHoverTip.iSuppression(); };
+  s.setHoverTipSuppression = [](int32_t value) { gHoverTip.vSetSuppression(value); };
+  s.mapWindowShown = [] { return gMapWindow.bShown(); };
+  s.mapWindowInCommandMode = [] { return (gMapWindow.modes & MAPMODE_REACH) != 0; };
+  s.mapWindowRightButton = [](MEvent& event) { return gMapWindow.bOnRightButton(event); };
+  // No siege window is on screen before the siege's windows exist.
   s.siegeWindowShown = [] { return false; };
   s.setSiegeSelecting = [](int32_t) {};
   // The host scales the 768 x 512 picture into whatever window the player gives it,

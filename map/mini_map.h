@@ -3,6 +3,8 @@
 // scrolls the strategic map there.
 #pragma once
 
+#include "map/map_view_geometry.h"
+
 #include <cstdint>
 
 #include "platform/geometry.h"
@@ -12,8 +14,6 @@ constexpr int32_t kMiniMapWindowId = 41;
 constexpr int32_t kMiniMapPicture = 805;
 // One mini-map pixel stands for 32 x 32 pixels of the 11296 x 2432 map picture.
 constexpr int32_t kMiniMapScale = 32;
-constexpr int32_t kMapPictureWidth = 11296;
-constexpr int32_t kMapPictureHeight = 2432;
 
 class MMiniMapWindow : public MWindow {
  public:

@@ -4,6 +4,8 @@
 #include "map/hex_map.h"
 #include "map/mini_map.h"
 #include "map/overview_map.h"
+#include "map/hover_tip.h"
+#include "map/map_window.h"
 #include "people/people_tables.h"
 #include "units/unit.h"
 #include "units/unit_missions.h"
@@ -18,6 +20,8 @@ void vResetGameForTest() {
   vResetOverviewMapsForTest();
   vResetMiniMapForTest();
   vResetCellInfoWindowForTest();
+  gMapWindow.vResetForTest();
+  gHoverTip.vResetForTest();
   vResetDataFaults();
   vInstallUnitMissionChecks(nullptr);
 }

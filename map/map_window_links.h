@@ -1,0 +1,87 @@
+// What the strategic map window asks of the windows and rules that are built after
+// it: the castle command window, the unit information window, the unit chooser,
+// the unit's command input and moves, the delegation window, the mini-map, and the
+// world's hiding of its windows during an edge scroll. Until those exist the plain
+// object below answers: nothing is shown, nothing opens, no move is done. A later
+// window installs its own object; tests install recording ones.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/geometry.h"
+#include "world/handles.h"
+
+class MUnitList;
+
+class MMapWindowLinks {
+ public:
+  virtual ~MMapWindowLinks() = default;
+
+  // --- Castle command window ---
+  virtual bool bCastleWindowShown() { return false; }
+  virtual bool bCastleWindowBusy() { return false; }
+  // Marks it busy and closes it (a unit's orders take the screen).
+  virtual void vSetCastleWindowBusyAndClose() {}
+  // Clears its selection, gives it the castle and opens it.
+  virtual void vOpenCastleWindow(const MCastleHandle& castle) { (void)castle; }
+  // Opens it again with its last castle.
+  virtual void vReopenCastleWindow() {}
+  // The castle it shows; none when it shows none.
+  virtual MCastleHandle pCastleWindowCastle() { return MCastleHandle(); }
+
+  // --- Unit information window ---
+  virtual bool bUnitInfoShown() { return false; }
+  virtual MUnitHandle pUnitInfoUnit() { return MUnitHandle(); }
+  // Gives it the unit and opens (or redraws) it.
+  virtual void vShowUnitInfo(const MUnitHandle& unit) { (void)unit; }
+  // Makes it follow the map and opens it.
+  virtual void vOpenUnitInfoFollowing() {}
+  virtual void vCloseUnitInfo() {}
+
+  // --- Unit chooser: the player picks one of the listed units; none when cancelled ---
+  virtual MUnitHandle pChooseUnit(MUnitList& units) {
+    (void)units;
+    return MUnitHandle();
+  }
+
+  // --- A unit's orders ---
+  // The unit's command input; true when the unit is done for the month.
+  virtual bool bRunCommandLoop(const MUnitHandle& unit, int32_t mode) {
+    (void)unit;
+    (void)mode;
+    return false;
+  }
+  // Moves the player's unit to a cell in its reach; true when the move is done.
+  virtual bool bPlayerMoveTo(const MUnitHandle& unit, MPoint cell) {
+    (void)unit;
+    (void)cell;
+    return false;
+  }
+  // The unit goes into its home castle.
+  virtual bool bEnterCastle(const MUnitHandle& unit) {
+    (void)unit;
+    return false;
+  }
+
+  // --- Delegation window ---
+  virtual bool bDelegateWindowShown() { return false; }
+  // The target cell it shows; (-1, -1) when none.
+  virtual MPoint ptDelegateTarget() { return MPoint(-1, -1); }
+
+  // --- Mini-map ---
+  virtual bool bMiniMapShown() { return false; }
+  // Resets its last click and moves its view frame to the map's origin (in pixels);
+  // redraws it.
+  virtual void vMiniMapFollow(MPoint mapOrigin) { (void)mapOrigin; }
+  virtual void vOpenMiniMap(MPoint mapOrigin) { (void)mapOrigin; }
+  virtual void vCloseMiniMap() {}
+
+  // --- The world's game windows, hidden while the map scrolls under them ---
+  virtual void vHideWindows() {}
+  virtual void vReshowWindows() {}
+};
+
+// Installs the object the map window calls (nullptr: the plain one again). The
+// object must outlive its use.
+void vInstallMapWindowLinks(MMapWindowLinks* links);
+MMapWindowLinks& rMapWindowLinks();
