@@ -1,6 +1,7 @@
 #include "world/game_reset.h"
 
 #include "map/hex_map.h"
+#include "people/life_links.h"
 #include "people/people_tables.h"
 #include "units/unit.h"
 #include "units/unit_missions.h"
@@ -14,4 +15,6 @@ void vResetGameForTest() {
   vResetMapForTest();
   vResetDataFaults();
   vInstallUnitMissionChecks(nullptr);
+  vInstallPersonLifeLinks(nullptr);
+  vInstallHouseFoundingLinks(nullptr);
 }
