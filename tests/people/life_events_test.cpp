@@ -179,6 +179,33 @@ TEST_F(Death, ARoninWhoDiesLeavesTheMap) {
   vExpectSoundWorld();
 }
 
+// With no son in the house his brother inherits, and with no brother his father;
+// persons outside the house never do.
+TEST_F(Death, TreasuresGoToAChildElseASiblingElseTheFather) {
+  MCommander& father = world.person(40, "高坂", "昌父");
+  world.stay(father, *kofu);
+  retainer->iSetFatherNumber(40);
+  MCommander& brother = world.person(41, "高坂", "昌弟");
+  brother.iSetFatherNumber(40);
+  world.stay(brother, *kaizu);
+  MCommander& sonAbroad = world.person(42, "高坂", "昌外");
+  sonAbroad.iSetFatherNumber(2);
+  world.stay(sonAbroad, *freeCastle);
+  zmtest::TreasureFields held;
+  held.holder = retainer;
+  MTreasure& sword = world.treasure(7, held);
+
+  retainer->vPassTreasuresOnDeath(*takeda, MCommanderHandle());
+  EXPECT_EQ(sword.pHolder().pGet(), &brother) << "his son serves no castle of the house";
+  sword.vGiveTo(*retainer);
+  brother.iSetStatus(STATUS_DEAD);
+  retainer->vPassTreasuresOnDeath(*takeda, MCommanderHandle());
+  EXPECT_EQ(sword.pHolder().pGet(), &father);
+  sword.vGiveTo(*retainer);
+  retainer->vPassTreasuresOnDeath(*takeda, *head);
+  EXPECT_EQ(sword.pHolder().pGet(), head) << "an heir given is taken as he is";
+}
+
 // The widow of a man who dies is removed when no guardian is left to her (her
 // father and brothers dead); with a brother in service she is only widowed.
 TEST_F(Death, AWidowWithoutGuardianIsRemovedAndOneWithABrotherIsWidowed) {
@@ -348,6 +375,32 @@ TEST_F(LifeEvents, APeasantLeaderOfHighSummerIsStronger) {
     EXPECT_EQ(leader.iRank(), RANK_SENIOR_ELDER);
     EXPECT_EQ(leader.iPortrait(), 740);
   }
+}
+
+TEST_F(LifeEvents, AMonkLeaderOfALeapYearIsAGunner) {
+  world.calendar(1564, 3);
+  MCommander& monk = gCommanders[738];
+  ASSERT_TRUE(monk.bCreateMonkLeader(*head));
+  EXPECT_GE(monk.iGunAptitudeBase(), 5);
+  EXPECT_GE(monk.iFootAptitudeBase(), 5);
+  EXPECT_EQ(monk.iCavalryAptitudeBase(), 1);
+  EXPECT_TRUE(monk.iPortrait() >= 741 && monk.iPortrait() <= 744);
+  EXPECT_EQ(monk.iLoyalty(), 100);
+  EXPECT_TRUE(monk.bVolleySkillFlag());
+  world.calendar(1565, 3);
+  monk.iSetStatus(STATUS_DEAD);
+  ASSERT_TRUE(monk.bCreateMonkLeader(*head));
+  EXPECT_EQ(monk.iGunAptitudeBase(), 3);
+  EXPECT_EQ(monk.iFootAptitudeBase(), 3);
+}
+
+TEST_F(LifeEvents, WithoutTheUnitRulesLinkedACallReportsItself) {
+  vInstallPersonLifeLinks(nullptr);
+  vInstallHouseFoundingLinks(nullptr);
+  ASSERT_TRUE(ronin->bEnterService(*kaizu, 60, MCommanderHandle(), -1));
+  EXPECT_EQ(iDataFaultCount(), 1) << "the unit removal was asked";
+  ASSERT_TRUE(retainer->bFoundHouse(MHouseHandle(), MCastleHandle()));
+  EXPECT_EQ(iDataFaultCount(), 4) << "owner change, court standing and crest were asked";
 }
 
 TEST_F(LifeEvents, IdentityNamesAreSetOnlyWhenGivenAndShortEnough) {
