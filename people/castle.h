@@ -120,6 +120,11 @@ class MCastle {
   bool bHasRetainerLord() const;
   bool bLordIsDaimyo() const;
 
+  // --- Change of owner --------------------------------------------------------------
+  // Hands the castle to another house (or none) for the cause; no when the house
+  // already owns it.
+  bool bChangeOwner(int32_t cause, const MHouseHandle& newOwner);
+
   // --- Stocks: get, set (to the stored maximum), add (up to it), subtract (not below
   // 0), and the maximum ------------------------------------------------------------
   int32_t iDefence() const { return iStock(defence); }

@@ -494,6 +494,65 @@ class MCommander {
   void vPassCourtRanks(const MCommanderHandle& heir, int32_t gradeLimit);
   void vPassCourtRanksOnDeath(const MCommanderHandle& heir, int32_t gradeLimit);
 
+  // --- Life events (each does nothing, answering 0 or false, for a record not in
+  // use; the creations fill a free record whether or not it is in use) -----------
+  // Service of the castle's owner at the castle, or independence without a castle;
+  // rank -1 keeps a daimyo's or retainer's rank and merit.
+  bool bEnterService(const MCastleHandle& castle, int32_t loyalty, const MCommanderHandle& lord, int32_t rank);
+  // Becomes a ronin where he stands; no unit is made.
+  void vBecomeRonin();
+  // Becomes a ronin leading a ronin unit (the none unit: the first free record) at
+  // the cell (outside the map: one step from his castle or the palace).
+  bool bPlaceUnit(const MUnitHandle& unit, const MPoint& cell);
+  // Leaves his house with a ronin unit by his castle; dies when no unit record is
+  // free.
+  bool bLeaveHouse();
+  // His ranks and treasures pass within the house (the none house: his castle's
+  // owner); a daimyo's are left to the succession of his house.
+  bool bDie(const MHouseHandle& house);
+  // Head of the house (the none house: the house record is not touched).
+  bool bBecomeDaimyo(const MHouseHandle& house);
+  // A new house at the castle; the none house takes the first free house record,
+  // the none castle his own.
+  bool bFoundHouse(const MHouseHandle& house, const MCastleHandle& castle);
+  void vPassTreasuresOnDeath(const MHouseHandle& house, const MCommanderHandle& heir);
+  // Settles the princesses tied to him once he is dead.
+  void vReassignPrincesses();
+  // A name that is missing, empty or longer than 6 bytes is left as it is.
+  void vSetIdentity(const char* family, const char* given, int32_t newSex, int32_t newPortrait, int32_t newSpeechCode);
+  bool bCreateDaughter(const MCommanderHandle& father, const char* given, int32_t newPortrait, bool asRetainer);
+  bool bCreatePeasantLeader();
+  bool bCreateMonkLeader(const MCommanderHandle& newLord);
+
+  // --- Recruiting, defection and plots ----------------------------------------------
+  // The loyalty he brings to a house he is recruited into (the head of that house
+  // and the recruiter), 0..90.
+  int32_t iRecruitLoyalty(const MCommanderHandle& recruiter, const MCommanderHandle& head) const;
+  bool bRecruitInto(const MCastleHandle& castle, const MCommanderHandle& recruiter);
+  int32_t iLoyaltyOnJoining(const MHouseHandle& house, int32_t a) const;
+  bool bWillDefectTo(const MHouseHandle& house) const;
+  // Whether a retainer of a castle that passed from the former owner goes over.
+  bool bJoinsConqueror(const MHouseHandle& house, const MHouseHandle& formerOwner) const;
+  bool bRoninAccepts(const MCommanderHandle& recruiter) const;
+  // Percent chances of this agent's plots against the target. Money -1 takes the
+  // term from the money his unit carries; nothing is paid here: the caller that
+  // makes the attempt pays once, through iPayForPlotAttempt, after asking.
+  int32_t iBetrayalPlotChance(const MCommanderHandle& target, int32_t money) const;
+  int32_t iRebellionChance(const MCommanderHandle& target, int32_t money) const;
+  // The money term of a plot: the money given, or with -1 the money his unit
+  // carries (at most 200) / 6. With -1 and no unit a plot cannot be made: each
+  // plot answers 0 then.
+  int32_t iPlotMoneyTerm(int32_t money) const;
+  // A player house's agent pays 200 of his unit's money for an attempt; answers the
+  // money his unit still carries.
+  int32_t iPayForPlotAttempt();
+  // Sabotage at the castle, the attempt itself (money -1 is paid here): 0 failure,
+  // 1 defence damaged, 2 defence and food damaged; the losses are written out (0 on
+  // failure) for the caller to apply.
+  int32_t iSabotageOutcome(const MCastleHandle& castle, int32_t money, int32_t& defenceLoss, int32_t& foodLoss);
+  // The unit command a computer agent is given against the person; -1 for none.
+  int32_t iChooseAgentMission(const MCommanderHandle& target) const;
+
   // --- Lists, preview and save form -------------------------------------------------
   // The numbered person properties (0..56) of the person lists and messages: the
   // text written into the caller's buffer (whole or not at all; the buffer is
@@ -525,6 +584,12 @@ class MCommander {
   // its value in place of that bonus (gained) or gives it back for it (lost).
   void vShiftBestBonuses(const MTreasureHandle& treasure, bool gained);
   void vRebuildFullName();
+  // The princess settlement after a death, with the spouse he had before the
+  // marriage was dissolved.
+  void vSettlePrincesses(int32_t formerSpouse);
+  // Writes both names of a record being filled, in use or not; refuses (changing
+  // nothing) a name of 7 bytes or more, or two empty names.
+  bool bFillNames(const char* family, const char* given);
 
   char familyName[7] = {};
   char givenName[7] = {};

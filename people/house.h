@@ -199,6 +199,12 @@ class MHouse {
   // many rose.
   int32_t iRaiseVassalLoyalty(int32_t base, int32_t spread);
 
+  // --- A new head's house -----------------------------------------------------------
+  // Court standing from the head's best court rank.
+  void vCourtStandingFromRank();
+  // A crest, then a banner colour.
+  void vChooseCrest();
+
   // --- Relations, alliances and marriages (kept per direction) ----------------------
   // Every operation answers 0 (or no) and changes nothing for a house not in use or
   // the none house as the other; setters refuse a value outside the field's range.

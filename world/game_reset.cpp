@@ -6,6 +6,7 @@
 #include "map/overview_map.h"
 #include "map/hover_tip.h"
 #include "map/map_window.h"
+#include "people/life_links.h"
 #include "people/people_tables.h"
 #include "units/unit.h"
 #include "units/unit_missions.h"
@@ -24,4 +25,6 @@ void vResetGameForTest() {
   gHoverTip.vResetForTest();
   vResetDataFaults();
   vInstallUnitMissionChecks(nullptr);
+  vInstallPersonLifeLinks(nullptr);
+  vInstallHouseFoundingLinks(nullptr);
 }

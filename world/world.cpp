@@ -98,6 +98,14 @@ MUnitHandle MWorld::pFreeUnitRecord() const {
   return MUnitHandle();
 }
 
+MHouseHandle MWorld::pFreeHouseRecord() const {
+  for (int32_t i = 0; i < houses.iCount(); ++i) {
+    const MHouseHandle house = houses.pAt(i);
+    if (!house.bIsNone() && !house->bIsValid()) return house;
+  }
+  return MHouseHandle();
+}
+
 int32_t MWorld::iUnitSlot(int32_t n) const {
   if (n < 1 || n > kUnitCount || unitIndex[n] == kNoSlot) return -1;
   return unitIndex[n];

@@ -47,6 +47,8 @@ class MWorld {
   // The first record of the unit list that is not in use; the none unit when every
   // record is taken.
   MUnitHandle pFreeUnitRecord() const;
+  // The first house record that is not in use; the none house when every one is.
+  MHouseHandle pFreeHouseRecord() const;
 
   // Player slots: a house enters the first empty slot and is marked as a player's
   // house; a house already in a slot leaves it; slots of houses no longer in use

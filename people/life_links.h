@@ -1,0 +1,49 @@
+// What the life events of persons ask of rules that are not linked in yet.
+//
+// MPersonLifeLinks: taking a unit off the map and a unit entering a castle (the
+// endings of units), and the test that no uprising leader bears a given name (a
+// helper of the turn engine). They come with the unit and turn subsystems; until
+// then they are reached through this interface.
+//
+// MHouseFoundingLinks: a castle's change of owner and a new house's court
+// standing, crest and banner colour, which the castle and succession rules define
+// (MCastle::bChangeOwner, MHouse::vCourtStandingFromRank, MHouse::vChooseCrest);
+// founding a house reaches them here until those rules are linked in.
+//
+// A call with nothing installed reports itself as a data fault and does nothing
+// (answering no), instead of answering silently. Tests install recording fakes.
+#pragma once
+
+#include <cstdint>
+
+#include "world/handles.h"
+
+class MPersonLifeLinks {
+ public:
+  virtual ~MPersonLifeLinks() = default;
+  // MUnit::vRemove: the unit leaves the map and its record is freed.
+  virtual void vRemoveUnit(const MUnitHandle& unit, bool leaderHandled) = 0;
+  // MUnit::bEnterCastleAndRefresh.
+  virtual bool bEnterCastleAndRefresh(const MUnitHandle& unit, const MCastleHandle& castle) = 0;
+  // bExtraNameFree: no living person of records 733 to 742 has the given name.
+  virtual bool bExtraNameFree(const char* givenName) = 0;
+};
+
+class MHouseFoundingLinks {
+ public:
+  virtual ~MHouseFoundingLinks() = default;
+  virtual bool bChangeOwner(const MCastleHandle& castle, int32_t cause, const MHouseHandle& newOwner) = 0;
+  virtual void vCourtStandingFromRank(const MHouseHandle& house) = 0;
+  virtual void vChooseCrest(const MHouseHandle& house) = 0;
+};
+
+// nullptr removes them. The objects must outlive their use.
+void vInstallPersonLifeLinks(MPersonLifeLinks* links);
+void vInstallHouseFoundingLinks(MHouseFoundingLinks* links);
+
+void vRemoveUnitFromMap(const MUnitHandle& unit, bool leaderHandled);
+bool bUnitEntersCastle(const MUnitHandle& unit, const MCastleHandle& castle);
+bool bExtraNameFree(const char* givenName);
+bool bCastleChangesOwner(const MCastleHandle& castle, int32_t cause, const MHouseHandle& newOwner);
+void vHouseCourtStandingFromRank(const MHouseHandle& house);
+void vHouseChoosesCrest(const MHouseHandle& house);

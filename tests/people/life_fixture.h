@@ -1,0 +1,177 @@
+// A world for the life events of persons: the Takeda house at two castles on
+// their map cells, a retainer, a ronin with his unit on the road, a free castle,
+// and recording stand-ins for the unit endings, the castle owner change and the
+// mission checks that these events call.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "map/hex_map.h"
+#include "people/castle.h"
+#include "people/commander.h"
+#include "people/house.h"
+#include "people/life_links.h"
+#include "units/unit.h"
+#include "units/unit_missions.h"
+#include "world/data_faults.h"
+#include "world/world.h"
+#include "world/world_check.h"
+#include "tests/support/game_test.h"
+#include "tests/support/world_builder.h"
+
+// Takes units off the map as the unit rules do, and checks uprising leaders' names
+// against records 733 to 742.
+class RecordingLifeLinks : public MPersonLifeLinks {
+ public:
+  void vRemoveUnit(const MUnitHandle& unit, bool leaderHandled) override {
+    removed.push_back(unit->iNumber());
+    removedLeaderHandled.push_back(leaderHandled);
+    const MCommanderHandle leader = unit->pLeader();
+    leader->iSetUnitNumber(0);
+    const MCastleHandle home = unit->pHomeCastle();
+    if (!home.bIsNone() && !unit->bIsRonin()) home->vRemoveUnit(unit);
+    unit->pSetHomeCastle(MCastleHandle());
+    unit->pSetLeader(MCommanderHandle());
+  }
+  bool bEnterCastleAndRefresh(const MUnitHandle& unit, const MCastleHandle& castle) override {
+    entered.push_back(unit->iNumber());
+    const MCommanderHandle leader = unit->pLeader();
+    vRemoveUnit(unit, true);
+    castle->vAddCommander(leader);
+    leader->bSetActed();
+    return true;
+  }
+  bool bExtraNameFree(const char* givenName) override {
+    ++nameChecks;
+    for (int32_t n = 733; n <= 742; ++n) {
+      const MCommanderHandle p = gWorld.pCommander(n);
+      if (p->bIsValid() && !p->bIsDead() && std::strcmp(p->sGivenName(), givenName) == 0) return false;
+    }
+    return givenName[0] != '\0';
+  }
+  std::vector<int32_t> removed;
+  std::vector<bool> removedLeaderHandled;
+  std::vector<int32_t> entered;
+  int32_t nameChecks = 0;
+};
+
+// Hands castles over with the chain bookkeeping of the owner change.
+class RecordingFounding : public MHouseFoundingLinks {
+ public:
+  bool bChangeOwner(const MCastleHandle& castle, int32_t cause, const MHouseHandle& newOwner) override {
+    causes.push_back(cause);
+    const MHouseHandle old = castle->pOwner();
+    if (old == newOwner) return false;
+    if (!old.bIsNone()) old->bRemoveCastle(castle);
+    castle->pSetOwner(newOwner);
+    newOwner->bAddCastle(castle);
+    return true;
+  }
+  void vCourtStandingFromRank(const MHouseHandle& house) override { standings.push_back(house->iNumber()); }
+  void vChooseCrest(const MHouseHandle& house) override { crests.push_back(house->iNumber()); }
+  std::vector<int32_t> causes;
+  std::vector<int32_t> standings;
+  std::vector<int32_t> crests;
+};
+
+class QuietMissionChecks : public MUnitMissionChecks {
+ public:
+  bool bCheckMission(const MUnitHandle&) override { return true; }
+  bool bRetargetToCommander(const MUnitHandle&, const MCommanderHandle& person) override {
+    told.push_back(person->iNumber());
+    return false;
+  }
+  std::vector<int32_t> told;
+};
+
+class LifeTest : public zmtest::GameTest {
+ protected:
+  const MPoint kKofu{60, 40};
+  const MPoint kKaizu{58, 42};
+  const MPoint kFree{50, 50};
+  const MPoint kRoad{55, 45};
+
+  void SetUp() override {
+    GameTest::SetUp();
+    vResetMapForTest();
+    vInstallPersonLifeLinks(&links);
+    vInstallHouseFoundingLinks(&founding);
+    vInstallUnitMissionChecks(&checks);
+    world.calendar(1560, 5).unitRecords();
+    head = &world.person(1, "武田", "信玄");
+    retainer = &world.person(2, "高坂", "昌信");
+    ronin = &world.person(3, "山本", "勘助", STATUS_RONIN);
+    takeda = &world.house(4, *head);
+    kofu = &world.castle(10, "躑躅ヶ崎", takeda, kKofu);
+    kaizu = &world.castle(11, "海津", takeda, kKaizu);
+    freeCastle = &world.castle(12, "岩櫃", nullptr, kFree);
+    world.stay(*head, *kofu).stay(*retainer, *kaizu);
+    retainer->iSetRank(RANK_ELDER);
+    retainer->iSetMerit(320);
+    retainer->iSetLoyalty(70);
+    retainer->pSetLord(*head);
+    roninUnit = &world.unit(1, *ronin, nullptr, UNIT_RONIN, kRoad);
+    ronin->iSetRank(RANK_COMMANDER);
+    ronin->iSetMerit(200);
+    gHexMap.iSetCastleNo(kKofu, 10);
+    gHexMap.iSetCastleNo(kKaizu, 11);
+    gHexMap.iSetCastleNo(kFree, 12);
+    world.current(takeda).finish();
+    // Every house record carries its number and every person record its limits, as
+    // a load leaves the records that are not in use.
+    for (int32_t n = 1; n <= kHouseCount; ++n) {
+      gHouses[n - 1].vSetNumberMax(kHouseCount);
+      gHouses[n - 1].iSetNumber(n);
+    }
+    for (int32_t n = 701; n <= 744; ++n) vSpareRecord(n);
+    vResetDataFaults();
+  }
+
+  static void vSpareRecord(int32_t n) {
+    MCommander& p = gCommanders[n - 1];
+    gCommanderAllValid = 1;
+    p.vSetNumberLimit(kCommanderCount);
+    p.iSetNumber(n);
+    p.vSetUnitNumberLimit(kUnitCount);
+    p.iSetMeritLimit(500);
+    p.iSetLoyaltyLimit(100);
+    p.iSetPoliticsLimit(110);
+    p.iSetCombatLimit(110);
+    p.iSetIntelligenceLimit(110);
+    gCommanderAllValid = 0;
+  }
+
+  void TearDown() override {
+    vInstallPersonLifeLinks(nullptr);
+    vInstallHouseFoundingLinks(nullptr);
+    vInstallUnitMissionChecks(nullptr);
+    GameTest::TearDown();
+  }
+
+  // The world breaks none of its rules.
+  static void vExpectSoundWorld() {
+    std::vector<MWorldViolation> found;
+    EXPECT_EQ(iCheckWorld(&found), 0);
+    for (const MWorldViolation& v : found) ADD_FAILURE() << sWorldRuleName(v.rule) << ": " << v.text;
+  }
+
+  static bool bInChain(const MCastle& castle, const MCommander& person) {
+    return castle.pCommanderChain()->bContains(MCommanderHandle(const_cast<MCommander&>(person)));
+  }
+
+  zmtest::WorldBuilder world;
+  RecordingLifeLinks links;
+  RecordingFounding founding;
+  QuietMissionChecks checks;
+  MCommander* head = nullptr;
+  MCommander* retainer = nullptr;
+  MCommander* ronin = nullptr;
+  MHouse* takeda = nullptr;
+  MCastle* kofu = nullptr;
+  MCastle* kaizu = nullptr;
+  MCastle* freeCastle = nullptr;
+  MUnit* roninUnit = nullptr;
+};
