@@ -494,6 +494,21 @@ class MCommander {
   void vPassCourtRanks(const MCommanderHandle& heir, int32_t gradeLimit);
   void vPassCourtRanksOnDeath(const MCommanderHandle& heir, int32_t gradeLimit);
 
+  // --- Life events and the decisions of a person whose castle changes hands ---------
+  // (life_events.cpp of the person's career). The fate of houses reaches them
+  // through people/life_events.h.
+  bool bEnterService(const MCastleHandle& castle, int32_t loyalty, const MCommanderHandle& lord, int32_t rank);
+  void vBecomeRonin();
+  bool bPlaceUnit(const MUnitHandle& unit, const MPoint& cell);
+  bool bDie(const MHouseHandle& house);
+  bool bBecomeDaimyo(const MHouseHandle& house);
+  bool bFoundHouse(const MHouseHandle& house, const MCastleHandle& castle);
+  void vPassTreasuresOnDeath(const MHouseHandle& house, const MCommanderHandle& heir);
+  void vReassignPrincesses();
+  int32_t iRecruitLoyalty(const MCommanderHandle& recruiter, const MCommanderHandle& head) const;
+  int32_t iLoyaltyOnJoining(const MHouseHandle& house, int32_t a) const;
+  bool bJoinsConqueror(const MHouseHandle& house, const MHouseHandle& formerOwner) const;
+
   // --- Lists, preview and save form -------------------------------------------------
   // The numbered person properties (0..56) of the person lists and messages: the
   // text written into the caller's buffer (whole or not at all; the buffer is

@@ -1,6 +1,8 @@
 #include "world/game_reset.h"
 
 #include "map/hex_map.h"
+#include "people/commander_chooser.h"
+#include "people/life_events.h"
 #include "people/people_tables.h"
 #include "units/unit.h"
 #include "units/unit_missions.h"
@@ -14,4 +16,6 @@ void vResetGameForTest() {
   vResetMapForTest();
   vResetDataFaults();
   vInstallUnitMissionChecks(nullptr);
+  vInstallLifeEvents(nullptr);
+  vInstallCommanderChooser(nullptr);
 }
