@@ -238,8 +238,8 @@ MCommanderHandle MCastle::pSeniorCommander() const {
   const MHouseHandle owner = pOwner();
   if (owner.bIsNone() || !owner->bIsValid() || owner->pCapital().pGet() == this) return MCommanderHandle();
   MCommanderList retainers(kCommanderCount);
-  const int32_t n = std::min(retainers.iSelectInCastle(MCastleHandle(const_cast<MCastle&>(*this)), kCastleRetainers),
-                             retainers.iCount());
+  retainers.iSelectInCastle(MCastleHandle(const_cast<MCastle&>(*this)), kCastleRetainers);
+  const int32_t n = retainers.iCount();
   if (n <= 0) return MCommanderHandle();
   if (n == 1) return retainers.pAt(0);
   retainers.vSortByColumn(14, false);
