@@ -18,6 +18,7 @@
 #include "people/commander_chooser.h"
 #include "people/house.h"
 #include "people/life_events.h"
+#include "platform/input.h"
 #include "units/unit.h"
 #include "units/unit_missions.h"
 #include "world/world.h"
@@ -199,6 +200,14 @@ class HouseFateTest : public GameTest {
     p.iSetLoyalty(60);
     world.stay(p, at);
     return p;
+  }
+
+  // The ticks a call takes on the scripted clock: every notice shown while no
+  // player takes part is a timed box of the same length.
+  static int32_t iTicksTaken(const std::function<void()>& call) {
+    const int32_t start = iTickCount();
+    call();
+    return iTicksSince(iTickCount(), start);
   }
 
   Log log;
