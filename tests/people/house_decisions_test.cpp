@@ -9,6 +9,7 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/util.h"
+#include "ui/avmgr.h"
 #include "world/court_rank.h"
 #include "world/game_state.h"
 #include "world/post.h"
@@ -206,6 +207,34 @@ TEST_F(HouseDecisions, ThePrincessOfferedIsTheOldest) {
   EXPECT_EQ(me->pFirstPrincessForMarriage().pGet(), &elder);
   (void)head;
   EXPECT_TRUE(houses[2]->pFirstPrincessForMarriage().bIsNone());
+}
+
+// The music is only remembered while it is switched off, which shows what was
+// asked of the manager: played now or queued as the next piece.
+TEST_F(HouseDecisions, TheHousesThemeComesFromItsSlotOrItsRegion) {
+  vResetAvMgrForTest();
+  world.region(castles[1]->pPosition(), 4);
+  world.region(castles[2]->pPosition(), 8);
+  gWorld.vSetPlayerSlot(0, *me);
+  me->bMarkPlayer();
+  gGameState.iSetMainTheme(0, -1);
+  EXPECT_EQ(me->iPlayRegionTheme(), 5);
+  EXPECT_EQ(gAvMgr.currentMusic, 5) << "a player's house plays its theme now";
+
+  gGameState.iSetMainTheme(0, 11);
+  EXPECT_EQ(me->iPlayRegionTheme(), 11) << "the theme chosen for the slot";
+
+  gWorld.vSetPlayerSlot(0, MHouseHandle());
+  me->bUnmarkPlayer();
+  gWorld.turnOrder.pSetAt(0, *me);
+  gWorld.turnOrder.pSetAt(1, *houses[2]);
+  vResetAvMgrForTest();
+  EXPECT_EQ(houses[2]->iPlayRegionTheme(), 7);
+  EXPECT_EQ(gAvMgr.queuedMusic, 7) << "a computer house queues its theme when nobody plays";
+  EXPECT_EQ(gAvMgr.currentMusic, -1);
+
+  world.region(castles[2]->pPosition(), 12);
+  EXPECT_EQ(houses[2]->iPlayRegionTheme(), -1) << "a cell outside the regions plays nothing";
 }
 
 }  // namespace

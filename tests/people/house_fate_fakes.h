@@ -65,6 +65,7 @@ class FakeLifeEvents : public MLifeEvents {
   }
   bool bPlaceUnit(const MCommanderHandle& p, const MUnitHandle&, const MPoint&) override {
     log.push_back("place " + sNo(p));
+    if (onPlace) onPlace();
     if (!placeSucceeds) return false;
     const MCastleHandle castle = p->pCastle();
     if (!castle.bIsNone()) castle->bRemoveCommander(p);
@@ -103,6 +104,7 @@ class FakeLifeEvents : public MLifeEvents {
   std::vector<int32_t> joiners;
   bool placeSucceeds = true;
   bool foundSucceeds = true;
+  std::function<void()> onPlace;
 };
 
 class FakeUnitOps : public MUnitMissionChecks {

@@ -139,6 +139,23 @@ TEST_F(HouseFate, AFreeRecordIsNotDestroyedAgain) {
   EXPECT_TRUE(log.empty());
 }
 
+TEST_F(HouseFate, ADestructionUnderWayIsNotStartedAgainNorTheHousePassedOn) {
+  bool again = true;
+  bool passed = true;
+  life.onPlace = [&] {
+    if (!again || !passed) return;
+    again = hojo->bDestroy(true);
+    passed = hojo->bSuccession(true);
+  };
+
+  EXPECT_TRUE(hojo->bDestroy(false));
+
+  EXPECT_FALSE(again);
+  EXPECT_FALSE(passed);
+  EXPECT_FALSE(hojo->bIsValid());
+  expectSoundWorld();
+}
+
 TEST_F(HouseFate, ASubmissionHandsOverEveryCastleWithTheCapitalLast) {
   MCastle& kawagoe = castleAt(12, "河越", hojo, MPoint(48, 40));
   retainer(4, "北条", "氏照", kawagoe);
