@@ -495,7 +495,7 @@ class MCommander {
   void vPassCourtRanksOnDeath(const MCommanderHandle& heir, int32_t gradeLimit);
 
   // --- Life events and the decisions of a person whose castle changes hands ---------
-  // (life_events.cpp of the person's career). The fate of houses reaches them
+  // Written with the rest of a person's career; the fate of houses reaches them
   // through people/life_events.h.
   bool bEnterService(const MCastleHandle& castle, int32_t loyalty, const MCommanderHandle& lord, int32_t rank);
   void vBecomeRonin();
