@@ -12,6 +12,9 @@ class MMapView {
   virtual bool bCellOnScreen(MPoint cell) const = 0;
   // Draws one cell again with everything that stands on it.
   virtual void vDrawCell(MPoint cell) = 0;
+  // Draws the whole window again at once (after castles changed hands or a house
+  // fell, when more than a few cells change colour).
+  virtual void vRedrawWhole() {}
 };
 
 // Installs the window; nullptr removes it. The object must outlive its use.

@@ -53,6 +53,20 @@ enum ETrainingKind : int32_t {
   TRAINING_MOVEMENT = 6,
 };
 
+// Why a castle changes hands; the cause decides what becomes of its people. With
+// submission and events the people follow the castle; with defection, a rising,
+// abandonment and independence each person decides; with a capture the battle
+// settles the persons and only the units are dealt with here.
+enum EOwnerChangeCause : int32_t {
+  CAUSE_CAPTURE = 0,
+  CAUSE_DEFECTION = 1,
+  CAUSE_RISING = 2,
+  CAUSE_SUBMISSION = 3,
+  CAUSE_ABANDONED = 4,
+  CAUSE_INDEPENDENCE = 5,
+  CAUSE_EVENT = 6,
+};
+
 // The maxima a castle gets when it is read from a file.
 constexpr int32_t kCastleStockCap = 50000;
 constexpr int32_t kCastleCannonCap = 31;
@@ -100,6 +114,21 @@ class MCastle {
   // The owner's head stays in this castle.
   bool bIsCapital() const;
 
+  // --- Change of owner (castle_owner.cpp) ---------------------------------------------
+  // Hands the castle to the house (the none house leaves it ownerless) with its
+  // people and units dealt with by the cause; false when the house owns it already.
+  bool bChangeOwner(int32_t cause, const MHouseHandle& house);
+  bool bCapture(const MHouseHandle& house);
+  bool bCaptureByUnit(const MUnitHandle& unit);
+  // The owner house is gone: the castle is left ownerless.
+  bool bAbandon();
+  // The loyalty of the castle's retainers answers the owner's new head, who held
+  // the rank before he became head.
+  void vCommandersReact(int32_t heirRank);
+  // The castle's leading retainer: the highest rank, then the best sum of the three
+  // abilities; none for the capital or a castle without owner or retainer.
+  MCommanderHandle pSeniorCommander() const;
+
   // --- Persons and units ------------------------------------------------------------
   MCommanderChain* pCommanderChain() { return &commanders; }
   const MCommanderChain* pCommanderChain() const { return &commanders; }
@@ -119,11 +148,6 @@ class MCastle {
   void vRemoveUnit(const MUnitHandle& unit);
   bool bHasRetainerLord() const;
   bool bLordIsDaimyo() const;
-
-  // --- Change of owner --------------------------------------------------------------
-  // Hands the castle to another house (or none) for the cause; no when the house
-  // already owns it.
-  bool bChangeOwner(int32_t cause, const MHouseHandle& newOwner);
 
   // --- Stocks: get, set (to the stored maximum), add (up to it), subtract (not below
   // 0), and the maximum ------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include "world/chains.h"
 #include "world/handles.h"
 
+class MCommanderList;
+
 // Bits of the house's flag word; gHouseFlagMasks holds them in bit order.
 enum EHouseFlag : uint16_t {
   HOUSE_PLAYER = 0x0001,
@@ -199,12 +201,6 @@ class MHouse {
   // many rose.
   int32_t iRaiseVassalLoyalty(int32_t base, int32_t spread);
 
-  // --- A new head's house -----------------------------------------------------------
-  // Court standing from the head's best court rank.
-  void vCourtStandingFromRank();
-  // A crest, then a banner colour.
-  void vChooseCrest();
-
   // --- Relations, alliances and marriages (kept per direction) ----------------------
   // Every operation answers 0 (or no) and changes nothing for a house not in use or
   // the none house as the other; setters refuse a value outside the field's range.
@@ -269,6 +265,46 @@ class MHouse {
   // One of this house's castles neighbours a castle of the other.
   bool bBordersHouse(const MHouseHandle& other) const;
 
+  // --- The end of a house (house_fate.cpp) --------------------------------------------
+  // Returns the record to the free state: no crest, no ties to any house, no court
+  // standing, ironclads, links, flags or head.
+  void vClear();
+  // The house's people are scattered, its castles abandoned and every reference to
+  // it dropped; the destruction is announced when asked. False for a house not in
+  // use (or one whose destruction is already under way).
+  bool bDestroy(bool showMessage);
+  // Every castle passes to the other house, the capital last.
+  bool bSubmitTo(const MHouseHandle& other);
+  // The percent chance (0..110) that the threatened house gives in to this house.
+  int32_t iSubmissionChance(const MHouseHandle& threatened) const;
+
+  // --- Succession (succession.cpp) ----------------------------------------------------
+  // True when a new head was made; the destruction's answer when the house had to
+  // end instead; false for a house not in use or whose head is in place.
+  bool bSuccession(bool showMessage);
+  // The recommended relative among the candidates and his heir kind 0..5 (left
+  // unchanged when there is none).
+  MCommanderHandle pChooseRelativeHeir(MCommanderList& candidates, int32_t& kind) const;
+  // The computer's pick: the highest rank, then the best sum of the abilities.
+  MCommanderHandle pComputerChooseHeir(MCommanderList& candidates) const;
+  MCommanderHandle pPlayerChooseHeir(MCommanderList& candidates) const;
+  void vVassalsReactToHeir(int32_t lineage, int32_t penalty);
+  void vIndependenceCheck(int32_t formerRank);
+  void vChooseCrest();
+  void vChooseBannerColour();
+  // 2 x the grade of the head's best court rank + 2, or 0 without one.
+  void vCourtStandingFromRank();
+
+  // --- The computer's decisions (house_decisions.cpp) ---------------------------------
+  bool bChooseTarget();
+  MHouseHandle pReliefCandidateAgainst(const MHouseHandle& enemy) const;
+  MCourtRankHandle pSpareCourtRank(const MCommanderHandle& person) const;
+  MCommanderHandle pRetainerToReward(const MCourtRankHandle& rank) const;
+  void vRewardRetainerWithRank();
+  MCommanderHandle pFirstPrincessForMarriage() const;
+  MCommanderHandle pBestPoliticianIfAtLeast(int32_t minimum) const;
+  int32_t iPlayRegionTheme();
+
   // --- Turn hooks (no effect) -------------------------------------------------------
   void vYearlyHook() {}
   void vSeasonHook() {}
@@ -324,3 +360,10 @@ class MHouse {
 };
 
 extern MHouse gHouses[64];
+
+// The house's destruction is under way (its succession then does nothing).
+bool bHouseBeingDestroyed(const MHouse& house);
+
+// A house in use other than the given one bears the crest or banner colour.
+bool bCrestTaken(int32_t crest, const MHouseHandle& house);
+bool bBannerColourTaken(int32_t colour, const MHouseHandle& house);

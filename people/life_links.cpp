@@ -1,5 +1,8 @@
 #include "people/life_links.h"
 
+#include "people/castle.h"
+#include "people/house.h"
+
 #include "world/data_faults.h"
 
 namespace {
@@ -9,12 +12,6 @@ MHouseFoundingLinks* gFoundingLinks = nullptr;
 
 bool bLifeLinked(const char* what) {
   if (gLifeLinks != nullptr) return true;
-  vReportDataFault(what);
-  return false;
-}
-
-bool bFoundingLinked(const char* what) {
-  if (gFoundingLinks != nullptr) return true;
   vReportDataFault(what);
   return false;
 }
@@ -39,16 +36,22 @@ bool bExtraNameFree(const char* givenName) {
 }
 
 bool bCastleChangesOwner(const MCastleHandle& castle, int32_t cause, const MHouseHandle& newOwner) {
-  if (!bFoundingLinked("castle owner change asked with no owner change installed")) return false;
-  return gFoundingLinks->bChangeOwner(castle, cause, newOwner);
+  if (gFoundingLinks != nullptr) return gFoundingLinks->bChangeOwner(castle, cause, newOwner);
+  return castle->bChangeOwner(cause, newOwner);
 }
 
 void vHouseCourtStandingFromRank(const MHouseHandle& house) {
-  if (bFoundingLinked("court standing of a new house asked with no house rules installed")) {
+  if (gFoundingLinks != nullptr) {
     gFoundingLinks->vCourtStandingFromRank(house);
+  } else {
+    house->vCourtStandingFromRank();
   }
 }
 
 void vHouseChoosesCrest(const MHouseHandle& house) {
-  if (bFoundingLinked("crest of a new house asked with no house rules installed")) gFoundingLinks->vChooseCrest(house);
+  if (gFoundingLinks != nullptr) {
+    gFoundingLinks->vChooseCrest(house);
+  } else {
+    house->vChooseCrest();
+  }
 }

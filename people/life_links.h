@@ -5,13 +5,12 @@
 // helper of the turn engine). They come with the unit and turn subsystems; until
 // then they are reached through this interface.
 //
-// MHouseFoundingLinks: a castle's change of owner and a new house's court
-// standing, crest and banner colour, which the castle and succession rules define
-// (MCastle::bChangeOwner, MHouse::vCourtStandingFromRank, MHouse::vChooseCrest);
-// founding a house reaches them here until those rules are linked in.
+// A MPersonLifeLinks call with nothing installed reports itself as a data fault and
+// does nothing (answering no), instead of answering silently.
 //
-// A call with nothing installed reports itself as a data fault and does nothing
-// (answering no), instead of answering silently. Tests install recording fakes.
+// MHouseFoundingLinks: a castle's change of owner and a new house's court standing
+// and crest as founding a house calls them. Each goes to the castle's or house's own
+// rule; tests of the founding put a recorder in its place.
 #pragma once
 
 #include <cstdint>

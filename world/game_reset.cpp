@@ -7,6 +7,8 @@
 #include "map/hover_tip.h"
 #include "map/map_window.h"
 #include "people/life_links.h"
+#include "people/commander_chooser.h"
+#include "people/life_events.h"
 #include "people/people_tables.h"
 #include "units/unit.h"
 #include "units/unit_missions.h"
@@ -27,4 +29,6 @@ void vResetGameForTest() {
   vInstallUnitMissionChecks(nullptr);
   vInstallPersonLifeLinks(nullptr);
   vInstallHouseFoundingLinks(nullptr);
+  vInstallLifeEvents(nullptr);
+  vInstallCommanderChooser(nullptr);
 }

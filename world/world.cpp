@@ -142,6 +142,23 @@ void MWorld::vRemovePlayerHouse(const MHouseHandle& house) {
   }
 }
 
+bool MWorld::bAllComputer() const {
+  for (const MHouseHandle& slot : playerSlots) {
+    if (!slot.bIsNone() && slot->bIsValid()) return false;
+  }
+  return true;
+}
+
+int32_t MWorld::iSetState(int32_t next) {
+  if (next >= 0 && next <= 7) {
+    previousState = state;
+    state = next;
+  } else {
+    state = 2;
+  }
+  return next;
+}
+
 MHouseHandle MWorld::pPlayerSlot(int32_t i) const {
   return i >= 0 && i < kPlayerSlots ? playerSlots[i] : MHouseHandle();
 }

@@ -56,6 +56,11 @@ class MWorld {
   void vTogglePlayerHouse(const MHouseHandle& house);
   void vRemovePlayerHouse(const MHouseHandle& house);
   MHouseHandle pPlayerSlot(int32_t i) const;
+  // No slot holds a house in use: every house plays by the computer.
+  bool bAllComputer() const;
+  // The game state machine's next state: 0..7 becomes the state (the present one
+  // the previous state); any other value makes it 2, the previous state kept.
+  int32_t iSetState(int32_t next);
   void vSetPlayerSlot(int32_t i, const MHouseHandle& house);
 
   // --- Menu state: one menu word per mode (map, field battle, siege), the mode, and

@@ -399,8 +399,11 @@ TEST_F(LifeEvents, WithoutTheUnitRulesLinkedACallReportsItself) {
   vInstallHouseFoundingLinks(nullptr);
   ASSERT_TRUE(ronin->bEnterService(*kaizu, 60, MCommanderHandle(), -1));
   EXPECT_EQ(iDataFaultCount(), 1) << "the unit removal was asked";
+  // Founding a house needs no unit rule: the castle and house rules run themselves.
   ASSERT_TRUE(retainer->bFoundHouse(MHouseHandle(), MCastleHandle()));
-  EXPECT_EQ(iDataFaultCount(), 4) << "owner change, court standing and crest were asked";
+  EXPECT_EQ(iDataFaultCount(), 1);
+  EXPECT_EQ(retainer->pCastle()->pOwner(), retainer->pHouse());
+  EXPECT_TRUE(retainer->bIsDaimyo());
 }
 
 TEST_F(LifeEvents, IdentityNamesAreSetOnlyWhenGivenAndShortEnough) {
