@@ -3,7 +3,7 @@
 #include "map/hex_map.h"
 #include "people/people_tables.h"
 #include "units/unit.h"
-#include "units/unit_missions.h"
+#include "units/unit_command_outside.h"
 #include "world/data_faults.h"
 #include "world/world.h"
 
@@ -13,5 +13,5 @@ void vResetGameForTest() {
   vResetUnitsForTest();
   vResetMapForTest();
   vResetDataFaults();
-  vInstallUnitMissionChecks(nullptr);
+  vInstallUnitCommandOutside(nullptr);
 }
