@@ -223,7 +223,7 @@ int32_t iMissionSupply(MUnit& unit, bool arrived) {
   } else {
     return 0;
   }
-  unit.pLeader()->iGainMerit(iHandOverMerit(unit, before, ironclads, divisor), false);
+  unit.pLeader()->iGainMerit(iHandOverMerit(unit, before, ironclads, divisor), true);
   return 1;
 }
 

@@ -155,7 +155,7 @@ int32_t iDoFloodAttack(MUnit& unit, int32_t mode, const MCommanderHandle&, const
     if (!bInUse(army) || !army->bIsArmyOrNavy() || !army->bOfHouse(unit.pHouse())) continue;
     if (army->bLeaderHasActed()) continue;
     out.vRedrawCell(cell);
-    army->pLeader()->iGainMerit(3, false);
+    army->pLeader()->iGainMerit(3, true);
     sum += army->pLeader()->iIntelligence();
     ++armies;
     if (army.pGet() != &unit) second = army->pLeader();
@@ -169,7 +169,7 @@ int32_t iDoFloodAttack(MUnit& unit, int32_t mode, const MCommanderHandle&, const
   out.vAnimateFlood(castle);
   castle->iSubDefence(damage);
   if (bInput(mode) && (unit.bHouseIsPlayer() || castle->bOwnerIsPlayer())) out.vInform(21080, castle->pLord());
-  unit.pLeader()->iGainMerit(3, false);
+  unit.pLeader()->iGainMerit(3, true);
   home->iSubGold(bInput(mode) ? kFloodAttackGold : kFloodAttackGold / 2);
   out.vRedrawCell(site);
   return 1;
@@ -195,7 +195,7 @@ int32_t iDoOccupy(MUnit& unit, int32_t mode, const MCommanderHandle&, const MCas
     iFormatText(text, SJ("%sの占拠に成功しました！"), gHexMap.sFeatureNameAt(cell));
     out.vInformText(text);
   }
-  unit.pLeader()->iGainMerit(10, false);
+  unit.pLeader()->iGainMerit(10, true);
   return 1;
 }
 
@@ -205,7 +205,7 @@ int32_t iDoSupply(MUnit& unit, int32_t, const MCommanderHandle& person, const MC
   if (bInUse(castle)) {
     const int32_t result = rCommandOutside().iRunTransportWindow(unit, castle);
     if (castle != unit.pHomeCastle()) {
-      unit.pLeader()->iGainMerit(iHandOverMerit(unit, note.goods, note.ironclads, 20000), false);
+      unit.pLeader()->iGainMerit(iHandOverMerit(unit, note.goods, note.ironclads, 20000), true);
     }
     vRedraw(unit);
     return result;
@@ -213,7 +213,7 @@ int32_t iDoSupply(MUnit& unit, int32_t, const MCommanderHandle& person, const MC
   if (bInUse(person) && bInUse(person->pUnit())) {
     const MUnitHandle target = person->pUnit();
     const bool result = rCommandOutside().bRunSupplyWindow(unit, *target);
-    unit.pLeader()->iGainMerit(iHandOverMerit(unit, note.goods, note.ironclads, 1000), false);
+    unit.pLeader()->iGainMerit(iHandOverMerit(unit, note.goods, note.ironclads, 1000), true);
     vRedraw(unit);
     rCommandOutside().vRedrawCell(target->ptPosition());
     return result ? 1 : 0;

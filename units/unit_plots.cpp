@@ -109,7 +109,7 @@ int32_t iPlotBetrayal(MUnit& unit, const MCommanderHandle& target, int32_t mode)
         out.vSpeak(target, 21021);
         out.vSpeak(agent, 21022);
       }
-      agent->iGainMerit(skill / 20, false);
+      agent->iGainMerit(skill / 20, true);
     } else if (!bAgentEscapes(agent, target, mode)) {
       return 1;
     }
@@ -148,7 +148,7 @@ int32_t iPlotBetrayal(MUnit& unit, const MCommanderHandle& target, int32_t mode)
     out.vRedrawCell(moved->ptPosition());
   }
   if (bInUse(oldHouse) && bInUse(unit.pHouse())) oldHouse->iSubRelationBoth(unit.pHouse(), 1);
-  agent->iGainMerit(skill / 8 + 2 * rankBonus, false);
+  agent->iGainMerit(skill / 8 + 2 * rankBonus, true);
   agent->bSetActed();
   return 1;
 }
@@ -166,7 +166,7 @@ int32_t iPlotRebellion(MUnit& unit, const MCommanderHandle& target, int32_t mode
   if (r <= chance) {
     target->bSetPromisedDefection();
     if (player) out.vSpeak(target, 21026);
-    agent->iGainMerit(skill / 10 + 2 * target->iRank(), false);
+    agent->iGainMerit(skill / 10 + 2 * target->iRank(), true);
   } else if (r > chance + 20) {
     if (player) out.vSpeak(target, 21025);
     if (!bAgentEscapes(agent, target, mode)) return 1;
@@ -176,7 +176,7 @@ int32_t iPlotRebellion(MUnit& unit, const MCommanderHandle& target, int32_t mode
       out.vSpeak(target, 21027);
       out.vSpeak(agent, 21022);
     }
-    agent->iGainMerit(skill / 24, false);
+    agent->iGainMerit(skill / 24, true);
   }
   rCommandOutside().vRedrawCell(unit.ptPosition());
   return 1;
@@ -208,7 +208,7 @@ int32_t iPlotRumour(MUnit& unit, const MCommanderHandle& target, int32_t mode) {
   if (bGamePercent(p, agent->iNumber(), target->iNumber())) {
     if (player) out.vSpeak(target, 21031);
     target->iLowerLoyalty(loss);
-    agent->iGainMerit(loss / 2 + 1, false);
+    agent->iGainMerit(loss / 2 + 1, true);
   } else {
     if (player) out.vSpeak(target, 21030);
     if (!bAgentEscapes(agent, target, mode)) return 1;
@@ -270,7 +270,7 @@ int32_t iPlotIncitement(MUnit& unit, const MCommanderHandle& daimyo, int32_t mod
   }
   if (player) out.vSpeak(daimyo, 21035);
   house->pSetTargetHouse(victim);
-  agent->iGainMerit(daimyo->iIntelligence() / 8, false);
+  agent->iGainMerit(daimyo->iIntelligence() / 8, true);
   agent->bSetActed();
   return 1;
 }
@@ -355,7 +355,7 @@ int32_t iPlotDisruption(MUnit& unit, const MCommanderHandle& target, int32_t mod
     if (spent > 0) out.vSpeak(target, 21046);
   }
   if (attacks < defences && !bAgentEscapes(agent, target, mode)) return 1;
-  if (spent > 0) agent->iGainMerit(aptitudes / 5 + spent, false);
+  if (spent > 0) agent->iGainMerit(aptitudes / 5 + spent, true);
   agent->bSetActed();
   return 1;
 }
@@ -382,11 +382,11 @@ int32_t iPlotScheme(MUnit& unit, const MCastleHandle& castle, int32_t mode) {
     out.vInform(player ? 21073 : 21065, castle->pLord());
     castle->iSubDefence(std::max(0, defenceLoss));
     castle->iSubFood(std::max(0, foodLoss));
-    agent->iGainMerit(15, false);
+    agent->iGainMerit(15, true);
   } else if (outcome == 1) {
     out.vInform(player ? 21074 : 21065, castle->pLord());
     castle->iSubDefence(std::max(0, defenceLoss));
-    agent->iGainMerit(7, false);
+    agent->iGainMerit(7, true);
   } else {
     if (player) out.vInform(21075, agent);
     if (bInUse(castle->pLord()) && !bAgentEscapes(agent, castle->pLord(), mode)) return 1;
