@@ -9,6 +9,7 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "ui/month_random.h"
+#include "world/court_rank.h"
 #include "world/world.h"
 #include "units/unit.h"
 #include "units/unit_command_outside.h"
@@ -337,9 +338,39 @@ int32_t iMissionIncite(MUnit& unit, bool arrived) {
 
 namespace {
 
+// The level of the house's standing at court, and the grade its head may ask for next.
+int32_t iCourtLevel(const MHouseHandle& house) { return std::min(house->iCourtStanding() / 9, 22); }
+int32_t iNextGrade(const MHouseHandle& house) {
+  return house->iHeadCourtRankCount() == 0 ? 0 : house->pHeadCourtRank(1)->iGrade() + 1;
+}
+
+bool bMayMarry(const MHouseHandle& own, const MHouseHandle& house) {
+  const MCommanderHandle head = house->pHead();
+  return bInUse(head) && head->bIsMale() && head->bHasNoSpouse() &&
+         bInUse(rCommandOutside().pFirstPrincessForMarriage(own));
+}
+
+void vAimAt(MUnit& unit, int32_t state, const MHouseHandle& house) {
+  unit.iSetMission(state, TARGET_HOUSE, house->iNumber(), 0);
+}
+
+void vAimAtPalace(MUnit& unit, int32_t state) { unit.iSetMission(state, TARGET_PALACE, 0, 0); }
+
+int32_t iEnvoyMission(MUnit& unit, int32_t state);
+
+// The offering to the court: a rank when the standing allows one, else more gifts.
+void vAfterOffering(MUnit& unit, const MHouseHandle& own) {
+  if (iCourtLevel(own) >= iNextGrade(own) && own->bCourtRankAvailable()) {
+    vAimAtPalace(unit, COMMAND_COURT_RANK);
+  } else if (unit.iMoney() < kGiftMoney) {
+    vGoHome(unit);
+  }
+}
+
 int32_t iEnvoyMission(MUnit& unit, int32_t state) {
   if (!unit.bIsValid()) return 0;
   const MHouseHandle house = unit.pTargetHouse(false);
+  const MHouseHandle own = unit.pHouse();
   MCommanderHandle person;
   MCastleHandle castle;
   if (state == COMMAND_PERSUADE || state == COMMAND_WIN_OVER) {
@@ -353,16 +384,23 @@ int32_t iEnvoyMission(MUnit& unit, int32_t state) {
     person = house->pHead();
     castle = house->pCapital();
   }
+  if (!bInUse(own)) return 0;
   const MCommanderHandle tested = state == COMMAND_PERSUADE || state == COMMAND_WIN_OVER ? person : MCommanderHandle();
   if (!gCommandTests[state](unit, kArrival, tested, castle)) return iNotDone(unit, false);
-  const MHouseHandle own = unit.pHouse();
-  const int32_t relationBefore = bInUse(house) && bInUse(own) ? own->iRelation(house) : 0;
+  if (state == COMMAND_COURT_RANK && bComputer(unit) && iCourtLevel(own) < iNextGrade(own)) {
+    if (unit.iMoney() < kGiftMoney) {
+      vGoHome(unit);
+      return 0;
+    }
+    return iEnvoyMission(unit, COMMAND_OFFER);
+  }
+  const int32_t relationBefore = bInUse(house) ? own->iRelation(house) : 0;
   const int32_t result = rCommandOutside().iSendEnvoy(state, unit, iModeFor(unit), person);
   if (result == 0) {
     if (bComputer(unit) && state >= COMMAND_MEDIATE && state <= COMMAND_IMPERIAL_ENEMY) vGoHome(unit);
     return 0;
   }
-  if (state == COMMAND_ALLIANCE && bInUse(own) && own->bIsAlliedWith(house) && own->pTargetHouse() == house) {
+  if (state == COMMAND_ALLIANCE && own->bIsAlliedWith(house) && own->pTargetHouse() == house) {
     own->pSetTargetHouse(MHouseHandle());
   }
   if (!bComputer(unit) || !unit.bIsValid()) return result;
@@ -372,19 +410,41 @@ int32_t iEnvoyMission(MUnit& unit, int32_t state) {
         if (iGameRandom(3, unit.pLeader()->iNumber(), house->iNumber()) != 0) vGoHome(unit);
       } else if (!house->bIsPlayer() && !unit.bGoingIntoCastle()) {
         vGoHome(unit);
+      } else if (bMayMarry(own, house)) {
+        vAimAt(unit, COMMAND_MARRIAGE, house);
+      } else if (rCommandOutside().bSpareCourtRank(own, house->pHead())) {
+        vAimAt(unit, COMMAND_RECOMMEND, house);
       } else if (unit.iMoney() >= kGiftMoney) {
-        unit.iSetMission(COMMAND_TRIBUTE, TARGET_HOUSE, house->iNumber(), 0);
+        vAimAt(unit, COMMAND_TRIBUTE, house);
       } else {
         vGoHome(unit);
       }
       break;
+    case COMMAND_THREATEN: {
+      const MHouseHandle ally =
+          own->pReliefHouse().bIsNone() ? rCommandOutside().pReliefCandidateAgainst(own, house) : MHouseHandle();
+      if (bInUse(ally)) {
+        vAimAt(unit, COMMAND_REINFORCE, ally);
+      } else {
+        vGoHome(unit);
+      }
+      break;
+    }
     case COMMAND_TRIBUTE: {
       const int32_t relationAfter = own->iRelation(house);
-      if (unit.iMoney() < kGiftMoney) {
+      if (unit.bGoingIntoCastle() && bMayMarry(own, house)) {
+        vAimAt(unit, COMMAND_MARRIAGE, house);
+      } else if (relationBefore >= relationAfter && (house->bIsPlayer() || !unit.bMissionTribute())) {
+        if (rCommandOutside().bSpareCourtRank(own, house->pHead())) {
+          vAimAt(unit, COMMAND_RECOMMEND, house);
+        } else {
+          vGoHome(unit);
+        }
+      } else if (unit.iMoney() < kGiftMoney) {
         vGoHome(unit);
       } else if (relationBefore < relationAfter &&
                  (house->bIsPlayer() || own->iFriendshipPercent(house) >= 80)) {
-        unit.iSetMission(COMMAND_ALLIANCE, TARGET_HOUSE, house->iNumber(), 0);
+        vAimAt(unit, COMMAND_ALLIANCE, house);
       }
       break;
     }
@@ -394,9 +454,15 @@ int32_t iEnvoyMission(MUnit& unit, int32_t state) {
     case COMMAND_PERSUADE:
       if (!bInUse(unit.pTargetUnit())) vGoHome(unit);
       break;
-    case COMMAND_OFFER:
+    case COMMAND_OFFER: vAfterOffering(unit, own); break;
     case COMMAND_COURT_RANK:
-      if (unit.iMoney() < kGiftMoney) vGoHome(unit);
+      if (iCourtLevel(own) < iNextGrade(own)) {
+        if (unit.iMoney() >= kGiftMoney) {
+          vAimAtPalace(unit, COMMAND_OFFER);
+        } else {
+          vGoHome(unit);
+        }
+      }
       break;
     case COMMAND_LIFT_ENEMY: break;
     case COMMAND_WIN_OVER: {
@@ -406,7 +472,7 @@ int32_t iEnvoyMission(MUnit& unit, int32_t state) {
       }
       break;
     }
-    default: vGoHome(unit); break;
+    default: vGoHome(unit); break;  // marriage, break-off, recommendation, the court's requests
   }
   return result;
 }

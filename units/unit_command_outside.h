@@ -54,6 +54,12 @@ class MUnitCommandOutside {
   virtual MCommanderHandle pBestCommanderPresent(const MCastleHandle& castle) = 0;
   virtual MCommanderHandle pFindPlotTarget(const MCastleHandle& home) = 0;
   virtual void vRemoveUnit(MUnit& unit) = 0;
+  // The house's rules an envoy's next mission depends on: a princess it can marry
+  // off, a spare court rank of its head for the person, an ally fit to help against
+  // the other house.
+  virtual MCommanderHandle pFirstPrincessForMarriage(const MHouseHandle& house) = 0;
+  virtual bool bSpareCourtRank(const MHouseHandle& house, const MCommanderHandle& person) = 0;
+  virtual MHouseHandle pReliefCandidateAgainst(const MHouseHandle& house, const MHouseHandle& against) = 0;
   virtual bool bBarrierStops(MUnit& unit) = 0;
   virtual void vTransportIdleStep(MUnit& transport) = 0;
   // A withdrawing army that still waits for supplies.
@@ -108,6 +114,9 @@ class MQuietCommandOutside : public MUnitCommandOutside {
   MCommanderHandle pBestCommanderPresent(const MCastleHandle&) override { return MCommanderHandle(); }
   MCommanderHandle pFindPlotTarget(const MCastleHandle&) override { return MCommanderHandle(); }
   void vRemoveUnit(MUnit&) override {}
+  MCommanderHandle pFirstPrincessForMarriage(const MHouseHandle&) override { return MCommanderHandle(); }
+  bool bSpareCourtRank(const MHouseHandle&, const MCommanderHandle&) override { return false; }
+  MHouseHandle pReliefCandidateAgainst(const MHouseHandle&, const MHouseHandle&) override { return MHouseHandle(); }
   bool bBarrierStops(MUnit&) override { return false; }
   void vTransportIdleStep(MUnit&) override {}
   bool bNeedsSupplies(const MUnit&) override { return true; }

@@ -205,7 +205,11 @@ int32_t iDoSupply(MUnit& unit, int32_t, const MCommanderHandle& person, const MC
   if (bInUse(castle)) {
     const int32_t result = rCommandOutside().iRunTransportWindow(unit, castle);
     if (castle != unit.pHomeCastle()) {
-      unit.pLeader()->iGainMerit(iHandOverMerit(unit, note.goods, note.ironclads, 20000), true);
+      int32_t merit = unit.iCannons() < note.goods[GOODS_CANNONS] ? 5 : 0;
+      int32_t sum = 0;
+      for (int32_t i = GOODS_MONEY; i <= GOODS_SOLDIERS; ++i) sum += std::max(0, note.goods[i] - unit.iGoods(i));
+      merit += sum / 20000 + 1;
+      unit.pLeader()->iGainMerit(merit, true);
     }
     vRedraw(unit);
     return result;

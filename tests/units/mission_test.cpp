@@ -247,15 +247,41 @@ TEST_F(Missions, TwoCavalrySectionsShareTheHorses) {
   army.iSetSectionTroopType(1, TROOP_CAVALRY);
   army.iSetSectionSoldiers(1, 10);
   transport.iSetMission(COMMAND_SUPPLY, TARGET_UNIT, army.iNumber(), 0);
-  const int32_t before = transport.iSoldiers() + army.iSectionSoldiers(0) + army.iSectionSoldiers(1);
+  auto total = [&] {
+    int32_t n = transport.iSoldiers();
+    for (int32_t i = 0; i < kSectionCount; ++i) n += army.iSectionSoldiers(i);
+    return n;
+  };
+  const int32_t before = total();
   EXPECT_EQ(iMissionSupply(transport, true), 1);
-  EXPECT_EQ(army.iSectionSoldiers(1) - 10 + army.iSectionSoldiers(0) - 10, 150) << "no more riders than horses";
+  EXPECT_EQ(army.iSectionSoldiers(0) - 10 + army.iSectionSoldiers(1) - 10, 150) << "no more riders than horses";
   EXPECT_EQ(transport.iHorses(), 0);
-  int32_t after = transport.iSoldiers();
-  for (int32_t i = 0; i < kSectionCount; ++i) after += army.iSectionSoldiers(i);
-  EXPECT_EQ(after, before + army.iSectionSoldiers(2) + army.iSectionSoldiers(3) + army.iSectionSoldiers(4) -
-                       (army.iSectionSoldiers(2) + army.iSectionSoldiers(3) + army.iSectionSoldiers(4)))
-      << "soldiers move, none are made";
+  EXPECT_EQ(total(), before) << "soldiers move, none are made or lost";
+}
+
+// --- Occupation ----------------------------------------------------------------------------------
+
+TEST_F(Missions, AComputerTakingAPlayersGoldMineTellsThePlayer) {
+  houseB->bMarkPlayer();
+  const MPoint mine(35, 25);
+  gHexMap.iSetFeature(mine, FEATURE_GOLD_1);
+  MUnit& army = rUnit(1, *castleA, UNIT_ARMY, mine);
+  ASSERT_FALSE(army.bHouseIsPlayer());
+  EXPECT_EQ(iMissionAutoOccupy(army), 1);
+  EXPECT_EQ(gHexMap.iCastleNo(mine), castleA->iId());
+  EXPECT_EQ(outside.messages, std::vector<uint16_t>{21069});
+  EXPECT_EQ(iMissionAutoOccupy(army), 0) << "its own mine is not taken again";
+}
+
+TEST_F(Missions, ThePlayerIsWarnedOffAnAlliesPort) {
+  houseA->bMarkPlayer();
+  world.ally(*houseA, *houseB);
+  const MPoint port(35, 25);
+  gHexMap.iSetFeature(port, FEATURE_PORT);
+  MUnit& army = rUnit(1, *castleA, UNIT_ARMY, port);
+  EXPECT_EQ(iDoOccupy(army, kMenu, MCommanderHandle(), MCastleHandle()), 0);
+  EXPECT_EQ(outside.messages, std::vector<uint16_t>{21082});
+  EXPECT_EQ(gHexMap.iCastleNo(port), castleB->iId());
 }
 
 // --- Mission checks and the arrival dispatch, as one table --------------------------------------
