@@ -55,6 +55,17 @@ int32_t iNotDone(MUnit& unit, bool targetGone) {
   return 0;
 }
 
+// A target whose record is no longer in use: the computer's unit goes home, the
+// player's loses the mission, so that the number is never read as someone else.
+int32_t iTargetGone(MUnit& unit) {
+  if (bComputer(unit)) {
+    vGoHome(unit);
+  } else {
+    unit.iSetMission(COMMAND_NONE, TARGET_NONE, 0, 0);
+  }
+  return 0;
+}
+
 // The next plot of a computer agent: the best commander left at the castle.
 void vNextTarget(MUnit& unit, const MCastleHandle& castle, bool throughPlotTarget) {
   const MCommanderHandle next = bInUse(castle) ? rCommandOutside().pBestCommanderPresent(castle) : MCommanderHandle();
@@ -68,37 +79,39 @@ void vNextTarget(MUnit& unit, const MCastleHandle& castle, bool throughPlotTarge
   }
 }
 
-// The goods and soldiers a transport passes to a castle or an army, within the
-// room of the receiver: nothing is made, nothing is lost.
+// The goods and soldiers a transport passes to a castle or an army go no further
+// than the receiver's room, and the transport gives up exactly what the receiver
+// took: nothing is made, nothing is lost.
 int32_t iPass(int32_t carried, int32_t room) { return std::max(0, std::min(carried, room)); }
 
+template <typename Stock, typename Add>
+int32_t iHandOver(MUnit& unit, int32_t goods, int32_t room, Stock stock, Add add) {
+  const int32_t before = stock();
+  add(iPass(unit.iGoods(goods), room));
+  const int32_t taken = std::max(0, stock() - before);
+  unit.iGoodsSub(goods, taken);
+  return taken;
+}
+
 void vSupplyCastle(MUnit& unit, const MCastleHandle& castle) {
-  int32_t n = iPass(unit.iMoney(), castle->iGoldMax() - castle->iGold());
-  unit.iTakeMoney(n);
-  castle->iAddGold(n);
-  n = iPass(unit.iProvisions(), castle->iFoodMax() - castle->iFood());
-  unit.iTakeProvisions(n);
-  castle->iAddFood(n);
-  n = iPass(unit.iHorses(), castle->iHorsesMax() - castle->iHorses());
-  unit.iTakeHorses(n);
-  castle->iAddHorses(n);
-  n = iPass(unit.iGuns(), castle->iGunsMax() - castle->iGuns());
-  unit.iTakeGuns(n);
-  castle->iAddGuns(n);
-  n = iPass(unit.iSoldiers(), castle->iSoldiersMax() - castle->iSoldiers());
-  unit.iTakeSoldiers(n);
-  castle->iAddSoldiers(n);
-  n = iPass(unit.iCannons(), castle->iCannonMax() - castle->iCannon());
-  unit.iTakeCannons(n);
-  castle->iAddCannon(n);
+  MCastle& c = *castle;
+  iHandOver(unit, GOODS_MONEY, c.iGoldMax() - c.iGold(), [&] { return c.iGold(); }, [&](int32_t n) { c.iAddGold(n); });
+  iHandOver(unit, GOODS_PROVISIONS, c.iFoodMax() - c.iFood(), [&] { return c.iFood(); },
+            [&](int32_t n) { c.iAddFood(n); });
+  iHandOver(unit, GOODS_HORSES, c.iHorsesMax() - c.iHorses(), [&] { return c.iHorses(); },
+            [&](int32_t n) { c.iAddHorses(n); });
+  iHandOver(unit, GOODS_GUNS, c.iGunsMax() - c.iGuns(), [&] { return c.iGuns(); }, [&](int32_t n) { c.iAddGuns(n); });
+  iHandOver(unit, GOODS_SOLDIERS, c.iSoldiersMax() - c.iSoldiers(), [&] { return c.iSoldiers(); },
+            [&](int32_t n) { c.iAddSoldiers(n); });
+  iHandOver(unit, GOODS_CANNONS, c.iCannonMax() - c.iCannon(), [&] { return c.iCannon(); },
+            [&](int32_t n) { c.iAddCannon(n); });
 }
 
 void vSupplyArmy(MUnit& unit, MUnit& target) {
   const int32_t limit = target.pLeader()->iMaxTroops();
   const int32_t foodRoom = std::min(limit * 150 / 100, 3000) - target.iProvisions();
-  const int32_t food = iPass(unit.iProvisions(), foodRoom);
-  unit.iTakeProvisions(food);
-  target.iAddProvisions(food);
+  iHandOver(unit, GOODS_PROVISIONS, foodRoom, [&] { return target.iProvisions(); },
+            [&](int32_t n) { target.iAddProvisions(n); });
   if (unit.iCannons() > 0 && !target.bHasCannon()) {
     target.bSetCannon();
     unit.iTakeCannons(1);
@@ -107,30 +120,21 @@ void vSupplyArmy(MUnit& unit, MUnit& target) {
   for (int32_t i = 0; i < kSectionCount && unit.iSoldiers() > 0; ++i) {
     const int32_t room = share - target.iSectionSoldiers(i);
     if (room <= 0) continue;
-    int32_t n = 0;
-    const int32_t type = target.iSectionSoldiers(i) <= 0 ? TROOP_FOOT : target.iSectionTroopType(i);
-    switch (type) {
-      case TROOP_CAVALRY:
-        n = std::min({unit.iHorses(), room, unit.iSoldiers()});
-        unit.iTakeHorses(n);
-        break;
-      case TROOP_GUNS:
-        n = std::min({unit.iGuns(), room, unit.iSoldiers()});
-        unit.iTakeGuns(n);
-        break;
-      case TROOP_MOUNTED_GUNS:
-        n = std::min({unit.iHorses(), unit.iGuns(), room, unit.iSoldiers()});
-        unit.iTakeHorses(n);
-        unit.iTakeGuns(n);
-        break;
-      default:
-        n = std::min(room, unit.iSoldiers());
-        if (target.iSectionSoldiers(i) <= 0) target.iSetSectionTroopType(i, TROOP_FOOT);
-        break;
-    }
+    const bool empty = target.iSectionSoldiers(i) <= 0;
+    const int32_t type = empty ? TROOP_FOOT : target.iSectionTroopType(i);
+    const bool horses = type == TROOP_CAVALRY || type == TROOP_MOUNTED_GUNS;
+    const bool guns = type == TROOP_GUNS || type == TROOP_MOUNTED_GUNS;
+    int32_t n = std::min(room, unit.iSoldiers());
+    if (horses) n = std::min(n, unit.iHorses());
+    if (guns) n = std::min(n, unit.iGuns());
     if (n <= 0) continue;
-    unit.iTakeSoldiers(n);
+    if (empty) target.iSetSectionTroopType(i, TROOP_FOOT);
+    const int32_t before = target.iSectionSoldiers(i);
     target.iAddSectionSoldiers(i, n);
+    const int32_t added = std::max(0, target.iSectionSoldiers(i) - before);
+    unit.iTakeSoldiers(added);
+    if (horses) unit.iTakeHorses(added);
+    if (guns) unit.iTakeGuns(added);
   }
 }
 
@@ -156,6 +160,7 @@ int32_t iHandOverMerit(const MUnit& unit, const int32_t before[kGoodsCount], int
 int32_t iMissionFloodAttack(MUnit& unit, bool arrived) {
   if (!unit.bIsValid()) return 0;
   const MCastleHandle castle = unit.pTargetCastle();
+  if (unit.bTargetIsCastle() && !bInUse(castle)) return iTargetGone(unit);
   if (!bInUse(castle)) return 0;
   return iRetestAndRun(unit, arrived, bCanFloodAttack, iDoFloodAttack, castle);
 }
@@ -193,21 +198,28 @@ int32_t iMissionBuildSmithy(MUnit& unit, bool arrived) {
 // --- Supply -------------------------------------------------------------------------------------
 
 int32_t iMissionSupply(MUnit& unit, bool arrived) {
-  if (!arrived || !unit.bIsValid() || !unit.bIsTransport()) return 0;
+  if (!unit.bIsValid() || !unit.bIsTransport()) return 0;
+  if ((unit.bTargetIsCastle() && !bInUse(unit.pTargetCastle())) ||
+      (unit.bTargetIsUnit() && !bInUse(unit.pTargetUnit()))) {
+    return iTargetGone(unit);
+  }
+  if (!arrived) return 0;
   int32_t before[kGoodsCount];
   for (int32_t i = 0; i < kGoodsCount; ++i) before[i] = unit.iGoods(i);
   const int32_t ironclads = unit.pHouse()->iIronclads();
   int32_t divisor = 1000;
   if (unit.bTargetIsCastle()) {
     const MCastleHandle castle = unit.pTargetCastle();
-    if (!bInUse(castle) || !unit.bOwnCastle(castle)) return 0;
+    if (!bInUse(castle)) return iTargetGone(unit);
+    if (!unit.bOwnCastle(castle)) return 0;
     vSupplyCastle(unit, castle);
     unit.iSetMission(COMMAND_NONE, TARGET_NONE, 0, 0);
     rCommandOutside().vTransportIdleStep(unit);
     divisor = 20000;
   } else if (unit.bTargetIsUnit()) {
     const MUnitHandle target = unit.pTargetUnit();
-    if (!bInUse(target) || target.pGet() == &unit || !unit.bSameHouseUnit(target) || !target->bIsArmyOrNavy()) {
+    if (!bInUse(target)) return iTargetGone(unit);
+    if (target.pGet() == &unit || !unit.bSameHouseUnit(target) || !target->bIsArmyOrNavy()) {
       return 0;
     }
     vSupplyArmy(unit, *target);
@@ -235,7 +247,7 @@ namespace {
 int32_t iAgentMission(MUnit& unit, int32_t state, MPlotRoutine plot) {
   if (!unit.bIsValid()) return 0;
   const MCommanderHandle target = unit.pTargetCommander();
-  if (!bInUse(target)) return iNotDone(unit, true);
+  if (!bInUse(target)) return iTargetGone(unit);
   const MCastleHandle castle =
       state == COMMAND_ASSASSINATE || target->bHasUnit() ? MCastleHandle() : target->pCastle();
   const MCastleHandle formerCastle = target->pCastle();
@@ -287,7 +299,7 @@ int32_t iMissionAssassinate(MUnit& unit) { return iAgentMission(unit, COMMAND_AS
 int32_t iMissionDisrupt(MUnit& unit) {
   if (!unit.bIsValid()) return 0;
   const MUnitHandle army = unit.pTargetUnit();
-  if (!bInUse(army)) return iNotDone(unit, true);
+  if (!bInUse(army)) return iTargetGone(unit);
   const MCommanderHandle target = army->pLeader();
   if (bComputer(unit) && army->iActiveSections() <= 0) return iNotDone(unit, true);
   if (!bCanDisrupt(unit, kArrival, target, MCastleHandle())) return iNotDone(unit, false);
@@ -306,7 +318,7 @@ int32_t iMissionDisrupt(MUnit& unit) {
 int32_t iMissionScheme(MUnit& unit) {
   if (!unit.bIsValid()) return 0;
   const MCastleHandle castle = unit.pTargetCastle();
-  if (!bInUse(castle)) return iNotDone(unit, true);
+  if (!bInUse(castle)) return iTargetGone(unit);
   if (!bCanScheme(unit, kArrival, MCommanderHandle(), castle)) return iNotDone(unit, false);
   const int32_t result = iPlotScheme(unit, castle, iModeFor(unit));
   if (!bComputer(unit) || !unit.bIsValid() || !unit.bIsSpyOrNinja() || result == 0) return result;
@@ -317,7 +329,7 @@ int32_t iMissionScheme(MUnit& unit) {
 int32_t iMissionIncite(MUnit& unit, bool arrived) {
   if (!unit.bIsValid()) return 0;
   const MHouseHandle house = unit.pTargetHouse(false);
-  if (!bInUse(house)) return iNotDone(unit, true);
+  if (!bInUse(house)) return iTargetGone(unit);
   const MCommanderHandle head = house->pHead();
   if (!bInUse(head)) return iNotDone(unit, true);
   const MCastleHandle castle = head->bHasUnit() ? MCastleHandle() : head->pCastle();
@@ -375,12 +387,12 @@ int32_t iEnvoyMission(MUnit& unit, int32_t state) {
   MCastleHandle castle;
   if (state == COMMAND_PERSUADE || state == COMMAND_WIN_OVER) {
     const MUnitHandle target = unit.pTargetUnit();
-    if (!bInUse(target)) return iNotDone(unit, true);
+    if (!bInUse(target)) return iTargetGone(unit);
     person = target->pLeader();
   } else if (state >= COMMAND_OFFER && state <= COMMAND_LIFT_ENEMY) {
     person = unit.pLeader();
   } else {
-    if (!bInUse(house) || !bInUse(house->pHead())) return iNotDone(unit, true);
+    if (!bInUse(house) || !bInUse(house->pHead())) return iTargetGone(unit);
     person = house->pHead();
     castle = house->pCapital();
   }

@@ -259,6 +259,21 @@ TEST_F(Missions, TwoCavalrySectionsShareTheHorses) {
   EXPECT_EQ(total(), before) << "soldiers move, none are made or lost";
 }
 
+TEST_F(Missions, AStaleTargetNumberCancelsTheMissionOnArrival) {
+  houseA->bMarkPlayer();
+  MUnit& transport = rUnit(1, *castleA, UNIT_TRANSPORT, MPoint(22, 25));
+  transport.iSetGoodsCap(GOODS_SOLDIERS, 5000);
+  transport.iSetGoods(GOODS_SOLDIERS, 500);
+  transport.iSetMission(COMMAND_SUPPLY, TARGET_UNIT, 600, 0);  // a record not in use
+  EXPECT_EQ(transport.iOnArrival(), 0);
+  EXPECT_EQ(transport.iMission(), COMMAND_NONE);
+  EXPECT_EQ(transport.iSoldiers(), 500);
+  MUnit& spy = rUnit(2, *castleA, UNIT_SPY, MPoint(23, 25));
+  spy.iSetMission(COMMAND_BETRAY, TARGET_COMMANDER, 700, 0);
+  EXPECT_EQ(spy.iOnArrival(), 0);
+  EXPECT_EQ(spy.iMission(), COMMAND_NONE) << "the player's agent drops it instead of going home";
+}
+
 // --- Occupation ----------------------------------------------------------------------------------
 
 TEST_F(Missions, AComputerTakingAPlayersGoldMineTellsThePlayer) {
