@@ -36,8 +36,8 @@ extern const int32_t gUnitCommandIds[kUnitCommandCount + 1];
 extern const MCommandTest gCommandTests[kUnitCommandCount];
 // The tests the command input window applies to a picked target: the same routines.
 extern const MCommandTest gCommandTargetTests[kUnitCommandCount];
-// The executors and arrival handlers are filled in as the commands are carried out;
-// an empty slot (nullptr) is a command that does nothing yet.
+// The executors and arrival handlers; an empty slot (nullptr) is a command with
+// nothing to carry out there (landing and embarking; the commands without a mission).
 extern const MCommandExecutor gCommandExecutors[kUnitCommandCount];
 extern const MCommandArrivalHandler gCommandArrivalHandlers[kUnitCommandCount];
 

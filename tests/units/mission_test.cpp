@@ -511,6 +511,8 @@ TEST_F(ComputerSpy, APlotAgainstADaimyoIsRefusedAndTheAgentSentBack) {
   spy->iSetMission(COMMAND_BETRAY, TARGET_COMMANDER, lordB->iNumber(), 0);
   world.stay(*spy->pLeader(), *castleA);
   EXPECT_EQ(iPlotBetrayal(*spy, MCommanderHandle(*lordB), kMenu), 0);
+  EXPECT_EQ(outside.messages, std::vector<uint16_t>{0}) << "the program's own refusal text";
+  EXPECT_TRUE(outside.joined.empty());
   EXPECT_EQ(spy->iMission(), COMMAND_ENTER_CASTLE);
   EXPECT_EQ(spy->iTargetId(), castleA->iId());
 }
