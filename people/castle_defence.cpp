@@ -4,7 +4,6 @@
 // what the smaller castle can house.
 #include "people/castle.h"
 #include "units/unit.h"
-#include "units/unit_missions.h"
 #include "world/handle_list.h"
 #include "world/saturating.h"
 #include "world/world.h"
@@ -27,6 +26,6 @@ void vRefreshAllUnits() {
   for (int32_t i = 0; i < kUnitCount; ++i) {
     const MUnitHandle unit = gWorld.units.pAt(i);
     if (unit.bIsNone() || !unit->bIsValid()) return;
-    bCheckUnitMission(unit);
+    unit->bCheckMission();
   }
 }

@@ -1,4 +1,5 @@
-// Units whose missions aim at a person follow him when he changes.
+// Units whose missions aim at a person, or at the unit he leads, give them up when
+// he changes.
 #include "people/commander.h"
 #include "units/unit.h"
 #include "units/unit_missions.h"

@@ -234,6 +234,44 @@ class MUnit {
   // Aims a spy's or ninja's plot at a person (his house, his unit or himself).
   void vSetPlotTarget(int32_t state, const MCommanderHandle& person);
 
+  // --- Mission validity and arrival --------------------------------------------------
+  // Tests the mission against its target before the unit moves and cancels it when
+  // it no longer holds; yes while it holds (and for a record not in use).
+  bool bCheckMission();
+  // The tests of single states; each answers yes for a record not in use.
+  bool bMissionStillValidAttack() const;
+  bool bMissionStillValidFloodAttack() const;
+  bool bMissionStillValidOccupy() const;
+  bool bMissionStillValidSupply() const;
+  bool bMissionStillValidReclaim() const;
+  bool bMissionStillValidFloodControl() const;
+  bool bMissionStillValidBuildTown() const;
+  bool bMissionStillValidBuildBarrier() const;
+  bool bMissionStillValidAbolishBarrier() const;
+  bool bMissionStillValidBuildPort() const;
+  bool bMissionStillValidRepair() const;
+  bool bMissionStillValidBuildCastle() const;
+  bool bMissionStillValidDemolish() const;
+  bool bMissionStillValidBuildVillage() const;
+  bool bMissionStillValidBuildSmithy() const;
+  bool bMissionStillValidBuildChurch() const;
+  bool bMissionStillValidAgent() const;
+  bool bMissionStillValidAssassinate() const;
+  bool bMissionStillValidMarriage() const;
+  bool bMissionStillValidTribute() const;
+  bool bMissionStillValidRecommend() const;
+  bool bMissionStillValidMediate() const;
+  bool bMissionStillValidSubjugate() const;
+  bool bMissionStillValidImperialEnemy() const;
+  bool bMissionStillValidLiftEnemy() const;
+  bool bMissionStillValidEnterCastle() const;
+  bool bReinforceTargetValid() const;
+  // A mission aimed at the person or at the unit he leads is cancelled; yes when it was.
+  bool bForgetCommander(const MCommanderHandle& person);
+  // After the move: the handler of the mission, told whether the unit stands on or
+  // next to its target; a finished move (state 44) ends here.
+  int32_t iOnArrival();
+
   // --- Flags ----------------------------------------------------------------------------
   bool bChoosesOwnDestination() const { return bFlag(UNIT_FLAG_OWN_DESTINATION); }
   bool bSetOwnDestination() { return bChangeFlag(UNIT_FLAG_OWN_DESTINATION, true); }

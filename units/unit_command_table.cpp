@@ -102,10 +102,45 @@ const MCommandTest gCommandTargetTests[kUnitCommandCount] = {
     bCanEnd,  // 43
 };
 
-// The executors and the arrival handlers come with the commands' own effects; until
-// then every slot is empty and a caller treats an empty slot as "nothing happened".
-const MCommandExecutor gCommandExecutors[kUnitCommandCount] = {};
-const MCommandArrivalHandler gCommandArrivalHandlers[kUnitCommandCount] = {};
+// Landing and embarking are never carried out through the table (their tests always
+// refuse), so their slots stay empty; a caller treats an empty slot as "nothing happened".
+const MCommandExecutor gCommandExecutors[kUnitCommandCount] = {
+    iDoAttack, iDoFloodAttack, iDoOccupy, iDoSupply, iDoReclaim, iDoFloodControl,  // 0..5
+    iDoBuildTown, iDoBuildBarrier, iDoAbolishBarrier, iDoBuildPort, iDoRepair,   // 6..10
+    iDoBuildCastle, iDoDemolish, iDoBuildVillage, iDoBuildSmithy, iDoBuildChurch,  // 11..15
+    iDoBetray, iDoRebel, iDoRumour, iDoIncite, iDoAssassinate, iDoDisrupt, iDoScheme,  // 16..22
+    iDoAlliance, iDoMarriage, iDoBreakAlliance, iDoThreaten, iDoTribute, iDoReinforce,  // 23..28
+    iDoRecommend, iDoPersuade, iDoOffer, iDoCourtRank, iDoMediate, iDoSubjugate,  // 29..34
+    iDoImperialEnemy, iDoLiftEnemy, iDoWinOver,  // 35..37
+    nullptr, nullptr,  // 38, 39
+    iDoDelegate, iDoDetails, iDoCancel, iDoEnd,  // 40..43
+};
+
+namespace {
+
+// The agents' handlers decide by their own test whether the unit has arrived.
+template <int32_t (*Handler)(MUnit&)>
+int32_t iIgnoringFlag(MUnit& unit, bool) {
+  return Handler(unit);
+}
+
+}  // namespace
+
+// Attacks happen on contact and the church, landing, embarking and the window commands
+// have no mission; the dispatch ends a plain move (row 44) itself.
+const MCommandArrivalHandler gCommandArrivalHandlers[kUnitCommandCount] = {
+    nullptr, iMissionFloodAttack, iMissionOccupy, iMissionSupply, iMissionReclaim,  // 0..4
+    iMissionFloodControl, iMissionBuildTown, iMissionBuildBarrier, iMissionAbolishBarrier,  // 5..8
+    iMissionBuildPortOnArrival, iMissionRepair, iMissionBuildCastle, iMissionDemolish,  // 9..12
+    iMissionBuildVillage, iMissionBuildSmithy, nullptr,  // 13..15
+    iIgnoringFlag<iMissionBetray>, iIgnoringFlag<iMissionRebel>, iIgnoringFlag<iMissionRumour>,  // 16..18
+    iMissionIncite, iIgnoringFlag<iMissionAssassinate>, iIgnoringFlag<iMissionDisrupt>,  // 19..21
+    iIgnoringFlag<iMissionScheme>,  // 22
+    iMissionAlliance, iMissionMarriage, iMissionBreakAlliance, iMissionThreaten, iMissionTribute,  // 23..27
+    iMissionReinforce, iMissionRecommend, iMissionPersuade, iMissionOffer, iMissionCourtRank,  // 28..32
+    iMissionMediate, iMissionSubjugate, iMissionImperialEnemy, iMissionLiftEnemy, iMissionWinOver,  // 33..37
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // 38..43
+};
 
 int32_t iCommandMenuRows(int32_t kind, int32_t rows[kUnitCommandCount]) {
   int32_t n = 0;

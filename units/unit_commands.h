@@ -36,8 +36,8 @@ extern const int32_t gUnitCommandIds[kUnitCommandCount + 1];
 extern const MCommandTest gCommandTests[kUnitCommandCount];
 // The tests the command input window applies to a picked target: the same routines.
 extern const MCommandTest gCommandTargetTests[kUnitCommandCount];
-// The executors and arrival handlers are filled in as the commands are carried out;
-// an empty slot (nullptr) is a command that does nothing yet.
+// The executors and arrival handlers; an empty slot (nullptr) is a command with
+// nothing to carry out there (landing and embarking; the commands without a mission).
 extern const MCommandExecutor gCommandExecutors[kUnitCommandCount];
 extern const MCommandArrivalHandler gCommandArrivalHandlers[kUnitCommandCount];
 
@@ -106,3 +106,112 @@ int32_t iBuildTownCost(const MPoint& cell, int32_t& cost);
 using MEnvoyFilter = bool (*)(const MUnit& unit, const MHouseHandle& house);
 bool bCanSendEnvoy(const MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle,
                    MEnvoyFilter filter);
+
+// --- The executors, in command order -----------------------------------------------------
+int32_t iDoAttack(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoFloodAttack(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoOccupy(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoSupply(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoReclaim(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoFloodControl(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoBuildTown(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoBuildBarrier(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoAbolishBarrier(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoBuildPort(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoRepair(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoBuildCastle(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoDemolish(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoBuildVillage(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoBuildSmithy(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoBuildChurch(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoBetray(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoRebel(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoRumour(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoIncite(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoAssassinate(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoDisrupt(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoScheme(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoAlliance(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoMarriage(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoBreakAlliance(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoThreaten(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoTribute(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoReinforce(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoRecommend(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoPersuade(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoOffer(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoCourtRank(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoMediate(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoSubjugate(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoImperialEnemy(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoLiftEnemy(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoWinOver(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoDelegate(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoDetails(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoCancel(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+int32_t iDoEnd(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+
+// The flood damage: n armies of the attacking house (the acting one among them) with
+// the intelligence sum of their leaders, against the castle's scale and defence.
+int32_t iFloodDamage(int32_t intelligenceSum, int32_t armies, int32_t scale, int32_t defence);
+
+// --- The plots (agent's unit, target, mode) ----------------------------------------------
+using MPlotRoutine = int32_t (*)(MUnit& unit, const MCommanderHandle& target, int32_t mode);
+int32_t iPlotBetrayal(MUnit& unit, const MCommanderHandle& target, int32_t mode);
+int32_t iPlotBetrayalByUnit(MUnit& unit, const MCommanderHandle& target, int32_t mode);
+int32_t iPlotRebellion(MUnit& unit, const MCommanderHandle& target, int32_t mode);
+int32_t iPlotRumour(MUnit& unit, const MCommanderHandle& target, int32_t mode);
+int32_t iPlotIncitement(MUnit& unit, const MCommanderHandle& daimyo, int32_t mode, const MHouseHandle& victim);
+int32_t iPlotAssassination(MUnit& unit, const MCommanderHandle& target, int32_t mode);
+int32_t iPlotDisruption(MUnit& unit, const MCommanderHandle& target, int32_t mode);
+int32_t iPlotScheme(MUnit& unit, const MCastleHandle& castle, int32_t mode);
+// After a failed plot: yes when the agent got away (unnoticed or sent home).
+bool bAgentEscapes(const MCommanderHandle& agent, const MCommanderHandle& target, int32_t mode);
+MHouseHandle pChooseInciteVictim(MUnit& unit, const MCommanderHandle& daimyo, int32_t mode);
+// The plot against the person, or against one of the castle's persons the player picks
+// (the daimyo among them with the flag).
+int32_t iRunPlot(MUnit& unit, const MCommanderHandle& person, const MCastleHandle& castle, int32_t mode,
+                 bool withDaimyo, MPlotRoutine plot);
+
+// --- The missions on arrival ----------------------------------------------------------------
+int32_t iMissionFloodAttack(MUnit& unit, bool arrived);
+int32_t iMissionOccupy(MUnit& unit, bool arrived);
+int32_t iMissionSupply(MUnit& unit, bool arrived);
+int32_t iMissionReclaim(MUnit& unit, bool arrived);
+int32_t iMissionFloodControl(MUnit& unit, bool arrived);
+int32_t iMissionBuildTown(MUnit& unit, bool arrived);
+int32_t iMissionBuildBarrier(MUnit& unit, bool arrived);
+int32_t iMissionAbolishBarrier(MUnit& unit, bool arrived);
+// Acts when the unit stands on its bay or next to it.
+int32_t iMissionBuildPort(MUnit& unit, bool arrived, bool nextTo);
+int32_t iMissionBuildPortOnArrival(MUnit& unit, bool arrived);
+int32_t iMissionRepair(MUnit& unit, bool arrived);
+int32_t iMissionBuildCastle(MUnit& unit, bool arrived);
+int32_t iMissionDemolish(MUnit& unit, bool arrived);
+int32_t iMissionBuildVillage(MUnit& unit, bool arrived);
+int32_t iMissionBuildSmithy(MUnit& unit, bool arrived);
+int32_t iMissionBetray(MUnit& unit);
+int32_t iMissionRebel(MUnit& unit);
+int32_t iMissionRumour(MUnit& unit);
+int32_t iMissionIncite(MUnit& unit, bool arrived);
+int32_t iMissionAssassinate(MUnit& unit);
+int32_t iMissionDisrupt(MUnit& unit);
+int32_t iMissionScheme(MUnit& unit);
+// The envoys' handlers take the table's flag and ignore it: their own test decides.
+int32_t iMissionAlliance(MUnit& unit, bool);
+int32_t iMissionMarriage(MUnit& unit, bool);
+int32_t iMissionBreakAlliance(MUnit& unit, bool);
+int32_t iMissionThreaten(MUnit& unit, bool);
+int32_t iMissionTribute(MUnit& unit, bool);
+int32_t iMissionReinforce(MUnit& unit, bool);
+int32_t iMissionRecommend(MUnit& unit, bool);
+int32_t iMissionPersuade(MUnit& unit, bool);
+int32_t iMissionOffer(MUnit& unit, bool);
+int32_t iMissionCourtRank(MUnit& unit, bool);
+int32_t iMissionMediate(MUnit& unit, bool);
+int32_t iMissionSubjugate(MUnit& unit, bool);
+int32_t iMissionImperialEnemy(MUnit& unit, bool);
+int32_t iMissionLiftEnemy(MUnit& unit, bool);
+int32_t iMissionWinOver(MUnit& unit, bool);
+// An army that stops on a port or gold mine not held by its house or an ally takes it.
+int32_t iMissionAutoOccupy(MUnit& unit);

@@ -1,5 +1,6 @@
 #include "units/unit_missions.h"
 
+#include "units/unit.h"
 #include "world/data_faults.h"
 
 namespace {
@@ -11,19 +12,11 @@ MUnitMissionChecks* gChecks = nullptr;
 void vInstallUnitMissionChecks(MUnitMissionChecks* checks) { gChecks = checks; }
 
 bool bCheckUnitMission(const MUnitHandle& unit) {
-  if (gChecks == nullptr) {
-    vReportDataFault("unit mission check asked with no mission rules installed");
-    return false;
-  }
-  return gChecks->bCheckMission(unit);
+  return gChecks != nullptr ? gChecks->bCheckMission(unit) : unit->bCheckMission();
 }
 
 bool bRetargetUnitToCommander(const MUnitHandle& unit, const MCommanderHandle& person) {
-  if (gChecks == nullptr) {
-    vReportDataFault("unit mission retarget asked with no mission rules installed");
-    return false;
-  }
-  return gChecks->bRetargetToCommander(unit, person);
+  return gChecks != nullptr ? gChecks->bRetargetToCommander(unit, person) : unit->bForgetCommander(person);
 }
 
 bool bFindUnitMissionTarget(const MUnitHandle& unit, const MCastleHandle& castle) {

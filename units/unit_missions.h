@@ -1,11 +1,14 @@
-// The mission checks that castles, houses and persons ask of units: a mission
-// checked again after its target's land changed hands, a mission aimed at a person
-// that follows him when he changes, a mission aimed at a castle that changed hands
-// or at a house that is gone; and the two unit changes of a castle's fall: the unit
-// goes into the castle under its new owner, or leaves its house as a ronin unit. They belong to the rules of missions on arrival,
-// which come with the unit executors; until those land, the checks reach them
-// through this interface, and a check with nothing installed reports itself as a
-// data fault instead of answering silently.
+// What the fate of castles and houses asks of units: a mission checked again after
+// its target's land changed hands (MUnit::bCheckMission), a mission aimed at a person
+// who changed sides (MUnit::bForgetCommander), a new target for a mission aimed at a
+// castle that changed hands or at a house that is gone, and the two unit changes of
+// a castle's fall: the unit goes into the castle under its new owner, or leaves its
+// house as a ronin unit.
+//
+// The first two go to the units' own rules; the other four come with the unit turn
+// and its endings, and until then a call reports itself as a data fault instead of
+// answering silently. Tests of the fate of houses put a recorder in place of all
+// six, so that the order of the steps can be read.
 #pragma once
 
 #include "world/handles.h"

@@ -12,6 +12,7 @@
 #include "people/people_tables.h"
 #include "units/unit.h"
 #include "units/unit_missions.h"
+#include "units/unit_command_outside.h"
 #include "world/data_faults.h"
 #include "world/world.h"
 
@@ -31,4 +32,5 @@ void vResetGameForTest() {
   vInstallHouseFoundingLinks(nullptr);
   vInstallLifeEvents(nullptr);
   vInstallCommanderChooser(nullptr);
+  vInstallUnitCommandOutside(nullptr);
 }

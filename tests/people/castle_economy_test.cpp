@@ -9,7 +9,6 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
-#include "units/unit_missions.h"
 #include "units/unit.h"
 #include "tests/support/world_builder.h"
 #include "tests/support/game_test.h"
@@ -17,17 +16,6 @@
 namespace {
 
 const MPoint kAt(50, 50);
-
-// Records the units whose missions were checked.
-class RecordingMissionCheck : public MUnitMissionChecks {
- public:
-  bool bCheckMission(const MUnitHandle& unit) override {
-    checked.push_back(unit->iNumber());
-    return true;
-  }
-  bool bRetargetToCommander(const MUnitHandle&, const MCommanderHandle&) override { return true; }
-  std::vector<int32_t> checked;
-};
 
 class CastleEconomy : public zmtest::GameTest {
  protected:
@@ -47,7 +35,6 @@ class CastleEconomy : public zmtest::GameTest {
   }
   void TearDown() override {
     gHexMap.vClear();
-    vInstallUnitMissionChecks(nullptr);
     GameTest::TearDown();
   }
 
@@ -215,12 +202,12 @@ TEST_F(CastleEconomy, PayAndDebt) {
 }
 
 TEST_F(CastleEconomy, AScaleDropReleasesTheOuterRingButKeepsPortsAndMines) {
-  RecordingMissionCheck check;
-  vInstallUnitMissionChecks(&check);
   world.unitRecords();
   MCommander& leader = world.person(20, "滝川", "一益");
-  world.unit(1, leader, castle, UNIT_ARMY, MPoint(45, 45));
+  MUnit& army = world.unit(1, leader, castle, UNIT_ARMY, MPoint(45, 45));
   world.finish();
+  // A mission that cannot hold (an attack on its own castle): only a check cancels it.
+  army.iSetMission(COMMAND_ATTACK, TARGET_CASTLE, 5, 0);
 
   castle->iSetDefence(250);
   castle->iSetSoldiers(15000);
@@ -238,7 +225,7 @@ TEST_F(CastleEconomy, AScaleDropReleasesTheOuterRingButKeepsPortsAndMines) {
 
   castle->iSubDefence(50);
   EXPECT_EQ(castle->iScale(), 3);
-  EXPECT_TRUE(check.checked.empty()) << "no drop, no release";
+  EXPECT_EQ(army.iMission(), COMMAND_ATTACK) << "no drop, no release, no check";
 
   EXPECT_EQ(castle->iSubDefence(100), 100);
   ASSERT_EQ(castle->iScale(), 2);
@@ -248,7 +235,7 @@ TEST_F(CastleEconomy, AScaleDropReleasesTheOuterRingButKeepsPortsAndMines) {
   for (size_t i = 4; i < outer.size(); ++i) EXPECT_EQ(gHexMap.iCastleNo(outer[i]), 0) << "outer cell " << i;
   for (const MPoint& cell : vRing(2)) EXPECT_EQ(gHexMap.iCastleNo(cell), 5);
   EXPECT_EQ(castle->iSoldiers(), MCastle::iSoldierCapacityOfScale(2));
-  EXPECT_EQ(check.checked, std::vector<int32_t>{1});
+  EXPECT_EQ(army.iMission(), COMMAND_NONE) << "the drop made every unit check its mission";
 }
 
 TEST_F(CastleEconomy, UprisingRiskNearTheFaithful) {

@@ -64,9 +64,12 @@ TEST_F(Commands, TheTableRows) {
   for (int32_t row = 0; row < kUnitCommandCount; ++row) {
     EXPECT_NE(gCommandTests[row], nullptr) << row;
     EXPECT_EQ(gCommandTargetTests[row], gCommandTests[row]) << row;
-    // The executors and arrival handlers are not in place yet.
-    EXPECT_EQ(gCommandExecutors[row], nullptr) << row;
-    EXPECT_EQ(gCommandArrivalHandlers[row], nullptr) << row;
+    // Landing and embarking are never executed through the table; attacks, the church
+    // and the commands 38 to 43 have no mission to carry on arrival.
+    const bool noExecutor = row == COMMAND_LAND || row == COMMAND_EMBARK;
+    const bool noHandler = row == COMMAND_ATTACK || row == COMMAND_BUILD_CHURCH || row >= COMMAND_LAND;
+    EXPECT_EQ(gCommandExecutors[row] == nullptr, noExecutor) << row;
+    EXPECT_EQ(gCommandArrivalHandlers[row] == nullptr, noHandler) << row;
   }
 }
 

@@ -1,0 +1,521 @@
+// The executors, the missions on arrival and the mission checks, through a recording
+// stand-in for the battles, windows, plots' rules and the screen.
+#include <vector>
+
+#include "platform/util.h"
+#include "tests/units/unit_fixture.h"
+#include "units/unit_command_outside.h"
+#include "units/unit_commands.h"
+#include "world/game_state.h"
+
+namespace zmtest {
+namespace {
+
+constexpr int32_t kMenu = COMMAND_MODE_INPUT;
+constexpr int32_t kArrival = COMMAND_MODE_ARRIVAL;
+
+MPoint ptStep(MPoint cell, int32_t dir) {
+  bStepCell(cell, dir);
+  return cell;
+}
+
+int32_t iPack(const MPoint& cell) { return cell.x * 256 + cell.y; }
+
+class RecordingOutside : public MQuietCommandOutside {
+ public:
+  void vInform(uint16_t n, const MCommanderHandle&) override { messages.push_back(n); }
+  void vWarn(uint16_t n, const MCommanderHandle&) override { messages.push_back(n); }
+  void vSpeak(const MCommanderHandle&, uint16_t n) override { messages.push_back(n); }
+  void vInformText(const char*) override { messages.push_back(0); }
+  bool bAskYesNo(const char*) override { return answer; }
+  int32_t iBetrayalPlotChance(const MCommanderHandle&, const MCommanderHandle&) override { return chance; }
+  bool bEnterService(const MCommanderHandle& person, const MCastleHandle& castle, int32_t,
+                     const MCommanderHandle&) override {
+    joined.push_back(person->iNumber());
+    person->pSetCastle(castle);
+    return true;
+  }
+  MCommanderHandle pBestCommanderPresent(const MCastleHandle&) override { return best; }
+  int32_t iChooseAgentMission(const MCommanderHandle&, const MCommanderHandle&) override { return nextCommand; }
+  bool bRunSiege(MUnit&, const MCastleHandle&) override {
+    ++sieges;
+    return true;
+  }
+
+  std::vector<uint16_t> messages;
+  std::vector<int32_t> joined;
+  bool answer = true;
+  int32_t chance = 0;
+  int32_t sieges = 0;
+  MCommanderHandle best;
+  int32_t nextCommand = -1;
+};
+
+class Missions : public UnitTest {
+ protected:
+  void SetUp() override {
+    UnitTest::SetUp();
+    for (int32_t x = 10; x < 60; ++x) {
+      for (int32_t y = 10; y < 40; ++y) {
+        const MPoint cell(x, y);
+        if (gHexMap.iTerrain(cell) == TERRAIN_NONE) gHexMap.iSetTerrain(cell, TERRAIN_PLAIN);
+        if (gHexMap.iCastleNo(cell) == 0) gHexMap.iSetCastleNo(cell, x < 30 ? 1 : 2);
+      }
+    }
+    gGameState.iSetMonth(4);
+    vInstallUnitCommandOutside(&outside);
+    castleA->iSetGoldMax(30000);
+    castleA->iSetGold(10000);
+  }
+  void TearDown() override {
+    vInstallUnitCommandOutside(nullptr);
+    UnitTest::TearDown();
+  }
+  MUnit& rUnit(int32_t number, MCastle& home, int32_t kind, MPoint cell, int32_t intelligence = 50) {
+    MCommander& leader = rRetainer(100 + number, home);
+    leader.iSetIntelligence(intelligence);
+    MUnit& u = world.unit(number, leader, &home, kind, cell);
+    gHexMap.iSetFlags(cell, CELL_UNIT);
+    if (kind <= UNIT_NAVY) {
+      u.iSetSectionTroopType(0, TROOP_FOOT);
+      u.iSetSectionSoldiers(0, 100);
+    }
+    return u;
+  }
+
+  RecordingOutside outside;
+};
+
+// --- Flood attack -------------------------------------------------------------------------------
+
+TEST(FloodDamage, LoneArmyAndFellowArmies) {
+  EXPECT_EQ(iFloodDamage(80, 1, 3, 400), 110) << "80 / 4 = 20, x 400 / 100 = 80, + 30";
+  EXPECT_EQ(iFloodDamage(140, 2, 3, 400), 170) << "140 x 2 / 1 = 280, / 8 = 35, x 4 = 140, + 30";
+  EXPECT_EQ(iFloodDamage(0, 0, 3, 400), 0) << "no army, no flood";
+}
+
+class FloodAttackOrders : public Missions {
+ protected:
+  void SetUp() override {
+    Missions::SetUp();
+    castleB->iSetScaleMax(3);
+    castleB->iSetDefenceMax(1000);
+    castleB->iSetDefence(400);
+    ASSERT_EQ(castleB->iScale(), 3);
+  }
+};
+
+TEST_F(FloodAttackOrders, ALoneArmyAtFullPriceForThePlayer) {
+  MUnit& army = rUnit(1, *castleA, UNIT_ARMY, ptStep(castleB->pPosition(), 0), 80);
+  EXPECT_EQ(iDoFloodAttack(army, kMenu, MCommanderHandle(), MCastleHandle(*castleB)), 1);
+  EXPECT_EQ(castleB->iDefence(), 400 - 110);
+  EXPECT_EQ(castleA->iGold(), 10000 - 1000);
+  EXPECT_EQ(army.pLeader()->iMerit(), 12) << "3 as one of the armies, 3 as the one acting, doubled for the computer";
+}
+
+TEST_F(FloodAttackOrders, AFellowArmyAddsItsLeaderAndArrivalPaysHalf) {
+  MUnit& army = rUnit(1, *castleA, UNIT_ARMY, ptStep(castleB->pPosition(), 0), 80);
+  rUnit(2, *castleA, UNIT_ARMY, ptStep(castleB->pPosition(), 2), 60);
+  rUnit(3, *castleB, UNIT_ARMY, ptStep(castleB->pPosition(), 1), 99);  // the defender's own: no help
+  EXPECT_EQ(iDoFloodAttack(army, kArrival, MCommanderHandle(), MCastleHandle(*castleB)), 1);
+  EXPECT_EQ(castleB->iDefence(), 400 - 170);
+  EXPECT_EQ(castleA->iGold(), 10000 - 500);
+  EXPECT_TRUE(outside.messages.empty()) << "arrival is silent";
+}
+
+TEST_F(FloodAttackOrders, RefusedWithoutGoldOrDefence) {
+  MUnit& army = rUnit(1, *castleA, UNIT_ARMY, ptStep(castleB->pPosition(), 0), 80);
+  castleA->iSetGold(999);
+  EXPECT_EQ(iDoFloodAttack(army, kMenu, MCommanderHandle(), MCastleHandle(*castleB)), 0);
+  EXPECT_EQ(outside.messages, std::vector<uint16_t>{21002});
+  castleA->iSetGold(5000);
+  castleB->iSetDefence(0);
+  EXPECT_EQ(iDoFloodAttack(army, kArrival, MCommanderHandle(), MCastleHandle(*castleB)), 0);
+  EXPECT_EQ(outside.messages.size(), 1u) << "the arrival's refusal is silent";
+  EXPECT_EQ(castleA->iGold(), 5000);
+}
+
+// --- Works: the player's price and the arrival's half -----------------------------------------
+
+struct MWorkCase {
+  const char* name;
+  int32_t kind;
+  int32_t terrain;
+  MCommandExecutor run;
+  int32_t state;
+  int32_t price;
+};
+
+class WorkPrices : public Missions, public ::testing::WithParamInterface<MWorkCase> {};
+
+TEST_P(WorkPrices, FullForThePlayerHalfOnArrival) {
+  const MWorkCase& c = GetParam();
+  for (int32_t mode : {kMenu, kArrival}) {
+    castleA->iSetGold(10000);
+    const MPoint at(22 + mode, 25);
+    if (c.terrain != TERRAIN_NONE) gHexMap.iSetTerrain(at, c.terrain);
+    MUnit& unit = rUnit(10 + mode, *castleA, c.kind, at);
+    ASSERT_EQ(c.run(unit, mode, MCommanderHandle(), MCastleHandle()), 1) << c.name << " mode " << mode;
+    EXPECT_EQ(castleA->iGold(), 10000 - (mode == kMenu ? c.price : c.price / 2)) << c.name << " mode " << mode;
+    EXPECT_EQ(unit.iMission(), c.state);
+    EXPECT_EQ(unit.iTargetKind(), TARGET_CELL);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Works, WorkPrices,
+    ::testing::Values(MWorkCase{"flood control", UNIT_FARMING, TERRAIN_NONE, iDoFloodControl, COMMAND_FLOOD_CONTROL, 400},
+                      MWorkCase{"branch castle", UNIT_BUILDING, TERRAIN_NONE, iDoBuildCastle, COMMAND_BUILD_CASTLE, 1000},
+                      MWorkCase{"village", UNIT_BUILDING, TERRAIN_NONE, iDoBuildVillage, COMMAND_BUILD_VILLAGE, 400},
+                      MWorkCase{"smithy", UNIT_BUILDING, TERRAIN_NONE, iDoBuildSmithy, COMMAND_BUILD_SMITHY, 400},
+                      MWorkCase{"barrier", UNIT_COMMERCE, TERRAIN_NONE, iDoBuildBarrier, COMMAND_BUILD_BARRIER, 50},
+                      MWorkCase{"port", UNIT_BUILDING, TERRAIN_BAY_FIRST, iDoBuildPort, COMMAND_BUILD_PORT, 1500}),
+    [](const ::testing::TestParamInfo<MWorkCase>& info) { return std::string("Case") + std::to_string(info.index); });
+
+TEST_F(Missions, APortMarksItsBayAndABayAlreadyMarkedIsRefused) {
+  const MPoint bay(22, 25);
+  gHexMap.iSetTerrain(bay, TERRAIN_BAY_FIRST);
+  MUnit& builder = rUnit(1, *castleA, UNIT_BUILDING, ptStep(bay, 0));
+  ASSERT_EQ(iDoBuildPort(builder, kMenu, MCommanderHandle(), MCastleHandle()), 1);
+  EXPECT_TRUE(gHexMap.bHasPortWorks(bay));
+  EXPECT_EQ(builder.iTargetId(), iPack(bay)) << "the work cell is the bay next to the builder";
+  MUnit& second = rUnit(2, *castleA, UNIT_BUILDING, ptStep(bay, 2));
+  EXPECT_EQ(iDoBuildPort(second, kMenu, MCommanderHandle(), MCastleHandle()), 0);
+  EXPECT_EQ(outside.messages.back(), 21053);
+  EXPECT_EQ(castleA->iGold(), 10000 - 1500);
+}
+
+TEST_F(Missions, ABarrierIsNeverBegunWithoutItsHomeCastleOrGold) {
+  MUnit& merchant = rUnit(1, *castleA, UNIT_COMMERCE, MPoint(22, 25));
+  castleA->iSetGold(49);
+  EXPECT_EQ(iDoBuildBarrier(merchant, kMenu, MCommanderHandle(), MCastleHandle()), 0);
+  EXPECT_EQ(merchant.iMission(), COMMAND_NONE) << "no unpaid barrier mission";
+  EXPECT_EQ(castleA->iGold(), 49);
+}
+
+TEST_F(Missions, DemolishingAsksThePlayerFirst) {
+  const MPoint at(22, 25);
+  gHexMap.iSetFeature(at, FEATURE_VILLAGE);
+  MUnit& builder = rUnit(1, *castleA, UNIT_BUILDING, at);
+  outside.answer = false;
+  EXPECT_EQ(iDoDemolish(builder, kMenu, MCommanderHandle(), MCastleHandle()), 0);
+  EXPECT_EQ(gHexMap.iFeature(at), FEATURE_VILLAGE);
+  outside.answer = true;
+  EXPECT_EQ(iDoDemolish(builder, kMenu, MCommanderHandle(), MCastleHandle()), 1);
+  EXPECT_EQ(gHexMap.iFeature(at), FEATURE_NONE);
+}
+
+// --- Supplies: nothing made, nothing lost ------------------------------------------------------
+
+TEST_F(Missions, ASupplyToACastleStopsAtItsRoom) {
+  MUnit& transport = rUnit(1, *castleA, UNIT_TRANSPORT, ptStep(castleA->pPosition(), 0));
+  transport.iSetGoodsCap(GOODS_MONEY, 5000);
+  transport.iSetGoodsCap(GOODS_PROVISIONS, 5000);
+  transport.iSetGoods(GOODS_MONEY, 3000);
+  transport.iSetGoods(GOODS_PROVISIONS, 2000);
+  castleA->iSetGoldMax(11000);
+  castleA->iSetFoodMax(5000);
+  castleA->iSetFood(4500);
+  transport.iSetMission(COMMAND_SUPPLY, TARGET_CASTLE, castleA->iId(), 0);
+  EXPECT_EQ(iMissionSupply(transport, true), 1);
+  EXPECT_EQ(castleA->iGold(), 11000);
+  EXPECT_EQ(transport.iMoney(), 2000) << "what did not fit stays on the transport";
+  EXPECT_EQ(castleA->iFood(), 5000);
+  EXPECT_EQ(transport.iProvisions(), 1500);
+  EXPECT_EQ(transport.iMission(), COMMAND_NONE);
+}
+
+TEST_F(Missions, ASupplyToAnotherHousesUnitDoesNothing) {
+  MUnit& transport = rUnit(1, *castleA, UNIT_TRANSPORT, MPoint(29, 25));
+  transport.iSetGoodsCap(GOODS_SOLDIERS, 5000);
+  transport.iSetGoods(GOODS_SOLDIERS, 500);
+  MUnit& stranger = rUnit(2, *castleB, UNIT_ARMY, MPoint(30, 25));
+  transport.iSetMission(COMMAND_SUPPLY, TARGET_UNIT, stranger.iNumber(), 0);
+  EXPECT_EQ(iMissionSupply(transport, true), 0);
+  EXPECT_EQ(transport.iSoldiers(), 500);
+  EXPECT_EQ(stranger.iSectionSoldiers(0), 100);
+}
+
+TEST_F(Missions, TwoCavalrySectionsShareTheHorses) {
+  MUnit& transport = rUnit(1, *castleA, UNIT_TRANSPORT, MPoint(22, 25));
+  for (int32_t g : {GOODS_HORSES, GOODS_SOLDIERS}) transport.iSetGoodsCap(g, 5000);
+  transport.iSetGoods(GOODS_HORSES, 150);
+  transport.iSetGoods(GOODS_SOLDIERS, 1000);
+  MUnit& army = rUnit(2, *castleA, UNIT_ARMY, MPoint(23, 25));
+  army.iSetSectionTroopType(0, TROOP_CAVALRY);
+  army.iSetSectionSoldiers(0, 10);
+  army.iSetSectionTroopType(1, TROOP_CAVALRY);
+  army.iSetSectionSoldiers(1, 10);
+  transport.iSetMission(COMMAND_SUPPLY, TARGET_UNIT, army.iNumber(), 0);
+  auto total = [&] {
+    int32_t n = transport.iSoldiers();
+    for (int32_t i = 0; i < kSectionCount; ++i) n += army.iSectionSoldiers(i);
+    return n;
+  };
+  const int32_t before = total();
+  EXPECT_EQ(iMissionSupply(transport, true), 1);
+  EXPECT_EQ(army.iSectionSoldiers(0) - 10 + army.iSectionSoldiers(1) - 10, 150) << "no more riders than horses";
+  EXPECT_EQ(transport.iHorses(), 0);
+  EXPECT_EQ(total(), before) << "soldiers move, none are made or lost";
+}
+
+TEST_F(Missions, AStaleTargetNumberCancelsTheMissionOnArrival) {
+  houseA->bMarkPlayer();
+  MUnit& transport = rUnit(1, *castleA, UNIT_TRANSPORT, MPoint(22, 25));
+  transport.iSetGoodsCap(GOODS_SOLDIERS, 5000);
+  transport.iSetGoods(GOODS_SOLDIERS, 500);
+  transport.iSetMission(COMMAND_SUPPLY, TARGET_UNIT, 600, 0);  // a record not in use
+  EXPECT_EQ(transport.iOnArrival(), 0);
+  EXPECT_EQ(transport.iMission(), COMMAND_NONE);
+  EXPECT_EQ(transport.iSoldiers(), 500);
+  MUnit& spy = rUnit(2, *castleA, UNIT_SPY, MPoint(23, 25));
+  spy.iSetMission(COMMAND_BETRAY, TARGET_COMMANDER, 700, 0);
+  EXPECT_EQ(spy.iOnArrival(), 0);
+  EXPECT_EQ(spy.iMission(), COMMAND_NONE) << "the player's agent drops it instead of going home";
+}
+
+// --- Occupation ----------------------------------------------------------------------------------
+
+TEST_F(Missions, AComputerTakingAPlayersGoldMineTellsThePlayer) {
+  houseB->bMarkPlayer();
+  const MPoint mine(35, 25);
+  gHexMap.iSetFeature(mine, FEATURE_GOLD_1);
+  MUnit& army = rUnit(1, *castleA, UNIT_ARMY, mine);
+  ASSERT_FALSE(army.bHouseIsPlayer());
+  EXPECT_EQ(iMissionAutoOccupy(army), 1);
+  EXPECT_EQ(gHexMap.iCastleNo(mine), castleA->iId());
+  EXPECT_EQ(outside.messages, std::vector<uint16_t>{21069});
+  EXPECT_EQ(iMissionAutoOccupy(army), 0) << "its own mine is not taken again";
+}
+
+TEST_F(Missions, ThePlayerIsWarnedOffAnAlliesPort) {
+  houseA->bMarkPlayer();
+  world.ally(*houseA, *houseB);
+  const MPoint port(35, 25);
+  gHexMap.iSetFeature(port, FEATURE_PORT);
+  MUnit& army = rUnit(1, *castleA, UNIT_ARMY, port);
+  EXPECT_EQ(iDoOccupy(army, kMenu, MCommanderHandle(), MCastleHandle()), 0);
+  EXPECT_EQ(outside.messages, std::vector<uint16_t>{21082});
+  EXPECT_EQ(gHexMap.iCastleNo(port), castleB->iId());
+}
+
+// --- Mission checks and the arrival dispatch, as one table --------------------------------------
+
+struct MArrivalCase {
+  const char* name;
+  // Builds the situation and returns the unit; the check runs before the dispatch.
+  MUnit* (*build)(Missions& m);
+  int32_t missionAfter;
+};
+
+class Arrival : public Missions, public ::testing::WithParamInterface<MArrivalCase> {
+ public:
+  MUnit& Unit(int32_t number, MCastle& home, int32_t kind, MPoint cell) { return rUnit(number, home, kind, cell); }
+  MCastle& A() { return *castleA; }
+  MCastle& B() { return *castleB; }
+  MHouse& HouseA() { return *houseA; }
+  MHouse& HouseB() { return *houseB; }
+  WorldBuilder& World() { return world; }
+};
+
+TEST_P(Arrival, CheckThenDispatch) {
+  const MArrivalCase& c = GetParam();
+  MUnit* unit = c.build(*static_cast<Missions*>(this));
+  ASSERT_NE(unit, nullptr);
+  unit->bCheckMission();
+  unit->iOnArrival();
+  EXPECT_EQ(unit->iMission(), c.missionAfter) << c.name;
+}
+
+Arrival& Fixture(Missions& m) { return static_cast<Arrival&>(m); }
+
+MUnit* AttackOnOwnerlessCastle(Missions& m) {
+  Arrival& f = Fixture(m);
+  MUnit& army = f.Unit(1, f.A(), UNIT_ARMY, MPoint(35, 20));
+  army.iSetMission(COMMAND_ATTACK, TARGET_CASTLE, f.B().iId(), 0);
+  f.B().pSetOwner(MHouseHandle());
+  return &army;
+}
+
+MUnit* AttackOnAlliedCastle(Missions& m) {
+  Arrival& f = Fixture(m);
+  MUnit& army = f.Unit(1, f.A(), UNIT_ARMY, MPoint(35, 20));
+  army.iSetMission(COMMAND_ATTACK, TARGET_CASTLE, f.B().iId(), 0);
+  f.World().ally(f.HouseA(), f.HouseB());
+  return &army;
+}
+
+MUnit* AttackOnEnemyCastle(Missions& m) {
+  Arrival& f = Fixture(m);
+  MUnit& army = f.Unit(1, f.A(), UNIT_ARMY, MPoint(35, 20));
+  army.iSetMission(COMMAND_ATTACK, TARGET_CASTLE, f.B().iId(), 0);
+  return &army;
+}
+
+MUnit* SecondReclaimer(Missions& m) {
+  Arrival& f = Fixture(m);
+  const MPoint cell(22, 25);
+  MUnit& first = f.Unit(1, f.A(), UNIT_FARMING, cell);
+  first.iSetMission(COMMAND_RECLAIM, TARGET_CELL, iPack(cell), 100);
+  MUnit& second = f.Unit(2, f.A(), UNIT_FARMING, cell);
+  second.iSetMission(COMMAND_RECLAIM, TARGET_CELL, iPack(cell), 100);
+  return &second;
+}
+
+MUnit* RepairAtFullDefence(Missions& m) {
+  Arrival& f = Fixture(m);
+  f.A().iSetDefenceMax(300);
+  f.A().iSetDefence(300);
+  MUnit& builder = f.Unit(1, f.A(), UNIT_BUILDING, ptStep(f.A().pPosition(), 0));
+  builder.iSetMission(COMMAND_REPAIR, TARGET_CASTLE, f.A().iId(), 4095);
+  return &builder;
+}
+
+MUnit* RepairBelowFullDefence(Missions& m) {
+  Arrival& f = Fixture(m);
+  f.A().iSetDefenceMax(300);
+  f.A().iSetDefence(200);
+  MUnit& builder = f.Unit(1, f.A(), UNIT_BUILDING, ptStep(f.A().pPosition(), 0));
+  builder.iSetMission(COMMAND_REPAIR, TARGET_CASTLE, f.A().iId(), 4095);
+  return &builder;
+}
+
+MUnit* MoveReachesItsCell(Missions& m) {
+  Arrival& f = Fixture(m);
+  const MPoint cell(22, 25);
+  MUnit& army = f.Unit(1, f.A(), UNIT_ARMY, cell);
+  army.iSetMission(COMMAND_ENTER_CASTLE, TARGET_CELL, iPack(cell), 0);
+  return &army;
+}
+
+MUnit* MoveOnItsWay(Missions& m) {
+  Arrival& f = Fixture(m);
+  MUnit& army = f.Unit(1, f.A(), UNIT_ARMY, MPoint(22, 25));
+  army.iSetMission(COMMAND_ENTER_CASTLE, TARGET_CELL, iPack(MPoint(25, 25)), 0);
+  return &army;
+}
+
+MUnit* StaleTargetNumber(Missions& m) {
+  Arrival& f = Fixture(m);
+  MUnit& transport = f.Unit(1, f.A(), UNIT_TRANSPORT, MPoint(22, 25));
+  transport.iSetMission(COMMAND_SUPPLY, TARGET_UNIT, 600, 0);  // a record not in use
+  return &transport;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Arrival,
+    ::testing::Values(MArrivalCase{"attack on an ownerless castle", AttackOnOwnerlessCastle, COMMAND_NONE},
+                      MArrivalCase{"attack on an allied castle", AttackOnAlliedCastle, COMMAND_NONE},
+                      MArrivalCase{"attack on an enemy castle", AttackOnEnemyCastle, COMMAND_ATTACK},
+                      MArrivalCase{"the second reclaimer of a cell", SecondReclaimer, COMMAND_NONE},
+                      MArrivalCase{"a repair at full defence", RepairAtFullDefence, COMMAND_NONE},
+                      MArrivalCase{"a repair below full defence", RepairBelowFullDefence, COMMAND_REPAIR},
+                      MArrivalCase{"a move that reached its cell", MoveReachesItsCell, COMMAND_NONE},
+                      MArrivalCase{"a move on its way", MoveOnItsWay, COMMAND_ENTER_CASTLE},
+                      MArrivalCase{"a supply to a record not in use", StaleTargetNumber, COMMAND_NONE}));
+
+TEST_F(Missions, AnOwnCastleDecidesBeforeTheCheckOfAnAttack) {
+  MUnit& army = rUnit(1, *castleA, UNIT_ARMY, MPoint(35, 20));
+  army.iSetMission(COMMAND_ATTACK, TARGET_CASTLE, castleB->iId(), 0);
+  EXPECT_TRUE(army.bCheckMission());
+  castleB->pSetOwner(MHouseHandle(*houseA));
+  EXPECT_FALSE(army.bCheckMission());
+  EXPECT_EQ(army.iTargetKind(), TARGET_NONE);
+}
+
+TEST_F(Missions, APortWorkMarkedByItselfHoldsAndByAnotherDoesNot) {
+  const MPoint bay(22, 25);
+  gHexMap.iSetTerrain(bay, TERRAIN_BAY_FIRST);
+  MUnit& builder = rUnit(1, *castleA, UNIT_BUILDING, ptStep(bay, 0));
+  ASSERT_EQ(iDoBuildPort(builder, kMenu, MCommanderHandle(), MCastleHandle()), 1);
+  EXPECT_TRUE(builder.bMissionStillValidBuildPort());
+  MUnit& other = rUnit(2, *castleA, UNIT_BUILDING, MPoint(26, 25));
+  other.iSetMission(COMMAND_BUILD_PORT, TARGET_CELL, iPack(bay), 0);
+  EXPECT_FALSE(other.bMissionStillValidBuildPort());
+}
+
+TEST_F(Missions, APortBuilderNextToItsBayActs) {
+  const MPoint bay(22, 25);
+  gHexMap.iSetTerrain(bay, TERRAIN_BAY_FIRST);
+  // A step between land and water needs a beach on one side.
+  gHexMap.iSetTerrain(ptStep(bay, 0), TERRAIN_BEACH);
+  MUnit& builder = rUnit(1, *castleA, UNIT_BUILDING, ptStep(bay, 0));
+  builder.iSetMission(COMMAND_BUILD_PORT, TARGET_CELL, iPack(bay), 0);
+  builder.iOnArrival();
+  EXPECT_TRUE(gHexMap.bHasPortWorks(bay));
+  EXPECT_EQ(castleA->iGold(), 10000 - 750) << "half price on arrival";
+}
+
+TEST_F(Missions, ForgettingAPersonCancelsMissionsAimedAtHimOrHisUnit) {
+  MCommander& target = rRetainer(50, *castleB);
+  MUnit& targetUnit = world.unit(50, target, castleB, UNIT_ARMY, MPoint(35, 20));
+  MUnit& spy = rUnit(1, *castleA, UNIT_SPY, MPoint(22, 25));
+  spy.iSetMission(COMMAND_BETRAY, TARGET_COMMANDER, target.iNumber(), 0);
+  MUnit& ninja = rUnit(2, *castleA, UNIT_NINJA, MPoint(23, 25));
+  ninja.iSetMission(COMMAND_DISRUPT, TARGET_UNIT, targetUnit.iNumber(), 0);
+  MUnit& envoy = rUnit(3, *castleA, UNIT_ENVOY, MPoint(24, 25));
+  envoy.iSetMission(COMMAND_ALLIANCE, TARGET_HOUSE, houseB->iNumber(), 0);
+  vNotifyUnitsOfCommander(MCommanderHandle(target));
+  EXPECT_EQ(spy.iMission(), COMMAND_NONE);
+  EXPECT_EQ(ninja.iMission(), COMMAND_NONE);
+  EXPECT_EQ(envoy.iMission(), COMMAND_ALLIANCE);
+}
+
+// --- A computer spy after a successful plot ------------------------------------------------------
+
+class ComputerSpy : public Missions {
+ protected:
+  void SetUp() override {
+    Missions::SetUp();
+    vResetRandomForTest();
+    target = &rRetainer(60, *castleB);
+    target->iSetLoyalty(50);
+    next = &rRetainer(61, *castleB);
+    spy = &rUnit(1, *castleA, UNIT_SPY, ptStep(castleB->pPosition(), 0));
+    spy->iSetGoodsCap(GOODS_MONEY, 5000);
+    spy->iSetGoods(GOODS_MONEY, 300);
+    spy->iSetMission(COMMAND_BETRAY, TARGET_COMMANDER, target->iNumber(), 0);
+    outside.chance = 300;  // any draw below 100 succeeds
+    outside.best = MCommanderHandle(*next);
+    outside.nextCommand = COMMAND_RUMOUR;
+    ASSERT_FALSE(spy->bHouseIsPlayer());
+  }
+  MCommander* target = nullptr;
+  MCommander* next = nullptr;
+  MUnit* spy = nullptr;
+};
+
+TEST_F(ComputerSpy, GoesOnToTheBestCommanderLeftWhileItHasMoney) {
+  EXPECT_EQ(spy->iOnArrival(), 1);
+  EXPECT_EQ(outside.joined, std::vector<int32_t>{target->iNumber()}) << "the target defected";
+  EXPECT_EQ(spy->iMission(), COMMAND_RUMOUR);
+  EXPECT_EQ(spy->iTargetKind(), TARGET_COMMANDER);
+  EXPECT_EQ(spy->iTargetId(), next->iNumber());
+  EXPECT_TRUE(spy->pLeader()->bHasActed());
+}
+
+TEST_F(ComputerSpy, GoesHomeWhenNoMissionFitsOrMoneyIsShort) {
+  outside.nextCommand = -1;
+  spy->iOnArrival();
+  EXPECT_EQ(spy->iMission(), COMMAND_ENTER_CASTLE);
+  EXPECT_EQ(spy->iTargetId(), castleA->iId());
+}
+
+TEST_F(ComputerSpy, WithLittleMoneyGoesHome) {
+  spy->iSetGoods(GOODS_MONEY, 99);
+  spy->iOnArrival();
+  EXPECT_EQ(spy->iMission(), COMMAND_ENTER_CASTLE);
+}
+
+TEST_F(ComputerSpy, APlotAgainstADaimyoIsRefusedAndTheAgentSentBack) {
+  spy->iSetMission(COMMAND_BETRAY, TARGET_COMMANDER, lordB->iNumber(), 0);
+  world.stay(*spy->pLeader(), *castleA);
+  EXPECT_EQ(iPlotBetrayal(*spy, MCommanderHandle(*lordB), kMenu), 0);
+  EXPECT_EQ(outside.messages, std::vector<uint16_t>{0}) << "the program's own refusal text";
+  EXPECT_TRUE(outside.joined.empty());
+  EXPECT_EQ(spy->iMission(), COMMAND_ENTER_CASTLE);
+  EXPECT_EQ(spy->iTargetId(), castleA->iId());
+}
+
+}  // namespace
+}  // namespace zmtest
