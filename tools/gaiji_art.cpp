@@ -10,9 +10,9 @@
 
 namespace zmtools {
 
-Bytes buildGaijiFile() {
+MBytes pBuildGaijiFile() {
   static constexpr std::array<std::string_view, 8> kVariants = {"髙", "﨑", "德", "隆", "邉", "齋", "濵", "栁"};
-  Bytes out;
+  MBytes out;
   out.reserve(8 * 32);
   for (size_t i = 0; i < kVariants.size(); ++i) {
     uint8_t glyph[32];
