@@ -18,7 +18,7 @@ std::mutex gGlyphLock;
 
 bool bLead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
-host::Face iHostFace(EFace face) { return face == EFace::Gothic ? host::Face::Gothic : host::Face::Mincho; }
+host::Face iHostFace(EFace face) { return face == EFace::GOTHIC ? host::Face::Gothic : host::Face::Mincho; }
 
 // The text as a one-bit mask 16 rows high, one byte per pixel.
 struct MMask {

@@ -30,7 +30,7 @@ class MRandom {
   uint32_t state;
 };
 
-enum class EFace { Gothic, Mincho };
+enum class EFace { GOTHIC, MINCHO };
 
 class MCanvas {
  public:
@@ -70,10 +70,10 @@ class MCanvas {
 
   // Text from UTF-8, 16 pixels high: double-byte characters 16 wide, single-byte 8.
   // When the text is wider than maxWidth (> 0) it is squeezed to fit.
-  void vText(int32_t x, int32_t y, std::string_view utf8, uint8_t c, int32_t maxWidth = 0, EFace face = EFace::Gothic);
+  void vText(int32_t x, int32_t y, std::string_view utf8, uint8_t c, int32_t maxWidth = 0, EFace face = EFace::GOTHIC);
   // Centred in the box, with an optional one-pixel shadow below right.
   void vTextCentred(int32_t x, int32_t y, int32_t w, int32_t h, std::string_view utf8, uint8_t c, int32_t shadow = -1,
-                    EFace face = EFace::Gothic);
+                    EFace face = EFace::GOTHIC);
   // Tiny 3 x 5 digits, for pictures that carry their own number.
   void vTinyNumber(int32_t x, int32_t y, int32_t value, uint8_t c);
 
@@ -86,6 +86,6 @@ class MCanvas {
 int32_t iTextWidth(std::string_view utf8);
 // A 16 x 16 one-bit glyph of one character (32 bytes, 2 per row, bit 7 leftmost);
 // false when the face cannot render it.
-bool bRenderGlyph(std::string_view utf8Character, uint8_t out[32], EFace face = EFace::Mincho);
+bool bRenderGlyph(std::string_view utf8Character, uint8_t out[32], EFace face = EFace::MINCHO);
 
 }  // namespace zmtools

@@ -275,8 +275,8 @@ MPicture pTreasurePicture(int32_t kind) {
       c.vBox(12, 20, 40, 24, kWhite);
       c.vBox(8, 18, 6, 28, iShade(RAMP_BROWN, 4));
       c.vBox(50, 18, 6, 28, iShade(RAMP_BROWN, 4));
-      c.vText(16, 24, "書", kBlack, 0, EFace::Mincho);
-      c.vText(32, 24, "画", kBlack, 0, EFace::Mincho);
+      c.vText(16, 24, "書", kBlack, 0, EFace::MINCHO);
+      c.vText(32, 24, "画", kBlack, 0, EFace::MINCHO);
       break;
     case 4:  // spear
       c.vThickLine(10, 56, 54, 12, 2, iShade(RAMP_BROWN, 5));
@@ -295,7 +295,7 @@ MPicture pTreasurePicture(int32_t kind) {
     case 7:  // book
       c.vBox(16, 12, 32, 42, iShade(RAMP_SEA, 5));
       c.vBox(20, 16, 10, 20, kWhite);
-      c.vText(20, 18, "兵", kBlack, 10, EFace::Mincho);
+      c.vText(20, 18, "兵", kBlack, 10, EFace::MINCHO);
       break;
     default:  // bell or mirror
       c.vDisc(32, 34, 18, iShade(RAMP_GOLD, 8));

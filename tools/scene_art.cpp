@@ -45,7 +45,7 @@ void vBigText(MCanvas& c, int32_t x, int32_t y, std::string_view utf8, int32_t s
     const auto lead = static_cast<uint8_t>(utf8[i]);
     const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     uint8_t glyph[32];
-    if (bRenderGlyph(utf8.substr(i, length), glyph, EFace::Mincho)) {
+    if (bRenderGlyph(utf8.substr(i, length), glyph, EFace::MINCHO)) {
       for (int32_t row = 0; row < 16; ++row) {
         for (int32_t col = 0; col < 16; ++col) {
           if (!(glyph[2 * row + col / 8] & (0x80 >> (col % 8)))) continue;
