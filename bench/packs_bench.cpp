@@ -19,7 +19,7 @@
 
 namespace {
 
-using zmtools::Bytes;
+using zmtools::MBytes;
 
 // One scripted host with a 768 x 512 screen for the whole run.
 host::ScriptedHost& bench_host() {
@@ -35,21 +35,21 @@ host::ScriptedHost& bench_host() {
   return *installed;
 }
 
-void vWrite(const std::string& name, const Bytes& bytes) {
+void vWrite(const std::string& name, const MBytes& bytes) {
   std::ofstream out(bench_host().root() / name, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Message-like data: short phrases repeated with variations, and some noise.
-Bytes textLike(size_t size) {
+MBytes textLike(size_t size) {
   static const char* const kWords[] = {"の城を攻め", "様　あなたの番となりました", "兵糧", "武将",
                                        "%sは%d人の兵を率いて", "同盟を結び", "\n", "鉄砲"};
-  Bytes out;
+  MBytes out;
   zmtools::MRandom random(7);
   while (out.size() < size) {
-    const char* word = kWords[random.below(8)];
+    const char* word = kWords[random.iBelow(8)];
     out.insert(out.end(), word, word + std::strlen(word));
-    if (random.below(5) == 0) out.push_back(static_cast<uint8_t>(random.next()));
+    if (random.iBelow(5) == 0) out.push_back(static_cast<uint8_t>(random.iNext()));
   }
   out.resize(size);
   return out;
@@ -58,15 +58,15 @@ Bytes textLike(size_t size) {
 constexpr size_t kEntryBytes = 256 * 1024;
 
 void BM_DecodeCompressedEntry(benchmark::State& state) {
-  const Bytes entry = textLike(kEntryBytes);
-  const Bytes entries[] = {entry};
-  vWrite("BENCH.KDX", zmtools::packCompressed(entries));
+  const MBytes entry = textLike(kEntryBytes);
+  const MBytes entries[] = {entry};
+  vWrite("BENCH.KDX", zmtools::pPackCompressed(entries));
   MCompressedPack pack;
   if (!pack.bOpen("C:BENCH.KDX", DATA_FILE_CACHE)) {
     state.SkipWithError("cannot open the pack");
     return;
   }
-  Bytes out(kEntryBytes);
+  MBytes out(kEntryBytes);
   for (auto _ : state) {
     const int32_t n = pack.iUnpackEntry(0, out.data(), static_cast<int32_t>(out.size()));
     benchmark::DoNotOptimize(n);
@@ -78,8 +78,8 @@ void BM_DecodeCompressedEntry(benchmark::State& state) {
 BENCHMARK(BM_DecodeCompressedEntry);
 
 void BM_MemcpySameOutput(benchmark::State& state) {
-  const Bytes entry = textLike(kEntryBytes);
-  Bytes out(kEntryBytes);
+  const MBytes entry = textLike(kEntryBytes);
+  MBytes out(kEntryBytes);
   for (auto _ : state) {
     std::memcpy(out.data(), entry.data(), entry.size());
     benchmark::ClobberMemory();
@@ -89,7 +89,7 @@ void BM_MemcpySameOutput(benchmark::State& state) {
 BENCHMARK(BM_MemcpySameOutput);
 
 void BM_DecodePalette(benchmark::State& state) {
-  vWrite("PAL.KDX", zmtools::buildPalettePack());
+  vWrite("PAL.KDX", zmtools::pBuildPalettePack());
   MCompressedPack pack;
   pack.bOpen("C:PAL.KDX", DATA_FILE_CACHE);
   uint8_t palette[768];
@@ -103,10 +103,10 @@ void BM_DrawCachedPicture(benchmark::State& state) {
   bench_host();
   for (const MPicturePackInfo& info : kPicturePacks) {
     std::vector<zmtools::MPicture> pictures;
-    pictures.push_back(zmtools::buildPictureNumber(info.first));
-    vWrite(pStripDrivePrefix(info.file), zmtools::packPictures(pictures));
+    pictures.push_back(zmtools::pBuildPictureNumber(info.first));
+    vWrite(pStripDrivePrefix(info.file), zmtools::pPackPictures(pictures));
   }
-  vWrite("GRPPAL.KDX", zmtools::buildPalettePack());
+  vWrite("GRPPAL.KDX", zmtools::pBuildPalettePack());
   gGrpMgr.bInit();
   gGrpMgr.bOpenPacks();
   const int32_t mode = static_cast<int32_t>(state.range(0));

@@ -26,10 +26,10 @@ constexpr double kPi = 3.14159265358979323846;
 
 // A sine from a table: the generator draws millions of samples and pixels, and the
 // library's sine would be most of its time.
-class SineTable {
+class MSineTable {
  public:
   static constexpr int kSize = 4096;
-  SineTable() {
+  MSineTable() {
     for (int i = 0; i <= kSize; ++i) values_[i] = std::sin(2 * kPi * i / kSize);
   }
   double operator()(double radians) const {
@@ -43,10 +43,10 @@ class SineTable {
  private:
   double values_[kSize + 1];
 };
-const SineTable sine;
+const MSineTable gSine;
 
 // A soft limit close to tanh, for keeping loud mixes from clipping harshly.
-double softLimit(double x) {
+double dSoftLimit(double x) {
   if (x > 3) return 1;
   if (x < -3) return -1;
   return x * (27 + x * x) / (27 + 9 * x * x);
@@ -54,16 +54,16 @@ double softLimit(double x) {
 
 // --- Deterministic noise -------------------------------------------------------------------
 
-class Noise {
+class MNoise {
  public:
-  explicit Noise(uint32_t seed) : state_(seed * 2654435761u + 1) {}
+  explicit MNoise(uint32_t seed) : state_(seed * 2654435761u + 1) {}
   // -1 .. 1
-  double next() {
+  double dNext() {
     state_ = state_ * 1103515245u + 12345u;
     return static_cast<double>((state_ >> 9) & 0x3FFF) / 8191.5 - 1.0;
   }
-  uint32_t below(uint32_t bound) {
-    next();
+  uint32_t iBelow(uint32_t bound) {
+    dNext();
     return (state_ >> 16) % bound;
   }
 
@@ -75,44 +75,43 @@ class Noise {
 
 constexpr int kSoundRate = 22050;
 
-void putLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
+void vPutLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 // 16-bit mono PCM from samples in -1 .. 1.
-std::vector<uint8_t> wavFile(const std::vector<double>& samples) {
+std::vector<uint8_t> pWavFile(const std::vector<double>& samples) {
   const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
   std::vector<uint8_t> out;
   out.reserve(44 + dataBytes);
   out.insert(out.end(), {'R', 'I', 'F', 'F'});
-  putLe(out, 36 + dataBytes, 4);
+  vPutLe(out, 36 + dataBytes, 4);
   out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  putLe(out, 16, 4);
-  putLe(out, 1, 2);  // PCM
-  putLe(out, 1, 2);  // mono
-  putLe(out, kSoundRate, 4);
-  putLe(out, kSoundRate * 2, 4);
-  putLe(out, 2, 2);
-  putLe(out, 16, 2);
+  vPutLe(out, 16, 4);
+  vPutLe(out, 1, 2);  // PCM
+  vPutLe(out, 1, 2);  // mono
+  vPutLe(out, kSoundRate, 4);
+  vPutLe(out, kSoundRate * 2, 4);
+  vPutLe(out, 2, 2);
+  vPutLe(out, 16, 2);
   out.insert(out.end(), {'d', 'a', 't', 'a'});
-  putLe(out, dataBytes, 4);
+  vPutLe(out, dataBytes, 4);
   for (double s : samples) {
     const auto v = static_cast<int16_t>(std::lround(std::clamp(s, -1.0, 1.0) * 32000));
-    putLe(out, static_cast<uint16_t>(v), 2);
+    vPutLe(out, static_cast<uint16_t>(v), 2);
   }
   return out;
 }
 
 // One sound within an effect: a tone gliding from one pitch to another, mixed with
 // noise (coloured by the pitch), under an envelope that decays at `decay` per second.
-struct Voice {
+struct MVoice {
   double at, length, from, to, noise, gain, decay;
 };
 
-void addVoice(std::vector<double>& out, const Voice& v, Noise& noise) {
+void vAddVoice(std::vector<double>& out, const MVoice& v, MNoise& noise) {
   const auto first = static_cast<size_t>(v.at * kSoundRate);
-  const auto count = std::min(static_cast<size_t>(v.length * kSoundRate),
-                              out.size() - std::min(first, out.size()));
+  const auto count = std::min(static_cast<size_t>(v.length * kSoundRate), out.size() - std::min(first, out.size()));
   // A one-pole low-pass whose corner follows the pitch gives the noise its colour.
   const double corner = std::clamp((v.from > 0 ? v.from : 2000.0) * 2.0, 50.0, 9000.0);
   const double smooth = 1.0 - std::exp(-2.0 * kPi * corner / kSoundRate);
@@ -124,8 +123,8 @@ void addVoice(std::vector<double>& out, const Voice& v, Noise& noise) {
     const double pitch = v.from + (v.to - v.from) * share;
     phase += 2.0 * kPi * pitch / kSoundRate;
     double tone = 0;
-    if (v.noise < 1) tone = sine(phase) + 0.3 * sine(2 * phase) + 0.1 * sine(3 * phase);
-    filtered += smooth * (noise.next() - filtered);
+    if (v.noise < 1) tone = gSine(phase) + 0.3 * gSine(2 * phase) + 0.1 * gSine(3 * phase);
+    filtered += smooth * (noise.dNext() - filtered);
     const double attack = std::min(1.0, t / 0.004);
     const double release = std::min(1.0, (v.length - t) / 0.012);
     const double envelope = attack * release * decay;
@@ -134,44 +133,43 @@ void addVoice(std::vector<double>& out, const Voice& v, Noise& noise) {
   }
 }
 
-std::vector<double> render(const std::vector<Voice>& voices, uint32_t seed) {
+std::vector<double> pRender(const std::vector<MVoice>& voices, uint32_t seed) {
   double end = 0;
-  for (const Voice& v : voices) end = std::max(end, v.at + v.length);
+  for (const MVoice& v : voices) end = std::max(end, v.at + v.length);
   // A breath of silence at the end.
   std::vector<double> out(static_cast<size_t>(end * kSoundRate) + kSoundRate / 50, 0.0);
-  Noise noise(seed);
-  for (const Voice& v : voices) addVoice(out, v, noise);
-  for (double& s : out) s = softLimit(s * 0.9);
+  MNoise noise(seed);
+  for (const MVoice& v : voices) vAddVoice(out, v, noise);
+  for (double& s : out) s = dSoftLimit(s * 0.9);
   return out;
 }
 
-struct Effect {
+struct MEffect {
   const char* file;
-  std::vector<Voice> voices;
+  std::vector<MVoice> voices;
 };
 
 // Repeats one voice at the given start times.
-std::vector<Voice> repeated(const Voice& v, std::initializer_list<double> starts) {
-  std::vector<Voice> voices;
-  for (double at : starts)
-    voices.push_back(Voice{at, v.length, v.from, v.to, v.noise, v.gain, v.decay});
+std::vector<MVoice> pRepeated(const MVoice& v, std::initializer_list<double> starts) {
+  std::vector<MVoice> voices;
+  for (double at : starts) voices.push_back(MVoice{at, v.length, v.from, v.to, v.noise, v.gain, v.decay});
   return voices;
 }
 
-std::vector<Voice> joined(std::vector<Voice> a, const std::vector<Voice>& b) {
+std::vector<MVoice> pJoined(std::vector<MVoice> a, const std::vector<MVoice>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
 
 // In effect order 0..34, named as the game names the files.
-std::vector<Effect> soundEffects() {
-  const Voice step{0, .06, 800, 800, 1, .6, 20};
-  const Voice thud{0, .2, 90, 50, .4, .9, 12};
-  const Voice knock{0, .08, 1200, 900, .6, .7, 30};
-  const Voice mallet{0, .12, 300, 200, .5, .8, 20};
-  const Voice drum{0, .4, 70, 55, .15, 1, 7};
-  const Voice spark{0, .06, 4000, 4000, 1, .6, 40};
-  const Voice lowStep{0, .06, 500, 500, 1, .6, 20};
+std::vector<MEffect> pSoundEffects() {
+  const MVoice step{0, .06, 800, 800, 1, .6, 20};
+  const MVoice thud{0, .2, 90, 50, .4, .9, 12};
+  const MVoice knock{0, .08, 1200, 900, .6, .7, 30};
+  const MVoice mallet{0, .12, 300, 200, .5, .8, 20};
+  const MVoice drum{0, .4, 70, 55, .15, 1, 7};
+  const MVoice spark{0, .06, 4000, 4000, 1, .6, 40};
+  const MVoice lowStep{0, .06, 500, 500, 1, .6, 20};
   return {
       {"Jishin.wav", {{0, 1.4, 40, 30, .8, .9, 1.5}, {.1, 1.2, 55, 45, .6, .5, 2}}},
       {"Taifuu.wav", {{0, 1.6, 300, 600, .95, .6, .5}, {.4, 1.2, 500, 250, .95, .5, 1}}},
@@ -179,43 +177,33 @@ std::vector<Effect> soundEffects() {
       {"Error.wav", {{0, .15, 220, 220, 0, .6, 0}, {.2, .25, 180, 180, 0, .6, 0}}},
       {"OK.wav", {{0, .09, 880, 880, 0, .5, 8}, {.07, .12, 1320, 1320, 0, .5, 10}}},
       {"Info.wav", {{0, .2, 660, 660, 0, .5, 6}, {.15, .3, 990, 990, 0, .5, 5}}},
-      {"Turn.wav",
-       {{0, .12, 523, 523, 0, .5, 4},
-        {.12, .12, 659, 659, 0, .5, 4},
-        {.24, .3, 784, 784, 0, .5, 3}}},
-      {"UnitIdou.wav", repeated(step, {0, .15, .3})},
-      {"MapWar.wav",
-       {{0, .4, 60, 40, .5, .9, 6},
-        {.05, .5, 1800, 1500, .9, .4, 5},
-        {.35, .4, 60, 40, .5, .8, 6}}},
+      {"Turn.wav", {{0, .12, 523, 523, 0, .5, 4}, {.12, .12, 659, 659, 0, .5, 4}, {.24, .3, 784, 784, 0, .5, 3}}},
+      {"UnitIdou.wav", pRepeated(step, {0, .15, .3})},
+      {"MapWar.wav", {{0, .4, 60, 40, .5, .9, 6}, {.05, .5, 1800, 1500, .9, .4, 5}, {.35, .4, 60, 40, .5, .8, 6}}},
       {"Horagai.wav", {{0, 1.2, 147, 150, .05, .7, .3}, {0, 1.2, 294, 300, .05, .25, .5}}},
-      {"Kaikon.wav", repeated(thud, {0, .35, .7})},
-      {"Kensetsu.wav", repeated(knock, {0, .25, .5, .75})},
+      {"Kaikon.wav", pRepeated(thud, {0, .35, .7})},
+      {"Kensetsu.wav", pRepeated(knock, {0, .25, .5, .75})},
       {"Zanshu.wav", {{0, .25, 3000, 800, 1, .5, 4}, {.25, .3, 80, 40, .5, .9, 10}}},
-      {"Kiduchi.wav", repeated(mallet, {0, .3, .6})},
+      {"Kiduchi.wav", pRepeated(mallet, {0, .3, .6})},
       {"Door.wav", {{0, .5, 110, 90, .3, .7, 4}, {0, .5, 420, 380, .2, .2, 6}}},
       {"Yumi.wav", {{0, .35, 330, 300, .1, .6, 8}, {.05, .3, 2500, 1500, 1, .3, 6}}},
       {"Teppou.wav", {{0, .45, 1000, 400, 1, 1, 10}, {0, .2, 120, 60, .3, .8, 15}}},
-      {"Taiko.wav", repeated(drum, {0, .3, .6})},
-      {"Fire.wav", joined({{0, 1.2, 2500, 2000, 1, .5, 1}}, repeated(spark, {.2, .5, .8}))},
+      {"Taiko.wav", pRepeated(drum, {0, .3, .6})},
+      {"Fire.wav", pJoined({{0, 1.2, 2500, 2000, 1, .5, 1}}, pRepeated(spark, {.2, .5, .8}))},
       {"Shouri.wav",
        {{0, .2, 392, 392, 0, .5, 2},
         {.2, .2, 523, 523, 0, .5, 2},
         {.4, .2, 659, 659, 0, .5, 2},
         {.6, .6, 784, 784, 0, .5, 1.5},
         {.6, .6, 523, 523, 0, .3, 1.5}}},
-      {"Haiboku.wav",
-       {{0, .4, 392, 392, 0, .5, 1.5},
-        {.4, .4, 349, 349, 0, .5, 1.5},
-        {.8, .8, 262, 262, 0, .5, 1}}},
+      {"Haiboku.wav", {{0, .4, 392, 392, 0, .5, 1.5}, {.4, .4, 349, 349, 0, .5, 1.5}, {.8, .8, 262, 262, 0, .5, 1}}},
       {"Taihou1.wav", {{0, 1.0, 90, 30, .8, 1, 4}, {0, .5, 1500, 600, 1, .6, 8}}},
       {"Taihou2.wav", {{0, 1.2, 70, 25, .8, 1, 3}, {0, .6, 1200, 500, 1, .6, 6}}},
       {"Taihou3.wav", {{0, 1.4, 60, 20, .85, 1, 2.5}, {0, .7, 1000, 400, 1, .6, 5}}},
-      {"Totsuge.wav",
-       joined({{0, 1.0, 180, 260, .7, .7, 1}}, repeated({0, .3, 70, 50, .2, .8, 7}, {0, .3, .6}))},
+      {"Totsuge.wav", pJoined({{0, 1.0, 180, 260, .7, .7, 1}}, pRepeated({0, .3, 70, 50, .2, .8, 7}, {0, .3, .6}))},
       {"Konran.wav", {{0, .8, 300, 200, .2, .5, 1}, {.1, .7, 350, 500, .2, .4, 1}}},
       {"Chouha.wav", {{0, .25, 600, 800, .1, .5, 3}, {.3, .25, 600, 800, .1, .5, 3}}},
-      {"UIdou2.wav", repeated(lowStep, {0, .18, .36})},
+      {"UIdou2.wav", pRepeated(lowStep, {0, .18, .36})},
       {"Fune.wav", {{0, 1.5, 400, 300, 1, .5, .6}, {.3, .6, 120, 100, .3, .4, 2}}},
       {"Critical.wav", {{0, .3, 200, 60, .6, 1, 10}, {0, .15, 2500, 1200, 1, .5, 15}}},
       {"Sakamori.wav",
@@ -225,10 +213,7 @@ std::vector<Effect> soundEffects() {
         {.45, .3, 784, 784, 0, .4, 3}}},
       {"Ikkatsu.wav", {{0, .5, 220, 180, .6, .8, 3}, {0, .5, 660, 540, .5, .3, 3}}},
       {"Hakai.wav", {{0, 1.0, 150, 40, .9, 1, 3}, {.1, .8, 3000, 1500, 1, .5, 4}}},
-      {"Shouri2.wav",
-       {{0, .25, 523, 523, 0, .5, 2},
-        {.25, .25, 659, 659, 0, .5, 2},
-        {.5, .8, 1047, 1047, 0, .5, 1.2}}},
+      {"Shouri2.wav", {{0, .25, 523, 523, 0, .5, 2}, {.25, .25, 659, 659, 0, .5, 2}, {.5, .8, 1047, 1047, 0, .5, 1.2}}},
       {"Haiboku2.wav", {{0, .5, 330, 311, 0, .5, 1.2}, {.5, .9, 262, 247, 0, .5, 1}}},
   };
 }
@@ -239,18 +224,18 @@ std::vector<Effect> soundEffects() {
 constexpr int kFirstTrack = 2;
 constexpr int kLastTrack = 20;
 // The field battles and the siege.
-bool isBattleTrack(int track) { return track >= 16 && track <= 18; }
+bool bIsBattleTrack(int track) { return track >= 16 && track <= 18; }
 
 // A short plucked melody over a drone in a five-note scale, different for every
 // track; the battle pieces are quicker and carry a drum on every beat.
-std::vector<double> musicTrack(int track) {
+std::vector<double> pMusicTrack(int track) {
   // Semitones above the root: the five notes of the old court scale over two octaves.
   static const double kScale[] = {0, 1, 5, 7, 8, 12, 13, 17};
-  Noise choice(static_cast<uint32_t>(track) * 7919u);
-  const double root = 146.83 * std::pow(2.0, static_cast<double>(choice.below(5)) / 12.0);
-  const double beat = isBattleTrack(track) ? 0.16 : 0.22 + 0.02 * choice.below(3);
+  MNoise choice(static_cast<uint32_t>(track) * 7919u);
+  const double root = 146.83 * std::pow(2.0, static_cast<double>(choice.iBelow(5)) / 12.0);
+  const double beat = bIsBattleTrack(track) ? 0.16 : 0.22 + 0.02 * choice.iBelow(3);
   constexpr int kNotes = 16;
-  std::vector<Voice> voices;
+  std::vector<MVoice> voices;
   // The drone: root and fifth through the whole piece.
   const double length = beat * kNotes;
   voices.push_back({0, length, root / 2, root / 2, 0, .25, 0});
@@ -258,14 +243,14 @@ std::vector<double> musicTrack(int track) {
   int degree = 0;
   for (int i = 0; i < kNotes; ++i) {
     // Mostly steps, sometimes a leap; the last note returns home so the loop joins.
-    const int move = static_cast<int>(choice.below(5)) - 2;
+    const int move = static_cast<int>(choice.iBelow(5)) - 2;
     degree = i == kNotes - 1 ? 0 : std::clamp(degree + move, 0, 7);
     const double pitch = root * std::pow(2.0, kScale[degree] / 12.0);
     const double ring = std::min(beat * 1.6, length - i * beat);
     voices.push_back({i * beat, ring, pitch, pitch, 0.02, .55, 5});
-    if (isBattleTrack(track)) voices.push_back({i * beat, .15, 70, 55, .2, .7, 12});
+    if (bIsBattleTrack(track)) voices.push_back({i * beat, .15, 70, 55, .2, .7, 12});
   }
-  std::vector<double> out = render(voices, static_cast<uint32_t>(track));
+  std::vector<double> out = pRender(voices, static_cast<uint32_t>(track));
   out.resize(static_cast<size_t>(length * kSoundRate));  // exactly whole beats, to loop
   return out;
 }
@@ -279,47 +264,46 @@ constexpr int kMovieFrames = 24;
 constexpr int kMovieSoundRate = 11025;
 constexpr int kMovieSoundFrame = 1024;
 
-struct Rgb {
+struct MRgb {
   double r, g, b;
 };
 
-Rgb mix(const Rgb& a, const Rgb& b, double t) {
+MRgb pMix(const MRgb& a, const MRgb& b, double t) {
   t = std::clamp(t, 0.0, 1.0);
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
 // The colour of pixel (x, y) at time t (seconds) of each movie.
-using Painter = Rgb (*)(int x, int y, double t);
+using MPainter = MRgb (*)(int x, int y, double t);
 
-struct Movie {
+struct MMovie {
   const char* file;
-  Painter paint;
+  MPainter paint;
   double toneHz;  // the root of its soft chord
 };
 
 // A sunrise over mountains: the opening.
-Rgb paintOpening(int x, int y, double t) {
-  const Rgb sky = mix({20, 30, 90}, {230, 140, 60}, static_cast<double>(y) / kMovieH);
+MRgb pPaintOpening(int x, int y, double t) {
+  const MRgb sky = pMix({20, 30, 90}, {230, 140, 60}, static_cast<double>(y) / kMovieH);
   const double sunX = 160, sunY = 170 - 40 * t;
   const double d = std::sqrt((x - sunX) * (x - sunX) + (y - sunY) * (y - sunY));
-  Rgb c = d < 30 ? Rgb{255, 220, 120} : mix({255, 200, 100}, sky, (d - 30) / 40);
-  const double ridge = 180 + 20 * sine(x * 0.03) + 10 * sine(x * 0.11 + 1);
+  MRgb c = d < 30 ? MRgb{255, 220, 120} : pMix({255, 200, 100}, sky, (d - 30) / 40);
+  const double ridge = 180 + 20 * gSine(x * 0.03) + 10 * gSine(x * 0.11 + 1);
   if (y > ridge) c = {30, 25, 35};
   return c;
 }
 
 // Gold rings spreading from the centre: the ending.
-Rgb paintEnding(int x, int y, double t) {
+MRgb pPaintEnding(int x, int y, double t) {
   const double d = std::sqrt((x - 160.0) * (x - 160.0) + (y - 120.0) * (y - 120.0));
-  const double ring = 0.5 + 0.5 * sine(d * 0.12 - t * 4);
-  return mix({120, 80, 10}, {250, 210, 90}, ring);
+  const double ring = 0.5 + 0.5 * gSine(d * 0.12 - t * 4);
+  return pMix({120, 80, 10}, {250, 210, 90}, ring);
 }
 
 // A temple in flames.
-Rgb paintHonnouji(int x, int y, double t) {
-  const double flicker = 0.5 + 0.5 * sine(x * 0.09 + y * 0.05 - t * 14) * sine(x * 0.031 + t * 5);
-  Rgb c =
-      mix({60, 10, 0}, {255, 150, 20}, flicker * (1.0 - static_cast<double>(y) / kMovieH) * 1.6);
+MRgb pPaintHonnouji(int x, int y, double t) {
+  const double flicker = 0.5 + 0.5 * gSine(x * 0.09 + y * 0.05 - t * 14) * gSine(x * 0.031 + t * 5);
+  MRgb c = pMix({60, 10, 0}, {255, 150, 20}, flicker * (1.0 - static_cast<double>(y) / kMovieH) * 1.6);
   const bool roof = y > 120 && y < 140 && std::abs(x - 160) < 70 + (y - 120) * 2;
   const bool hall = y >= 140 && y < 210 && std::abs(x - 160) < 80;
   if (roof || hall) c = {20, 10, 10};
@@ -327,72 +311,70 @@ Rgb paintHonnouji(int x, int y, double t) {
 }
 
 // Smoke drifting over a grey field after the battle.
-Rgb paintAftermath(int x, int y, double t) {
-  const double drift = sine((x + t * 30) * 0.04) * sine((y - t * 10) * 0.06);
-  return mix({60, 65, 80}, {150, 150, 160}, 0.5 + 0.5 * drift);
+MRgb pPaintAftermath(int x, int y, double t) {
+  const double drift = gSine((x + t * 30) * 0.04) * gSine((y - t * 10) * 0.06);
+  return pMix({60, 65, 80}, {150, 150, 160}, 0.5 + 0.5 * drift);
 }
 
 // Three arrows crossing a green field.
-Rgb paintSanshi(int x, int y, double t) {
-  Rgb c = mix({40, 110, 50}, {120, 170, 90}, static_cast<double>(y) / kMovieH);
+MRgb pPaintSanshi(int x, int y, double t) {
+  MRgb c = pMix({40, 110, 50}, {120, 170, 90}, static_cast<double>(y) / kMovieH);
   for (int k = 0; k < 3; ++k) {
     const double ax = std::fmod(t * 150 + k * 50, kMovieW + 60) - 60;
     const int ay = 70 + k * 50;
     if (y >= ay - 2 && y <= ay + 2 && x >= ax && x <= ax + 60) c = {90, 60, 30};
-    if (std::abs(y - ay) <= 6 - (x - (ax + 60)) && x >= ax + 60 && x <= ax + 66)
-      c = {200, 200, 210};
+    if (std::abs(y - ay) <= 6 - (x - (ax + 60)) && x >= ax + 60 && x <= ax + 66) c = {200, 200, 210};
   }
   return c;
 }
 
-std::vector<Movie> movies() {
+std::vector<MMovie> pMovies() {
   return {
-      {"Honnouji.avi", paintHonnouji, 110}, {"HAfter2.avi", paintAftermath, 98},
-      {"Sanshi.avi", paintSanshi, 131},     {"Opening.avi", paintOpening, 147},
-      {"Ending.avi", paintEnding, 165},
+      {"Honnouji.avi", pPaintHonnouji, 110}, {"HAfter2.avi", pPaintAftermath, 98}, {"Sanshi.avi", pPaintSanshi, 131},
+      {"Opening.avi", pPaintOpening, 147},   {"Ending.avi", pPaintEnding, 165},
   };
 }
 
-struct OutputDeleter {
+struct MOutputDeleter {
   void operator()(AVFormatContext* c) const {
     if (c->pb) avio_closep(&c->pb);
     avformat_free_context(c);
   }
 };
-using OutputPtr = std::unique_ptr<AVFormatContext, OutputDeleter>;
+using MOutputPtr = std::unique_ptr<AVFormatContext, MOutputDeleter>;
 using host::ffmpeg::CodecPtr;
 using host::ffmpeg::FramePtr;
 using host::ffmpeg::PacketPtr;
 
-std::string avError(const char* what, int code) {
+std::string sAvError(const char* what, int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(code, text, sizeof text);
   return std::string(what) + ": " + text;
 }
 
 // One encoder with its stream in the file.
-struct Track {
+struct MTrack {
   CodecPtr codec;
   AVStream* stream = nullptr;
 };
 
-class MovieWriter {
+class MMovieWriter {
  public:
-  bool write(const fs::path& file, const Movie& movie, std::string& error);
+  bool bWrite(const fs::path& file, const MMovie& movie, std::string& error);
 
  private:
-  bool openVideo(std::string& error);
-  bool openAudio(std::string& error);
-  bool send(Track& track, const AVFrame* frame, std::string& error);
-  void fillPicture(AVFrame* frame, const Movie& movie, int index);
+  bool bOpenVideo(std::string& error);
+  bool bOpenAudio(std::string& error);
+  bool bSend(MTrack& track, const AVFrame* frame, std::string& error);
+  void vFillPicture(AVFrame* frame, const MMovie& movie, int index);
 
-  std::vector<Rgb> rgb_;  // the picture being drawn
-  OutputPtr output_;
-  Track video_, audio_;
+  std::vector<MRgb> rgb_;  // the picture being drawn
+  MOutputPtr output_;
+  MTrack video_, audio_;
   PacketPtr packet_;
 };
 
-bool MovieWriter::openVideo(std::string& error) {
+bool MMovieWriter::bOpenVideo(std::string& error) {
   const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
   if (!codec) {
     error = "no MPEG-4 encoder in this FFmpeg";
@@ -413,7 +395,7 @@ bool MovieWriter::openVideo(std::string& error) {
   if (output_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   int code = avcodec_open2(c, codec, nullptr);
   if (code < 0) {
-    error = avError("cannot start the MPEG-4 encoder", code);
+    error = sAvError("cannot start the MPEG-4 encoder", code);
     return false;
   }
   video_.stream = avformat_new_stream(output_.get(), nullptr);
@@ -425,7 +407,7 @@ bool MovieWriter::openVideo(std::string& error) {
   return true;
 }
 
-bool MovieWriter::openAudio(std::string& error) {
+bool MMovieWriter::bOpenAudio(std::string& error) {
   const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_PCM_U8);
   if (!codec) {
     error = "no PCM encoder in this FFmpeg";
@@ -440,7 +422,7 @@ bool MovieWriter::openAudio(std::string& error) {
   c->flags |= AV_CODEC_FLAG_BITEXACT;
   int code = avcodec_open2(c, codec, nullptr);
   if (code < 0) {
-    error = avError("cannot start the PCM encoder", code);
+    error = sAvError("cannot start the PCM encoder", code);
     return false;
   }
   audio_.stream = avformat_new_stream(output_.get(), nullptr);
@@ -452,10 +434,10 @@ bool MovieWriter::openAudio(std::string& error) {
   return true;
 }
 
-bool MovieWriter::send(Track& track, const AVFrame* frame, std::string& error) {
+bool MMovieWriter::bSend(MTrack& track, const AVFrame* frame, std::string& error) {
   int code = avcodec_send_frame(track.codec.get(), frame);
   if (code < 0) {
-    error = avError("cannot encode", code);
+    error = sAvError("cannot encode", code);
     return false;
   }
   while ((code = avcodec_receive_packet(track.codec.get(), packet_.get())) == 0) {
@@ -463,62 +445,62 @@ bool MovieWriter::send(Track& track, const AVFrame* frame, std::string& error) {
     packet_->stream_index = track.stream->index;
     code = av_interleaved_write_frame(output_.get(), packet_.get());
     if (code < 0) {
-      error = avError("cannot write", code);
+      error = sAvError("cannot write", code);
       return false;
     }
   }
   if (code != AVERROR(EAGAIN) && code != AVERROR_EOF) {
-    error = avError("cannot encode", code);
+    error = sAvError("cannot encode", code);
     return false;
   }
   return true;
 }
 
-void MovieWriter::fillPicture(AVFrame* frame, const Movie& movie, int index) {
+void MMovieWriter::vFillPicture(AVFrame* frame, const MMovie& movie, int index) {
   const double t = static_cast<double>(index) / kMovieFps;
   // Limited-range BT.601, each chroma sample the mean of its 2 x 2 block.
-  std::vector<Rgb>& rgb = rgb_;
+  std::vector<MRgb>& rgb = rgb_;
   rgb.resize(static_cast<size_t>(kMovieW) * kMovieH);
   for (int y = 0; y < kMovieH; ++y) {
     for (int x = 0; x < kMovieW; ++x) {
-      const Rgb c = movie.paint(x, y, t);
+      const MRgb c = movie.paint(x, y, t);
       rgb[static_cast<size_t>(y) * kMovieW + x] = c;
-      frame->data[0][y * frame->linesize[0] + x] = static_cast<uint8_t>(
-          std::clamp(16 + (65.7 * c.r + 129.1 * c.g + 25.1 * c.b) / 256, 0.0, 255.0));
+      frame->data[0][y * frame->linesize[0] + x] =
+          static_cast<uint8_t>(std::clamp(16 + (65.7 * c.r + 129.1 * c.g + 25.1 * c.b) / 256, 0.0, 255.0));
     }
   }
   for (int y = 0; y < kMovieH / 2; ++y) {
     for (int x = 0; x < kMovieW / 2; ++x) {
-      Rgb c{0, 0, 0};
+      MRgb c{0, 0, 0};
       for (int k = 0; k < 4; ++k) {
-        const Rgb& p = rgb[static_cast<size_t>(2 * y + k / 2) * kMovieW + 2 * x + k % 2];
+        const MRgb& p = rgb[static_cast<size_t>(2 * y + k / 2) * kMovieW + 2 * x + k % 2];
         c = {c.r + p.r / 4, c.g + p.g / 4, c.b + p.b / 4};
       }
-      frame->data[1][y * frame->linesize[1] + x] = static_cast<uint8_t>(
-          std::clamp(128 + (-37.9 * c.r - 74.5 * c.g + 112.4 * c.b) / 256, 0.0, 255.0));
-      frame->data[2][y * frame->linesize[2] + x] = static_cast<uint8_t>(
-          std::clamp(128 + (112.4 * c.r - 94.2 * c.g - 18.2 * c.b) / 256, 0.0, 255.0));
+      frame->data[1][y * frame->linesize[1] + x] =
+          static_cast<uint8_t>(std::clamp(128 + (-37.9 * c.r - 74.5 * c.g + 112.4 * c.b) / 256, 0.0, 255.0));
+      frame->data[2][y * frame->linesize[2] + x] =
+          static_cast<uint8_t>(std::clamp(128 + (112.4 * c.r - 94.2 * c.g - 18.2 * c.b) / 256, 0.0, 255.0));
     }
   }
 }
 
-bool MovieWriter::write(const fs::path& file, const Movie& movie, std::string& error) {
+bool MMovieWriter::bWrite(const fs::path& file, const MMovie& movie, std::string& error) {
   AVFormatContext* raw = nullptr;
   int code = avformat_alloc_output_context2(&raw, nullptr, "avi", file.c_str());
   if (code < 0 || !raw) {
-    error = avError("cannot make an AVI file", code);
+    error = sAvError("cannot make an AVI file", code);
     return false;
   }
   output_.reset(raw);
   output_->flags |= AVFMT_FLAG_BITEXACT;  // no library version in the file
   packet_.reset(av_packet_alloc());
-  if (!packet_ || !openVideo(error) || !openAudio(error)) return false;
+  if (!packet_ || !bOpenVideo(error) || !bOpenAudio(error)) return false;
   if ((code = avio_open(&output_->pb, file.c_str(), AVIO_FLAG_WRITE)) < 0) {
-    error = avError(("cannot create " + file.string()).c_str(), code);
+    error = sAvError(("cannot create " + file.string()).c_str(), code);
     return false;
   }
   if ((code = avformat_write_header(output_.get(), nullptr)) < 0) {
-    error = avError("cannot write the AVI header", code);
+    error = sAvError("cannot write the AVI header", code);
     return false;
   }
 
@@ -544,16 +526,14 @@ bool MovieWriter::write(const fs::path& file, const Movie& movie, std::string& e
       error = "cannot write into a picture";
       return false;
     }
-    fillPicture(picture.get(), movie, i);
+    vFillPicture(picture.get(), movie, i);
     picture->pts = i;
-    if (!send(video_, picture.get(), error)) return false;
+    if (!bSend(video_, picture.get(), error)) return false;
 
     // The sound up to the end of this picture's time, in frames of the same size.
     const int64_t until = static_cast<int64_t>(i + 1) * kMovieSoundRate / kMovieFps;
-    while (samplesDone + kMovieSoundFrame <= until ||
-           (i == kMovieFrames - 1 && samplesDone < totalSamples)) {
-      const int n =
-          static_cast<int>(std::min<int64_t>(kMovieSoundFrame, totalSamples - samplesDone));
+    while (samplesDone + kMovieSoundFrame <= until || (i == kMovieFrames - 1 && samplesDone < totalSamples)) {
+      const int n = static_cast<int>(std::min<int64_t>(kMovieSoundFrame, totalSamples - samplesDone));
       av_frame_unref(sound.get());
       sound->format = AV_SAMPLE_FMT_U8;
       sound->sample_rate = kMovieSoundRate;
@@ -565,23 +545,21 @@ bool MovieWriter::write(const fs::path& file, const Movie& movie, std::string& e
       }
       for (int k = 0; k < n; ++k) {
         const double t = static_cast<double>(samplesDone + k) / kMovieSoundRate;
-        const double swell =
-            sine(kPi * std::min(1.0, t / (static_cast<double>(totalSamples) / kMovieSoundRate)));
-        const double s =
-            swell *
-            (sine(2 * kPi * movie.toneHz * t) + 0.6 * sine(2 * kPi * movie.toneHz * 1.5 * t) +
-             0.4 * sine(2 * kPi * movie.toneHz * 2 * t)) /
-            2.0;
+        const double swell = gSine(kPi * std::min(1.0, t / (static_cast<double>(totalSamples) / kMovieSoundRate)));
+        const double s = swell *
+                         (gSine(2 * kPi * movie.toneHz * t) + 0.6 * gSine(2 * kPi * movie.toneHz * 1.5 * t) +
+                          0.4 * gSine(2 * kPi * movie.toneHz * 2 * t)) /
+                         2.0;
         sound->data[0][k] = static_cast<uint8_t>(std::clamp(128 + s * 90, 0.0, 255.0));
       }
       sound->pts = samplesDone;
       samplesDone += n;
-      if (!send(audio_, sound.get(), error)) return false;
+      if (!bSend(audio_, sound.get(), error)) return false;
     }
   }
-  if (!send(video_, nullptr, error) || !send(audio_, nullptr, error)) return false;
+  if (!bSend(video_, nullptr, error) || !bSend(audio_, nullptr, error)) return false;
   if ((code = av_write_trailer(output_.get())) < 0) {
-    error = avError("cannot finish the AVI file", code);
+    error = sAvError("cannot finish the AVI file", code);
     return false;
   }
   return true;
@@ -589,10 +567,9 @@ bool MovieWriter::write(const fs::path& file, const Movie& movie, std::string& e
 
 // --- Files ---------------------------------------------------------------------------------
 
-bool writeBytes(const fs::path& file, const std::vector<uint8_t>& bytes, std::string& error) {
+bool bWriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes, std::string& error) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) {
     error = "cannot write " + file.string();
@@ -601,7 +578,7 @@ bool writeBytes(const fs::path& file, const std::vector<uint8_t>& bytes, std::st
   return true;
 }
 
-std::string trackFileName(int track) {
+std::string sTrackFileName(int track) {
   char name[32];
   std::snprintf(name, sizeof name, "Track%02d.wav", track);
   return name;
@@ -609,13 +586,13 @@ std::string trackFileName(int track) {
 
 }  // namespace
 
-std::vector<std::string> avSampleFileNames() {
+std::vector<std::string> sAvSampleFileNames() {
   std::vector<std::string> names;
-  for (const Effect& e : soundEffects()) names.push_back(e.file);
+  for (const MEffect& e : pSoundEffects()) names.push_back(e.file);
   for (int track = kFirstTrack; track <= kLastTrack; ++track) {
-    names.push_back(std::string("Music/") + trackFileName(track));
+    names.push_back(std::string("Music/") + sTrackFileName(track));
   }
-  for (const Movie& m : movies()) names.push_back(std::string("Movie/") + m.file);
+  for (const MMovie& m : pMovies()) names.push_back(std::string("Movie/") + m.file);
   return names;
 }
 
@@ -633,23 +610,23 @@ bool bWriteAvSamples(const fs::path& folder, std::string& error) {
   jobs.push_back(std::async(std::launch::async, [folder] {
     std::string message;
     uint32_t seed = 1;
-    for (const Effect& effect : soundEffects()) {
-      if (!writeBytes(folder / effect.file, wavFile(render(effect.voices, seed++)), message)) break;
+    for (const MEffect& effect : pSoundEffects()) {
+      if (!bWriteBytes(folder / effect.file, pWavFile(pRender(effect.voices, seed++)), message)) break;
     }
     return message;
   }));
   for (int track = kFirstTrack; track <= kLastTrack; ++track) {
     jobs.push_back(std::async(std::launch::async, [folder, track] {
       std::string message;
-      writeBytes(folder / "Music" / trackFileName(track), wavFile(musicTrack(track)), message);
+      bWriteBytes(folder / "Music" / sTrackFileName(track), pWavFile(pMusicTrack(track)), message);
       return message;
     }));
   }
-  for (const Movie& movie : movies()) {
+  for (const MMovie& movie : pMovies()) {
     jobs.push_back(std::async(std::launch::async, [folder, movie] {
       std::string message;
-      MovieWriter writer;
-      if (!writer.write(folder / "Movie" / movie.file, movie, message)) {
+      MMovieWriter writer;
+      if (!writer.bWrite(folder / "Movie" / movie.file, movie, message)) {
         message = std::string(movie.file) + ": " + message;
       }
       return message;

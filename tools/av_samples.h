@@ -16,6 +16,6 @@ namespace zmtools {
 bool bWriteAvSamples(const std::filesystem::path& folder, std::string& error);
 
 // The files bWriteAvSamples writes, relative to the folder, with `/` between folders.
-std::vector<std::string> avSampleFileNames();
+std::vector<std::string> sAvSampleFileNames();
 
 }  // namespace zmtools

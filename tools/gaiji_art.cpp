@@ -10,13 +10,13 @@
 
 namespace zmtools {
 
-Bytes buildGaijiFile() {
+MBytes pBuildGaijiFile() {
   static constexpr std::array<std::string_view, 8> kVariants = {"髙", "﨑", "德", "隆", "邉", "齋", "濵", "栁"};
-  Bytes out;
+  MBytes out;
   out.reserve(8 * 32);
   for (size_t i = 0; i < kVariants.size(); ++i) {
     uint8_t glyph[32];
-    if (!bRenderGlyph(kVariants[i], glyph, EFace::Mincho)) {
+    if (!bRenderGlyph(kVariants[i], glyph, EFace::MINCHO)) {
       // A box with i + 1 bars, so that each stand-in still differs.
       for (int32_t row = 0; row < 16; ++row) {
         const bool edge = row == 1 || row == 14;

@@ -26,13 +26,11 @@ struct MCompileError {
 [[noreturn]] void vFail(std::string what) { throw MCompileError{std::move(what)}; }
 
 bool bIsDigit(char c) { return c >= '0' && c <= '9'; }
-bool bIsWordChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || bIsDigit(c) || c == '_';
-}
+bool bIsWordChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || bIsDigit(c) || c == '_'; }
 
 // The place after the first separator (a non-zero byte followed by 0x05 0x05) at or
 // after `from`, found the way the engine skips a branch: byte by byte.
-size_t iPastSeparator(const Bytes& b, size_t from) {
+size_t iPastSeparator(const MBytes& b, size_t from) {
   for (size_t i = from; i + 2 < b.size(); ++i) {
     if (b[i] != 0 && b[i + 1] == kReturn && b[i + 2] == kReturn) return i + 3;
   }
@@ -42,7 +40,7 @@ size_t iPastSeparator(const Bytes& b, size_t from) {
 // One message being compiled: the bytes so far and the open {if} or {select}.
 class MScriptWriter {
  public:
-  Bytes bytes;
+  MBytes bytes;
 
   // Every byte goes through here. A literal number in an expression goes on for as
   // long as digits follow, so a digit may not come straight after one.
@@ -134,8 +132,8 @@ class MExpressionParser {
   void vComparison() {
     vExpression();
     vSkipSpace();
-    static constexpr std::pair<std::string_view, uint8_t> kOps[] = {
-        {"==", '='}, {"!=", '!'}, {"<=", '{'}, {">=", '}'}, {"<", '<'}, {">", '>'}, {"=", '='}};
+    static constexpr std::pair<std::string_view, uint8_t> kOps[] = {{"==", '='}, {"!=", '!'}, {"<=", '{'}, {">=", '}'},
+                                                                    {"<", '<'},  {">", '>'},  {"=", '='}};
     for (const auto& [text, code] : kOps) {
       if (s.substr(i, text.size()) == text) {
         i += text.size();
@@ -207,8 +205,8 @@ class MExpressionParser {
   void vPersonProperty() {
     vExpect('.');
     if (bEat('#')) {
-      out.vEmit(iNumbered({1, 2, 3, 4, 5, 6, 7, 8, 9, kPersonHouse, kPersonCastle, kPersonStatus,
-                           kPersonFemale, kPersonMale, kPersonHouseNumber},
+      out.vEmit(iNumbered({1, 2, 3, 4, 5, 6, 7, 8, 9, kPersonHouse, kPersonCastle, kPersonStatus, kPersonFemale,
+                           kPersonMale, kPersonHouseNumber},
                           "person"));
       return;
     }
@@ -277,12 +275,11 @@ class MExpressionParser {
       return;
     }
     const std::string w = sWord();
-    static constexpr std::pair<std::string_view, uint8_t> kPairs[] = {
-        {"affinity", kAffinityOperand},
-        {"parentchild", kParentOrChildOperand},
-        {"siblings", kSiblingOperand},
-        {"related", kRelatedOperand},
-        {"spouse", kSpouseOperand}};
+    static constexpr std::pair<std::string_view, uint8_t> kPairs[] = {{"affinity", kAffinityOperand},
+                                                                      {"parentchild", kParentOrChildOperand},
+                                                                      {"siblings", kSiblingOperand},
+                                                                      {"related", kRelatedOperand},
+                                                                      {"spouse", kSpouseOperand}};
     if (int32_t slot = iSlot(w, 'p', kCommanderSlots); slot >= 0) {
       out.vEmit(kOperand);
       out.vEmit(static_cast<uint8_t>(kFirstCommanderOperand + slot));
@@ -444,17 +441,14 @@ void vMarker(std::string_view inner, MScriptWriter& w) {
   if (word == "hiragana" || word == "katakana" || word == "halfwidth") {
     bare();
     w.vEmit(kEscape);
-    w.vEmit(word == "hiragana"   ? kEscapeHiragana
-            : word == "katakana" ? kEscapeKatakana
-                                 : kEscapeHalfWidth);
+    w.vEmit(word == "hiragana" ? kEscapeHiragana : word == "katakana" ? kEscapeKatakana : kEscapeHalfWidth);
     return;
   }
   if (word == "colour") {
     const size_t k = rest.find_first_not_of(' ');
     const size_t end = rest.find_last_not_of(' ');
     const char digit = k == std::string_view::npos ? 0 : rest[k];
-    if (k == std::string_view::npos || end != k ||
-        !std::isxdigit(static_cast<unsigned char>(digit))) {
+    if (k == std::string_view::npos || end != k || !std::isxdigit(static_cast<unsigned char>(digit))) {
       vFail("{colour X} takes one hexadecimal digit");
     }
     w.vEmit(kEscape);
@@ -465,8 +459,7 @@ void vMarker(std::string_view inner, MScriptWriter& w) {
   // An expression to show. The engine recognises one by its first byte 0x02, which
   // a plain number does not have.
   MExpressionParser p(inner, w);
-  if (p.bNumberNext())
-    vFail("a shown expression may not begin with a number: {" + std::string(inner) + "}");
+  if (p.bNumberNext()) vFail("a shown expression may not begin with a number: {" + std::string(inner) + "}");
   p.vExpression();
   p.vEnd();
 }
@@ -489,8 +482,11 @@ void vCompile(std::string_view text, MScriptWriter& w) {
           break;
         case '\\':
         case '{':
-        case '}': run += e; break;
-        default: vFail(std::string("unknown escape '\\") + e + "'");
+        case '}':
+          run += e;
+          break;
+        default:
+          vFail(std::string("unknown escape '\\") + e + "'");
       }
       continue;
     }
@@ -516,8 +512,7 @@ void vCompile(std::string_view text, MScriptWriter& w) {
     for (size_t v = 1; v < w.alternatives.size(); ++v) {
       size_t at = w.alternatives[0];
       for (size_t k = 0; k < v; ++k) at = iPastSeparator(w.bytes, at);
-      const bool lands =
-          at == w.alternatives[v] || (at + 1 == w.alternatives[v] && w.bytes[at] == kReturn);
+      const bool lands = at == w.alternatives[v] || (at + 1 == w.alternatives[v] && w.bytes[at] == kReturn);
       if (!lands) {
         vFail("alternative " + std::to_string(v - 1) +
               " holds bytes the engine takes for its end (an {if}, a {return} or a "
@@ -535,7 +530,7 @@ std::string sTrimEnd(std::string_view s) {
 
 }  // namespace
 
-bool bCompileMessage(std::string_view utf8, Bytes& script, std::string& error) {
+bool bCompileMessage(std::string_view utf8, MBytes& script, std::string& error) {
   MScriptWriter w;
   try {
     vCompile(utf8, w);
@@ -547,8 +542,7 @@ bool bCompileMessage(std::string_view utf8, Bytes& script, std::string& error) {
   return true;
 }
 
-bool bParseCatalogue(std::string_view utf8, const std::string& source, MMessageCatalogue& into,
-                     std::string& error) {
+bool bParseCatalogue(std::string_view utf8, const std::string& source, MMessageCatalogue& into, std::string& error) {
   // Gather each message's text with its continuation lines first.
   struct MPending {
     uint16_t number;
@@ -575,8 +569,7 @@ bool bParseCatalogue(std::string_view utf8, const std::string& source, MMessageC
     }
     size_t k = 0;
     uint32_t n = 0;
-    while (k < line.size() && bIsDigit(line[k]) && n <= 0xFFFF)
-      n = n * 10 + static_cast<uint32_t>(line[k++] - '0');
+    while (k < line.size() && bIsDigit(line[k]) && n <= 0xFFFF) n = n * 10 + static_cast<uint32_t>(line[k++] - '0');
     if (k == 0 || k >= line.size() || line[k] != ':' || n > 0xFFFF) {
       error = where + ": expected 'number: text'";
       return false;
@@ -588,11 +581,10 @@ bool bParseCatalogue(std::string_view utf8, const std::string& source, MMessageC
   for (MPending& p : pending) {
     const std::string where = source + ":" + std::to_string(p.line);
     if (auto it = into.sources.find(p.number); it != into.sources.end()) {
-      error =
-          where + ": message " + std::to_string(p.number) + " is already given at " + it->second;
+      error = where + ": message " + std::to_string(p.number) + " is already given at " + it->second;
       return false;
     }
-    Bytes script;
+    MBytes script;
     std::string why;
     if (!bCompileMessage(p.text, script, why)) {
       error = where + ": message " + std::to_string(p.number) + ": " + why;
@@ -604,16 +596,15 @@ bool bParseCatalogue(std::string_view utf8, const std::string& source, MMessageC
   return true;
 }
 
-bool bReadCatalogueFolder(const std::filesystem::path& folder, MMessageCatalogue& into,
-                          std::string& error) {
+bool bReadCatalogueFolder(const std::filesystem::path& folder, MMessageCatalogue& into, std::string& error) {
   std::error_code code;
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder, code)) {
     // Catalogue files are named for their range ("18_houses.txt"); other text files
     // of the folder (the list of the numbers the program asks for) are not messages.
     const std::string name = entry.path().filename().string();
-    if (entry.is_regular_file() && entry.path().extension() == ".txt" && !name.empty() &&
-        name[0] >= '0' && name[0] <= '9')
+    if (entry.is_regular_file() && entry.path().extension() == ".txt" && !name.empty() && name[0] >= '0' &&
+        name[0] <= '9')
       files.push_back(entry.path());
   }
   if (code) {
@@ -634,20 +625,17 @@ bool bReadCatalogueFolder(const std::filesystem::path& folder, MMessageCatalogue
   return true;
 }
 
-bool bBuildMessageBlocks(const MMessageCatalogue& catalogue, std::vector<Bytes>& blocks,
-                         std::string& error) {
+bool bBuildMessageBlocks(const MMessageCatalogue& catalogue, std::vector<MBytes>& blocks, std::string& error) {
   blocks.clear();
-  const size_t blockCount =
-      catalogue.scripts.empty() ? 1 : catalogue.scripts.rbegin()->first / kMessagesPerBlock + 1u;
+  const size_t blockCount = catalogue.scripts.empty() ? 1 : catalogue.scripts.rbegin()->first / kMessagesPerBlock + 1u;
   for (size_t k = 0; k < blockCount; ++k) {
     const auto first = catalogue.scripts.lower_bound(static_cast<uint16_t>(k * kMessagesPerBlock));
-    const auto last =
-        k + 1 < blockCount
-            ? catalogue.scripts.lower_bound(static_cast<uint16_t>((k + 1) * kMessagesPerBlock))
-            : catalogue.scripts.end();
+    const auto last = k + 1 < blockCount
+                          ? catalogue.scripts.lower_bound(static_cast<uint16_t>((k + 1) * kMessagesPerBlock))
+                          : catalogue.scripts.end();
     size_t count = 0;
     for (auto it = first; it != last; ++it) count = it->first % kMessagesPerBlock + 1u;
-    Bytes block(2 + 2 * count, 0);
+    MBytes block(2 + 2 * count, 0);
     block[0] = static_cast<uint8_t>(count & 0xFF);
     block[1] = static_cast<uint8_t>(count >> 8);
     // Numbers without a message point at one shared empty script.
@@ -677,14 +665,14 @@ bool bBuildMessageBlocks(const MMessageCatalogue& catalogue, std::vector<Bytes>&
   return true;
 }
 
-bool bBuildMessageData(const MMessageCatalogue& catalogue, Bytes& file, std::string& error) {
-  std::vector<Bytes> blocks;
+bool bBuildMessageData(const MMessageCatalogue& catalogue, MBytes& file, std::string& error) {
+  std::vector<MBytes> blocks;
   if (!bBuildMessageBlocks(catalogue, blocks, error)) return false;
-  file = packCompressed(blocks);
+  file = pPackCompressed(blocks);
   return true;
 }
 
-std::filesystem::path messageCatalogueFolder() {
+std::filesystem::path sMessageCatalogueFolder() {
   const std::filesystem::path configured = ZM_MESSAGE_CATALOGUE_DIR;
   if (!configured.empty()) return configured;
   // Without the build's setting, the catalogue lies beside this source file.
@@ -693,8 +681,8 @@ std::filesystem::path messageCatalogueFolder() {
 
 bool bWriteMessageData(const std::filesystem::path& folder, std::string& error) {
   MMessageCatalogue catalogue;
-  if (!bReadCatalogueFolder(messageCatalogueFolder(), catalogue, error)) return false;
-  Bytes file;
+  if (!bReadCatalogueFolder(sMessageCatalogueFolder(), catalogue, error)) return false;
+  MBytes file;
   if (!bBuildMessageData(catalogue, file, error)) return false;
   return bWriteFile(folder / "MESSAGE.KDX", file, &error);
 }

@@ -55,30 +55,27 @@
 namespace zmtools {
 
 struct MMessageCatalogue {
-  std::map<uint16_t, Bytes> scripts;
+  std::map<uint16_t, MBytes> scripts;
   std::map<uint16_t, std::string> sources;  // "file:line" of each message, for errors
 };
 
 // Compiles the text of one message into its script bytes (ending with a return).
-bool bCompileMessage(std::string_view utf8, Bytes& script, std::string& error);
+bool bCompileMessage(std::string_view utf8, MBytes& script, std::string& error);
 
 // Adds the messages of one catalogue file's text; `source` names it in errors.
-bool bParseCatalogue(std::string_view utf8, const std::string& source, MMessageCatalogue& into,
-                     std::string& error);
+bool bParseCatalogue(std::string_view utf8, const std::string& source, MMessageCatalogue& into, std::string& error);
 // Reads every catalogue file of a folder (*.txt beginning with a digit), in name order.
-bool bReadCatalogueFolder(const std::filesystem::path& folder, MMessageCatalogue& into,
-                          std::string& error);
+bool bReadCatalogueFolder(const std::filesystem::path& folder, MMessageCatalogue& into, std::string& error);
 
 // The unpacked blocks: block k holds messages k * 1000 .. k * 1000 + 999, with a
 // count up to its highest message; numbers missing below it get an empty script.
 // Fails when a block outgrows its place in the game's work area.
-bool bBuildMessageBlocks(const MMessageCatalogue& catalogue, std::vector<Bytes>& blocks,
-                         std::string& error);
+bool bBuildMessageBlocks(const MMessageCatalogue& catalogue, std::vector<MBytes>& blocks, std::string& error);
 // The whole data file.
-bool bBuildMessageData(const MMessageCatalogue& catalogue, Bytes& file, std::string& error);
+bool bBuildMessageData(const MMessageCatalogue& catalogue, MBytes& file, std::string& error);
 
 // The folder of the catalogue that comes with the sources.
-std::filesystem::path messageCatalogueFolder();
+std::filesystem::path sMessageCatalogueFolder();
 
 // Compiles the catalogue of the sources and writes `folder`/MESSAGE.KDX.
 bool bWriteMessageData(const std::filesystem::path& folder, std::string& error);

@@ -14,11 +14,11 @@ namespace zmtools {
 
 namespace {
 
-void vPutLittle(Bytes& out, uint32_t value, int32_t bytes) {
+void vPutLittle(MBytes& out, uint32_t value, int32_t bytes) {
   for (int32_t i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-void vPutBig(Bytes& out, uint32_t value) {
+void vPutBig(MBytes& out, uint32_t value) {
   for (int32_t i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
@@ -30,30 +30,29 @@ void vCheck(bool ok, const char* what) {
 
 // --- Record and picture packs -----------------------------------------------------------
 
-Bytes packRecords(std::span<const Bytes> entries) {
+MBytes pPackRecords(std::span<const MBytes> entries) {
   vCheck(entries.size() <= 0xFFFF, "too many records");
-  Bytes out;
+  MBytes out;
   vPutLittle(out, static_cast<uint32_t>(entries.size()), 2);
   uint32_t offset = 0;
-  for (const Bytes& e : entries) {
+  for (const MBytes& e : entries) {
     vCheck(e.size() <= 0xFFFF, "record too large");
     vPutLittle(out, offset, 4);
     vPutLittle(out, static_cast<uint32_t>(e.size()), 2);
     offset += static_cast<uint32_t>(e.size());
   }
-  for (const Bytes& e : entries) out.insert(out.end(), e.begin(), e.end());
+  for (const MBytes& e : entries) out.insert(out.end(), e.begin(), e.end());
   return out;
 }
 
-Bytes packPictures(std::span<const MPicture> pictures) {
-  Bytes out;
+MBytes pPackPictures(std::span<const MPicture> pictures) {
+  MBytes out;
   vPutLittle(out, static_cast<uint32_t>(pictures.size()), 4);
   uint32_t offset = 0;
   for (const MPicture& p : pictures) {
     vCheck(p.pixels.size() == static_cast<size_t>(p.width) * static_cast<size_t>(p.height),
            "picture pixels do not match its size");
-    const uint32_t size = static_cast<uint32_t>(p.pixels.size()) +
-                          (p.tagged ? packformat::kPictureTagBytes : 0);
+    const uint32_t size = static_cast<uint32_t>(p.pixels.size()) + (p.tagged ? packformat::kPictureTagBytes : 0);
     vPutLittle(out, offset, 4);
     vPutLittle(out, size, 4);
     vPutLittle(out, static_cast<uint32_t>(p.width), 4);
@@ -98,7 +97,7 @@ void MBitWriter::vPutCode(uint64_t value) {
   vPutBits(value - base, k + 1);
 }
 
-Bytes MBitWriter::finish() {
+MBytes MBitWriter::pFinish() {
   if (pendingBits > 0) {
     out.push_back(static_cast<uint8_t>(pending << (8 - pendingBits)));
     pending = 0;
@@ -109,16 +108,17 @@ Bytes MBitWriter::finish() {
 
 // --- The compressor ------------------------------------------------------------------------
 
-MSymbolTable buildSymbolTable(std::span<const Bytes> entries) {
+MSymbolTable pBuildSymbolTable(std::span<const MBytes> entries) {
   std::array<uint64_t, 256> counts{};
-  for (const Bytes& e : entries) {
+  for (const MBytes& e : entries) {
     for (uint8_t b : e) ++counts[b];
   }
   std::array<int32_t, 256> order{};
   std::iota(order.begin(), order.end(), 0);
   // Ties keep byte order, so that the same entries always give the same table.
-  std::stable_sort(order.begin(), order.end(),
-                   [&](int32_t a, int32_t b) { return counts[static_cast<size_t>(a)] > counts[static_cast<size_t>(b)]; });
+  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+    return counts[static_cast<size_t>(a)] > counts[static_cast<size_t>(b)];
+  });
   MSymbolTable table;
   for (int32_t rank = 0; rank < 256; ++rank) {
     const auto byte = static_cast<uint8_t>(order[static_cast<size_t>(rank)]);
@@ -143,7 +143,7 @@ uint32_t iHash3(const uint8_t* p) {
 
 }  // namespace
 
-Bytes compressEntry(std::span<const uint8_t> data, const MSymbolTable& table) {
+MBytes pCompressEntry(std::span<const uint8_t> data, const MSymbolTable& table) {
   const int32_t n = static_cast<int32_t>(data.size());
   // Bits of the literals up to each position, to price a back-reference against them.
   std::vector<int64_t> literalBits(static_cast<size_t>(n) + 1, 0);
@@ -173,15 +173,15 @@ Bytes compressEntry(std::span<const uint8_t> data, const MSymbolTable& table) {
         const int32_t distance = i - candidate;
         if (distance > kWindow) break;
         int32_t length = 0;
-        while (length < limit && data[static_cast<size_t>(candidate + length)] ==
-                                     data[static_cast<size_t>(i + length)]) {
+        while (length < limit &&
+               data[static_cast<size_t>(candidate + length)] == data[static_cast<size_t>(i + length)]) {
           ++length;
         }
         if (length >= kMinMatch) {
-          const int64_t cost = iCodeBits(256 + static_cast<uint64_t>(distance)) +
-                               iCodeBits(static_cast<uint64_t>(length - kMinMatch));
-          const int64_t gain = literalBits[static_cast<size_t>(i + length)] -
-                               literalBits[static_cast<size_t>(i)] - cost;
+          const int64_t cost =
+              iCodeBits(256 + static_cast<uint64_t>(distance)) + iCodeBits(static_cast<uint64_t>(length - kMinMatch));
+          const int64_t gain =
+              literalBits[static_cast<size_t>(i + length)] - literalBits[static_cast<size_t>(i)] - cost;
           if (gain > bestGain) {
             bestGain = gain;
             bestLength = length;
@@ -202,24 +202,23 @@ Bytes compressEntry(std::span<const uint8_t> data, const MSymbolTable& table) {
       ++i;
     }
   }
-  return bits.finish();
+  return bits.pFinish();
 }
 
-Bytes packCompressed(std::span<const Bytes> entries) {
+MBytes pPackCompressed(std::span<const MBytes> entries) {
   using namespace packformat;
   vCheck(!entries.empty(), "a compressed pack needs an entry");
-  const MSymbolTable table = buildSymbolTable(entries);
-  std::vector<Bytes> packed;
+  const MSymbolTable table = pBuildSymbolTable(entries);
+  std::vector<MBytes> packed;
   packed.reserve(entries.size());
-  for (const Bytes& e : entries) packed.push_back(compressEntry(e, table));
+  for (const MBytes& e : entries) packed.push_back(pCompressEntry(e, table));
 
   // Identification (not read by the game), then the symbol table.
-  Bytes out(kCompressedIndexOffset, 0);
+  MBytes out(kCompressedIndexOffset, 0);
   const char id[] = "ZANMARU PACK";
   std::memcpy(out.data(), id, sizeof id);
   std::memcpy(out.data() + kCompressedTableOffset, table.symbol, sizeof table.symbol);
-  const uint64_t dataStart =
-      kCompressedCountBase + uint64_t{kCompressedIndexEntry} * entries.size();
+  const uint64_t dataStart = kCompressedCountBase + uint64_t{kCompressedIndexEntry} * entries.size();
   uint64_t offset = dataStart;
   for (size_t k = 0; k < entries.size(); ++k) {
     vCheck(offset <= 0x7FFFFFFF && entries[k].size() <= 0x7FFFFFFF, "pack too large");
@@ -229,12 +228,11 @@ Bytes packCompressed(std::span<const Bytes> entries) {
     offset += packed[k].size();
   }
   vPutBig(out, 0);  // the unread word that closes the index
-  for (const Bytes& p : packed) out.insert(out.end(), p.begin(), p.end());
+  for (const MBytes& p : packed) out.insert(out.end(), p.begin(), p.end());
   return out;
 }
 
-bool bWriteFile(const std::filesystem::path& file, std::span<const uint8_t> bytes,
-                std::string* error) {
+bool bWriteFile(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string* error) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!out) {

@@ -1,4 +1,4 @@
-// The drawers of the picture packs, one per kind of picture; buildPictureNumber
+// The drawers of the picture packs, one per kind of picture; pBuildPictureNumber
 // (sample_art.h) picks among them by picture number.
 #pragma once
 
@@ -9,17 +9,17 @@
 
 namespace zmtools {
 
-MPicture portraitPicture(int32_t n);    // 64 x 80
-MPicture crestPicture(int32_t n);       // 23 x 16
-MPicture treasurePicture(int32_t kind); // 64 x 64
+MPicture pPortraitPicture(int32_t n);     // 64 x 80
+MPicture pCrestPicture(int32_t n);        // 23 x 16
+MPicture pTreasurePicture(int32_t kind);  // 64 x 64
 
-MPicture fieldBattlePicture(int32_t number);  // HEXMAP and HEXMARK
-MPicture troopSprite(int32_t number);         // HEXUNIT
-MPicture overviewPicture(int32_t number);     // MSMAP
-MPicture siegePicture(int32_t number);        // ATKMAP and ATKGRP
-MPicture scenePicture(int32_t number);        // GaikouCG, Logo and EvtStill
+MPicture pFieldBattlePicture(int32_t number);  // HEXMAP and HEXMARK
+MPicture pTroopSprite(int32_t number);         // HEXUNIT
+MPicture pOverviewPicture(int32_t number);     // MSMAP
+MPicture pSiegePicture(int32_t number);        // ATKMAP and ATKGRP
+MPicture pScenePicture(int32_t number);        // GaikouCG, Logo and EvtStill
 
 // A numbered stand-in for pictures no screen of the game draws.
-MPicture numberedPicture(int32_t number, int32_t w, int32_t h);
+MPicture pNumberedPicture(int32_t number, int32_t w, int32_t h);
 
 }  // namespace zmtools

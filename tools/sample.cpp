@@ -23,14 +23,14 @@ namespace {
 // One file of the installation and how to build it.
 struct MSampleFile {
   std::string name;
-  std::function<Bytes()> build;
+  std::function<MBytes()> build;
 };
 
 std::string sBareName(const char* gameName) { return pStripDrivePrefix(gameName); }
 
 // The map tiles serve both their pack and the drawing of the main map picture.
-const std::vector<MPicture>& sampleMapTiles() {
-  static const std::vector<MPicture> tiles = buildMapTilePictures();
+const std::vector<MPicture>& pSampleMapTiles() {
+  static const std::vector<MPicture> tiles = pBuildMapTilePictures();
   return tiles;
 }
 
@@ -40,26 +40,26 @@ std::string sScenarioName(int32_t scenario) {
   return name;
 }
 
-std::vector<MSampleFile> sampleFiles() {
+std::vector<MSampleFile> pSampleFiles() {
   std::vector<MSampleFile> files;
-  files.push_back({sBareName(kPaletteFile), [] { return buildPalettePack(); }});
-  files.push_back({"WINFRAME.KDX", [] { return packPictures(buildWinFramePictures()); }});
-  files.push_back({"MAPGRP01.KDX", [] { return packPictures(sampleMapTiles()); }});
-  files.push_back({"MAPDATA.KDX", [] { return buildMapData(sampleMap()); }});
-  files.push_back({"Mainmap.kdx", [] { return buildMainMapPicture(sampleMap(), sampleMapTiles()); }});
+  files.push_back({sBareName(kPaletteFile), [] { return pBuildPalettePack(); }});
+  files.push_back({"WINFRAME.KDX", [] { return pPackPictures(pBuildWinFramePictures()); }});
+  files.push_back({"MAPGRP01.KDX", [] { return pPackPictures(pSampleMapTiles()); }});
+  files.push_back({"MAPDATA.KDX", [] { return pBuildMapData(pSampleMap()); }});
+  files.push_back({"Mainmap.kdx", [] { return pBuildMainMapPicture(pSampleMap(), pSampleMapTiles()); }});
   for (const MPicturePackInfo& pack : kPicturePacks) {
-    files.push_back({sBareName(pack.file),
-                     [pack] { return packPictures(buildPicturePack(pack.first, pack.count)); }});
+    files.push_back(
+        {sBareName(pack.file), [pack] { return pPackPictures(pBuildPicturePack(pack.first, pack.count)); }});
   }
-  files.push_back({"GAIJI.KDX", [] { return buildGaijiFile(); }});
+  files.push_back({"GAIJI.KDX", [] { return pBuildGaijiFile(); }});
   return files;
 }
 
 }  // namespace
 
-std::vector<std::string> sampleFileNames() {
+std::vector<std::string> sSampleFileNames() {
   std::vector<std::string> names;
-  for (const MSampleFile& f : sampleFiles()) names.push_back(f.name);
+  for (const MSampleFile& f : pSampleFiles()) names.push_back(f.name);
   for (int32_t s = 0; s < kSampleScenarioCount; ++s) names.push_back(sScenarioName(s));
   names.push_back("MESSAGE.KDX");
   return names;
@@ -74,13 +74,13 @@ bool bWriteSampleInstallation(const std::filesystem::path& folder, std::string& 
   }
   // The files do not depend on each other; building them side by side keeps the
   // generator quick enough to run on every clean build.
-  const std::vector<MSampleFile> files = sampleFiles();
-  std::vector<std::future<Bytes>> built;
+  const std::vector<MSampleFile> files = pSampleFiles();
+  std::vector<std::future<MBytes>> built;
   built.reserve(files.size());
   for (const MSampleFile& f : files) built.push_back(std::async(std::launch::async, f.build));
   bool ok = true;
   for (size_t i = 0; i < files.size(); ++i) {
-    const Bytes bytes = built[i].get();
+    const MBytes bytes = built[i].get();
     std::string message;
     if (ok && !bWriteFile(folder / files[i].name, bytes, &message)) {
       error = message;
@@ -88,7 +88,7 @@ bool bWriteSampleInstallation(const std::filesystem::path& folder, std::string& 
     }
   }
   // The scenarios are built in the game's own tables, one after the other.
-  if (ok && !bWriteSampleScenarios(folder, sampleMap(), error)) ok = false;
+  if (ok && !bWriteSampleScenarios(folder, pSampleMap(), error)) ok = false;
   // The message data is compiled from the catalogue of the sources.
   if (ok && !bWriteMessageData(folder, error)) ok = false;
   // The sound effects, the disc's music tracks and the movies.

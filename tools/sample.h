@@ -14,6 +14,6 @@ namespace zmtools {
 bool bWriteSampleInstallation(const std::filesystem::path& folder, std::string& error);
 
 // The names of the files bWriteSampleInstallation writes, as the game spells them.
-std::vector<std::string> sampleFileNames();
+std::vector<std::string> sSampleFileNames();
 
 }  // namespace zmtools

@@ -14,17 +14,17 @@ constexpr int32_t kWinFrameEntries = 412;
 constexpr int32_t kMapTileEntries = 641;
 
 // WINFRAME.KDX: frame pieces, title plates, buttons, labels, gauges, markers.
-std::vector<MPicture> buildWinFramePictures();
+std::vector<MPicture> pBuildWinFramePictures();
 // MAPGRP01.KDX: feature marks, castles, tints, unit figures, banners.
-std::vector<MPicture> buildMapTilePictures();
+std::vector<MPicture> pBuildMapTilePictures();
 // The entries of the picture pack that holds picture numbers first .. first +
 // count - 1 (one of the twelve packs of the numbering), in entry order.
-std::vector<MPicture> buildPicturePack(int32_t firstNumber, int32_t count);
-// One picture by its number 0..2656 (what buildPicturePack puts at its place).
-MPicture buildPictureNumber(int32_t number);
+std::vector<MPicture> pBuildPicturePack(int32_t firstNumber, int32_t count);
+// One picture by its number 0..2656 (what pBuildPicturePack puts at its place).
+MPicture pBuildPictureNumber(int32_t number);
 
 // GAIJI.KDX: eight 16 x 16 one-bit glyphs, 32 bytes each.
-Bytes buildGaijiFile();
+MBytes pBuildGaijiFile();
 
 // Which portraits show women (the spare princess records take 716..731).
 bool bPortraitIsFemale(int32_t portrait);

@@ -32,11 +32,11 @@ uint32_t iHash(int32_t a, int32_t b, uint32_t salt) {
   return h;
 }
 
-double fHash(int32_t a, int32_t b, uint32_t salt) { return (iHash(a, b, salt) & 0xFFFFFF) / 16777216.0; }
+double dHash(int32_t a, int32_t b, uint32_t salt) { return (iHash(a, b, salt) & 0xFFFFFF) / 16777216.0; }
 
 // Smooth value noise over the (u, y) plane, 0..1, with features about `scale` steps
 // across.
-double fNoise(double u, double y, double scale, uint32_t salt) {
+double dNoise(double u, double y, double scale, uint32_t salt) {
   const double fu = u / scale;
   const double fy = y / scale;
   const int32_t iu = static_cast<int32_t>(std::floor(fu));
@@ -45,22 +45,24 @@ double fNoise(double u, double y, double scale, uint32_t salt) {
   double ty = fy - iy;
   tu = tu * tu * (3 - 2 * tu);
   ty = ty * ty * (3 - 2 * ty);
-  const double a = fHash(iu, iy, salt);
-  const double b = fHash(iu + 1, iy, salt);
-  const double c = fHash(iu, iy + 1, salt);
-  const double d = fHash(iu + 1, iy + 1, salt);
+  const double a = dHash(iu, iy, salt);
+  const double b = dHash(iu + 1, iy, salt);
+  const double c = dHash(iu, iy + 1, salt);
+  const double d = dHash(iu + 1, iy + 1, salt);
   return (a + (b - a) * tu) * (1 - ty) + (c + (d - c) * tu) * ty;
 }
 
-double fFractal(double u, double y, double scale, uint32_t salt) {
-  return 0.6 * fNoise(u, y, scale, salt) + 0.3 * fNoise(u, y, scale / 2.5, salt + 1) +
-         0.1 * fNoise(u, y, scale / 6, salt + 2);
+double dFractal(double u, double y, double scale, uint32_t salt) {
+  return 0.6 * dNoise(u, y, scale, salt) + 0.3 * dNoise(u, y, scale / 2.5, salt + 1) +
+         0.1 * dNoise(u, y, scale / 6, salt + 2);
 }
 
 size_t iAt(int32_t x, int32_t y) { return static_cast<size_t>(iCellIndex(x, y)); }
 size_t iAt(MPoint p) { return iAt(p.x, p.y); }
 
-bool bIsWater(int32_t t) { return t == TERRAIN_SEA || t == TERRAIN_LAKE || (t >= TERRAIN_BAY_FIRST && t <= TERRAIN_BAY_LAST); }
+bool bIsWater(int32_t t) {
+  return t == TERRAIN_SEA || t == TERRAIN_LAKE || (t >= TERRAIN_BAY_FIRST && t <= TERRAIN_BAY_LAST);
+}
 bool bIsSeaOrBay(int32_t t) { return t == TERRAIN_SEA || (t >= TERRAIN_BAY_FIRST && t <= TERRAIN_BAY_LAST); }
 bool bIsRiverFeature(int32_t f) { return f >= 15 && f <= 70; }
 
@@ -94,7 +96,7 @@ bool bNeighbours(int32_t a, int32_t b) {
 }
 
 // Hops between every two castles over the table, taken both ways round.
-std::array<std::array<int32_t, kSampleCastles>, kSampleCastles> castleHops() {
+std::array<std::array<int32_t, kSampleCastles>, kSampleCastles> pCastleHops() {
   std::array<std::array<int32_t, kSampleCastles>, kSampleCastles> hops{};
   for (int32_t from = 0; from < kSampleCastles; ++from) {
     std::array<int32_t, kSampleCastles>& d = hops[static_cast<size_t>(from)];
@@ -153,8 +155,8 @@ void vTurnToMainAxis(MLayout& l) {
 // the hops of the neighbour table (stress majorisation from a first spread along
 // the table), stretched over the map with the capital city's castle beside the
 // palace, then eased apart where two castles that are not neighbours came close.
-MLayout layOutCastles() {
-  const auto hops = castleHops();
+MLayout pLayOutCastles() {
+  const auto hops = pCastleHops();
   MLayout l{};
   // First spread: along the hops from castle 1 and from castle 64.
   for (int32_t c = 0; c < kSampleCastles; ++c) {
@@ -273,13 +275,13 @@ class MMapBuilder {
   }
 
  private:
-  int8_t& terrain(int32_t x, int32_t y) { return map.terrain[iAt(x, y)]; }
-  int16_t& feature(int32_t x, int32_t y) { return map.feature[iAt(x, y)]; }
+  int8_t& iTerrain(int32_t x, int32_t y) { return map.terrain[iAt(x, y)]; }
+  int16_t& iFeature(int32_t x, int32_t y) { return map.feature[iAt(x, y)]; }
 
   bool bFixedCell(int32_t x, int32_t y) const { return fixed[iAt(x, y)]; }
 
   void vPlaceCastles() {
-    const MLayout l = layOutCastles();
+    const MLayout l = pLayOutCastles();
     for (int32_t c = 0; c < kSampleCastles; ++c) {
       const int32_t y = std::clamp(static_cast<int32_t>(std::lround(l.y[c])), 2, kMapHeight - 3);
       const int32_t x = std::clamp(static_cast<int32_t>(std::lround((l.u[c] - (y & 1)) / 2)), 2, kMapWidth - 3);
@@ -349,7 +351,7 @@ class MMapBuilder {
     return true;
   }
 
-  double fLandPotential(int32_t x, int32_t y) const {
+  double dLandPotential(int32_t x, int32_t y) const {
     const double u = iU(x, y);
     double best = 0;
     for (const MPoint& c : map.castleCell) {
@@ -364,12 +366,12 @@ class MMapBuilder {
   void vShapeLand() {
     for (int32_t x = 0; x < kMapWidth; ++x) {
       for (int32_t y = 0; y < kMapHeight; ++y) {
-        const double n = fFractal(iU(x, y), y, 14, 1) - 0.5;
+        const double n = dFractal(iU(x, y), y, 14, 1) - 0.5;
         // A margin of open sea along the map's edges.
         const int32_t edge = std::min({iU(x, y), 2 * kMapWidth - 1 - iU(x, y), 2 * y, 2 * (kMapHeight - 1 - y)});
         const double fade = edge < 16 ? (16 - edge) * 0.06 : 0;
-        const bool land = fLandPotential(x, y) + 0.6 * n - fade > 0.3;
-        terrain(x, y) = land ? TERRAIN_PLAIN : TERRAIN_SEA;
+        const bool land = dLandPotential(x, y) + 0.6 * n - fade > 0.3;
+        iTerrain(x, y) = land ? TERRAIN_PLAIN : TERRAIN_SEA;
       }
     }
     // Land under every castle and its first ring, under the mine sites, and beside
@@ -413,7 +415,7 @@ class MMapBuilder {
   bool bHasLandNeighbour(MPoint p) {
     for (int32_t dir = 0; dir < 4; ++dir) {
       MPoint q = p;
-      if (bStepCell(q, dir) && !bIsWater(terrain(q.x, q.y))) return true;
+      if (bStepCell(q, dir) && !bIsWater(iTerrain(q.x, q.y))) return true;
     }
     return false;
   }
@@ -428,7 +430,7 @@ class MMapBuilder {
   }
 
   void vFillDisc(MPoint centre, int32_t radius, int8_t t) {
-    vForDisc(centre, radius, [&](int32_t x, int32_t y) { terrain(x, y) = t; });
+    vForDisc(centre, radius, [&](int32_t x, int32_t y) { iTerrain(x, y) = t; });
   }
 
   // Steps to the nearest water, by a walk over the four neighbours.
@@ -437,7 +439,7 @@ class MMapBuilder {
     std::queue<MPoint> open;
     for (int32_t x = 0; x < kMapWidth; ++x) {
       for (int32_t y = 0; y < kMapHeight; ++y) {
-        if (bIsWater(terrain(x, y))) {
+        if (bIsWater(iTerrain(x, y))) {
           coast[iAt(x, y)] = 0;
           open.push(MPoint(x, y));
         }
@@ -459,9 +461,9 @@ class MMapBuilder {
     vMeasureCoast();
     for (int32_t x = 0; x < kMapWidth; ++x) {
       for (int32_t y = 0; y < kMapHeight; ++y) {
-        if (bIsWater(terrain(x, y))) continue;
+        if (bIsWater(iTerrain(x, y))) continue;
         const int32_t cd = coast[iAt(x, y)];
-        const double h = fFractal(iU(x, y), y, 12, 20) + 0.025 * std::min(cd, 8);
+        const double h = dFractal(iU(x, y), y, 12, 20) + 0.025 * std::min(cd, 8);
         int8_t t = TERRAIN_PLAIN;
         if (h > 0.73 && cd >= 3) {
           t = TERRAIN_MOUNTAINS;
@@ -469,33 +471,33 @@ class MMapBuilder {
           t = TERRAIN_HILLS;
         } else if (h < 0.32 && cd <= 3) {
           t = TERRAIN_MARSH;
-        } else if (cd == 1 && fHash(x, y, 21) < 0.35) {
+        } else if (cd == 1 && dHash(x, y, 21) < 0.35) {
           t = TERRAIN_BEACH;
-        } else if (h < 0.6 && fNoise(iU(x, y), y, 9, 22) > 0.82) {
+        } else if (h < 0.6 && dNoise(iU(x, y), y, 9, 22) > 0.82) {
           t = TERRAIN_HORSE_GROUND;
         }
-        terrain(x, y) = t;
+        iTerrain(x, y) = t;
       }
     }
     // A few lakes deep inland.
     for (int32_t x = 2; x < kMapWidth - 2; ++x) {
       for (int32_t y = 2; y < kMapHeight - 2; ++y) {
-        if (coast[iAt(x, y)] >= 6 && fHash(x, y, 23) < 0.004 && !bNearCastle(MPoint(x, y), 4)) {
-          vForDisc(MPoint(x, y), 1, [&](int32_t a, int32_t b) { terrain(a, b) = TERRAIN_LAKE; });
+        if (coast[iAt(x, y)] >= 6 && dHash(x, y, 23) < 0.004 && !bNearCastle(MPoint(x, y), 4)) {
+          vForDisc(MPoint(x, y), 1, [&](int32_t a, int32_t b) { iTerrain(a, b) = TERRAIN_LAKE; });
         }
       }
     }
     // Open ground around the castles.
     for (const MPoint& c : map.castleCell) {
       vForDisc(c, 2, [&](int32_t x, int32_t y) {
-        if (terrain(x, y) == TERRAIN_MOUNTAINS || bIsWater(terrain(x, y))) terrain(x, y) = TERRAIN_PLAIN;
+        if (iTerrain(x, y) == TERRAIN_MOUNTAINS || bIsWater(iTerrain(x, y))) iTerrain(x, y) = TERRAIN_PLAIN;
       });
     }
     // Coastal waters: part of the sea along the shore is bay.
     for (int32_t x = 0; x < kMapWidth; ++x) {
       for (int32_t y = 0; y < kMapHeight; ++y) {
-        if (terrain(x, y) == TERRAIN_SEA && bHasLandNeighbour(MPoint(x, y)) && fNoise(iU(x, y), y, 6, 24) > 0.55) {
-          terrain(x, y) = static_cast<int8_t>(TERRAIN_BAY_FIRST + iHash(x, y, 25) % 8);
+        if (iTerrain(x, y) == TERRAIN_SEA && bHasLandNeighbour(MPoint(x, y)) && dNoise(iU(x, y), y, 6, 24) > 0.55) {
+          iTerrain(x, y) = static_cast<int8_t>(TERRAIN_BAY_FIRST + iHash(x, y, 25) % 8);
         }
       }
     }
@@ -512,22 +514,22 @@ class MMapBuilder {
   void vPlaceFixedSites() {
     fixed.assign(kMapCells, false);
     for (const MPoint& c : map.castleCell) {
-      terrain(c.x, c.y) = TERRAIN_MAIN_CASTLE;
+      iTerrain(c.x, c.y) = TERRAIN_MAIN_CASTLE;
       fixed[iAt(c)] = true;
     }
     for (int32_t i = 0; i < kGoldMineSiteCount; ++i) {
       const MPoint p = ptGoldMineSite(i);
-      if (terrain(p.x, p.y) != TERRAIN_MOUNTAINS) terrain(p.x, p.y) = TERRAIN_HILLS;
-      feature(p.x, p.y) = static_cast<int16_t>(FEATURE_GOLD_1 + iHash(p.x, p.y, 30) % 3);
+      if (iTerrain(p.x, p.y) != TERRAIN_MOUNTAINS) iTerrain(p.x, p.y) = TERRAIN_HILLS;
+      iFeature(p.x, p.y) = static_cast<int16_t>(FEATURE_GOLD_1 + iHash(p.x, p.y, 30) % 3);
       fixed[iAt(p)] = true;
     }
     for (int32_t i = 0; i < kPortSiteCount; ++i) {
       const MPoint p = ptPortSite(i);
-      terrain(p.x, p.y) = static_cast<int8_t>(TERRAIN_BAY_FIRST + iHash(p.x, p.y, 31) % 8);
-      feature(p.x, p.y) = FEATURE_PORT;
+      iTerrain(p.x, p.y) = static_cast<int8_t>(TERRAIN_BAY_FIRST + iHash(p.x, p.y, 31) % 8);
+      iFeature(p.x, p.y) = FEATURE_PORT;
       fixed[iAt(p)] = true;
     }
-    terrain(kPalaceX, kPalaceY) = TERRAIN_PALACE;
+    iTerrain(kPalaceX, kPalaceY) = TERRAIN_PALACE;
     fixed[iAt(ptPalaceCell())] = true;
     vMeasureCoast();
   }
@@ -537,8 +539,8 @@ class MMapBuilder {
     std::vector<MPoint> sources;
     for (int32_t x = 0; x < kMapWidth; ++x) {
       for (int32_t y = 0; y < kMapHeight; ++y) {
-        const int32_t t = terrain(x, y);
-        if ((t == TERRAIN_MOUNTAINS || t == TERRAIN_HILLS) && coast[iAt(x, y)] >= 4 && fHash(x, y, 40) < 0.05) {
+        const int32_t t = iTerrain(x, y);
+        if ((t == TERRAIN_MOUNTAINS || t == TERRAIN_HILLS) && coast[iAt(x, y)] >= 4 && dHash(x, y, 40) < 0.05) {
           sources.push_back(MPoint(x, y));
         }
       }
@@ -559,33 +561,33 @@ class MMapBuilder {
           }
         }
         if (next < 0 || nextCoast >= coast[iAt(p)]) break;
-        if (!bFixedCell(p.x, p.y) && terrain(p.x, p.y) != TERRAIN_MOUNTAINS) {
+        if (!bFixedCell(p.x, p.y) && iTerrain(p.x, p.y) != TERRAIN_MOUNTAINS) {
           const int32_t shape = (from < 0 ? next : from * 4 + next) % 10;
-          const bool shallow = fHash(p.x, p.y, 42) < 0.15;
-          feature(p.x, p.y) = static_cast<int16_t>((shallow ? 45 : 35) + shape);
+          const bool shallow = dHash(p.x, p.y, 42) < 0.15;
+          iFeature(p.x, p.y) = static_cast<int16_t>((shallow ? 45 : 35) + shape);
         }
         MPoint q = p;
         bStepCell(q, next);
         from = next;
-        if (bIsWater(terrain(q.x, q.y))) {
-          if (bIsSeaOrBay(terrain(q.x, q.y)) && !bFixedCell(q.x, q.y)) terrain(q.x, q.y) = TERRAIN_ESTUARY;
+        if (bIsWater(iTerrain(q.x, q.y))) {
+          if (bIsSeaOrBay(iTerrain(q.x, q.y)) && !bFixedCell(q.x, q.y)) iTerrain(q.x, q.y) = TERRAIN_ESTUARY;
           break;
         }
-        if (bFixedCell(q.x, q.y) || bIsRiverFeature(feature(q.x, q.y))) break;
+        if (bFixedCell(q.x, q.y) || bIsRiverFeature(iFeature(q.x, q.y))) break;
         p = q;
       }
     }
   }
 
   int32_t iRoadCost(int32_t x, int32_t y) {
-    const int32_t t = terrain(x, y);
+    const int32_t t = iTerrain(x, y);
     if (bIsWater(t) || t == TERRAIN_ESTUARY) return -1;
     int32_t cost = 2;
     if (t == TERRAIN_HILLS) cost = 4;
     if (t == TERRAIN_MARSH) cost = 5;
     if (t == TERRAIN_MOUNTAINS) cost = 9;
     if (t >= TERRAIN_ROAD_FIRST && t <= TERRAIN_BRIDGE_LAST) cost = 1;
-    if (bIsRiverFeature(feature(x, y))) cost += 4;
+    if (bIsRiverFeature(iFeature(x, y))) cost += 4;
     return cost;
   }
 
@@ -602,8 +604,8 @@ class MMapBuilder {
         const MPoint to = map.castleCell[static_cast<size_t>(b)];
         std::fill(best.begin(), best.end(), 1 << 30);
         std::fill(came.begin(), came.end(), -1);
-        using Entry = std::pair<int32_t, int32_t>;
-        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+        using MEntry = std::pair<int32_t, int32_t>;
+        std::priority_queue<MEntry, std::vector<MEntry>, std::greater<MEntry>> open;
         best[iAt(from)] = 0;
         open.push({0, iCellIndex(from)});
         const int32_t goal = iCellIndex(to);
@@ -628,13 +630,14 @@ class MMapBuilder {
           }
         }
         if (came[static_cast<size_t>(goal)] < 0) continue;
-        for (int32_t i = came[static_cast<size_t>(goal)]; i >= 0 && i != iCellIndex(from); i = came[static_cast<size_t>(i)]) {
+        for (int32_t i = came[static_cast<size_t>(goal)]; i >= 0 && i != iCellIndex(from);
+             i = came[static_cast<size_t>(i)]) {
           const MPoint p = ptCellOfIndex(i);
-          if (bIsRiverFeature(feature(p.x, p.y))) {
-            terrain(p.x, p.y) = static_cast<int8_t>(TERRAIN_BRIDGE_FIRST + (iHash(p.x, p.y, 50) & 1));
-            feature(p.x, p.y) = FEATURE_NONE;
-          } else if (terrain(p.x, p.y) < TERRAIN_ROAD_FIRST || terrain(p.x, p.y) > TERRAIN_BRIDGE_LAST) {
-            terrain(p.x, p.y) = static_cast<int8_t>(TERRAIN_ROAD_FIRST + iHash(p.x, p.y, 51) % 11);
+          if (bIsRiverFeature(iFeature(p.x, p.y))) {
+            iTerrain(p.x, p.y) = static_cast<int8_t>(TERRAIN_BRIDGE_FIRST + (iHash(p.x, p.y, 50) & 1));
+            iFeature(p.x, p.y) = FEATURE_NONE;
+          } else if (iTerrain(p.x, p.y) < TERRAIN_ROAD_FIRST || iTerrain(p.x, p.y) > TERRAIN_BRIDGE_LAST) {
+            iTerrain(p.x, p.y) = static_cast<int8_t>(TERRAIN_ROAD_FIRST + iHash(p.x, p.y, 51) % 11);
           }
         }
       }
@@ -651,9 +654,9 @@ class MMapBuilder {
   void vPlaceBigTown(MPoint beside, int8_t t) {
     for (int32_t dir = 3; dir >= 0; --dir) {
       MPoint q = beside;
-      if (!bStepCell(q, dir) || bFixedCell(q.x, q.y) || bIsWater(terrain(q.x, q.y))) continue;
-      terrain(q.x, q.y) = t;
-      feature(q.x, q.y) = FEATURE_NONE;
+      if (!bStepCell(q, dir) || bFixedCell(q.x, q.y) || bIsWater(iTerrain(q.x, q.y))) continue;
+      iTerrain(q.x, q.y) = t;
+      iFeature(q.x, q.y) = FEATURE_NONE;
       fixed[iAt(q)] = true;
       return;
     }
@@ -663,8 +666,8 @@ class MMapBuilder {
     for (int32_t dir = 0; dir < 4; ++dir) {
       MPoint q(x, y);
       if (!bStepCell(q, dir)) continue;
-      const int32_t t = terrain(q.x, q.y);
-      if (bIsRiverFeature(feature(q.x, q.y)) || t == TERRAIN_LAKE || t == TERRAIN_ESTUARY) return true;
+      const int32_t t = iTerrain(q.x, q.y);
+      if (bIsRiverFeature(iFeature(q.x, q.y)) || t == TERRAIN_LAKE || t == TERRAIN_ESTUARY) return true;
     }
     return false;
   }
@@ -672,10 +675,10 @@ class MMapBuilder {
   void vSpreadFeatures() {
     for (int32_t x = 0; x < kMapWidth; ++x) {
       for (int32_t y = 0; y < kMapHeight; ++y) {
-        if (bFixedCell(x, y) || feature(x, y) != FEATURE_NONE) continue;
-        const int32_t t = terrain(x, y);
+        if (bFixedCell(x, y) || iFeature(x, y) != FEATURE_NONE) continue;
+        const int32_t t = iTerrain(x, y);
         if (bIsWater(t) || t == TERRAIN_ESTUARY || (t >= TERRAIN_BRIDGE_FIRST && t <= TERRAIN_BRIDGE_LAST)) continue;
-        const double r = fHash(x, y, 60);
+        const double r = dHash(x, y, 60);
         int32_t near = 99;
         for (const MPoint& c : map.castleCell) near = std::min(near, iCellDistance(x, y, c.x, c.y));
         const bool open = t == TERRAIN_PLAIN || (t >= TERRAIN_ROAD_FIRST && t <= TERRAIN_ROAD_LAST);
@@ -687,19 +690,25 @@ class MMapBuilder {
         } else if ((open || t == TERRAIN_MARSH) && bRiverBeside(x, y) && r < 0.7) {
           f = FEATURE_PADDY_1 + static_cast<int32_t>(iHash(x, y, 62) % 3);
         } else if (open) {
-          if (r < 0.3) f = FEATURE_FIELD;
-          else if (r < 0.45) f = FEATURE_PADDY_1;
-          else if (r < 0.5) f = FEATURE_VILLAGE;
+          if (r < 0.3)
+            f = FEATURE_FIELD;
+          else if (r < 0.45)
+            f = FEATURE_PADDY_1;
+          else if (r < 0.5)
+            f = FEATURE_VILLAGE;
         } else if (t == TERRAIN_HILLS) {
-          if (r < 0.35) f = FEATURE_FOREST;
-          else if (r < 0.5) f = FEATURE_FIELD;
-          else if (r < 0.53) f = FEATURE_VILLAGE;
+          if (r < 0.35)
+            f = FEATURE_FOREST;
+          else if (r < 0.5)
+            f = FEATURE_FIELD;
+          else if (r < 0.53)
+            f = FEATURE_VILLAGE;
         } else if (t == TERRAIN_MOUNTAINS) {
           if (r < 0.3) f = FEATURE_FOREST;
         } else if (t == TERRAIN_BEACH || t == TERRAIN_HORSE_GROUND) {
           if (r < 0.1) f = FEATURE_VILLAGE;
         }
-        feature(x, y) = static_cast<int16_t>(f);
+        iFeature(x, y) = static_cast<int16_t>(f);
       }
     }
   }
@@ -709,7 +718,7 @@ class MMapBuilder {
     for (int32_t x = 0; x < kMapWidth; ++x) {
       for (int32_t y = 0; y < kMapHeight; ++y) {
         uint16_t region = 0xF;
-        if (terrain(x, y) != TERRAIN_SEA) {
+        if (iTerrain(x, y) != TERRAIN_SEA) {
           int32_t best = 1 << 30;
           for (int32_t c = 0; c < kSampleCastles; ++c) {
             const MPoint q = map.castleCell[static_cast<size_t>(c)];
@@ -732,7 +741,7 @@ class MMapBuilder {
       const MPoint centre = map.castleCell[static_cast<size_t>(c)];
       const int32_t scale = std::min(8, map.castleDefence[static_cast<size_t>(c)] / 100 + 1);
       vForDisc(centre, scale, [&](int32_t x, int32_t y) {
-        const int32_t t = terrain(x, y);
+        const int32_t t = iTerrain(x, y);
         if (t == TERRAIN_SEA || t == TERRAIN_LAKE || t == TERRAIN_MOUNTAINS || t == TERRAIN_PALACE ||
             t == TERRAIN_ESTUARY || map.castleNo[iAt(x, y)] != 0) {
           return;
@@ -749,7 +758,7 @@ class MMapBuilder {
 
 }  // namespace
 
-const MSampleMap& sampleMap() {
+const MSampleMap& pSampleMap() {
   static const MSampleMap built = [] {
     MSampleMap m;
     m.feature.fill(FEATURE_NONE);
@@ -759,8 +768,8 @@ const MSampleMap& sampleMap() {
   return built;
 }
 
-Bytes buildMapData(const MSampleMap& map) {
-  Bytes bytes(static_cast<size_t>(kMapCells));
+MBytes pBuildMapData(const MSampleMap& map) {
+  MBytes bytes(static_cast<size_t>(kMapCells));
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(map.terrain[i]);
   return bytes;
 }
@@ -770,7 +779,7 @@ namespace {
 // The landscape picture in the file's strip layout.
 class MMainMapCanvas {
  public:
-  MMainMapCanvas() : pixels(static_cast<size_t>(kMainMapStrips) * kMainMapHeight * 32, shade(RAMP_SEA, 5)) {}
+  MMainMapCanvas() : pixels(static_cast<size_t>(kMainMapStrips) * kMainMapHeight * 32, iShade(RAMP_SEA, 5)) {}
 
   void vPut(int32_t x, int32_t y, uint8_t colour) {
     if (x < 0 || y < 0 || x >= kMainMapWidth || y >= kMainMapHeight) return;
@@ -793,9 +802,9 @@ class MMainMapCanvas {
     for (int32_t dy = 0; dy < 26; ++dy) {
       const int32_t half = (dy * 20) / 26;
       for (int32_t dx = -half; dx <= half; ++dx) {
-        uint8_t c = dx < 0 ? shade(RAMP_EARTH, 5) : shade(RAMP_EARTH, 8);
+        uint8_t c = dx < 0 ? iShade(RAMP_EARTH, 5) : iShade(RAMP_EARTH, 8);
         if (snow && dy < 6) c = colour::kSnow;
-        if (dx == -half || dx == half) c = shade(RAMP_EARTH, 3);
+        if (dx == -half || dx == half) c = iShade(RAMP_EARTH, 3);
         vPut(bx + 32 + dx, by - 2 + dy, c);
       }
     }
@@ -805,67 +814,68 @@ class MMainMapCanvas {
     for (int32_t dy = -10; dy <= 0; ++dy) {
       for (int32_t dx = -16; dx <= 16; ++dx) {
         if (dx * dx + 2 * dy * dy * 2 > 16 * 16) continue;
-        vPut(bx + 32 + dx, by + 20 + dy, dx < 0 ? shade(RAMP_GRASS, 5) : shade(RAMP_GRASS, 7));
+        vPut(bx + 32 + dx, by + 20 + dy, dx < 0 ? iShade(RAMP_GRASS, 5) : iShade(RAMP_GRASS, 7));
       }
     }
   }
 
   void vMarsh(int32_t bx, int32_t by) {
     for (int32_t k = 0; k < 3; ++k) {
-      for (int32_t dx = 0; dx < 10; ++dx) vPut(bx + 18 + 10 * (k & 1) + dx, by + 10 + 5 * k, shade(RAMP_SKY, 9));
+      for (int32_t dx = 0; dx < 10; ++dx) vPut(bx + 18 + 10 * (k & 1) + dx, by + 10 + 5 * k, iShade(RAMP_SKY, 9));
     }
   }
 
   void vTile(const MPicture& tile, int32_t x, int32_t y) {
     for (int32_t ty = 0; ty < tile.height; ++ty) {
       for (int32_t tx = 0; tx < tile.width; ++tx) {
-        const uint8_t c = tile.pixels[static_cast<size_t>(ty) * static_cast<size_t>(tile.width) + static_cast<size_t>(tx)];
+        const uint8_t c =
+            tile.pixels[static_cast<size_t>(ty) * static_cast<size_t>(tile.width) + static_cast<size_t>(tx)];
         if (c != 0) vPut(x + tx, y + ty, c);
       }
     }
   }
 
-  Bytes pixels;
+  MBytes pixels;
 };
 
 }  // namespace
 
-Bytes buildMainMapPicture(const MSampleMap& map, std::span<const MPicture> mapTiles) {
+MBytes pBuildMainMapPicture(const MSampleMap& map, std::span<const MPicture> mapTiles) {
   MMainMapCanvas canvas;
   for (int32_t y = 0; y < kMapHeight; ++y) {
     for (int32_t x = 0; x < kMapWidth; ++x) {
       const int32_t bx = 64 * x + 32 * (y & 1);
       const int32_t by = 16 * y;
       const int32_t t = map.iTerrain(x, y);
-      uint8_t c = shade(RAMP_GRASS, 9);
-      uint8_t s = shade(RAMP_GRASS, 10);
+      uint8_t c = iShade(RAMP_GRASS, 9);
+      uint8_t s = iShade(RAMP_GRASS, 10);
       if (t == TERRAIN_SEA) {
-        c = shade(RAMP_SEA, 5);
-        s = shade(RAMP_SEA, 7);
+        c = iShade(RAMP_SEA, 5);
+        s = iShade(RAMP_SEA, 7);
       } else if (t >= TERRAIN_BAY_FIRST && t <= TERRAIN_BAY_LAST) {
-        c = shade(RAMP_SEA, 8);
-        s = shade(RAMP_SEA, 10);
+        c = iShade(RAMP_SEA, 8);
+        s = iShade(RAMP_SEA, 10);
       } else if (t == TERRAIN_LAKE || t == TERRAIN_ESTUARY) {
-        c = shade(RAMP_SKY, 8);
-        s = shade(RAMP_SKY, 10);
+        c = iShade(RAMP_SKY, 8);
+        s = iShade(RAMP_SKY, 10);
       } else if (t == TERRAIN_MOUNTAINS) {
-        c = shade(RAMP_EARTH, 9);
-        s = shade(RAMP_EARTH, 7);
+        c = iShade(RAMP_EARTH, 9);
+        s = iShade(RAMP_EARTH, 7);
       } else if (t == TERRAIN_HILLS) {
-        c = shade(RAMP_GRASS, 7);
-        s = shade(RAMP_GRASS, 6);
+        c = iShade(RAMP_GRASS, 7);
+        s = iShade(RAMP_GRASS, 6);
       } else if (t == TERRAIN_MARSH) {
-        c = shade(RAMP_FOREST, 8);
-        s = shade(RAMP_FOREST, 10);
+        c = iShade(RAMP_FOREST, 8);
+        s = iShade(RAMP_FOREST, 10);
       } else if (t == TERRAIN_BEACH) {
-        c = shade(RAMP_GOLD, 12);
-        s = shade(RAMP_GOLD, 10);
+        c = iShade(RAMP_GOLD, 12);
+        s = iShade(RAMP_GOLD, 10);
       } else if (t == TERRAIN_HORSE_GROUND) {
-        c = shade(RAMP_GRASS, 12);
-        s = shade(RAMP_GRASS, 10);
+        c = iShade(RAMP_GRASS, 12);
+        s = iShade(RAMP_GRASS, 10);
       } else if (t >= TERRAIN_KYOTO || t == TERRAIN_PALACE) {
-        c = shade(RAMP_EARTH, 11);
-        s = shade(RAMP_EARTH, 9);
+        c = iShade(RAMP_EARTH, 11);
+        s = iShade(RAMP_EARTH, 9);
       }
       canvas.vDiamond(bx, by, c, s, static_cast<uint32_t>(t + 100));
     }

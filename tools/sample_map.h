@@ -39,10 +39,10 @@ struct MSampleMap {
 };
 
 // Built once and kept.
-const MSampleMap& sampleMap();
+const MSampleMap& pSampleMap();
 
 // "C:MAPDATA.KDX": one signed terrain byte per cell.
-Bytes buildMapData(const MSampleMap& map);
+MBytes pBuildMapData(const MSampleMap& map);
 
 // "C:Mainmap.kdx": the landscape picture in 353 strips of 32 x 2432 pixels, drawn
 // cell by cell from the terrain, with the marks of the map tile pack for what the
@@ -50,6 +50,6 @@ Bytes buildMapData(const MSampleMap& map);
 constexpr int32_t kMainMapWidth = 11296;
 constexpr int32_t kMainMapHeight = 2432;
 constexpr int32_t kMainMapStrips = 353;
-Bytes buildMainMapPicture(const MSampleMap& map, std::span<const MPicture> mapTiles);
+MBytes pBuildMainMapPicture(const MSampleMap& map, std::span<const MPicture> mapTiles);
 
 }  // namespace zmtools

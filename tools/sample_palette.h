@@ -32,7 +32,7 @@ enum ERamp : uint8_t {
 };
 constexpr int32_t kRampCount = 13;
 
-constexpr uint8_t shade(ERamp ramp, int32_t s) {
+constexpr uint8_t iShade(ERamp ramp, int32_t s) {
   return static_cast<uint8_t>(32 + 16 * ramp + (s < 0 ? 0 : s > 15 ? 15 : s));
 }
 
@@ -66,9 +66,9 @@ constexpr uint8_t kInk = 245;
 using MPaletteBytes = std::array<uint8_t, 768>;
 // Palette 0 is the game's; palette 1, used for the closing picture, is the same in
 // warm sepia tones.
-MPaletteBytes samplePalette(int32_t which);
+MPaletteBytes pSamplePalette(int32_t which);
 // The palette pack "GRPPAL.KDX" with both palettes.
-Bytes buildPalettePack();
+MBytes pBuildPalettePack();
 
 // The red, green, blue of a colour of palette 0 (for tests and previews).
 void vPaletteRgb(int32_t index, uint8_t& r, uint8_t& g, uint8_t& b);

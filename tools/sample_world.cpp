@@ -41,7 +41,9 @@ uint32_t iMix(uint32_t a, uint32_t b) {
   h ^= h >> 15;
   return h;
 }
-int32_t iDraw(uint32_t a, uint32_t b, int32_t below) { return static_cast<int32_t>(iMix(a, b) % static_cast<uint32_t>(below)); }
+int32_t iDraw(uint32_t a, uint32_t b, int32_t below) {
+  return static_cast<int32_t>(iMix(a, b) % static_cast<uint32_t>(below));
+}
 
 // --- Names (UTF-8; each piece one character, two bytes in Shift-JIS) ---------------
 
@@ -65,22 +67,23 @@ const char* sPick(const char* const (&table)[N], uint32_t a, uint32_t b) {
 
 // Castle names of at most four characters (eight bytes).
 constexpr const char* kCastleNames[kSampleCastles] = {
-    "内城",   "飫肥",   "隈本",   "府内",   "岩屋",   "立花山", "佐嘉",   "角牟礼", "勝尾",   "湯築",   "岡豊",
-    "白地",   "勝山",   "高嶺",   "吉田",   "三原",   "岡山",   "月山",   "鳥取",   "竹田",   "多聞山", "芥川",
-    "八上",   "信貴山", "岸和田", "雑賀",   "二条",   "坂本",   "清須",   "観音寺", "小谷",   "那古野", "岡崎",
-    "稲葉山", "一乗谷", "駿府",   "尾山",   "岩村",   "浜松",   "七尾",   "富山",   "高遠",   "躑躅",   "河越",
-    "深志",   "小田原", "江戸",   "厩橋",   "春日山", "古河",   "宇都宮", "太田",   "米沢",   "黒川",   "山形",
-    "尾浦",   "三戸",   "岩出山", "大崎",   "横手",   "高水寺", "石巻",   "浪岡",   "松前"};
+    "内城",   "飫肥",   "隈本",   "府内", "岩屋",   "立花山", "佐嘉",   "角牟礼", "勝尾", "湯築",   "岡豊",
+    "白地",   "勝山",   "高嶺",   "吉田", "三原",   "岡山",   "月山",   "鳥取",   "竹田", "多聞山", "芥川",
+    "八上",   "信貴山", "岸和田", "雑賀", "二条",   "坂本",   "清須",   "観音寺", "小谷", "那古野", "岡崎",
+    "稲葉山", "一乗谷", "駿府",   "尾山", "岩村",   "浜松",   "七尾",   "富山",   "高遠", "躑躅",   "河越",
+    "深志",   "小田原", "江戸",   "厩橋", "春日山", "古河",   "宇都宮", "太田",   "米沢", "黒川",   "山形",
+    "尾浦",   "三戸",   "岩出山", "大崎", "横手",   "高水寺", "石巻",   "浪岡",   "松前"};
 
-constexpr const char* kTreasurePrefix[] = {"天下", "名物", "秘伝", "古今", "南蛮", "唐渡", "稀代", "家伝", "無双", "千鳥"};
-constexpr const char* kTreasureNoun[30] = {"茶碗",   "太刀",   "具足",   "名馬",   "短筒",   "剣術書", "馬術書", "砲術書",
-                                           "兵法書", "医術書", "忍術書", "知識書", "農政書", "外交書", "鉱術書", "建築書",
-                                           "歴史書", "宗教書", "文学書", "経典",   "軍記",   "商業書", "屏風",   "地図",
-                                           "羅針盤", "時計",   "茶入",   "槍",     "陣羽織", "鉄扇"};
+constexpr const char* kTreasurePrefix[] = {"天下", "名物", "秘伝", "古今", "南蛮",
+                                           "唐渡", "稀代", "家伝", "無双", "千鳥"};
+constexpr const char* kTreasureNoun[30] = {
+    "茶碗",   "太刀",   "具足",   "名馬",   "短筒",   "剣術書", "馬術書", "砲術書", "兵法書", "医術書",
+    "忍術書", "知識書", "農政書", "外交書", "鉱術書", "建築書", "歴史書", "宗教書", "文学書", "経典",
+    "軍記",   "商業書", "屏風",   "地図",   "羅針盤", "時計",   "茶入",   "槍",     "陣羽織", "鉄扇"};
 
-constexpr const char* kHighOffices[] = {"太政大臣", "関白",     "左大臣",   "右大臣",   "内大臣",   "大納言",   "権大納言",
-                                        "中納言",   "権中納言", "参議",     "近衛大将", "近衛中将", "近衛少将", "弾正大弼",
-                                        "弾正少弼", "大膳大夫", "修理大夫", "左京大夫", "右京大夫"};
+constexpr const char* kHighOffices[] = {
+    "太政大臣", "関白",     "左大臣",   "右大臣",   "内大臣",   "大納言",   "権大納言", "中納言",   "権中納言", "参議",
+    "近衛大将", "近衛中将", "近衛少将", "弾正大弼", "弾正少弼", "大膳大夫", "修理大夫", "左京大夫", "右京大夫"};
 constexpr const char* kProvinces[] = {
     "山城", "大和", "河内", "和泉", "摂津", "伊賀", "伊勢", "志摩", "尾張", "三河", "遠江", "駿河", "甲斐",
     "伊豆", "相模", "武蔵", "安房", "上総", "下総", "常陸", "近江", "美濃", "飛騨", "信濃", "上野", "下野",
@@ -125,7 +128,7 @@ struct MScenarioCast {
   int32_t rankedPerson = 0;       // a person given a court rank
 };
 
-MScenarioCast castOf(int32_t scenario) {
+MScenarioCast pCastOf(int32_t scenario) {
   MScenarioCast c;
   // Houses that stand in every year: the northern house of the two capitals (62,
   // 63), the houses of the north-east, of the east and of the west.
@@ -135,36 +138,78 @@ MScenarioCast castOf(int32_t scenario) {
   const MCastHouse kanto292{292, {47, 48}};
   const MCastHouse west350{350, {13, 14}};
   const MCastHouse south306{306, {9}};
-  const std::vector<MCastPlace> always = {{5, 62},   {11, 62},  {122, 62}, {8, 63},   {7, 63},   {547, 57},
-                                          {551, 57}, {554, 59}, {495, 55}, {496, 56}, {305, 47}, {299, 47},
-                                          {302, 48}, {112, 13}};
+  const std::vector<MCastPlace> always = {{5, 62},   {11, 62},  {122, 62}, {8, 63},   {7, 63},   {547, 57}, {551, 57},
+                                          {554, 59}, {495, 55}, {496, 56}, {305, 47}, {299, 47}, {302, 48}, {112, 13}};
   c.retainers = always;
   switch (scenario) {
     case 0:
     case 1:
       c.houses = {{199, {32, 29}}, {268, {34, 38}}, {149, {36, 33, 39}}, north, east543, east494, kanto292,
                   west350,         south306};
-      c.retainers.insert(c.retainers.end(), {{205, 32}, {242, 32}, {212, 32}, {231, 32}, {391, 29}, {277, 29},
-                                             {392, 29}, {151, 29}, {269, 34}, {163, 33}, {154, 36}, {293, 48}});
+      c.retainers.insert(c.retainers.end(), {{205, 32},
+                                             {242, 32},
+                                             {212, 32},
+                                             {231, 32},
+                                             {391, 29},
+                                             {277, 29},
+                                             {392, 29},
+                                             {151, 29},
+                                             {269, 34},
+                                             {163, 33},
+                                             {154, 36},
+                                             {293, 48}});
       c.spouses = {{701, 199}};
       c.allies = {{199, 268}};
       c.shogunHouseCastle = 27;
       break;
     case 2:
-      c.houses = {{199, {30, 34, 32, 29}}, {163, {33, 36, 39}}, {154, {45}}, north, east543, east494, kanto292,
-                  west350,                 south306};
-      c.retainers.insert(c.retainers.end(), {{205, 34}, {242, 32}, {212, 30}, {231, 30}, {391, 29}, {277, 29},
-                                             {392, 34}, {168, 33}, {164, 33}, {180, 36}, {178, 39}});
+      c.houses = {{199, {30, 34, 32, 29}},
+                  {163, {33, 36, 39}},
+                  {154, {45}},
+                  north,
+                  east543,
+                  east494,
+                  kanto292,
+                  west350,
+                  south306};
+      c.retainers.insert(c.retainers.end(), {{205, 34},
+                                             {242, 32},
+                                             {212, 30},
+                                             {231, 30},
+                                             {391, 29},
+                                             {277, 29},
+                                             {392, 34},
+                                             {168, 33},
+                                             {164, 33},
+                                             {180, 36},
+                                             {178, 39}});
       c.dead = {149, 268, 293};
       c.spouses = {{701, 199}, {707, 163}, {703, 168}};
       c.eventBits = 0x0001 | 0x0002 | 0x0004 | 0x8000;
       c.shogunHouseCastle = 27;
       break;
     case 3:
-      c.houses = {{199, {27, 30, 34, 32, 29, 24, 21, 35, 31, 26, 28}}, {163, {33, 36, 39}}, {154, {45}}, north,
-                  east543, east494, kanto292, west350, south306};
-      c.retainers.insert(c.retainers.end(), {{212, 27}, {231, 27}, {242, 21}, {516, 21}, {391, 24}, {277, 24},
-                                             {205, 35}, {392, 30}, {168, 33}, {164, 33}, {180, 36}, {178, 39}});
+      c.houses = {{199, {27, 30, 34, 32, 29, 24, 21, 35, 31, 26, 28}},
+                  {163, {33, 36, 39}},
+                  {154, {45}},
+                  north,
+                  east543,
+                  east494,
+                  kanto292,
+                  west350,
+                  south306};
+      c.retainers.insert(c.retainers.end(), {{212, 27},
+                                             {231, 27},
+                                             {242, 21},
+                                             {516, 21},
+                                             {391, 24},
+                                             {277, 24},
+                                             {205, 35},
+                                             {392, 30},
+                                             {168, 33},
+                                             {164, 33},
+                                             {180, 36},
+                                             {178, 39}});
       c.dead = {149, 268, 293};
       c.spouses = {{701, 199}, {707, 163}, {703, 168}};
       c.eventBits = 0x0001 | 0x0002 | 0x0004 | 0x0008 | 0x4000 | 0x8000;
@@ -172,8 +217,16 @@ MScenarioCast castOf(int32_t scenario) {
     default:
       // After the revolt at the capital: the lord and those with him are dead, and
       // his two generals lead the west and the east of his lands.
-      c.houses = {{242, {27, 30, 24, 21, 26, 28, 44}}, {205, {35, 34, 32, 29, 31}}, {163, {33, 36, 39}},
-                  {154, {45}}, north, east543, east494, kanto292, west350, south306};
+      c.houses = {{242, {27, 30, 24, 21, 26, 28, 44}},
+                  {205, {35, 34, 32, 29, 31}},
+                  {163, {33, 36, 39}},
+                  {154, {45}},
+                  north,
+                  east543,
+                  east494,
+                  kanto292,
+                  west350,
+                  south306};
       c.retainers.insert(c.retainers.end(), {{516, 27}, {168, 33}, {164, 33}, {180, 36}, {178, 39}});
       c.dead = {149, 268, 293, 199, 391, 231, 392, 277, 212};
       c.spouses = {{702, 205}, {707, 163}, {703, 168}};
@@ -211,7 +264,7 @@ class MWorldMaker {
     gGameState.iSetGunRate(250);
     gGameState.iSetCannonRate(80);
 
-    cast = castOf(scenario);
+    cast = pCastOf(scenario);
     gGameState.vSetEventBits(cast.eventBits);
     vMakeMap();
     vMakePeople();
@@ -250,11 +303,11 @@ class MWorldMaker {
     gCommanderAllValid = 0;
   }
 
-  MCommander& person(int32_t n) { return gCommanders[n - 1]; }
+  MCommander& pPerson(int32_t n) { return gCommanders[n - 1]; }
 
   // A person of records 1..700 with the identity every scenario gives him.
   void vMakePerson(int32_t n) {
-    MCommander& p = person(n);
+    MCommander& p = pPerson(n);
     const uint32_t u = static_cast<uint32_t>(n);
     vName(p, std::string(sPick(kFamilyFirst, u, 1)) + sPick(kFamilySecond, u, 2),
           std::string(sPick(kGiven, u, 3)) + sPick(kGiven, u, 4));
@@ -349,12 +402,12 @@ class MWorldMaker {
   }
 
   // --- Houses ---
-  MHouse& house(int32_t head) {
+  MHouse& pHouse(int32_t head) {
     MHouse& h = gHouses[houseCount];
     ++houseCount;
     h.vSetNumberMax(kHouseCount);
     h.iSetNumber(houseCount);
-    MCommander& p = person(head);
+    MCommander& p = pPerson(head);
     h.pSetHeadRaw(p);
     p.iSetStatus(STATUS_DAIMYO);
     p.iSetRank(RANK_DAIMYO);
@@ -379,7 +432,7 @@ class MWorldMaker {
 
   void vMakeHouses() {
     for (const MCastHouse& ch : cast.houses) {
-      MHouse& h = house(ch.head);
+      MHouse& h = pHouse(ch.head);
       for (int32_t id : ch.castles) vGive(h, id);
       lordOf[ch.castles.front()] = ch.head;
     }
@@ -394,7 +447,7 @@ class MWorldMaker {
     for (int32_t id = 1; id <= kSampleCastles; ++id) {
       if (owned[id] || nextHead >= heads.size()) continue;
       const int32_t head = heads[nextHead++];
-      MHouse& h = house(head);
+      MHouse& h = pHouse(head);
       vGive(h, id);
       lordOf[id] = head;
       active.erase(std::find(active.begin(), active.end(), head));
@@ -409,7 +462,7 @@ class MWorldMaker {
 
   // --- Placing persons in castles ---
   void vStay(int32_t n, int32_t castleId) {
-    MCommander& p = person(n);
+    MCommander& p = pPerson(n);
     MCastle& c = gCastles[castleId - 1];
     p.pSetCastle(c);
     c.vAddCommander(p);
@@ -420,8 +473,8 @@ class MWorldMaker {
     // Heads in their capitals first, so that they lead their castles' chains.
     for (const auto& [id, head] : lordOf) vStay(head, id);
     for (const MCastPlace& r : cast.retainers) {
-      if (person(r.person).iStatus() == STATUS_DEAD) continue;
-      person(r.person).iSetStatus(STATUS_RETAINER);
+      if (pPerson(r.person).iStatus() == STATUS_DEAD) continue;
+      pPerson(r.person).iSetStatus(STATUS_RETAINER);
       vStay(r.person, r.castle);
     }
     // The rest go where fewest are, each castle by its size.
@@ -440,7 +493,7 @@ class MWorldMaker {
     }
     // Who waits for his debut comes of age in a castle, as a son of its lord.
     for (size_t k = 0; k < waiting.size(); ++k) {
-      MCommander& p = person(waiting[k]);
+      MCommander& p = pPerson(waiting[k]);
       const int32_t id = 1 + static_cast<int32_t>(iMix(static_cast<uint32_t>(waiting[k]), 50) % kSampleCastles);
       MCastle& c = gCastles[id - 1];
       p.pSetCastle(c);
@@ -452,7 +505,7 @@ class MWorldMaker {
   // --- Records 701..744 ---
   void vMakeDaughtersAndSpares() {
     for (int32_t n = 701; n <= 716; ++n) {
-      MCommander& p = person(n);
+      MCommander& p = pPerson(n);
       const uint32_t u = static_cast<uint32_t>(n);
       // A daughter of a house's head (never of the man she is married to); her
       // family is her father's.
@@ -462,8 +515,8 @@ class MWorldMaker {
       }
       int32_t houseNo = 1 + (n - 701) % std::max(1, houseCount);
       if (headOf[houseNo] == spouse) houseNo = houseNo % houseCount + 1;
-      const MCommander& father = person(headOf[houseNo]);
-      vName(p, sjisToUtf8Family(father), sPick(kDaughterNames, u, 1));
+      const MCommander& father = pPerson(headOf[houseNo]);
+      vName(p, sSjisToUtf8Family(father), sPick(kDaughterNames, u, 1));
       vFillRecordLimits(p, n);
       p.iSetStatus(STATUS_WAITING);
       p.iSetSex(1);
@@ -477,18 +530,19 @@ class MWorldMaker {
       p.iSetCombat(10 + iDraw(u, 4, 30));
       p.iSetIntelligence(20 + iDraw(u, 5, 70));
       p.iSetProfession(PROFESSION_NONE);
-      p.pSetCastle(person(headOf[houseNo]).pCastle());
+      p.pSetCastle(pPerson(headOf[houseNo]).pCastle());
     }
     for (const auto& [a, b] : cast.spouses) {
-      person(a).iSetSpouseNumber(b);
-      person(b).iSetSpouseNumber(a);
+      pPerson(a).iSetSpouseNumber(b);
+      pPerson(b).iSetSpouseNumber(a);
     }
     // Uprising leaders: records the game fills when an uprising breaks out; free
     // (dead) at the start, peasants first and monks after.
     for (int32_t n = 733; n <= 742; ++n) {
-      MCommander& p = person(n);
+      MCommander& p = pPerson(n);
       const uint32_t u = static_cast<uint32_t>(n);
-      vName(p, std::string(sPick(kFamilyFirst, u, 1)) + sPick(kFamilySecond, u, 2), std::string(sPick(kGiven, u, 3)) + "助");
+      vName(p, std::string(sPick(kFamilyFirst, u, 1)) + sPick(kFamilySecond, u, 2),
+            std::string(sPick(kGiven, u, 3)) + "助");
       vFillRecordLimits(p, n);
       p.iSetStatus(STATUS_DEAD);
       p.iSetSpeechCode(n < 738 ? 7 : 1);
@@ -496,18 +550,18 @@ class MWorldMaker {
       p.iSetProfession(n < 738 ? PROFESSION_NONE : PROFESSION_MONK);
     }
     // The spare speaker the events dress as their messengers.
-    MCommander& spare = person(743);
+    MCommander& spare = pPerson(743);
     vName(spare, "使者", "某");
     vFillRecordLimits(spare, 743);
     spare.iSetStatus(STATUS_DEAD);
     spare.iSetSpeechCode(7);
     spare.iSetPortrait(755);
     // The free records keep their numbers.
-    for (int32_t n = 717; n <= 732; ++n) vNumberOnly(person(n), n);
-    vNumberOnly(person(744), 744);
+    for (int32_t n = 717; n <= 732; ++n) vNumberOnly(pPerson(n), n);
+    vNumberOnly(pPerson(744), 744);
   }
 
-  static std::string sjisToUtf8Family(const MCommander& p) {
+  static std::string sSjisToUtf8Family(const MCommander& p) {
     // The father's family name is already Shift-JIS; the naming helper takes UTF-8.
     return host::sjisToUtf8(p.sFamilyName());
   }

@@ -41,7 +41,7 @@
 namespace zmtest {
 namespace {
 
-using zmtools::Bytes;
+using zmtools::MBytes;
 
 constexpr size_t kScenarioBytes = 375560;
 // Where each section starts in a scenario file (no header).
@@ -70,9 +70,9 @@ class SampleWorldTest : public zmtest::GameTest {
     GameTest::TearDown();
   }
 
-  Bytes readFile(const std::string& name) const {
+  MBytes readFile(const std::string& name) const {
     std::ifstream in(folder / name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
+    return MBytes(std::istreambuf_iterator<char>(in), {});
   }
 
   static std::string scenarioName(int32_t s) { return "SNDATA0" + std::to_string(s + 1) + ".KDX"; }
@@ -128,9 +128,9 @@ class SampleWorldTest : public zmtest::GameTest {
 };
 
 TEST_F(SampleWorldTest, MapDataIsOneTerrainCodePerCellAndTheGeneratorsOwn) {
-  const Bytes data = readFile("MAPDATA.KDX");
+  const MBytes data = readFile("MAPDATA.KDX");
   ASSERT_EQ(data.size(), static_cast<size_t>(kMapCells));
-  EXPECT_EQ(data, zmtools::buildMapData(zmtools::sampleMap()));
+  EXPECT_EQ(data, zmtools::pBuildMapData(zmtools::pSampleMap()));
   EXPECT_EQ(gHexMap.iLoadTerrain(), MAPFILE_OK) << gHexMap.sLoadMessage();
   std::set<int32_t> kinds;
   for (int32_t x = 0; x < kMapWidth; ++x) {
@@ -185,7 +185,7 @@ TEST_F(SampleWorldTest, MapHasRegionsPalacePortsMinesAndCastlesOnTheirSites) {
     const MPoint cell = castle(id).pPosition();
     EXPECT_TRUE(gHexMap.bIsCastleTerrain(cell));
     EXPECT_EQ(gHexMap.pCastleOnCell(cell), MCastleHandle(castle(id)));
-    EXPECT_EQ(gHexMap.iRegion(cell), zmtools::sampleMap().castleRegion[static_cast<size_t>(id - 1)]);
+    EXPECT_EQ(gHexMap.iRegion(cell), zmtools::pSampleMap().castleRegion[static_cast<size_t>(id - 1)]);
     // Its lands: the cells around it within its scale that it claims.
     int32_t lands = 0;
     for (int32_t x = cell.x - 8; x <= cell.x + 8; ++x) {
@@ -220,7 +220,7 @@ TEST_F(SampleWorldTest, CastlesLieNearTheirNeighboursOfTheTable) {
 }
 
 TEST_F(SampleWorldTest, MainMapPictureIsStripsOfTheLandscape) {
-  const Bytes picture = readFile("Mainmap.kdx");
+  const MBytes picture = readFile("Mainmap.kdx");
   ASSERT_EQ(picture.size(), static_cast<size_t>(353) * 2432 * 32);
   ASSERT_EQ(gHexMap.iLoadTerrain(), MAPFILE_OK);
   // The colour most of a cell's middle shows, read where the map window reads it.
@@ -253,7 +253,7 @@ TEST_F(SampleWorldTest, MainMapPictureIsStripsOfTheLandscape) {
 class SampleScenarioTest : public SampleWorldTest, public ::testing::WithParamInterface<int32_t> {};
 
 TEST_P(SampleScenarioTest, SectionsHaveTheirSizesAndUnitRecordsTheirNumbers) {
-  const Bytes bytes = readFile(scenarioName(GetParam()));
+  const MBytes bytes = readFile(scenarioName(GetParam()));
   ASSERT_EQ(bytes.size(), kScenarioBytes);
   EXPECT_EQ(kCellsAt + static_cast<size_t>(kMapCells) * 8, kScenarioBytes);
   for (int32_t i = 0; i < kUnitCount; ++i) {
@@ -270,10 +270,10 @@ TEST_P(SampleScenarioTest, SectionsHaveTheirSizesAndUnitRecordsTheirNumbers) {
   auto scratch = std::make_unique<host::ScriptedHost>();
   const std::filesystem::path scratchRoot = scratch->root();
   host::install(std::move(scratch));
-  zmtools::vBuildSampleWorld(GetParam(), zmtools::sampleMap());
+  zmtools::vBuildSampleWorld(GetParam(), zmtools::pSampleMap());
   ASSERT_EQ(iWriteScenarioFile("C:CHECK.KDX"), SAVE_OK);
   std::ifstream in(scratchRoot / "CHECK.KDX", std::ios::binary);
-  EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), bytes);
+  EXPECT_EQ(MBytes(std::istreambuf_iterator<char>(in), {}), bytes);
 }
 
 TEST_P(SampleScenarioTest, LoadsWithoutFaultAndKeepsTheCrossRecordRules) {

@@ -13,12 +13,12 @@
 namespace zmtest {
 namespace {
 
-using zmtools::Bytes;
+using zmtools::MBytes;
 
 // A pack of one entry of `size` bytes whose data is given bit by bit ("0101...");
 // the symbol table maps every literal code to itself plus 0x40.
-Bytes handMadePack(const std::string& bits, uint32_t size) {
-  Bytes out(16, 0);
+MBytes handMadePack(const std::string& bits, uint32_t size) {
+  MBytes out(16, 0);
   for (int32_t i = 0; i < 256; ++i) out.push_back(static_cast<uint8_t>(i + 0x40));
   auto big = [&](uint32_t v) {
     for (int32_t s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
@@ -29,7 +29,7 @@ Bytes handMadePack(const std::string& bits, uint32_t size) {
   big(0);
   zmtools::MBitWriter writer;
   for (char b : bits) writer.vPutBits(b == '1' ? 1 : 0, 1);
-  const Bytes data = writer.finish();
+  const MBytes data = writer.pFinish();
   out.insert(out.end(), data.begin(), data.end());
   return out;
 }
@@ -37,7 +37,7 @@ Bytes handMadePack(const std::string& bits, uint32_t size) {
 class CompressedPackTest : public PacksTest {
  protected:
   // Decodes entry 0 of a hand-made pack; the result of iUnpackEntry.
-  int32_t iDecode(const std::string& bits, uint32_t size, Bytes& out) {
+  int32_t iDecode(const std::string& bits, uint32_t size, MBytes& out) {
     vWrite("HAND.KDX", handMadePack(bits, size));
     MCompressedPack pack;
     EXPECT_TRUE(pack.bOpen("C:HAND.KDX", 0));
@@ -58,7 +58,7 @@ TEST_F(CompressedPackTest, CodeTable) {
   };
   for (const MCase& c : cases) {
     SCOPED_TRACE(c.bits);
-    Bytes out;
+    MBytes out;
     // One code that is a literal: the symbol table gives code + 0x40.
     ASSERT_EQ(iDecode(c.bits, 1, out), 1);
     EXPECT_EQ(out[0], static_cast<uint8_t>(c.code + 0x40));
@@ -78,8 +78,8 @@ TEST_F(CompressedPackTest, WriterAndReaderAgreeOnEveryCodeLength) {
       EXPECT_EQ(zmtools::iCodeBits(v), 2 * k + 2);
     }
   }
-  Bytes pack = handMadePack("", 0);
-  const Bytes data = writer.finish();
+  MBytes pack = handMadePack("", 0);
+  const MBytes data = writer.pFinish();
   pack.insert(pack.end(), data.begin(), data.end());
   vWrite("CODES.KDX", pack);
   MCompressedPack reader;
@@ -92,16 +92,16 @@ TEST_F(CompressedPackTest, WriterAndReaderAgreeOnEveryCodeLength) {
 
 TEST_F(CompressedPackTest, BackReferenceRepeatsARun) {
   // Literal 1 (0x41), then distance 1 (code 257: 1111111 0 00000011) length 5 (m 2: 1000).
-  Bytes out;
+  MBytes out;
   ASSERT_EQ(iDecode("01" "11111110" "00000011" "1000", 6, out), 6);
-  EXPECT_EQ(out, Bytes(6, 0x41));
+  EXPECT_EQ(out, MBytes(6, 0x41));
 }
 
 TEST_F(CompressedPackTest, BackReferenceCopiesFromFurtherBack) {
   // Literals 0x40 0x41 0x42, then distance 3 (code 259) length 4 (m 1): 40 41 42 40 41 42 40.
-  Bytes out;
+  MBytes out;
   ASSERT_EQ(iDecode("00" "01" "1000" "11111110" "00000101" "01", 7, out), 7);
-  EXPECT_EQ(out, (Bytes{0x40, 0x41, 0x42, 0x40, 0x41, 0x42, 0x40}));
+  EXPECT_EQ(out, (MBytes{0x40, 0x41, 0x42, 0x40, 0x41, 0x42, 0x40}));
 }
 
 TEST_F(CompressedPackTest, CorruptEntriesAreUnreadable) {
@@ -124,7 +124,7 @@ TEST_F(CompressedPackTest, CorruptEntriesAreUnreadable) {
   };
   for (const MCase& c : cases) {
     SCOPED_TRACE(c.what);
-    Bytes out;
+    MBytes out;
     EXPECT_EQ(iDecode(c.bits, c.size, out), -1);
   }
 }
@@ -132,7 +132,7 @@ TEST_F(CompressedPackTest, CorruptEntriesAreUnreadable) {
 TEST_F(CompressedPackTest, ThirtyOneOnesIsTheLongestPrefix) {
   // 31 ones, a zero and 32 value bits of 1: the largest code, a distance far
   // before the start.
-  Bytes out;
+  MBytes out;
   EXPECT_EQ(iDecode("00" + std::string(31, '1') + "0" + std::string(32, '1') + "00", 4, out), -1);
   zmtools::MBitWriter writer;
   EXPECT_THROW(writer.vPutCode((uint64_t{1} << 33) - 2), std::invalid_argument)
@@ -158,16 +158,16 @@ TEST_F(CompressedPackTest, BufferAndBlockMustHoldTheEntry) {
 }
 
 TEST_F(CompressedPackTest, HeaderThatDoesNotFitIsRefused) {
-  Bytes pack = handMadePack("01", 1);
+  MBytes pack = handMadePack("01", 1);
   MCompressedPack reader;
-  vWrite("SHORT.KDX", Bytes(pack.begin(), pack.begin() + 283));
+  vWrite("SHORT.KDX", MBytes(pack.begin(), pack.begin() + 283));
   EXPECT_FALSE(reader.bOpen("C:SHORT.KDX", 0));
-  Bytes early = pack;
+  MBytes early = pack;
   early[282] = 0;
   early[283] = 200;  // entry 0's data where the index is
   vWrite("EARLY.KDX", early);
   EXPECT_FALSE(reader.bOpen("C:EARLY.KDX", 0));
-  Bytes late = pack;
+  MBytes late = pack;
   late[282] = 0x10;  // entry 0's data far past the end of the file
   vWrite("LATE.KDX", late);
   EXPECT_FALSE(reader.bOpen("C:LATE.KDX", 0));
@@ -175,24 +175,24 @@ TEST_F(CompressedPackTest, HeaderThatDoesNotFitIsRefused) {
 
 TEST_F(CompressedPackTest, EncoderRoundTrips) {
   zmtools::MRandom random(5);
-  std::vector<Bytes> entries;
-  entries.push_back(Bytes(1, 0x7F));
-  entries.push_back(Bytes(5000, 0));  // one long run
-  Bytes text;
+  std::vector<MBytes> entries;
+  entries.push_back(MBytes(1, 0x7F));
+  entries.push_back(MBytes(5000, 0));  // one long run
+  MBytes text;
   for (int32_t i = 0; i < 3000; ++i) text.push_back(static_cast<uint8_t>("ABRACADABRA  "[i % 13]));
   entries.push_back(text);
-  Bytes noise(4096);
-  for (uint8_t& b : noise) b = static_cast<uint8_t>(random.next());
+  MBytes noise(4096);
+  for (uint8_t& b : noise) b = static_cast<uint8_t>(random.iNext());
   entries.push_back(noise);
-  Bytes mixed;
-  for (int32_t i = 0; i < 20000; ++i) mixed.push_back(static_cast<uint8_t>(random.below(4) == 0 ? random.next() : i / 64));
+  MBytes mixed;
+  for (int32_t i = 0; i < 20000; ++i) mixed.push_back(static_cast<uint8_t>(random.iBelow(4) == 0 ? random.iNext() : i / 64));
   entries.push_back(mixed);
-  entries.push_back(Bytes{});  // an empty entry
+  entries.push_back(MBytes{});  // an empty entry
 
-  const Bytes file = zmtools::packCompressed(entries);
-  const zmtools::MSymbolTable table = zmtools::buildSymbolTable(entries);
-  EXPECT_LT(zmtools::compressEntry(entries[1], table).size(), 40u) << "a run shrinks";
-  EXPECT_LT(zmtools::compressEntry(text, table).size(), 300u) << "repeats shrink";
+  const MBytes file = zmtools::pPackCompressed(entries);
+  const zmtools::MSymbolTable table = zmtools::pBuildSymbolTable(entries);
+  EXPECT_LT(zmtools::pCompressEntry(entries[1], table).size(), 40u) << "a run shrinks";
+  EXPECT_LT(zmtools::pCompressEntry(text, table).size(), 300u) << "repeats shrink";
   for (int32_t flags : {0, int32_t{DATA_FILE_CACHE}, int32_t{DATA_FILE_KEEP_OPEN}}) {
     SCOPED_TRACE(flags);
     vWrite("ROUND.KDX", file);
@@ -201,9 +201,9 @@ TEST_F(CompressedPackTest, EncoderRoundTrips) {
     ASSERT_EQ(pack.iCount(), static_cast<int32_t>(entries.size()));
     // Backwards, so that each entry starts from a fresh bit state at its own offset.
     for (int32_t k = pack.iCount() - 1; k >= 0; --k) {
-      const Bytes& expected = entries[static_cast<size_t>(k)];
+      const MBytes& expected = entries[static_cast<size_t>(k)];
       ASSERT_EQ(pack.iUnpackedSize(k), static_cast<int32_t>(expected.size()));
-      Bytes out(expected.size() + 1, 0xCD);
+      MBytes out(expected.size() + 1, 0xCD);
       EXPECT_EQ(pack.iUnpackEntry(k, out.data(), static_cast<int32_t>(expected.size())),
                 static_cast<int32_t>(expected.size()));
       EXPECT_EQ(out.back(), 0xCD) << "nothing written past the entry";
@@ -216,25 +216,25 @@ TEST_F(CompressedPackTest, EncoderRoundTrips) {
 // Every cut of a valid pack, and every single flipped byte of its data, decodes to
 // the right bytes or is reported unreadable; the sanitizers see no stray access.
 TEST_F(CompressedPackTest, DamagedFilesNeverReachOutsideTheBuffers) {
-  Bytes text;
+  MBytes text;
   for (int32_t i = 0; i < 400; ++i) text.push_back(static_cast<uint8_t>("the castle of the lord "[i % 23]));
-  const Bytes entries[] = {text};
-  const Bytes good = zmtools::packCompressed(entries);
+  const MBytes entries[] = {text};
+  const MBytes good = zmtools::pPackCompressed(entries);
   const size_t dataStart = 288;
   for (size_t cut = dataStart; cut < good.size(); cut += 3) {
-    vWrite("CUT.KDX", Bytes(good.begin(), good.begin() + static_cast<ptrdiff_t>(cut)));
+    vWrite("CUT.KDX", MBytes(good.begin(), good.begin() + static_cast<ptrdiff_t>(cut)));
     MCompressedPack pack;
     ASSERT_TRUE(pack.bOpen("C:CUT.KDX", DATA_FILE_CACHE));
-    Bytes out(text.size());
+    MBytes out(text.size());
     EXPECT_EQ(pack.iUnpackEntry(0, out.data(), static_cast<int32_t>(out.size())), -1) << "cut at " << cut;
   }
   for (size_t at = dataStart; at < good.size(); ++at) {
-    Bytes bad = good;
+    MBytes bad = good;
     bad[at] ^= 0x5A;
     vWrite("FLIP.KDX", bad);
     MCompressedPack pack;
     ASSERT_TRUE(pack.bOpen("C:FLIP.KDX", DATA_FILE_CACHE));
-    Bytes out(text.size());
+    MBytes out(text.size());
     const int32_t result = pack.iUnpackEntry(0, out.data(), static_cast<int32_t>(out.size()));
     EXPECT_TRUE(result == -1 || result == static_cast<int32_t>(text.size()));
   }

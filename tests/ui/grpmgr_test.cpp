@@ -19,7 +19,7 @@
 namespace zmtest {
 namespace {
 
-using zmtools::Bytes;
+using zmtools::MBytes;
 using zmtools::MPicture;
 
 // What the manager told the game.
@@ -47,9 +47,9 @@ class GrpMgrTest : public PacksTest {
     for (const MPicturePackInfo& info : kPicturePacks) {
       std::vector<MPicture> pictures;
       for (int32_t k = 0; k < std::min(perPack, info.count); ++k) pictures.push_back(pPattern(4, 4, info.first + k));
-      vWrite(pStripDrivePrefix(info.file), zmtools::packPictures(pictures));
+      vWrite(pStripDrivePrefix(info.file), zmtools::pPackPictures(pictures));
     }
-    vWrite("GRPPAL.KDX", zmtools::buildPalettePack());
+    vWrite("GRPPAL.KDX", zmtools::pBuildPalettePack());
   }
 
   void vStart() {
@@ -66,9 +66,9 @@ class GrpMgrTest : public PacksTest {
   }
 
   // The pixels of picture n as the cache holds them, read back by a copy blend.
-  static Bytes pixelsOf(int32_t n) {
+  static MBytes pixelsOf(int32_t n) {
     const MPoint size = gGrpMgr.pPictureSize(n);
-    Bytes out(static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
+    MBytes out(static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
     EXPECT_TRUE(gGrpMgr.bBlendPictureInto(n, out.data(), static_cast<int32_t>(out.size()), RASTER_COPY));
     return out;
   }
@@ -184,7 +184,7 @@ TEST_F(GrpMgrTest, EvictionTakesTheLeastRecentAndKeepsTheOthersIntact) {
   vWriteAllPacks();
   std::vector<MPicture> stills;
   for (int32_t k = 0; k < 15; ++k) stills.push_back(pPattern(600, 500, 1000 + 37 * k));
-  vWrite("EvtStill.KDX", zmtools::packPictures(stills));
+  vWrite("EvtStill.KDX", zmtools::pPackPictures(stills));
   vStart();
   const int32_t fit = gGrpMgr.iTotalBytes() / 300000;
   ASSERT_GE(fit, 3);
@@ -237,7 +237,7 @@ TEST_F(GrpMgrTest, TheListNeverHoldsMoreThan511Pictures) {
 TEST_F(GrpMgrTest, APictureLargerThanTheCacheFailsAndNothingIsDrawn) {
   vWriteAllPacks();
   std::vector<MPicture> logos = {pPattern(1500, 1500, 3), pPattern(4, 4, 2610)};
-  vWrite("Logo.KDX", zmtools::packPictures(logos));
+  vWrite("Logo.KDX", zmtools::pPackPictures(logos));
   vStart();
   ASSERT_TRUE(gGrpMgr.bLoadPicture(7));
   const uint8_t before = iPixel(0, 0);
@@ -253,7 +253,7 @@ TEST_F(GrpMgrTest, APictureLargerThanTheCacheFailsAndNothingIsDrawn) {
 TEST_F(GrpMgrTest, APictureOfTheWrongSizeFailsAndItsNeighboursLoad) {
   vWriteAllPacks();
   std::vector<MPicture> items = {pPattern(4, 4, 2615), pPattern(4, 4, 2616), pPattern(4, 4, 2617)};
-  Bytes file = zmtools::packPictures(items);
+  MBytes file = zmtools::pPackPictures(items);
   file[4 + 16 + 4] = 15;  // entry 1: 15 bytes for a 4 x 4 picture
   vWrite("ItemData.KDX", file);
   vStart();  // every pack opens
@@ -269,7 +269,7 @@ TEST_F(GrpMgrTest, DrawsAtTheOriginInTheRasterModes) {
   vWriteAllPacks();
   std::vector<MPicture> items = {pPattern(3, 2, 10, true)};
   items[0].pixels = {5, 0, 7, 0, 9, 0};
-  vWrite("ItemData.KDX", zmtools::packPictures(items));
+  vWrite("ItemData.KDX", zmtools::pPackPictures(items));
   vStart();
   gDrawContext.vSetOrigin(200, 100);
   gDrawContext.vBox(0, 0, 10, 10, BOX_FILLED);
@@ -296,13 +296,13 @@ TEST_F(GrpMgrTest, BlendsByEachRule) {
   vWriteAllPacks();
   std::vector<MPicture> items = {MPicture(4, 1)};
   items[0].pixels = {0x0F, 0x00, 0xF0, 0x3C};
-  vWrite("ItemData.KDX", zmtools::packPictures(items));
+  vWrite("ItemData.KDX", zmtools::pPackPictures(items));
   vStart();
   struct MCase {
     int32_t mode;
-    Bytes result;
+    MBytes result;
   };
-  const Bytes target = {0x55, 0x55, 0x55, 0x55};
+  const MBytes target = {0x55, 0x55, 0x55, 0x55};
   const MCase cases[] = {
       {RASTER_COPY, {0x0F, 0x00, 0xF0, 0x3C}},        {RASTER_XOR, {0x5A, 0x55, 0xA5, 0x69}},
       {RASTER_AND, {0x05, 0x00, 0x50, 0x14}},         {RASTER_OR, {0x5F, 0x55, 0xF5, 0x7D}},
@@ -310,7 +310,7 @@ TEST_F(GrpMgrTest, BlendsByEachRule) {
   };
   for (const MCase& c : cases) {
     SCOPED_TRACE(c.mode);
-    Bytes buffer = target;
+    MBytes buffer = target;
     ASSERT_TRUE(gGrpMgr.bBlendPictureInto(2615, buffer.data(), 4, c.mode));
     EXPECT_EQ(buffer, c.result);
     uint32_t word = 0x55555555;
@@ -318,7 +318,7 @@ TEST_F(GrpMgrTest, BlendsByEachRule) {
     EXPECT_EQ(word, uint32_t{c.result[0]} | (uint32_t{c.result[1]} << 8) | (uint32_t{c.result[2]} << 16) |
                         (uint32_t{c.result[3]} << 24));
   }
-  Bytes small(3);
+  MBytes small(3);
   EXPECT_FALSE(gGrpMgr.bBlendPictureInto(2615, small.data(), 3, RASTER_COPY)) << "a buffer too small";
   MMemBlock block;
   ASSERT_TRUE(block.bAllocate(8, MEM_FIXED));
@@ -334,7 +334,7 @@ TEST_F(GrpMgrTest, DissolveEndsWithThePictureOnScreen) {
   for (int32_t v : uses) EXPECT_EQ(v, 8);
 
   constexpr int32_t w = 20, h = 12;
-  Bytes picture(w * h), work(w * h);
+  MBytes picture(w * h), work(w * h);
   for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(40 + i % 50);
   ASSERT_TRUE(bDissolveIn(10, 10, w, h, picture.data(), work.data(), RASTER_COPY, 1));
   for (int32_t y = 0; y < h; ++y)
@@ -353,13 +353,13 @@ TEST_F(GrpMgrTest, DissolveEndsWithThePictureOnScreen) {
 TEST_F(GrpMgrTest, PaletteTriplesAreBlueRedGreenAndOnlyTheGamesEntriesChange) {
   vWriteAllPacks();
   // Palette 0 all pure blue in the file's order (255, 0, 0); palette 1 all red.
-  Bytes blue(768), red(768);
+  MBytes blue(768), red(768);
   for (int32_t i = 0; i < 256; ++i) {
     blue[static_cast<size_t>(3 * i)] = 255;
     red[static_cast<size_t>(3 * i + 1)] = 255;
   }
-  const Bytes palettes[] = {blue, red};
-  vWrite("GRPPAL.KDX", zmtools::packCompressed(palettes));
+  const MBytes palettes[] = {blue, red};
+  vWrite("GRPPAL.KDX", zmtools::pPackCompressed(palettes));
   vStart();
   const MPaletteEntry system9 = gPaletteEntries[9];
   const MPaletteEntry system246 = gPaletteEntries[246];
@@ -433,7 +433,7 @@ TEST_F(GrpMgrTest, AMissingPaletteIsToldOnceAndEndsTheGame) {
 
 TEST_F(GrpMgrTest, APaletteEntryThatDoesNotDecodeCountsAsMissing) {
   vWriteAllPacks();
-  Bytes bad = zmtools::buildPalettePack();
+  MBytes bad = zmtools::pBuildPalettePack();
   bad.resize(bad.size() / 2);
   vWrite("GRPPAL.KDX", bad);
   vStart();

@@ -24,7 +24,7 @@ class ImagePackTest : public PacksTest {
     return out;
   }
   void vWriteFrames(const std::vector<MPicture>& pictures) {
-    vWrite("WINFRAME.KDX", zmtools::packPictures(pictures));
+    vWrite("WINFRAME.KDX", zmtools::pPackPictures(pictures));
   }
 };
 
@@ -115,7 +115,7 @@ TEST_F(ImagePackTest, PacksThatBreakTheRulesDoNotLoad) {
 
 TEST_F(ImagePackTest, MapTilePackHas641Entries) {
   std::vector<MPicture> tiles(641, MPicture(64, 32, 5));
-  vWrite("MAPGRP01.KDX", zmtools::packPictures(tiles));
+  vWrite("MAPGRP01.KDX", zmtools::pPackPictures(tiles));
   ASSERT_TRUE(gMapTilePack.bLoad());
   EXPECT_EQ(gMapTilePack.iEntryOffset(640), 640 * 64 * 32);
   EXPECT_EQ(gMapTilePack.iEntryOffset(641), -1);

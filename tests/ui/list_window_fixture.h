@@ -30,8 +30,8 @@
 namespace zmtest {
 
 // The generated window-frame pack, built once per test program.
-inline const zmtools::Bytes& rGeneratedFramePack() {
-  static const zmtools::Bytes bytes = zmtools::packPictures(zmtools::buildWinFramePictures());
+inline const zmtools::MBytes& rGeneratedFramePack() {
+  static const zmtools::MBytes bytes = zmtools::pPackPictures(zmtools::pBuildWinFramePictures());
   return bytes;
 }
 

@@ -25,7 +25,7 @@ namespace {
 using namespace messageformat;
 
 std::vector<uint16_t> citedNumbers() {
-  std::ifstream in(zmtools::messageCatalogueFolder() / "cited_numbers.txt");
+  std::ifstream in(zmtools::sMessageCatalogueFolder() / "cited_numbers.txt");
   std::vector<uint16_t> numbers;
   std::string line;
   while (std::getline(in, line)) {
@@ -37,7 +37,7 @@ std::vector<uint16_t> citedNumbers() {
 // The source text (UTF-8) of every message of the catalogue files, by number.
 std::map<uint16_t, std::string> catalogueSources() {
   std::map<uint16_t, std::string> sources;
-  for (const auto& entry : std::filesystem::directory_iterator(zmtools::messageCatalogueFolder())) {
+  for (const auto& entry : std::filesystem::directory_iterator(zmtools::sMessageCatalogueFolder())) {
     const std::string name = entry.path().filename().string();
     if (entry.path().extension() != ".txt" || name[0] < '0' || name[0] > '9') continue;
     std::ifstream in(entry.path());

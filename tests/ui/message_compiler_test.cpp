@@ -19,7 +19,7 @@
 namespace zmtest {
 namespace {
 
-using zmtools::Bytes;
+using zmtools::MBytes;
 
 struct EncodingCase {
   const char* text;
@@ -31,7 +31,7 @@ void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.text; }
 class MessageEncodingTest : public ::testing::TestWithParam<EncodingCase> {};
 
 TEST_P(MessageEncodingTest, CompilesToTheEngineBytes) {
-  Bytes script;
+  MBytes script;
   std::string error;
   ASSERT_TRUE(zmtools::bCompileMessage(GetParam().text, script, error)) << error;
   EXPECT_EQ(std::string(script.begin(), script.end()), GetParam().bytes + kRet);
@@ -117,7 +117,7 @@ TEST(MessageCompilerTest, RefusesWhatTheEngineWouldMisread) {
   };
   for (const char* text : cases) {
     SCOPED_TRACE(text);
-    Bytes script;
+    MBytes script;
     std::string error;
     EXPECT_FALSE(zmtools::bCompileMessage(text, script, error));
     EXPECT_FALSE(error.empty());
@@ -193,18 +193,18 @@ TEST(MessageCompilerTest, LaysOutBlocks) {
   catalogue.scripts[1] = {'a', 5, 5, 5};
   catalogue.scripts[1002] = {'b', 5, 5, 5};
   catalogue.scripts[3000] = {'c', 5, 5, 5};
-  std::vector<Bytes> blocks;
+  std::vector<MBytes> blocks;
   std::string error;
   ASSERT_TRUE(zmtools::bBuildMessageBlocks(catalogue, blocks, error)) << error;
   ASSERT_EQ(blocks.size(), 4u);
   // Message 0 has no script: it shares the empty one.
-  EXPECT_EQ(blocks[0], (Bytes{2, 0, 6, 0, 9, 0, 5, 5, 5, 'a', 5, 5, 5}));
-  EXPECT_EQ(blocks[1], (Bytes{3, 0, 8, 0, 8, 0, 11, 0, 5, 5, 5, 'b', 5, 5, 5}));
-  EXPECT_EQ(blocks[2], (Bytes{0, 0}));
-  EXPECT_EQ(blocks[3], (Bytes{1, 0, 4, 0, 'c', 5, 5, 5}));
+  EXPECT_EQ(blocks[0], (MBytes{2, 0, 6, 0, 9, 0, 5, 5, 5, 'a', 5, 5, 5}));
+  EXPECT_EQ(blocks[1], (MBytes{3, 0, 8, 0, 8, 0, 11, 0, 5, 5, 5, 'b', 5, 5, 5}));
+  EXPECT_EQ(blocks[2], (MBytes{0, 0}));
+  EXPECT_EQ(blocks[3], (MBytes{1, 0, 4, 0, 'c', 5, 5, 5}));
 
   // Block 0 must fit below the paged area.
-  catalogue.scripts[2] = Bytes(messageformat::kResidentCapacity, 'x');
+  catalogue.scripts[2] = MBytes(messageformat::kResidentCapacity, 'x');
   EXPECT_FALSE(zmtools::bBuildMessageBlocks(catalogue, blocks, error));
   EXPECT_NE(error.find("block 0"), std::string::npos) << error;
 }
@@ -215,7 +215,7 @@ class MessageRoundTripTest : public MessageTest {
     zmtools::MMessageCatalogue catalogue;
     std::string error;
     ASSERT_TRUE(zmtools::bParseCatalogue(catalogueText, "test.txt", catalogue, error)) << error;
-    Bytes file;
+    MBytes file;
     ASSERT_TRUE(zmtools::bBuildMessageData(catalogue, file, error)) << error;
     vWriteFile(file);
     vLoadResidentMessages(0);

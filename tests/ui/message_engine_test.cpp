@@ -327,9 +327,9 @@ class MessageBlockTest : public MessageTest {
   // Blocks 0..4; message k * 1000 + i says "k:i", with the scripts given here in
   // place of some.
   void vWriteBlocks(std::map<int, std::string> special) {
-    std::vector<Bytes> blocks;
+    std::vector<MBytes> blocks;
     for (int k = 0; k < 5; ++k) {
-      std::vector<Bytes> scripts;
+      std::vector<MBytes> scripts;
       // Block 0 runs to message 999 with most of its messages empty, to fit.
       const int count = k == 0 ? 1000 : 10;
       for (int i = 0; i < count; ++i) {
@@ -533,7 +533,7 @@ TEST_F(MessageTest, WithoutARecordReaderTheMissingServiceIsReported) {
 // --- Corrupt data --------------------------------------------------------------------
 
 TEST_F(MessageTest, BlocksThatDoNotFitTheirAreaAreAbsent) {
-  const Bytes big = Block({B(std::string(kResidentCapacity, 'a') + kRet)});
+  const MBytes big = Block({B(std::string(kResidentCapacity, 'a') + kRet)});
   vWriteData({big, Block({B("one" + kRet)})});
   EXPECT_EQ(sRun(0), "");
   EXPECT_EQ(sRun(1000), "one");
@@ -545,7 +545,7 @@ TEST_F(MessageTest, BlocksThatDoNotFitTheirAreaAreAbsent) {
 TEST_F(MessageTest, IndexesAndOffsetsStayInsideTheBlock) {
   struct {
     const char* name;
-    Bytes block;
+    MBytes block;
     bool valid;
   } cases[] = {
       {"Empty", {}, false},
@@ -561,7 +561,7 @@ TEST_F(MessageTest, IndexesAndOffsetsStayInsideTheBlock) {
     EXPECT_EQ(sRun(1), "");
   }
   // An offset past the block's end gives an empty message; the others still work.
-  Bytes block = Block({B("ok" + kRet), B("fine" + kRet)});
+  MBytes block = Block({B("ok" + kRet), B("fine" + kRet)});
   block[2] = 0xF0;
   ASSERT_TRUE(bPlaceMessageBlock(0, block));
   EXPECT_EQ(sRun(0), "");
@@ -618,9 +618,9 @@ TEST_F(MessageTest, AReturnToTheCallersBlockMayFailAndEndTheMessage) {
 }
 
 TEST_F(MessageTest, AFailedBlockLoadShowsNoOtherBlocksText) {
-  const std::vector<Bytes> blocks = {Block({B("zero" + kRet)}), Block({B("one" + kRet)}),
+  const std::vector<MBytes> blocks = {Block({B("zero" + kRet)}), Block({B("one" + kRet)}),
                                      Block({B("two" + kRet)})};
-  Bytes file = zmtools::packCompressed(blocks);
+  MBytes file = zmtools::pPackCompressed(blocks);
   // Block 2's data is cut short.
   file.erase(file.end() - 2, file.end());
   vWriteFile(file);

@@ -182,13 +182,13 @@ class MessageTest : public EngineTest {
     EngineTest::TearDown();
   }
 
-  using Bytes = zmtools::Bytes;
+  using MBytes = zmtools::MBytes;
 
-  static Bytes B(const std::string& bytes) { return Bytes(bytes.begin(), bytes.end()); }
+  static MBytes B(const std::string& bytes) { return MBytes(bytes.begin(), bytes.end()); }
 
   // A block of the given scripts, message i at index i.
-  static Bytes Block(const std::vector<Bytes>& scripts) {
-    Bytes block(2 + 2 * scripts.size(), 0);
+  static MBytes Block(const std::vector<MBytes>& scripts) {
+    MBytes block(2 + 2 * scripts.size(), 0);
     block[0] = static_cast<uint8_t>(scripts.size());
     block[1] = static_cast<uint8_t>(scripts.size() >> 8);
     for (size_t i = 0; i < scripts.size(); ++i) {
@@ -200,12 +200,12 @@ class MessageTest : public EngineTest {
   }
 
   // Writes the message data with these blocks and loads the resident block.
-  void vWriteData(const std::vector<Bytes>& blocks) {
-    vWriteFile(zmtools::packCompressed(blocks));
+  void vWriteData(const std::vector<MBytes>& blocks) {
+    vWriteFile(zmtools::pPackCompressed(blocks));
     vLoadResidentMessages(0);
   }
 
-  void vWriteFile(const Bytes& bytes) {
+  void vWriteFile(const MBytes& bytes) {
     std::ofstream out(sh().root() / "MESSAGE.KDX", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));

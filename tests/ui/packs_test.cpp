@@ -13,14 +13,14 @@
 namespace zmtest {
 namespace {
 
-using zmtools::Bytes;
+using zmtools::MBytes;
 using zmtools::MPicture;
 
 class DataFileTest : public PacksTest {
  protected:
   void SetUp() override {
     PacksTest::SetUp();
-    Bytes bytes(120);
+    MBytes bytes(120);
     std::iota(bytes.begin(), bytes.end(), uint8_t{0});
     vWrite("DATA.KDX", bytes);
   }
@@ -83,15 +83,15 @@ TEST_F(DataFileTest, TheMemoryCopyServesReadsAfterTheFileIsGone) {
 // --- Record packs --------------------------------------------------------------------
 
 TEST_F(PacksTest, RecordPackRoundTrip) {
-  const Bytes entries[] = {{1, 2, 3}, {}, Bytes(300, 7), {9}};
-  vWrite("REC.KDX", zmtools::packRecords(entries));
+  const MBytes entries[] = {{1, 2, 3}, {}, MBytes(300, 7), {9}};
+  vWrite("REC.KDX", zmtools::pPackRecords(entries));
   MRecordPack pack;
   ASSERT_TRUE(pack.bOpen("C:REC.KDX", 0));
   ASSERT_EQ(pack.iCount(), 4);
   for (int32_t k = 0; k < 4; ++k) {
     SCOPED_TRACE(k);
     ASSERT_EQ(pack.iEntrySize(k), static_cast<int32_t>(entries[k].size()));
-    Bytes read(entries[k].size() + 1, 0xEE);
+    MBytes read(entries[k].size() + 1, 0xEE);
     EXPECT_EQ(pack.iReadEntry(k, read.data(), static_cast<int32_t>(read.size())), pack.iEntrySize(k));
     read.pop_back();
     EXPECT_EQ(read, entries[k]);
@@ -103,8 +103,8 @@ TEST_F(PacksTest, RecordPackRoundTrip) {
 }
 
 TEST_F(PacksTest, RecordPackWhoseEntryLeavesTheFileIsRefused) {
-  const Bytes entries[] = {{1, 2, 3}};
-  Bytes file = zmtools::packRecords(entries);
+  const MBytes entries[] = {{1, 2, 3}};
+  MBytes file = zmtools::pPackRecords(entries);
   file[6] = 4;  // size 4 where 3 bytes follow
   vWrite("REC.KDX", file);
   MRecordPack pack;
@@ -116,7 +116,7 @@ TEST_F(PacksTest, RecordPackWhoseEntryLeavesTheFileIsRefused) {
 
 TEST_F(PacksTest, PicturePackRoundTrip) {
   const MPicture pictures[] = {pPattern(8, 8, 1), pPattern(3, 5, 2, true), pPattern(16, 1, 3)};
-  const Bytes file = zmtools::packPictures(pictures);
+  const MBytes file = zmtools::pPackPictures(pictures);
   vWrite("PIC.KDX", file);
   MPicturePack pack;
   EXPECT_FALSE(pack.bIsOpen());
@@ -130,7 +130,7 @@ TEST_F(PacksTest, PicturePackRoundTrip) {
     const int32_t bytes = pack.iEntryBytes(k, size);
     EXPECT_EQ(size.x, pictures[k].width);
     EXPECT_EQ(size.y, pictures[k].height);
-    Bytes read(static_cast<size_t>(bytes));
+    MBytes read(static_cast<size_t>(bytes));
     ASSERT_EQ(pack.iReadEntry(k, read.data(), bytes), bytes);
     const size_t skip = pictures[k].tagged ? 6 : 0;
     if (pictures[k].tagged) {
@@ -139,7 +139,7 @@ TEST_F(PacksTest, PicturePackRoundTrip) {
       EXPECT_EQ(read[2] | (read[3] << 8), 3);
       EXPECT_EQ(read[4] | (read[5] << 8), 5);
     }
-    EXPECT_EQ(Bytes(read.begin() + static_cast<ptrdiff_t>(skip), read.end()), pictures[k].pixels);
+    EXPECT_EQ(MBytes(read.begin() + static_cast<ptrdiff_t>(skip), read.end()), pictures[k].pixels);
   }
   MPoint size;
   uint8_t b[64];
@@ -155,7 +155,7 @@ TEST_F(PacksTest, PicturePackRoundTrip) {
 // Corrupt indexes: each edit to a valid two-picture pack makes it unopenable.
 TEST_F(PacksTest, PicturePackIndexThatDoesNotFitIsRefused) {
   const MPicture pictures[] = {pPattern(4, 4, 1), pPattern(2, 3, 5)};
-  const Bytes good = zmtools::packPictures(pictures);
+  const MBytes good = zmtools::pPackPictures(pictures);
   struct MCase {
     const char* what;
     size_t at;
@@ -170,7 +170,7 @@ TEST_F(PacksTest, PicturePackIndexThatDoesNotFitIsRefused) {
   };
   for (const MCase& c : cases) {
     SCOPED_TRACE(c.what);
-    Bytes bad = good;
+    MBytes bad = good;
     for (int32_t i = 0; i < 4; ++i) bad[c.at + static_cast<size_t>(i)] = static_cast<uint8_t>(c.value >> (8 * i));
     vWrite("BAD.KDX", bad);
     MPicturePack pack;
@@ -179,7 +179,7 @@ TEST_F(PacksTest, PicturePackIndexThatDoesNotFitIsRefused) {
     EXPECT_EQ(pack.iCount(), 0);
   }
   // A file cut inside its index does not open either.
-  vWrite("CUT.KDX", Bytes(good.begin(), good.begin() + 10));
+  vWrite("CUT.KDX", MBytes(good.begin(), good.begin() + 10));
   MPicturePack pack;
   EXPECT_FALSE(pack.bOpen("C:CUT.KDX", 0));
   vWrite("GOOD.KDX", good);
@@ -190,7 +190,7 @@ TEST_F(PacksTest, PicturePackIndexThatDoesNotFitIsRefused) {
 // opens, the entry reads nothing and shows no size, and its neighbour reads whole.
 TEST_F(PacksTest, PictureOfTheWrongSizeFailsAlone) {
   const MPicture pictures[] = {pPattern(4, 4, 1), pPattern(2, 3, 5)};
-  const Bytes good = zmtools::packPictures(pictures);
+  const MBytes good = zmtools::pPackPictures(pictures);
   struct MCase {
     const char* what;
     int32_t spoilt;  // the entry edited
@@ -206,7 +206,7 @@ TEST_F(PacksTest, PictureOfTheWrongSizeFailsAlone) {
   };
   for (const MCase& c : cases) {
     SCOPED_TRACE(c.what);
-    Bytes bad = good;
+    MBytes bad = good;
     for (int32_t i = 0; i < c.width; ++i) bad[c.at + static_cast<size_t>(i)] = static_cast<uint8_t>(c.value >> (8 * i));
     vWrite("ODD.KDX", bad);
     MPicturePack pack;
@@ -220,16 +220,16 @@ TEST_F(PacksTest, PictureOfTheWrongSizeFailsAlone) {
     EXPECT_EQ(size.y, 0);
     EXPECT_EQ(pack.iReadEntry(c.spoilt, buffer, 64), 0) << "a big enough buffer still reads nothing";
     const int32_t other = 1 - c.spoilt;
-    const Bytes& pixels = pictures[other].pixels;
+    const MBytes& pixels = pictures[other].pixels;
     EXPECT_EQ(pack.iEntryBytes(other, size), static_cast<int32_t>(pixels.size()));
     EXPECT_EQ(size.x, pictures[other].width);
     EXPECT_EQ(size.y, pictures[other].height);
     ASSERT_EQ(pack.iReadEntry(other, buffer, 64), static_cast<int32_t>(pixels.size()));
-    EXPECT_EQ(Bytes(buffer, buffer + pixels.size()), pixels);
+    EXPECT_EQ(MBytes(buffer, buffer + pixels.size()), pixels);
   }
   // A width no picture can have beside a height of 0 and a size of 0.
   const MPicture empty[] = {MPicture(0, 0)};
-  Bytes wide = zmtools::packPictures(empty);
+  MBytes wide = zmtools::pPackPictures(empty);
   wide[4 + 8 + 3] = 0x80;  // width 2^31
   vWrite("WIDE.KDX", wide);
   MPicturePack pack;

@@ -21,7 +21,7 @@
 namespace zmtest {
 namespace {
 
-using zmtools::Bytes;
+using zmtools::MBytes;
 
 class SampleTest : public PacksTest {
  protected:
@@ -37,9 +37,9 @@ class SampleTest : public PacksTest {
     vMakeScreen();
   }
 
-  Bytes readFile(const std::string& name) const {
+  MBytes readFile(const std::string& name) const {
     std::ifstream in(folder / name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
+    return MBytes(std::istreambuf_iterator<char>(in), {});
   }
 
   std::filesystem::path folder;
@@ -48,7 +48,7 @@ class SampleTest : public PacksTest {
 TEST_F(SampleTest, EveryFileIsWrittenUnderTheGamesName) {
   std::set<std::string> present;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) present.insert(entry.path().filename().string());
-  for (const std::string& name : zmtools::sampleFileNames()) EXPECT_TRUE(present.count(name)) << name;
+  for (const std::string& name : zmtools::sSampleFileNames()) EXPECT_TRUE(present.count(name)) << name;
   for (const char* name : {"GaikouCG.KDX", "Logo.KDX", "ItemData.KDX", "EvtStill.KDX", "KAODATA.KDX", "GRPPAL.KDX",
                            "WINFRAME.KDX", "MAPGRP01.KDX", "GAIJI.KDX"}) {
     EXPECT_TRUE(present.count(name)) << name;
@@ -84,7 +84,7 @@ TEST_F(SampleTest, TheGamesReadersLoadEveryFileWithoutAnError) {
   for (int32_t k = 0; k < 2; ++k) {
     uint8_t palette[kPaletteBytes];
     ASSERT_EQ(palettes.iUnpackEntry(k, palette, kPaletteBytes), kPaletteBytes);
-    const zmtools::MPaletteBytes expected = zmtools::samplePalette(k);
+    const zmtools::MPaletteBytes expected = zmtools::pSamplePalette(k);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), palette));
   }
 
@@ -110,10 +110,10 @@ TEST_F(SampleTest, TheGamesReadersLoadEveryFileWithoutAnError) {
 
 TEST_F(SampleTest, FilesMatchWhatTheGeneratorDrawsNow) {
   // Generation is deterministic, and the written files are not stale.
-  EXPECT_EQ(readFile("WINFRAME.KDX"), zmtools::packPictures(zmtools::buildWinFramePictures()));
-  EXPECT_EQ(readFile("GRPPAL.KDX"), zmtools::buildPalettePack());
-  EXPECT_EQ(readFile("GAIJI.KDX"), zmtools::buildGaijiFile());
-  EXPECT_EQ(zmtools::buildMapTilePictures()[170].pixels, zmtools::buildMapTilePictures()[170].pixels);
+  EXPECT_EQ(readFile("WINFRAME.KDX"), zmtools::pPackPictures(zmtools::pBuildWinFramePictures()));
+  EXPECT_EQ(readFile("GRPPAL.KDX"), zmtools::pBuildPalettePack());
+  EXPECT_EQ(readFile("GAIJI.KDX"), zmtools::pBuildGaijiFile());
+  EXPECT_EQ(zmtools::pBuildMapTilePictures()[170].pixels, zmtools::pBuildMapTilePictures()[170].pixels);
 }
 
 TEST_F(SampleTest, PicturesHaveTheSizesTheirDrawingUses) {
@@ -170,9 +170,9 @@ TEST_F(SampleTest, PicturesHaveTheSizesTheirDrawingUses) {
 TEST_F(SampleTest, PortraitsAndCrestsDifferFromOneAnother) {
   MPicturePack faces;
   ASSERT_TRUE(faces.bOpen("C:KAODATA.KDX", DATA_FILE_CACHE));
-  std::set<Bytes> seen;
+  std::set<MBytes> seen;
   for (int32_t k = 0; k < faces.iCount(); ++k) {
-    Bytes face(64 * 80);
+    MBytes face(64 * 80);
     ASSERT_EQ(faces.iReadEntry(k, face.data(), static_cast<int32_t>(face.size())), 64 * 80);
     EXPECT_TRUE(seen.insert(face).second) << "portrait " << k << " repeats another";
   }
@@ -180,7 +180,7 @@ TEST_F(SampleTest, PortraitsAndCrestsDifferFromOneAnother) {
   ASSERT_TRUE(crests.bOpen("C:KAMON.KDX", DATA_FILE_CACHE));
   seen.clear();
   for (int32_t k = 0; k < crests.iCount(); ++k) {
-    Bytes crest(23 * 16);
+    MBytes crest(23 * 16);
     ASSERT_EQ(crests.iReadEntry(k, crest.data(), static_cast<int32_t>(crest.size())), 23 * 16);
     EXPECT_TRUE(seen.insert(crest).second) << "crest " << k << " repeats another";
   }
@@ -188,14 +188,14 @@ TEST_F(SampleTest, PortraitsAndCrestsDifferFromOneAnother) {
 
 TEST_F(SampleTest, ButtonLabelsCarryInkAndDiffer) {
   ASSERT_TRUE(gWinFramePack.bLoad());
-  std::set<Bytes> seen;
+  std::set<MBytes> seen;
   // OK, close, cancel, yes, no, and the unit commands' pictures.
   for (int32_t n : {151, 152, 154, 191, 273, 274, 186, 195, 198, 199, 217, 218, 272, 277}) {
     SCOPED_TRACE(n);
     const MPoint size = gWinFramePack.pEntrySize(n);
     const uint8_t* data = gWinFramePack.pEntryData(n);
     ASSERT_NE(data, nullptr);
-    const Bytes pixels(data, data + size.x * size.y);
+    const MBytes pixels(data, data + size.x * size.y);
     const auto ink = std::count_if(pixels.begin(), pixels.end(), [](uint8_t v) { return v != 0; });
     EXPECT_GT(ink, 20) << "a label has strokes";
     EXPECT_LT(ink, static_cast<long>(pixels.size())) << "and a transparent background";

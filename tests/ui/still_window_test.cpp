@@ -29,9 +29,9 @@ class StillWindowTest : public DialogTest {
       for (int32_t k = 0; k < std::min(logos ? 6 : 2, info.count); ++k) {
         pictures.push_back(logos ? pPattern(96, 64, 40 + k) : pPattern(4, 4, k));
       }
-      vWrite(pStripDrivePrefix(info.file), zmtools::packPictures(pictures));
+      vWrite(pStripDrivePrefix(info.file), zmtools::pPackPictures(pictures));
     }
-    vWrite("GRPPAL.KDX", zmtools::buildPalettePack());
+    vWrite("GRPPAL.KDX", zmtools::pBuildPalettePack());
     ASSERT_TRUE(gGrpMgr.bInit());
     ASSERT_TRUE(gGrpMgr.bOpenPacks());
     gStillWindow.vCreate();
