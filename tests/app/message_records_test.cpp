@@ -26,7 +26,7 @@ namespace {
 using namespace messageformat;
 
 std::vector<uint16_t> citedNumbers() {
-  std::ifstream in(zmtools::messageCatalogueFolder() / "cited_numbers.txt");
+  std::ifstream in(zmtools::sMessageCatalogueFolder() / "cited_numbers.txt");
   std::vector<uint16_t> numbers;
   std::string line;
   while (std::getline(in, line)) {
