@@ -1,6 +1,9 @@
 #include "world/game_reset.h"
 
 #include "map/hex_map.h"
+#include "turn/house_evaluation.h"
+#include "turn/turn_helpers.h"
+#include "turn/turn_links.h"
 #include "people/people_tables.h"
 #include "units/unit.h"
 #include "units/unit_missions.h"
@@ -14,4 +17,7 @@ void vResetGameForTest() {
   vResetMapForTest();
   vResetDataFaults();
   vInstallUnitMissionChecks(nullptr);
+  vResetTurnCounters();
+  vResetTurnLinksForTest();
+  gHouseEvaluation.vFree();
 }
