@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "map/hex_map.h"
 #include "units/unit.h"
+#include "world/save_game.h"
 #include "world/world.h"
 #include "tests/support/game_test.h"
 #include "tests/support/world_builder.h"
@@ -41,6 +44,15 @@ TEST_F(TurnHelpers, ANewGameOrALoadStartsTheSpareNamesAfresh) {
   sNextSpareName();
   sNextSpareName();
   vResetTurnCounters();
+  EXPECT_EQ(std::string(sNextSpareName()), sj("朱"));
+}
+
+TEST_F(TurnHelpers, ALoadedGameTakesTheSpareNamesFromTheStart) {
+  std::vector<uint8_t> sections(kWorldSectionsBytes);
+  vBuildWorldSections(std::span<uint8_t, kWorldSectionsBytes>(sections.data(), kWorldSectionsBytes));
+  sNextSpareName();
+  sNextSpareName();
+  vApplyWorldSections(std::span<const uint8_t, kWorldSectionsBytes>(sections.data(), kWorldSectionsBytes), false);
   EXPECT_EQ(std::string(sNextSpareName()), sj("朱"));
 }
 
