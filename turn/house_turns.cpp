@@ -344,7 +344,7 @@ void vChooseUserHouses() {
   MHouseHandle picked[kPlayerSlots];
   int32_t count = rTurnView().iChooseHouses(free, picked);
   if (count == 0xFFFF) return;
-  if (free == 1) count = count > 0 ? 1 : 0;
+  if (free == 1) count = 1;
   for (int32_t i = 0; i < count && i < kPlayerSlots; ++i) {
     if (bInUse(picked[i]) && !picked[i]->bIsPlayer()) gWorld.vTogglePlayerHouse(picked[i]);
   }

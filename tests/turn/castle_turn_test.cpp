@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "turn/turn_links.h"
+#include "units/unit_types.h"
 #include "world/world.h"
 #include "tests/support/game_test.h"
 #include "tests/support/world_builder.h"
@@ -126,6 +127,33 @@ TEST_F(CastleTurn, ACommanderIsPickedAmongThoseFreeToAct) {
   EXPECT_EQ(MCastleTurn::pRandomCommander(*branch, 19, true).pGet(), &a);
   b.bSetActed();
   EXPECT_EQ(MCastleTurn::pRandomCommander(*branch, 19, false).pGet(), &a) << "the only one left";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArmyFormation, AClearedOrderHasNoGoodsNoSectionsAndNoMission) {
+  MArmyFormation order;
+  order.goods[GOODS_SOLDIERS] = 900;
+  order.troopTypes[2] = TROOP_GUNS;
+  order.soldiers[2] = 300;
+  order.cannon = 1;
+  order.mission = COMMAND_ATTACK;
+  order.targetKind = TARGET_CASTLE;
+  order.targetId = 12;
+  order.vClear();
+  for (int32_t i = 0; i < kGoodsCount; ++i) EXPECT_EQ(order.goods[i], 0);
+  for (int32_t i = 0; i < kSectionCount; ++i) {
+    EXPECT_EQ(order.troopTypes[i], -1);
+    EXPECT_EQ(order.formationCells[i], -1);
+    EXPECT_EQ(order.soldiers[i], 0);
+  }
+  EXPECT_EQ(order.cannon, 0);
+  EXPECT_EQ(order.ironclad, 0);
+  EXPECT_EQ(order.mission, -1);
+  EXPECT_EQ(order.targetKind, -1);
+  EXPECT_EQ(order.targetId, -1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "map/hex_map.h"
+#include "turn/turn_links.h"
 #include "units/unit.h"
 #include "world/save_game.h"
 #include "world/world.h"
@@ -179,6 +180,56 @@ TEST_F(RoninDestination, HisLordsCastleIsChosenUnlessTheHouseHeLeftHoldsIt) {
   unit.pLeader()->pSetFormerHouse(left);
   lordsCastle.pSetOwner(left);
   EXPECT_TRUE(bNextTo(ptRoninDestination(unit), near.pPosition()));
+}
+
+}  // namespace
+
+namespace {
+
+// Notes what the map is asked to show.
+class RecordingView : public MTurnView {
+ public:
+  std::vector<std::string> calls;
+  void vScrollToCell(MPoint cell) override { calls.push_back("scroll " + std::to_string(cell.x)); }
+  void vSetCellFlash(MPoint cell) override { calls.push_back("flash " + std::to_string(cell.x)); }
+  void vClearCellFlash(MPoint cell) override { calls.push_back("clear " + std::to_string(cell.x)); }
+  void vDrawCell(MPoint cell) override { calls.push_back("draw " + std::to_string(cell.x)); }
+};
+
+class ArrivalAnimation : public zmtest::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    vInstallTurnView(&view);
+  }
+  void TearDown() override {
+    vInstallTurnView(nullptr);
+    GameTest::TearDown();
+  }
+  RecordingView view;
+  zmtest::WorldBuilder world;
+};
+
+TEST_F(ArrivalAnimation, EveryCellIsMarkedAndRedrawnFourTimesAndLeftUnmarked) {
+  const MPoint cells[] = {MPoint(10, 5), MPoint(11, 5)};
+  iAnimateArrival(cells, 2, false);
+  std::vector<std::string> expected = {"scroll 10"};
+  for (int32_t i = 0; i < 4; ++i) {
+    expected.insert(expected.end(), {"flash 10", "draw 10", "flash 11", "draw 11"});
+    expected.insert(expected.end(), {"clear 10", "draw 10", "clear 11", "draw 11"});
+  }
+  EXPECT_EQ(view.calls, expected);
+}
+
+TEST_F(ArrivalAnimation, NothingFlashesOutsideTheMapOrForACastleNotInUse) {
+  iAnimateArrival(nullptr, 0, true);
+  iAnimateArrivalAtPoint(MPoint(-3, 4), true);
+  vAnimateArrivalAtCastle(MCastleHandle(), true);
+  vAnimateArrivalAtCastle(gCastles[3], true);
+  EXPECT_TRUE(view.calls.empty());
+  world.castle(4, "清洲", nullptr, MPoint(30, 30));
+  vAnimateArrivalAtCastle(gCastles[3], false);
+  EXPECT_EQ(view.calls.front(), "scroll 30");
 }
 
 }  // namespace
