@@ -18,13 +18,6 @@ const char* sErrorCaption() { return SJ("Ormadan　Koridan for Windows95 - 実�
 
 MCommanderHandle hFace(MCommander* face) { return face == nullptr ? MCommanderHandle() : MCommanderHandle(*face); }
 
-bool bAllComputer() {
-  for (int32_t i = 0; i < kPlayerSlots; ++i) {
-    if (gWorld.pPlayerSlot(i)->bIsValid()) return false;
-  }
-  return true;
-}
-
 MUiServices uiServices() {
   MUiServices s;
   s.inMapMode = [] { return gWorld.bInMapMode(); };
@@ -52,7 +45,7 @@ MUiServices uiServices() {
 
 MDialogServices dialogServices() {
   MDialogServices s;
-  s.allComputer = bAllComputer;
+  s.allComputer = [] { return gWorld.bAllComputer(); };
   s.messageSpeed = [] { return gGameState.iMessageSpeed(); };
   s.faceIsNone = [](MCommander* face) { return !hFace(face)->bIsValid(); };
   s.faceFullName = [](MCommander* face) { return std::string(hFace(face)->sFullName()); };

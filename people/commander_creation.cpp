@@ -11,6 +11,7 @@
 #include "platform/util.h"
 #include "world/data_faults.h"
 #include "world/game_state.h"
+#include "turn/turn_helpers.h"
 
 // One-character heads and the tails of the generated given names (UTF-8; shown
 // through SJ()).

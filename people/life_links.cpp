@@ -30,11 +30,6 @@ bool bUnitEntersCastle(const MUnitHandle& unit, const MCastleHandle& castle) {
   return gLifeLinks->bEnterCastleAndRefresh(unit, castle);
 }
 
-bool bExtraNameFree(const char* givenName) {
-  if (!bLifeLinked("uprising leader's name asked with no name check installed")) return false;
-  return gLifeLinks->bExtraNameFree(givenName);
-}
-
 bool bCastleChangesOwner(const MCastleHandle& castle, int32_t cause, const MHouseHandle& newOwner) {
   if (gFoundingLinks != nullptr) return gFoundingLinks->bChangeOwner(castle, cause, newOwner);
   return castle->bChangeOwner(cause, newOwner);

@@ -1,9 +1,8 @@
 // What the life events of persons ask of rules that are not linked in yet.
 //
 // MPersonLifeLinks: taking a unit off the map and a unit entering a castle (the
-// endings of units), and the test that no uprising leader bears a given name (a
-// helper of the turn engine). They come with the unit and turn subsystems; until
-// then they are reached through this interface.
+// endings of units). They come with the unit turn; until then they are reached
+// through this interface.
 //
 // A MPersonLifeLinks call with nothing installed reports itself as a data fault and
 // does nothing (answering no), instead of answering silently.
@@ -24,8 +23,6 @@ class MPersonLifeLinks {
   virtual void vRemoveUnit(const MUnitHandle& unit, bool leaderHandled) = 0;
   // MUnit::bEnterCastleAndRefresh.
   virtual bool bEnterCastleAndRefresh(const MUnitHandle& unit, const MCastleHandle& castle) = 0;
-  // bExtraNameFree: no living person of records 733 to 742 has the given name.
-  virtual bool bExtraNameFree(const char* givenName) = 0;
 };
 
 class MHouseFoundingLinks {
@@ -42,7 +39,6 @@ void vInstallHouseFoundingLinks(MHouseFoundingLinks* links);
 
 void vRemoveUnitFromMap(const MUnitHandle& unit, bool leaderHandled);
 bool bUnitEntersCastle(const MUnitHandle& unit, const MCastleHandle& castle);
-bool bExtraNameFree(const char* givenName);
 bool bCastleChangesOwner(const MCastleHandle& castle, int32_t cause, const MHouseHandle& newOwner);
 void vHouseCourtStandingFromRank(const MHouseHandle& house);
 void vHouseChoosesCrest(const MHouseHandle& house);

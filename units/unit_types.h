@@ -173,4 +173,15 @@ struct MArmyFormation {
   // Only a castle or a unit is taken as target.
   int32_t targetKind = -1;
   int32_t targetId = 0;
+
+  // An empty order: no goods, no sections (troop types and cells -1), no flags, no
+  // mission and no target.
+  void vClear() {
+    *this = MArmyFormation();
+    for (int32_t i = 0; i < kSectionCount; ++i) {
+      troopTypes[i] = -1;
+      formationCells[i] = -1;
+    }
+    targetId = -1;
+  }
 };

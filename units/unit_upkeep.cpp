@@ -11,6 +11,7 @@
 #include "platform/format.h"
 #include "platform/sjis.h"
 #include "platform/util.h"
+#include "turn/turn_helpers.h"
 #include "world/game_state.h"
 #include "world/saturating.h"
 #include "world/world.h"
@@ -47,7 +48,7 @@ class MQuietSteps final : public MUnitUpkeepSteps {
  public:
   void vCentreOn(const MPoint&) override {}
   void vSendHome(MUnit&) override {}
-  MPoint ptRoninDestination(const MUnit& unit) override { return unit.ptPosition(); }
+  MPoint ptRoninDestination(const MUnit& unit) override { return ::ptRoninDestination(unit); }
   int32_t iMoveAlongPath(MUnit&) override { return 0; }
 };
 

@@ -24,6 +24,6 @@ class MUnitUpkeepSteps {
 };
 
 // nullptr puts the quiet steps back: no view moves, nobody goes home, a ronin
-// stays where he is.
+// picks his next castle by the turn's own rule but does not walk.
 void vInstallUnitUpkeepSteps(MUnitUpkeepSteps* steps);
 MUnitUpkeepSteps& rUnitUpkeepSteps();

@@ -9,6 +9,9 @@
 #include "people/life_links.h"
 #include "people/commander_chooser.h"
 #include "people/life_events.h"
+#include "turn/house_evaluation.h"
+#include "turn/turn_helpers.h"
+#include "turn/turn_links.h"
 #include "people/people_tables.h"
 #include "units/unit.h"
 #include "units/unit_missions.h"
@@ -33,4 +36,7 @@ void vResetGameForTest() {
   vInstallLifeEvents(nullptr);
   vInstallCommanderChooser(nullptr);
   vInstallUnitCommandOutside(nullptr);
+  vResetTurnCounters();
+  vResetTurnLinksForTest();
+  gHouseEvaluation.vFree();
 }

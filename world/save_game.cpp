@@ -11,6 +11,7 @@
 #include "people/save_check.h"
 #include "platform/format.h"
 #include "platform/system.h"
+#include "turn/turn_helpers.h"
 #include "world/court_rank.h"
 #include "world/game_state.h"
 #include "world/post.h"
@@ -223,6 +224,9 @@ void vApplyWorldSections(std::span<const uint8_t, kWorldSectionsBytes> sections,
   // The slots only now: a slot's house must be judged by the loaded world.
   gGameState.vApplyPlayerSlots(s + kGameStateSectionAt);
   gWorld.vCompactUnitsAfterLoad();
+  // The turn's running counters are not saved: a game that starts or loads plays
+  // on from the same counters, as it would have gone on when it was saved.
+  vResetTurnCounters();
 }
 
 int32_t iLoadWorldBytes(std::span<const uint8_t> file, bool savedGame, bool newGame) {

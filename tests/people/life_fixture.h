@@ -22,8 +22,7 @@
 #include "tests/support/game_test.h"
 #include "tests/support/world_builder.h"
 
-// Takes units off the map as the unit rules do, and checks uprising leaders' names
-// against records 733 to 742.
+// Takes units off the map as the unit rules do.
 class RecordingLifeLinks : public MPersonLifeLinks {
  public:
   void vRemoveUnit(const MUnitHandle& unit, bool leaderHandled) override {
@@ -44,18 +43,9 @@ class RecordingLifeLinks : public MPersonLifeLinks {
     leader->bSetActed();
     return true;
   }
-  bool bExtraNameFree(const char* givenName) override {
-    ++nameChecks;
-    for (int32_t n = 733; n <= 742; ++n) {
-      const MCommanderHandle p = gWorld.pCommander(n);
-      if (p->bIsValid() && !p->bIsDead() && std::strcmp(p->sGivenName(), givenName) == 0) return false;
-    }
-    return givenName[0] != '\0';
-  }
   std::vector<int32_t> removed;
   std::vector<bool> removedLeaderHandled;
   std::vector<int32_t> entered;
-  int32_t nameChecks = 0;
 };
 
 // Hands castles over with the chain bookkeeping of the owner change.

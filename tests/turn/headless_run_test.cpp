@@ -1,0 +1,83 @@
+// The whole game run by the computer alone on every sample scenario: the world
+// keeps every rule after every month, and the same seed ends in the same saved
+// game.
+
+#include "turn/headless_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "host/scripted/scripted_host.h"
+#include "platform/system.h"
+#include "world/save_game.h"
+#include "world/world.h"
+#include "world/world_check.h"
+#include "tests/support/game_test.h"
+
+namespace {
+
+class HeadlessRun : public zmtest::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    const char* dir = std::getenv("ZM_SAMPLE_DIR");
+    if (dir == nullptr || !std::filesystem::exists(std::filesystem::path(dir) / "SNDATA01.KDX")) {
+      GTEST_SKIP() << "no sample scenarios written";
+    }
+    sample = dir;
+    host::install(std::make_unique<host::ScriptedHost>(sample));
+    vResetPlatformForTest();
+  }
+
+  std::filesystem::path sample;
+};
+
+TEST_F(HeadlessRun, EverySampleScenarioPlaysAYearAndKeepsTheWorldsRulesEveryMonth) {
+  for (int32_t scenario = 0; scenario < kScenarioFileCount; ++scenario) {
+    char name[kSaveFileNameBytes];
+    vScenarioFileName(scenario, name);
+    if (!std::filesystem::exists(sample / (name + 2))) continue;
+    std::ostringstream out;
+    int32_t month = 0;
+    MHeadlessOptions options;
+    options.scenario = scenario;
+    options.months = 12;
+    const MHeadlessResult result = runHeadless(options, out, [&] {
+      ++month;
+      std::vector<MWorldViolation> violations;
+      const int32_t n = iCheckWorld(&violations);
+      EXPECT_EQ(n, 0) << name << " month " << month << ": " << (violations.empty() ? "" : violations[0].text);
+      return n == 0;
+    });
+    ASSERT_EQ(result.loadResult, SAVE_OK) << name;
+    EXPECT_EQ(result.monthsRun, 12) << name;
+    EXPECT_EQ(gWorld.state, 4) << "the cycle hands back to the calendar step";
+    // The start and one line for each December played.
+    const std::string text = out.str();
+    EXPECT_GE(std::count(text.begin(), text.end(), '\n'), 2) << text;
+    EXPECT_NE(text.find(" houses "), std::string::npos) << text;
+    EXPECT_EQ(result.save.size(), static_cast<size_t>(kSaveFileBytes));
+  }
+}
+
+TEST_F(HeadlessRun, TheSameSeedEndsInTheSameSavedGame) {
+  MHeadlessOptions options;
+  options.months = 3;
+  options.seed = 4242;
+  std::ostringstream out;
+  const MHeadlessResult first = runHeadless(options, out);
+  const MHeadlessResult second = runHeadless(options, out);
+  ASSERT_EQ(first.loadResult, SAVE_OK);
+  EXPECT_EQ(first.monthsRun, 3);
+  EXPECT_TRUE(first.save == second.save);
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// The cycle of house turns: every house in use takes its turn in a fresh order,
+// the computer's turn with its plan of the month, the player's turn that ends with
+// its delegated castles, the rebels after the last house, and the merchant notice.
+
+#include "turn/house_turns.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "turn/house_evaluation.h"
+#include "turn/turn_links.h"
+#include "turn/turn_state.h"
+#include "units/unit.h"
+#include "world/world.h"
+#include "tests/support/game_test.h"
+#include "tests/support/world_builder.h"
+
+namespace {
+
+using zmtest::sj;
+
+class RecordingUnitTurns : public MUnitTurns {
+ public:
+  std::vector<std::string> calls;
+  void vTakeTurn(const MUnitHandle& unit) override {
+    calls.push_back("unit " + std::to_string(unit->iNumber()) + " of " + std::to_string(unit->iHouseNo()));
+    unit->bSetLeaderActed();
+  }
+  void vTakeRebelTurn(const MUnitHandle& unit) override { calls.push_back("rebel " + std::to_string(unit->iNumber())); }
+};
+
+class RecordingHouseDeciders : public MComputerDecisions {
+ public:
+  std::vector<std::string> calls;
+  int32_t choice = 0;
+  int32_t iChooseTarget(const MHouseHandle& house) override {
+    calls.push_back("target " + std::to_string(house->iNumber()));
+    return choice;
+  }
+  void vDiplomacyTurn(const MHouseHandle& house) override {
+    calls.push_back("envoys " + std::to_string(house->iNumber()));
+  }
+  void vDeployUnits(const MCastleHandle& castle) override { calls.push_back("castle " + std::to_string(castle->iId())); }
+  void vRewardRetainerWithRank(const MHouseHandle& house) override {
+    calls.push_back("reward " + std::to_string(house->iNumber()));
+  }
+};
+
+class HouseTurns : public zmtest::GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    vInstallUnitTurns(&units);
+    vInstallComputerDecisions(&deciders);
+    world.calendar(1560, 4).unitRecords();
+    for (int32_t n = 1; n <= 3; ++n) {
+      MCommander& head = world.person(n, "家", std::to_string(n).c_str(), STATUS_DAIMYO);
+      houses[n] = &world.house(n, head);
+      castles[n] = &world.castle(n, "城", houses[n], MPoint(20 + 10 * n, 40));
+      world.stay(head, *castles[n]);
+    }
+    gWorld.state = STATE_HOUSE_TURNS;
+  }
+  void TearDown() override {
+    vResetTurnLinksForTest();
+    GameTest::TearDown();
+  }
+
+  zmtest::WorldBuilder world;
+  RecordingUnitTurns units;
+  RecordingHouseDeciders deciders;
+  std::map<int32_t, MHouse*> houses;
+  std::map<int32_t, MCastle*> castles;
+};
+
+TEST_F(HouseTurns, EveryComputerHouseTakesOneTurnThenTheRebelsMoveAndTheCalendarIsNext) {
+  MCommander& leader = world.person(10, "家臣", "甲");
+  MCommander& rebel = world.person(11, "一揆", "衆", STATUS_PEASANT);
+  leader.pSetCastle(*castles[2]);
+  rebel.pSetCastle(*castles[3]);
+  world.unit(1, leader, castles[2], UNIT_ARMY, MPoint(35, 44));
+  // A rising's army belongs to no castle.
+  world.unit(2, rebel, nullptr, UNIT_ARMY, MPoint(45, 44));
+  world.finish();
+  gWorld.state = STATE_HOUSE_TURNS;
+
+  vRunHouseTurns();
+
+  EXPECT_EQ(gWorld.state, STATE_CALENDAR);
+  EXPECT_TRUE(gWorld.currentHouse.bIsNone());
+  EXPECT_EQ(gWorld.turnOrder.iCount(), 3);
+  int32_t targets = 0;
+  for (const std::string& c : deciders.calls) targets += c.rfind("target ", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(targets, 3) << "one target choice per house";
+  // The house's own unit moves in the first pass and, having acted, not again; the
+  // rising's army moves once, after every house.
+  const std::vector<std::string> expectedUnits = {"unit 1 of 2", "rebel 2"};
+  EXPECT_EQ(units.calls, expectedUnits);
+  EXPECT_EQ(gHouseEvaluation.iRecordCount(), 0) << "the evaluation is emptied after each turn";
+}
+
+TEST_F(HouseTurns, AComputerTurnRunsItsStepsInOrder) {
+  gWorld.currentHouse = *houses[1];
+  MHouseTurn::vComputerTurn(*houses[1]);
+  const std::vector<std::string> expected = {"target 1", "envoys 1", "castle 1", "reward 1"};
+  EXPECT_EQ(deciders.calls, expected);
+}
+
+TEST_F(HouseTurns, AMuchStrongerHouseThreatensItsTarget) {
+  deciders.choice = 1;
+  houses[1]->pSetTargetHouse(*houses[2]);
+  castles[1]->iSetSoldiers(9000);
+  castles[2]->iSetSoldiers(1000);
+  houses[1]->bMarkPlansReliefRequest();
+  gWorld.currentHouse = *houses[1];
+  MHouseTurn::vComputerTurn(*houses[1]);
+  EXPECT_TRUE(houses[1]->bPlansThreat());
+  EXPECT_FALSE(houses[1]->bPlansReliefRequest()) << "the old plan goes";
+}
+
+TEST_F(HouseTurns, AnAllyAsTargetGetsAnEnvoyToEndTheAllianceAndNoOtherPlan) {
+  deciders.choice = 1;
+  world.ally(*houses[1], *houses[2]);
+  houses[1]->pSetTargetHouse(*houses[2]);
+  castles[1]->iSetSoldiers(9000);
+  castles[2]->iSetSoldiers(1000);
+  MCommander& envoy = world.person(12, "使者", "乙");
+  envoy.bSetDiplomacySkill();
+  world.stay(envoy, *castles[1]);
+  world.finish();
+  gWorld.currentHouse = *houses[1];
+  MHouseTurn::vComputerTurn(*houses[1]);
+  EXPECT_FALSE(houses[1]->bPlansThreat());
+  ASSERT_TRUE(envoy.pUnit()->bIsValid());
+  EXPECT_TRUE(envoy.pUnit()->bMissionBreakAlliance());
+  EXPECT_EQ(envoy.pUnit()->iTargetId(), 2);
+}
+
+TEST_F(HouseTurns, APlayerHouseWithoutCapitalSkipsItsTurn) {
+  houses[1]->bMarkPlayer();
+  gWorld.vSetPlayerSlot(0, *houses[1]);
+  houses[1]->pHead()->pSetCastle(MCastleHandle());
+  gWorld.state = STATE_HOUSE_TURNS;
+  MHouseTurn::vPlayerTurn(*houses[1]);
+  EXPECT_EQ(gWorld.state, STATE_HOUSE_TURNS) << "no command phase";
+  EXPECT_TRUE(deciders.calls.empty());
+}
+
+TEST_F(HouseTurns, AfterThePlayersPhaseOnlyTheDelegatedCastlesAct) {
+  MCastle& second = world.castle(9, "砦", houses[1], MPoint(60, 60));
+  second.bMarkDelegated();
+  houses[1]->bMarkPlayer();
+  gWorld.vSetPlayerSlot(0, *houses[1]);
+  gWorld.currentHouse = *houses[1];
+  gWorld.state = STATE_CALENDAR;
+  // The quiet view ends the phase as the watch command does.
+  MHouseTurn::vPlayerTurn(*houses[1]);
+  EXPECT_EQ(gWorld.state, STATE_PHASE_ENDS);
+  const std::vector<std::string> expected = {"target 1", "castle 9"};
+  EXPECT_EQ(deciders.calls, expected);
+}
+
+TEST_F(HouseTurns, AResumedCycleWhoseHouseLeftTheOrderStartsAtTheFirst) {
+  gWorld.turnOrder.iSelect(OWNER_ANY, MHouseHandle(), -1);
+  gWorld.currentHouse = gHouses[40];  // never in the order
+  gWorld.state = STATE_HOUSE_TURNS;
+  vRunHouseTurns();
+  int32_t targets = 0;
+  for (const std::string& c : deciders.calls) targets += c.rfind("target ", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(targets, 3);
+  EXPECT_EQ(gWorld.state, STATE_CALENDAR);
+}
+
+TEST_F(HouseTurns, TheMerchantNoticeBreaksTheLineAfterTheSixthCastle) {
+  MCommander& head = world.person(50, "大", "名", STATUS_DAIMYO);
+  MHouse& trader = world.house(10, head);
+  const char* names[] = {"甲", "乙", "丙", "丁", "戊", "己", "庚"};
+  for (int32_t i = 0; i < 7; ++i) {
+    MCastle& c = world.castle(30 + i, names[i], &trader, MPoint(10 + i, 10));
+    c.vSetMerchantKind(MERCHANT_RESIDENT);
+  }
+  // A merchant city is never listed.
+  world.castle(25, "堺", &trader, MPoint(5, 5)).vSetMerchantKind(MERCHANT_RESIDENT);
+  const std::string expected = sj("甲城・乙城・丙城・丁城・戊城・己城・\n庚城に、商人が来ているようです");
+  EXPECT_EQ(sMerchantNoticeText(trader), expected);
+}
+
+TEST_F(HouseTurns, AShortMerchantNoticeEndsWithTheLineBreakAfterFourNames) {
+  const char* names[] = {"甲", "乙", "丙", "丁"};
+  MCommander& head = world.person(50, "大", "名", STATUS_DAIMYO);
+  MHouse& trader = world.house(10, head);
+  EXPECT_EQ(sMerchantNoticeText(trader), "");
+  for (int32_t i = 0; i < 4; ++i) {
+    world.castle(30 + i, names[i], &trader, MPoint(10 + i, 10)).vSetMerchantKind(MERCHANT_TEA);
+  }
+  EXPECT_EQ(sMerchantNoticeText(trader), sj("甲城・乙城・丙城・丁城に\n商人が来ているようです"));
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The house evaluation: the computer's stock-taking of one house at the start of
+// its turn. For every castle of the house it counts whose soldiers stand around
+// it, which units and commanders it has, what land around it can still be
+// developed and what it lacks; the castle decisions of the turn read it and a few
+// update it as they spend strength. It is a snapshot: nothing of it is saved.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "world/handle_list.h"
+#include "world/handles.h"
+#include "people/castle_list.h"
+
+// The need flags of a castle's record.
+enum ECastleNeed : uint16_t {
+  NEED_COMMANDERS = 0x0001,
+  NEED_SPARE_COMMANDER = 0x0002,
+  NEED_OUTNUMBERED = 0x0004,
+  NEED_POOR = 0x0008,
+  NEED_FOOD_RUNS_OUT = 0x0010,
+  NEED_COMMERCE = 0x0020,
+  NEED_NO_TOWN_SITE = 0x0040,
+  NEED_BUILDING = 0x0080,
+  NEED_FARMING = 0x0100,
+  NEED_NO_RECLAIM_SITE = 0x0200,
+  NEED_NO_FLOOD_SITE = 0x0400,
+  NEED_HAS_FRONT = 0x0800,
+  NEED_HAS_VILLAGE = 0x1000,
+  NEED_HAS_SMITHY = 0x2000,
+};
+
+constexpr int32_t kEvaluatedKinds = 10;
+constexpr int32_t kEvaluatedRanks = 6;
+constexpr int32_t kEvaluatedSkills = 3;
+
+struct MCastleEvaluation {
+  int32_t strength[kHouseCount] = {};
+  int32_t friendlyTotal = 0;
+  int32_t hostileTotal = 0;
+  int32_t transportMoney = 0;
+  int32_t transportProvisions = 0;
+  int32_t goldMargin = 0;
+  int32_t foodMargin = 0;
+  uint16_t unitKindCount[kEvaluatedKinds] = {};
+  uint16_t rankCount[kEvaluatedRanks] = {};
+  uint16_t skillCount[kEvaluatedSkills] = {};
+  uint16_t townSites = 0;
+  uint16_t reclaimSites = 0;
+  uint16_t drySites = 0;
+  uint16_t floodSites = 0;
+  uint16_t flags = 0;
+  uint16_t castleId = 0;
+
+  void vAddCastleSoldiers(const MCastleHandle& castle, const MHouseHandle& house);
+  void vAddUnitStrength(const MUnitHandle& unit, const MHouseHandle& house, bool friendly);
+  // His rank, and his agriculture, commerce and building skills unless he is daimyo.
+  void vCountCommander(const MCommanderHandle& commander);
+  int32_t iSubRankCount(int32_t rank, int32_t n);
+  // Sum over the ranks of the count × the rank's troop limit.
+  int32_t iWeightedRankSum() const;
+  void vSetCommanderFlags(const MHouseHandle& house);
+  void vRemoveHostile(int32_t index);
+  int32_t iAddOwnerStrength(int32_t n);
+  int32_t iAddKindCount(int32_t kind, int32_t n);
+  void vSetLinkFlags(const MCastleHandle& castle);
+  void vSetEconomyFlags(const MCastleHandle& castle);
+
+  // The house whose strength the owner's entries are; set while assessing.
+  int32_t ownerIndex = -1;
+};
+
+class MHouseEvaluation {
+ public:
+  MHouseEvaluation();
+  ~MHouseEvaluation();
+  MHouseEvaluation(const MHouseEvaluation&) = delete;
+  MHouseEvaluation& operator=(const MHouseEvaluation&) = delete;
+
+  // Builds the evaluation for the house: 1, or 0 (no records) when the house is not
+  // in use, holds no castle or a castle cannot be assessed.
+  int32_t iBuild(const MHouseHandle& house);
+  // Frees the records at the end of the house's turn.
+  void vFree();
+
+  // --- Queries by castle: 0 for a castle without a record ---------------------------
+  int32_t iNetThreat(const MCastleHandle& castle, const MCastleHandle& otherCastle) const;
+  int32_t iCountKind(const MCastleHandle& castle, int32_t kind) const;
+  int32_t iCommanderCount(const MCastleHandle& castle) const;
+  int32_t iCastleFlags(const MCastleHandle& castle, int32_t mask) const;
+  bool bFoodMarginOk(const MCastleHandle& castle) const;
+  bool bGoldMarginOk(const MCastleHandle& castle) const;
+  int32_t iAddKindCount(const MCastleHandle& castle, int32_t kind, int32_t n);
+  int32_t iKindCountTotal(const MCastleHandle& castle) const;
+  int32_t iSkillCount(const MCastleHandle& castle, int32_t k) const;
+  MCastleEvaluation* pFindCastleRecord(const MCastleHandle& castle) const;
+  MCastleEvaluation* pFindRecordById(int32_t id) const;
+  int32_t iAddHouseStrength(int32_t index, int32_t n);
+  int32_t iAddHouseCounter(int32_t index, int32_t n);
+
+  MHouseHandle pHouse() const { return house; }
+  int32_t iRecordCount() const { return count; }
+  const MCastleList& rCastles() const { return castles; }
+  int32_t iHouseStrength(int32_t index) const;
+  int32_t iEnvoysUnderWay(int32_t index) const;
+
+ private:
+  void vAttributeUnits();
+  bool bAssessCastleArea(MCastleEvaluation& record, const MCastleHandle& castle);
+  void vAssessCommanders(MCastleEvaluation& record, const MCastleHandle& castle);
+  void vScanCastleArea(MCastleEvaluation& record, const MCastleHandle& castle);
+
+  MHouseHandle house;
+  MCastleList castles;
+  int32_t count = 0;
+  std::unique_ptr<MCastleEvaluation[]> records;
+  int32_t houseStrength[kHouseCount] = {};
+  uint16_t envoysUnderWay[kHouseCount] = {};
+};
+
+extern MHouseEvaluation gHouseEvaluation;
+
+// The exit-time clean-up of the global evaluation.
+void vExitHouseEvaluation();
+
+// A unit's counted soldiers: every troop of an army or navy, a transport's
+// soldiers, 0 for anything else.
+int32_t iCountedSoldiers(const MUnitHandle& unit);

@@ -1,0 +1,41 @@
+#include "turn/turn_links.h"
+
+#include "world/world.h"
+
+namespace {
+
+MTurnView gQuietView;
+MTurnShell gQuietShell;
+MUnitTurns gQuietUnitTurns;
+MComputerDecisions gQuietDecisions;
+
+MTurnView* gView = &gQuietView;
+MTurnShell* gShell = &gQuietShell;
+MUnitTurns* gUnitTurns = &gQuietUnitTurns;
+MComputerDecisions* gDecisions = &gQuietDecisions;
+
+}  // namespace
+
+void MTurnView::vWaitCommandEvent() {
+  // No window takes the player's commands yet: the phase ends as after "静観".
+  gWorld.previousState = gWorld.state;
+  gWorld.state = 6;
+}
+
+void vInstallTurnView(MTurnView* view) { gView = view != nullptr ? view : &gQuietView; }
+MTurnView& rTurnView() { return *gView; }
+void vInstallTurnShell(MTurnShell* shell) { gShell = shell != nullptr ? shell : &gQuietShell; }
+MTurnShell& rTurnShell() { return *gShell; }
+void vInstallUnitTurns(MUnitTurns* turns) { gUnitTurns = turns != nullptr ? turns : &gQuietUnitTurns; }
+MUnitTurns& rUnitTurns() { return *gUnitTurns; }
+void vInstallComputerDecisions(MComputerDecisions* decisions) {
+  gDecisions = decisions != nullptr ? decisions : &gQuietDecisions;
+}
+MComputerDecisions& rComputerDecisions() { return *gDecisions; }
+
+void vResetTurnLinksForTest() {
+  gView = &gQuietView;
+  gShell = &gQuietShell;
+  gUnitTurns = &gQuietUnitTurns;
+  gDecisions = &gQuietDecisions;
+}

@@ -1,0 +1,104 @@
+// What the turn engine asks of parts of the game that are not built yet: the
+// strategic map window and the command windows, the end-of-game test of the state
+// machine, the units' own turns and the computer's deciders. Each stands behind a
+// small interface with a quiet default (nothing drawn, nobody decides, no unit
+// moves), so that the month and the house turns run headless; tests install
+// recording ones. The parts that land replace these calls with direct ones.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/geometry.h"
+#include "world/handles.h"
+
+// The strategic map window, its hover tip, the castle command window, the house
+// chooser and the window registry.
+class MTurnView {
+ public:
+  virtual ~MTurnView() = default;
+  // The top bar shows the date and the market rates.
+  virtual void vRefreshTopBar() {}
+  virtual void vScrollToCell(MPoint) {}
+  virtual void vCentreOnCastle(const MCastleHandle&) {}
+  virtual void vSetCellFlash(MPoint) {}
+  virtual void vClearCellFlash(MPoint) {}
+  virtual void vDrawCell(MPoint) {}
+  virtual void vFlashCell(MPoint) {}
+  virtual void vBlinkMarker() {}
+  virtual void vRedrawWhole() {}
+  virtual void vSetPlayerHouse(const MHouseHandle&) {}
+  virtual void vTrackPointer() {}
+  // The map opens the castle command window when it is idle and on top.
+  virtual void vOpenMainMenu() {}
+  virtual void vHideHoverTip() {}
+  virtual void vShowCastleInCommandWindow(const MCastleHandle&) {}
+  // The house chooser: picked houses into `picked`; 0xFFFF for cancel, else the
+  // count picked.
+  virtual int32_t iChooseHouses(int32_t /*most*/, MHouseHandle* /*picked*/) { return 0xFFFF; }
+  // The windows the game hid for the command phase, and hiding them again.
+  virtual void vReshowWindows() {}
+  virtual void vHideWindows() {}
+  virtual void vClearHiddenMarks() {}
+  // Waits for the next event of a player's command phase. The quiet view has no
+  // player to wait for: it ends the phase as the watch command would.
+  virtual void vWaitCommandEvent();
+};
+
+// The state machine's end-of-game test: true when a victory state was set.
+class MTurnShell {
+ public:
+  virtual ~MTurnShell() = default;
+  virtual bool bCheckGameEnd() { return false; }
+};
+
+// A unit's own turn on the map and the turn of a rebel unit.
+class MUnitTurns {
+ public:
+  virtual ~MUnitTurns() = default;
+  virtual void vTakeTurn(const MUnitHandle&) {}
+  virtual void vTakeRebelTurn(const MUnitHandle&) {}
+};
+
+// The computer's decisions: the house-level ones and the deciders of a castle's
+// turn, in the order the castle turn calls them.
+class MComputerDecisions {
+ public:
+  virtual ~MComputerDecisions() = default;
+  // House level.
+  virtual void vPlayRegionTheme(const MHouseHandle&) {}
+  // The month's target choice; its result goes to the front-castle choice.
+  virtual int32_t iChooseTarget(const MHouseHandle&) { return 0; }
+  virtual void vChooseFrontCastle(const MCastleHandle&, const MHouseHandle& /*target*/, int32_t /*choice*/,
+                                  int32_t /*delegated*/) {}
+  virtual void vDiplomacyTurn(const MHouseHandle&) {}
+  virtual void vRewardRetainerWithRank(const MHouseHandle&) {}
+  // The house's best politician with at least that politics; none without one.
+  virtual MCommanderHandle pBestPoliticianIfAtLeast(const MHouseHandle&, int32_t /*minimum*/) {
+    return MCommanderHandle();
+  }
+  // The deciders of a castle's turn.
+  virtual bool bDefendCastle(const MCastleHandle&) { return true; }
+  virtual bool bRecruitRonin(const MCastleHandle&) { return false; }
+  virtual void vDiplomacy(const MCastleHandle&) {}
+  virtual bool bCanCampaign(const MCastleHandle&) { return false; }
+  virtual void vCampaign(const MCastleHandle&) {}
+  virtual void vAgentsAgainstFront(const MCastleHandle&) {}
+  virtual void vDeployUnits(const MCastleHandle&) {}
+  virtual void vComputerManage(const MCastleHandle&) {}
+  virtual void vComputerEconomy(const MCastleHandle&) {}
+  virtual void vCourtRelations(const MCastleHandle&) {}
+  virtual void vAssignCommanderWork(const MCastleHandle&) {}
+};
+
+// nullptr puts the quiet one back. The object must outlive its use.
+void vInstallTurnView(MTurnView* view);
+MTurnView& rTurnView();
+void vInstallTurnShell(MTurnShell* shell);
+MTurnShell& rTurnShell();
+void vInstallUnitTurns(MUnitTurns* turns);
+MUnitTurns& rUnitTurns();
+void vInstallComputerDecisions(MComputerDecisions* decisions);
+MComputerDecisions& rComputerDecisions();
+
+// Every link back to its quiet default.
+void vResetTurnLinksForTest();
