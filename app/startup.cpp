@@ -1,28 +1,34 @@
 #include "app/startup.h"
 
+#include "app/main_window.h"
 #include "app/program_services.h"
-#include "host/host.h"
-#include "platform/input.h"
-#include "platform/sjis.h"
-#include "platform/surface.h"
-#include "platform/system.h"
+#include "app/title_screen.h"
+#include "world/save_slot_window.h"
+#include "world/world.h"
 
-const char* sStartUpErrorCaption() { return SJ("Ormadan　Koridan for Windows95 - 実行エラー"); }
+namespace {
+
+// What saving and loading ask of the shell: the registry's hidden marks and the
+// help context and the set-up screen's completion marker. The map window's scroll
+// comes with the map window.
+class MShellSaveLoadServices final : public MSaveLoadServices {
+ public:
+  void vClearHiddenMarks() override { gWorld.vClearHiddenMarks(); }
+  void vSetHelpContext(int32_t context) override { iSetHelpContext(context); }
+  bool bWriteCompletionMarker(bool valid) override { return rTitleScreen().bWriteCompletionMarker(valid); }
+};
+
+MShellSaveLoadServices gShellSaveLoadServices;
+
+}  // namespace
+
+void vInstallShellServices() {
+  vInstallProgramServices();
+  vInstallSaveLoadServices(&gShellSaveLoadServices);
+}
 
 bool bStartProgram() {
-  // Services first: whatever the start-up shows may already ask them.
-  vInstallProgramServices();
-  if (!host::get().createMainWindow(SJ("Ormadan　Koridan for Windows95"))) {
-    host::get().messageBox(sStartUpErrorCaption(), SJ("ウィンドウを作成できませんでした。"),
-                           host::MessageBoxButtons::Ok);
-    return false;
-  }
-  iRegisterWindow(1, kScreenWidth, kScreenHeight, true);
-  if (!gSystem.bStartUp()) {
-    host::get().messageBox(sStartUpErrorCaption(), SJ("グラフィックドライバの初期化に失敗しました"),
-                           host::MessageBoxButtons::Ok);
-    return false;
-  }
-  vSetCloseHandler([] { gSystem.vShutDown(0, true); });
-  return true;
+  vInstallShellServices();
+  bool failed = false;
+  return bInitApplication(failed);
 }

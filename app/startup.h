@@ -1,15 +1,10 @@
-// The program's start-up as it stands: the main window, the platform layer, and the
-// services the engine asks of the game. The program entry runs it with the real
-// host; the start-up test runs it with the scripted one.
+// The program's start-up as the entry runs it: the services the engine asks of the
+// game, then the start-up checks and the main window.
 #pragma once
 
-#include <cstdint>
+// Installs every engine service and the game's own shell services.
+void vInstallShellServices();
 
-constexpr int32_t kScreenWidth = 768;
-constexpr int32_t kScreenHeight = 512;
-
-// The caption of every start-up error box.
-const char* sStartUpErrorCaption();
-
-// False, after showing why in a start-up error box, when the program cannot run.
+// The services, then the start-up checks and the main window; false after saying
+// why when the program cannot run.
 bool bStartProgram();

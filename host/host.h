@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -114,6 +115,26 @@ constexpr char kDiscDriveLetter = 'D';
 constexpr int kSilentVolume = -10000;
 constexpr int kFullPan = 10000;
 
+// The main window's menu bar: top-level entries that are popups or plain items,
+// popups holding items, separators and nested popups. "&" in a text marks the
+// letter that Alt (or the letter alone inside an open popup) chooses.
+struct MenuItem {
+  enum class Kind { Command, Separator, Popup };
+  Kind kind = Kind::Command;
+  int id = 0;
+  std::string textSjis;
+  bool enabled = true;
+  bool checked = false;
+  std::vector<MenuItem> items;  // a popup's contents
+};
+
+struct MenuBar {
+  std::vector<MenuItem> entries;
+};
+
+// What the game asks of the help viewer.
+enum class HelpRequest { Contents, Search, HelpOnHelp, Context, Quit };
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -144,6 +165,18 @@ class Host {
   virtual void present(const uint8_t* topRow, int rowStep, int surfaceW, int surfaceH,
                        const Rgb palette[256], int x, int y, int w, int h) = 0;
   virtual void setCursor(Cursor cursor) = 0;
+
+  // --- Menu bar and help ---------------------------------------------------------
+  // Shows the bar above the game's picture (null: no menu bar). Choosing an enabled
+  // item under an enabled entry sends a MenuCommand event with the item's id.
+  virtual void setMenuBar(const MenuBar* bar) = 0;
+  // A request for the help file; `context` is the help context number for
+  // HelpRequest::Context. There is no help viewer on this system.
+  virtual void showHelp(const std::string& fileSjis, HelpRequest request, int context) = 0;
+  // Takes the lock that only one running copy of the program can hold (a file of
+  // the installation folder, released when the program ends); false when another
+  // copy holds it.
+  virtual bool takeInstanceLock(const std::string& name) = 0;
 
   // --- Input ----------------------------------------------------------------
   // Takes one event without waiting; false when there is none.

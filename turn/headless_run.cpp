@@ -73,7 +73,7 @@ MHeadlessResult runHeadless(const MHeadlessOptions& options, std::ostream& out,
     ++result.monthsRun;
     if (gGameState.iMonth() == 12) vWriteWorldTotals(out);
     if (afterMonth && !afterMonth()) break;
-    if (bLeavingPlay()) break;
+    if (gWorld.bLeavingPlay()) break;
   }
   result.save = SaveBytes();
   return result;

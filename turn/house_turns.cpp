@@ -101,7 +101,7 @@ void vRunHouseTurns() {
     if (!house->bIsValid()) continue;
     rTurnView().vRefreshTopBar();
     MHouseTurn::vTakeTurn(house);
-    if (bLeavingPlay()) return;
+    if (gWorld.bLeavingPlay()) return;
     if (house->bIsPlayer() && (gGameState.bMarkOtherCastles() || gGameState.bMarkOwnCastles())) {
       // The next house becomes current at once, so that the marks are drawn for it.
       gWorld.currentHouse = order.pAt(index);
@@ -141,7 +141,7 @@ bool MHouseTurn::bUnitPass(const MHouseHandle& house, bool stopEarly) {
     if (unit.bIsNone()) break;
     iPumpMessage();
     rUnitTurns().vTakeTurn(unit);
-    if (stopEarly && (bLeavingPlay() || !house->bIsValid())) return false;
+    if (stopEarly && (gWorld.bLeavingPlay() || !house->bIsValid())) return false;
   }
   return true;
 }
@@ -232,7 +232,7 @@ void MHouseTurn::vComputerTurn(const MHouseHandle& house) {
   for (int32_t i = 0; i < castles.iCount(); ++i) {
     iPumpMessage();
     MCastleTurn::vTakeTurn(castles.pAt(i));
-    if (bLeavingPlay()) return;
+    if (gWorld.bLeavingPlay()) return;
   }
   if (!bUnitPass(house, true)) return;
   deciders.vRewardRetainerWithRank(house);

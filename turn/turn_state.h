@@ -17,8 +17,3 @@ enum ETurnState : int32_t {
   STATE_LOAD = 7,
 };
 
-// Victory, quit, the set-up screen and a load leave play.
-inline bool bLeavingPlay() {
-  const int32_t s = gWorld.state;
-  return s == STATE_UNIFIED || s == STATE_SHOGUN_WINS || s == STATE_QUIT || s == STATE_SETUP || s == STATE_LOAD;
-}

@@ -1,6 +1,11 @@
 #include "world/game_reset.h"
 
 #include "map/cell_info_window.h"
+#include "app/main_window.h"
+#include "app/menu_bar.h"
+#include "app/shell.h"
+#include "app/shell_windows.h"
+#include "app/title_screen.h"
 #include "map/hex_map.h"
 #include "map/mini_map.h"
 #include "map/overview_map.h"
@@ -39,4 +44,9 @@ void vResetGameForTest() {
   vResetTurnCounters();
   vResetTurnLinksForTest();
   gHouseEvaluation.vFree();
+  vResetMenuBarForTest();
+  vResetMainWindowForTest();
+  vResetShellForTest();
+  vInstallTitleScreen(nullptr);
+  vInstallShellWindows(nullptr);
 }

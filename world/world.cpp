@@ -1,5 +1,7 @@
 #include "world/world.h"
 
+#include "app/shell.h"
+
 #include <initializer_list>
 
 #include "platform/input.h"
@@ -122,15 +124,16 @@ void MWorld::vTogglePlayerHouse(const MHouseHandle& house) {
     if (slot.bIsNone()) {
       slot = house;
       house->bMarkPlayer();
-      return;
+      break;
     }
     if (slot == house) {
       slot = MHouseHandle();
       house->bUnmarkPlayer();
-      return;
+      break;
     }
     if (!slot->bIsValid()) slot = MHouseHandle();
   }
+  vRefreshPlayerItems();
 }
 
 void MWorld::vRemovePlayerHouse(const MHouseHandle& house) {
@@ -140,23 +143,7 @@ void MWorld::vRemovePlayerHouse(const MHouseHandle& house) {
       house->bUnmarkPlayer();
     }
   }
-}
-
-bool MWorld::bAllComputer() const {
-  for (const MHouseHandle& slot : playerSlots) {
-    if (!slot.bIsNone() && slot->bIsValid()) return false;
-  }
-  return true;
-}
-
-int32_t MWorld::iSetState(int32_t next) {
-  if (next >= 0 && next <= 7) {
-    previousState = state;
-    state = next;
-  } else {
-    state = 2;
-  }
-  return next;
+  vRefreshPlayerItems();
 }
 
 MHouseHandle MWorld::pPlayerSlot(int32_t i) const {
@@ -186,6 +173,11 @@ void MWorld::vResetForTest() {
   for (MHouseHandle& slot : playerSlots) slot = MHouseHandle();
   state = 0;
   previousState = 0;
+  vResetShellState();
+  shownMenu = 2001;
+  movieMenuShown = false;
+  movieStopGreyed = false;
+  vFreeWorkBlocks();
   for (uint16_t& entry : unitIndex) entry = kNoSlot;
   unitsInUse = 0;
 }
@@ -202,6 +194,5 @@ void vResetWorldDatabaseForTest() {
   vResetDataFaults();
 }
 
-// The end goes through the platform's exit, so that every loop the program is in
-// unwinds and main ends in order.
-void vFatalExit(int32_t code) { vExitProgram(code); }
+// The standard teardown at once: no sound stop, no closing picture, no message.
+void vFatalExit(int32_t code) { vStandardTeardown(code); }

@@ -9,11 +9,14 @@
 #include "people/commander_list.h"
 #include "people/house_list.h"
 #include "units/unit_list.h"
+#include "platform/file.h"
 #include "world/handle_list.h"
 #include "world/table_lists.h"
 #include "world/handles.h"
 
 constexpr int32_t kPlayerSlots = 8;
+
+class MWindow;
 
 class MWorld {
  public:
@@ -56,12 +59,49 @@ class MWorld {
   void vTogglePlayerHouse(const MHouseHandle& house);
   void vRemovePlayerHouse(const MHouseHandle& house);
   MHouseHandle pPlayerSlot(int32_t i) const;
-  // No slot holds a house in use: every house plays by the computer.
-  bool bAllComputer() const;
-  // The game state machine's next state: 0..7 becomes the state (the present one
-  // the previous state); any other value makes it 2, the previous state kept.
-  int32_t iSetState(int32_t next);
   void vSetPlayerSlot(int32_t i, const MHouseHandle& house);
+  // Both refresh the menu items that hand houses to the computer first.
+  bool bAllComputer();
+  MHouseHandle pFirstPlayerHouse();
+  // Greys 149 and 109 unless enough slots hold a house (map mode only).
+  void vRefreshPlayerItems();
+
+  // --- Start-up and the game state machine (app/) ---
+  bool bInit();
+  void vRun();
+  int32_t iSetState(int32_t s);
+  int32_t iState() const { return state; }
+  int32_t iPreviousState() const { return previousState; }
+  bool bLeavingPlay() const;
+  bool bCheckGameEnd();
+  int32_t iRunMonthStep();
+  void vShowVictory();
+  void vRunTitleScreen();
+  void vRunHouseTurns();
+
+  // --- Window registry (app/) ---
+  void vCreateWindows();
+  void vDestroyWindows();
+  void vHideWindows(MWindow* except);
+  void vClearHiddenMarks();
+  void vReshowWindows();
+
+  // --- Work blocks, from start-up to the end of the program ---
+  bool bAllocWorkBlocks();
+  void vFreeWorkBlocks();
+  MMemBlock& pWorkBlock1() { return workBlocks[0]; }
+  MMemBlock& pWorkBlock2() { return workBlocks[1]; }
+  MMemBlock& pWorkBlock3() { return workBlocks[2]; }
+  MMemBlock& pMessageBlock() { return workBlocks[3]; }
+  MMemBlock& pWorkBlock5() { return workBlocks[4]; }
+
+  // --- Menu commands (app/) ---
+  void vOnCommand(int32_t id);
+  void vOnMainThemeCommand();
+  void vOnBattleThemeCommand();
+  void vSuspendEnvMenus();
+  void vResumeEnvMenus();
+  int32_t iMenuSuspension() const { return menuSuspension; }
 
   // --- Menu state: one menu word per mode (map, field battle, siege), the mode, and
   // the interaction word; modal windows save and restore them. ---
@@ -79,6 +119,11 @@ class MWorld {
   bool bInFieldBattleMode() const { return (modeWord & kFieldBattleMode) != 0; }
   bool bInSiegeMode() const { return (modeWord & kSiegeMode) != 0; }
   uint32_t iInteractionWord() const { return interactionWord; }
+  uint32_t iChooserViewWord() const { return chooserViewWord; }
+  void vSetChooserViewWord(uint32_t word) { chooserViewWord = word; }
+  // Zeroes the three menu words, the mode (back to the map), the suspension count,
+  // the interaction and chooser view words, the current house and the player slots.
+  void vResetShellState();
   void vSetInteractionWord(uint32_t word) { interactionWord = word; }
   // The movie menu (130) stands in for the mode's menu while a movie plays; the
   // mode's menu state is saved around it.
@@ -124,6 +169,9 @@ class MWorld {
   uint16_t menuWords[3] = {};
   uint16_t modeWord = kMapMode;
   uint32_t interactionWord = 0;
+  uint32_t chooserViewWord = 0;
+  int32_t menuSuspension = 0;
+  MMemBlock workBlocks[5];
   int32_t shownMenu = 2001;
   bool movieMenuShown = false;
   bool movieStopGreyed = false;

@@ -416,3 +416,52 @@ ScriptedHost& scripted() {
 }
 
 }  // namespace host
+
+namespace host {
+namespace {
+
+const MenuItem* findIn(const std::vector<MenuItem>& items, int id) {
+  for (const MenuItem& item : items) {
+    if (item.kind == MenuItem::Kind::Command && item.id == id) return &item;
+    if (item.kind == MenuItem::Kind::Popup) {
+      if (const MenuItem* found = findIn(item.items, id)) return found;
+    }
+  }
+  return nullptr;
+}
+
+// Whether the item can be reached: every popup on the way to it is enabled.
+bool reachable(const std::vector<MenuItem>& items, int id) {
+  for (const MenuItem& item : items) {
+    if (item.kind == MenuItem::Kind::Command && item.id == id) return item.enabled;
+    if (item.kind == MenuItem::Kind::Popup && findIn(item.items, id) != nullptr) {
+      return item.enabled && reachable(item.items, id);
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+const MenuItem* ScriptedHost::findMenuItem(int id) const {
+  return hasMenu_ ? findIn(menu_.entries, id) : nullptr;
+}
+
+bool ScriptedHost::clickMenuItem(int id) {
+  if (!hasMenu_ || !reachable(menu_.entries, id)) return false;
+  queueEvent(Event{EventKind::MenuCommand, id, 0, 0});
+  return true;
+}
+
+void ScriptedHost::setMenuBar(const MenuBar* bar) {
+  hasMenu_ = bar != nullptr;
+  menu_ = bar != nullptr ? *bar : MenuBar{};
+}
+
+void ScriptedHost::showHelp(const std::string& fileSjis, HelpRequest request, int context) {
+  help_.push_back(HelpRecord{fileSjis, request, context});
+}
+
+bool ScriptedHost::takeInstanceLock(const std::string&) { return !lockHeld_; }
+
+}  // namespace host

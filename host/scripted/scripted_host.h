@@ -94,6 +94,21 @@ class ScriptedHost : public Host {
   void setWorkAreaReadable(bool readable) { workAreaReadable_ = readable; }
 
   // --- What tests read ------------------------------------------------------------
+  // The menu bar the game shows now (null when none), an item of it by command id,
+  // and a click on an item: false (and nothing queued) when the item is missing or
+  // greyed, or the entry it stands under is greyed.
+  const MenuBar* menuBar() const { return hasMenu_ ? &menu_ : nullptr; }
+  const MenuItem* findMenuItem(int id) const;
+  bool clickMenuItem(int id);
+  struct HelpRecord {
+    std::string file;
+    HelpRequest request = HelpRequest::Contents;
+    int context = 0;
+  };
+  const std::vector<HelpRecord>& helpRequests() const { return help_; }
+  // Another copy of the program holds the instance lock.
+  void setInstanceLockHeld(bool held) { lockHeld_ = held; }
+
   const std::vector<MessageBoxRecord>& messageBoxes() const { return boxes_; }
   const std::vector<std::string>& debugLines() const { return debug_; }
   // The window's picture as palette indices, w * h, top row first, and the colours
@@ -143,6 +158,9 @@ class ScriptedHost : public Host {
                const Rgb palette[256], int x, int y, int w, int h) override;
   void setCursor(Cursor cursor) override { cursor_ = cursor; }
   bool pollEvent(Event& event) override;
+  void setMenuBar(const MenuBar* bar) override;
+  void showHelp(const std::string& fileSjis, HelpRequest request, int context) override;
+  bool takeInstanceLock(const std::string& name) override;
   void cursorPosition(int& x, int& y) const override;
   uint64_t milliseconds() override { return clock_; }
   void sleep(uint32_t ms) override;
@@ -205,6 +223,10 @@ class ScriptedHost : public Host {
   bool takeCharEvent(int& character) override;
 
  private:
+  MenuBar menu_;
+  bool hasMenu_ = false;
+  std::vector<HelpRecord> help_;
+  bool lockHeld_ = false;
   struct QueuedEvent {
     Event event;
     uint32_t holdMs = 0;

@@ -20,12 +20,17 @@
 #include <ctime>
 #include <deque>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "host/common/file_system.h"
 #include "host/common/glyph_renderer.h"
 #include "host/common/media_files.h"
 #include "host/common/system_palette.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/picture_fit.h"
+#include "host/sdl/sdl_menu.h"
 #include "host/sdl/sdl_movie.h"
 #include "host/sdl/sdl_startup.h"
 #include "host/sdl/sdl_text_input.h"
@@ -191,6 +196,11 @@ struct SdlHost::Impl {
   uint64_t lastFrameMs = 0;
 
   std::deque<Event> pending;
+  SdlMenuBar menu;
+  int lockFile = -1;
+  ~Impl() {
+    if (lockFile >= 0) ::close(lockFile);
+  }
   // The input method's composition and the text caret, drawn over the picture.
   SdlTextInput textInput;
   // Drawn over the game's picture. Declared last, so that it is destroyed before the
@@ -258,7 +268,7 @@ bool SdlHost::Impl::setClientSize(int w, int h) {
   if (SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest) != 0) {
     reportSdlError("cannot choose nearest scaling");
   }
-  if (SDL_RenderSetLogicalSize(renderer.get(), w, h) != 0) reportSdlError("cannot scale");
+  if (SDL_RenderSetLogicalSize(renderer.get(), w, h + SdlMenuBar::kHeight) != 0) reportSdlError("cannot scale");
   convert({0, 0, w, h});
   return true;
 }
@@ -306,11 +316,16 @@ void SdlHost::Impl::drawFrame() {
       SDL_RenderClear(renderer.get()) != 0) {
     reportSdlError("cannot clear the window");
   }
+  // The game's picture and what is drawn over it stand below the menu bar.
+  const SDL_Rect game = {0, SdlMenuBar::kHeight, clientW, clientH};
+  SDL_RenderSetViewport(renderer.get(), &game);
   if (SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr) != 0) {
     reportSdlError("cannot draw the window's texture");
   }
   movie.draw(renderer.get());
   textInput.draw(renderer.get(), argb.data(), clientW, clientH, glyphRenderer());
+  SDL_RenderSetViewport(renderer.get(), nullptr);
+  menu.draw(renderer.get(), glyphRenderer(), clientW, clientH + SdlMenuBar::kHeight);
 }
 
 void SdlHost::Impl::flush() {
@@ -330,7 +345,15 @@ void SdlHost::Impl::translate(const SDL_Event& e) {
     case SDL_QUIT:  // an interrupt or a session ending: ask the game like the close box
       push(EventKind::Close);
       break;
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
+      int chosen = 0;
+      if (menu.onKey(e.key.keysym.sym, (e.key.keysym.mod & KMOD_ALT) != 0, chosen)) {
+        frameDue = true;
+        if (chosen != 0) push(EventKind::MenuCommand, chosen);
+        break;
+      }
+      if ((e.key.keysym.mod & KMOD_ALT) != 0) break;
+    }
       if (int vk = virtualKeyOf(e.key.keysym.sym, e.key.keysym.mod)) {
         push(EventKind::KeyDown, vk);
       } else if (int c = controlCharOf(e.key.keysym.sym)) {
@@ -345,7 +368,12 @@ void SdlHost::Impl::translate(const SDL_Event& e) {
       // The renderer has already taken event positions into game pixels, outside
       // the picture as well (rounding toward zero, where cursorPosition rounds
       // down: the platform reads the pointer through cursorPosition).
-      if (e.motion.windowID == windowId) push(EventKind::MouseMove, 0, e.motion.x, e.motion.y);
+      if (e.motion.windowID != windowId) break;
+      if (menu.onMouseMove(e.motion.x, e.motion.y)) {
+        frameDue = true;
+        break;
+      }
+      push(EventKind::MouseMove, 0, e.motion.x, e.motion.y - SdlMenuBar::kHeight);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -354,8 +382,16 @@ void SdlHost::Impl::translate(const SDL_Event& e) {
                          : e.button.button == SDL_BUTTON_RIGHT ? 1
                                                                : -1;
       if (button < 0) break;
+      int chosen = 0;
+      const bool taken = e.type == SDL_MOUSEBUTTONDOWN ? menu.onMouseDown(e.button.x, e.button.y, chosen)
+                                                       : menu.onMouseUp(e.button.x, e.button.y);
+      if (taken) {
+        frameDue = true;
+        if (chosen != 0) push(EventKind::MenuCommand, chosen);
+        break;
+      }
       push(e.type == SDL_MOUSEBUTTONDOWN ? EventKind::MouseDown : EventKind::MouseUp, button,
-           e.button.x, e.button.y);
+           e.button.x, e.button.y - SdlMenuBar::kHeight);
       break;
     }
     case SDL_WINDOWEVENT:
@@ -418,7 +454,7 @@ bool SdlHost::createMainWindow(const std::string& titleSjis) {
     return true;
   }
   m.window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  kInitialClientW * m.scale, kInitialClientH * m.scale,
+                                  kInitialClientW * m.scale, (kInitialClientH + SdlMenuBar::kHeight) * m.scale,
                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
   if (!m.window) {
     reportSdlError("cannot create the main window");
@@ -454,6 +490,7 @@ bool SdlHost::createMainWindow(const std::string& titleSjis) {
 void SdlHost::destroyMainWindow() {
   Impl& m = *impl_;
   m.movie.dropTexture();
+  m.menu.dropTexture();
   m.texture.reset();
   m.renderer.reset();
   m.window.reset();
@@ -499,8 +536,8 @@ int SdlHost::captionHeight() const {
   return (top + impl_->scale - 1) / impl_->scale;
 }
 
-// The game's menus are not drawn by this host; the window has no menu bar.
-int SdlHost::menuBarHeight() const { return 0; }
+// The menu bar is drawn inside the window, above the game's picture.
+int SdlHost::menuBarHeight() const { return SdlMenuBar::kHeight; }
 
 // The window manager draws the frame outside the size SDL sets, so the outer size
 // the game works with is the client size itself.
@@ -510,7 +547,7 @@ void SdlHost::resizeWindow(int outerW, int outerH) {
   outerW = std::clamp(outerW, 1, 16384 / m.scale);
   outerH = std::clamp(outerH, 1, 16384 / m.scale);
   SDL_SetWindowSize(m.window.get(), outerW * m.scale, outerH * m.scale);
-  m.setClientSize(outerW, outerH);
+  m.setClientSize(outerW, std::max(outerH - SdlMenuBar::kHeight, 1));
 }
 
 void SdlHost::clientSize(int& w, int& h) const {
@@ -578,6 +615,33 @@ void SdlHost::setCursor(Cursor cursor) {
   SDL_SetCursor(m.cursors[index].get());
 }
 
+void SdlHost::setMenuBar(const MenuBar* bar) {
+  impl_->menu.setBar(bar);
+  impl_->frameDue = true;
+}
+
+void SdlHost::showHelp(const std::string&, HelpRequest request, int) {
+  // There is no help viewer: asked to show help, the player is told so.
+  if (request == HelpRequest::Quit) return;
+  messageBox(utf8ToSjis("ヘルプ"), utf8ToSjis("このシステムではヘルプを表示できません。"),
+             MessageBoxButtons::Ok);
+}
+
+bool SdlHost::takeInstanceLock(const std::string& name) {
+  Impl& m = *impl_;
+  if (m.lockFile >= 0) return true;
+  const std::filesystem::path path = m.files.root() / name;
+  // The lock goes with the process, so a copy that crashed leaves none behind.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return true;  // a read-only installation cannot tell: let it run
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return false;
+  }
+  m.lockFile = fd;
+  return true;
+}
+
 bool SdlHost::pollEvent(Event& event) {
   Impl& m = *impl_;
   m.audio.service();
@@ -609,13 +673,14 @@ void SdlHost::cursorPosition(int& x, int& y) const {
   if (m.window) {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(m.window.get(), &ww, &wh);
-    fit = fitPicture(ww, wh, m.clientW, m.clientH);
+    fit = fitPicture(ww, wh, m.clientW, m.clientH + SdlMenuBar::kHeight);
   } else {
     fit.scale = m.scale;
   }
   x = wx;
   y = wy;
   windowToPicture(fit, x, y);
+  y -= SdlMenuBar::kHeight;
 }
 
 uint64_t SdlHost::milliseconds() { return SDL_GetTicks64(); }
@@ -851,7 +916,7 @@ bool SdlHost::readPixels(std::vector<uint8_t>& rgb, int& w, int& h) {
   std::vector<uint32_t> pixels(static_cast<size_t>(outW) * outH);
   // The game's picture in output pixels; SDL writes no more than this rectangle.
   SDL_Rect area = {static_cast<int>(std::lround(viewport.x * sx)),
-                   static_cast<int>(std::lround(viewport.y * sy)), outW, outH};
+                   static_cast<int>(std::lround((viewport.y + SdlMenuBar::kHeight) * sy)), outW, outH};
   if (SDL_RenderReadPixels(m.renderer.get(), &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                            outW * 4) != 0) {
     reportSdlError("cannot read the window back");

@@ -60,6 +60,9 @@ class SdlHost : public Host {
                const Rgb palette[256], int x, int y, int w, int h) override;
   void setCursor(Cursor cursor) override;
   bool pollEvent(Event& event) override;
+  void setMenuBar(const MenuBar* bar) override;
+  void showHelp(const std::string& fileSjis, HelpRequest request, int context) override;
+  bool takeInstanceLock(const std::string& name) override;
   void setTextInputOpen(bool open) override;
   bool textInputOpen() const override;
   void textInputModes(int& conversion, int& sentence) const override;

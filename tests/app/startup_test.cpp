@@ -1,14 +1,31 @@
 // The program's start-up through the scripted host: the composition root leaves no
-// service of the engine unanswered.
+// service of the engine unanswered, the start-up checks refuse unsuitable systems,
+// and the world's start-up takes its steps in order and ends in order on each
+// failure.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/main_window.h"
+#include "app/menu_bar.h"
+#include "app/shell.h"
 #include "app/startup.h"
+#include "platform/input.h"
 #include "tests/support/game_test.h"
 #include "ui/game_services.h"
+#include "ui/grpmgr.h"
+#include "ui/message_box.h"
 #include "ui/ui_reset.h"
+#include "host/text.h"
+#include "world/game_reset.h"
+#include "platform/system.h"
+#include "world/world.h"
 
 namespace zmtest {
 namespace {
+
+namespace fs = std::filesystem;
 
 class StartUp : public GameTest {
  protected:
@@ -16,6 +33,49 @@ class StartUp : public GameTest {
     GameTest::SetUp();
     // Start from nothing installed, as the program does.
     vResetGameServicesForTest();
+  }
+
+  // The sample installation's files (not its movies and music) in the test's
+  // installation folder.
+  void vLinkSample() {
+    const char* dir = std::getenv("ZM_SAMPLE_DIR");
+    ASSERT_NE(dir, nullptr) << "ZM_SAMPLE_DIR is not set (build the `sample` target, run through ctest)";
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+      if (!entry.is_regular_file()) continue;
+      fs::create_symlink(entry.path(), sh().root() / entry.path().filename());
+    }
+    fs::create_directory_symlink(fs::path(dir) / "Movie", sh().root() / "Movie");
+    // The opening movie repeats until the player clicks on it.
+    sh().queueClick(384, 256);
+  }
+
+  // Runs the world's start-up; the exit code when it ended the program, -1 when it
+  // completed.
+  int iRunInit() {
+    try {
+      EXPECT_TRUE(gWorld.bInit());
+      return -1;
+    } catch (const MProgramExit& exit) {
+      return exit.code;
+    }
+  }
+
+  std::string sLastBoxText() {
+    return sh().messageBoxes().empty() ? std::string() : sh().messageBoxes().back().text;
+  }
+  std::string sBoxesForHumans() {
+    std::string all;
+    for (const auto& box : sh().messageBoxes()) all += host::sjisToUtf8(box.text) + "\n";
+    return all;
+  }
+};
+
+// The start-up checks and the world's start-up, with every service installed.
+class StartUpChecks : public StartUp {
+ protected:
+  void SetUp() override {
+    StartUp::SetUp();
+    vInstallShellServices();
   }
 };
 
@@ -31,6 +91,7 @@ TEST_F(StartUp, AWindowThatCannotOpenIsAStartUpError) {
   EXPECT_FALSE(bStartProgram());
   ASSERT_FALSE(sh().messageBoxes().empty());
   EXPECT_EQ(sh().messageBoxes().back().caption, sStartUpErrorCaption());
+  EXPECT_EQ(sLastBoxText(), sj("アプリケーションの初期化ができません。"));
 }
 
 // A service left out is reported by name the first time the engine asks it.
@@ -39,6 +100,151 @@ TEST_F(StartUp, AMissingServiceIsReportedByName) {
   gGameServices.dialogs.messageSpeed = nullptr;
   EXPECT_EQ(sMissingGameServices(), std::vector<std::string>{"dialogs.messageSpeed"});
   EXPECT_DEBUG_DEATH(iDialogMessageSpeed(), "game service not installed: dialogs.messageSpeed");
+}
+
+// Each unsuitable system is refused before any window exists, with its own text.
+TEST_F(StartUpChecks, UnsuitableSystemsAreRefusedBeforeTheWindow) {
+  struct Case {
+    const char* name;
+    host::DisplayInfo display;
+    const char* text;
+  };
+  host::DisplayInfo notWin95;
+  notWin95.win95Family = false;
+  host::DisplayInfo oldDriver;
+  oldDriver.driverVersion = 0x2FF;
+  host::DisplayInfo sixteenColours;
+  sixteenColours.bitsPerPixel = 4;
+  const Case cases[] = {
+      {"not the Windows 95 family", notWin95, "アプリケーションを実行するには、Windows 95 が必要です。"},
+      {"driver below 3.0", oldDriver, "ドライバのバージョンが3.0以降でなければ動作できません。"},
+      {"16 colours", sixteenColours, "画面を256色以上に設定してから再起動してください"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::install(std::make_unique<host::ScriptedHost>());
+    sh().setDisplayInfo(c.display);
+    bool failed = false;
+    EXPECT_FALSE(bInitApplication(failed));
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(sh().mainWindowExists());
+    ASSERT_EQ(sh().messageBoxes().size(), 1u);
+    EXPECT_EQ(sh().messageBoxes()[0].caption, sStartUpErrorCaption());
+    EXPECT_EQ(sLastBoxText(), sj(c.text));
+  }
+}
+
+TEST_F(StartUpChecks, ADriverOfExactlyVersionThreePasses) {
+  host::DisplayInfo display;
+  display.driverVersion = 0x300;
+  sh().setDisplayInfo(display);
+  bool failed = false;
+  EXPECT_TRUE(bInitApplication(failed));
+  EXPECT_TRUE(sh().messageBoxes().empty());
+}
+
+// A small desktop offers Retry; Cancel ends quietly without a window, Retry looks
+// again and goes on once the desktop is large enough.
+TEST_F(StartUpChecks, ASmallWorkAreaOffersRetry) {
+  sh().setWorkArea(640, 480);
+  sh().queueMessageBoxAnswer(host::MessageBoxAnswer::Cancel);
+  bool failed = true;
+  EXPECT_FALSE(bInitApplication(failed));
+  EXPECT_FALSE(failed);
+  EXPECT_FALSE(sh().mainWindowExists());
+  ASSERT_EQ(sh().messageBoxes().size(), 1u);
+  EXPECT_EQ(sh().messageBoxes()[0].buttons, host::MessageBoxButtons::RetryCancel);
+  EXPECT_NE(sLastBoxText().find("800 X 600"), std::string::npos);
+  EXPECT_NE(sLastBoxText().find(sMainWindowTitle()), std::string::npos);
+
+  // An 800 x 600 desktop whose work area leaves less than 512 lines fails too.
+  host::install(std::make_unique<host::ScriptedHost>());
+  sh().setWorkArea(800, 540);
+  sh().queueMessageBoxAnswer(host::MessageBoxAnswer::Retry);
+  sh().queueMessageBoxAnswer(host::MessageBoxAnswer::Cancel);
+  EXPECT_FALSE(bInitApplication(failed));
+  EXPECT_EQ(sh().messageBoxes().size(), 2u);
+}
+
+TEST_F(StartUpChecks, ASecondCopySaysSoAndEnds) {
+  sh().setInstanceLockHeld(true);
+  bool failed = true;
+  EXPECT_FALSE(bInitApplication(failed));
+  EXPECT_FALSE(failed);
+  EXPECT_FALSE(sh().mainWindowExists());
+  ASSERT_EQ(sh().messageBoxes().size(), 1u);
+  EXPECT_NE(sLastBoxText().find(sj("すでに起動しています")), std::string::npos);
+}
+
+TEST_F(StartUpChecks, TheWorldStartsInOrder) {
+  vLinkSample();
+  ASSERT_TRUE(bStartProgram());
+  gWorld.iSetMenuBits(0x03EA);
+  EXPECT_EQ(iRunInit(), -1);
+  EXPECT_EQ(sStartUpSteps(), (std::vector<std::string>{"reset", "system", "sound", "graphics", "opening",
+                                                       "frames", "blocks", "windows", "messages", "tiles",
+                                                       "packs", "glyphs", "ready"}));
+  EXPECT_TRUE(sh().messageBoxes().empty()) << sBoxesForHumans();
+  EXPECT_EQ(gWorld.iMenuBits(), 0) << "start-up zeroes the menu words";
+  EXPECT_TRUE(gWorld.bInMapMode());
+  EXPECT_NE(gWorld.pWorkBlock1().locked, nullptr);
+  EXPECT_NE(gWorld.pWorkBlock5().locked, nullptr);
+  EXPECT_FALSE(gMessageBox.bShown()) << "the progress window closes at the end";
+  EXPECT_TRUE(gGrpMgr.bReady());
+}
+
+// Each failure of the world's start-up names what failed and ends with exit code 1
+// after the steps before it.
+TEST_F(StartUpChecks, EachWorldStartUpFailureEndsWithItsMessage) {
+  struct Case {
+    const char* remove;
+    const char* text;
+    const char* lastStep;
+  };
+  const Case cases[] = {
+      {"WINFRAME.KDX", "GRPMGRの初期化に失敗しました\nErrCode 2", "frames"},
+      {"MAPGRP01.KDX", "GRPMGRの初期化に失敗しました\nErrCode 3", "tiles"},
+      {"GRPPAL.KDX", "GRPMGRの初期化に失敗しました\nErrCode 4", "packs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.remove);
+    vResetGameForTest();
+    vResetUiForTest();
+    host::install(std::make_unique<host::ScriptedHost>());
+    vResetPlatformForTest();
+    vLinkSample();
+    fs::remove(sh().root() / c.remove);
+    ASSERT_TRUE(bStartProgram());
+    EXPECT_EQ(iRunInit(), 1);
+    ASSERT_FALSE(sStartUpSteps().empty());
+    EXPECT_EQ(sStartUpSteps().back(), c.lastStep);
+    ASSERT_FALSE(sh().messageBoxes().empty());
+    EXPECT_EQ(sh().messageBoxes().back().caption, sStartUpErrorCaption());
+    EXPECT_EQ(sLastBoxText(), sj(c.text));
+    EXPECT_EQ(gWorld.pWorkBlock1().locked, nullptr) << "work blocks are freed";
+  }
+}
+
+TEST_F(StartUpChecks, WorkBlocksThatCannotBeHadEndTheStartUp) {
+  vLinkSample();
+  ASSERT_TRUE(bStartProgram());
+  // Every allocation from the moment the work blocks are asked for fails.
+  EXPECT_TRUE(gWorld.bAllocWorkBlocks());
+  gWorld.vFreeWorkBlocks();
+  sh().failAllocationsAfter(2);
+  EXPECT_FALSE(gWorld.bAllocWorkBlocks());
+  EXPECT_NE(gWorld.pWorkBlock1().locked, nullptr);
+  EXPECT_EQ(gWorld.pWorkBlock3().locked, nullptr);
+  gWorld.vFreeWorkBlocks();
+  EXPECT_EQ(gWorld.pWorkBlock1().locked, nullptr);
+}
+
+TEST_F(StartUpChecks, AMissingGlyphFileIsSkipped) {
+  vLinkSample();
+  fs::remove(sh().root() / "GAIJI.KDX");
+  ASSERT_TRUE(bStartProgram());
+  EXPECT_EQ(iRunInit(), -1);
+  EXPECT_TRUE(sh().messageBoxes().empty()) << sBoxesForHumans();
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ TEST(SdlHostSmoke, PresentsAnEightBitSurfaceThroughThePalette) {
   host::ScriptedHost folder;  // only for a temporary installation folder
   host::SdlHost sdl(folder.root());
   ASSERT_TRUE(sdl.createMainWindow(host::utf8ToSjis("斬丸　テスト")));
-  sdl.resizeWindow(768, 512);
+  // The window's size holds the menu bar above the picture.
+  sdl.resizeWindow(768, 512 + sdl.menuBarHeight());
   int cw = 0, ch = 0;
   sdl.clientSize(cw, ch);
   ASSERT_EQ(cw, 768);

@@ -1,0 +1,220 @@
+// The game's menu commands: options, the music pages, the movie stop, and the map
+// menu's commands with their three pickers.
+#include "app/menu_commands.h"
+
+#include "app/menu_bar.h"
+#include "app/shell.h"
+#include "app/shell_windows.h"
+#include "people/castle.h"
+#include "people/commander.h"
+#include "people/house.h"
+#include "platform/component.h"
+#include "platform/desktop.h"
+#include "platform/sjis.h"
+#include "ui/avmgr.h"
+#include "ui/message_box.h"
+#include "ui/movie.h"
+#include "ui/window.h"
+#include "units/unit.h"
+#include "world/game_state.h"
+#include "world/save_game.h"
+#include "world/save_slot_window.h"
+#include "world/world.h"
+
+namespace {
+
+MShellWindows gNoShellWindows;
+MShellWindows* gShellWindows = &gNoShellWindows;
+
+// The map word with some bits cleared while a command runs; the kept bits come back
+// at the end.
+class MMenuBitsHeld {
+ public:
+  explicit MMenuBitsHeld(int32_t clear) : kept(gWorld.iMenuBits()) { gWorld.iClearMenuBits(clear); }
+  ~MMenuBitsHeld() { gWorld.iSetMenuBits(kept); }
+  MMenuBitsHeld(const MMenuBitsHeld&) = delete;
+  MMenuBitsHeld& operator=(const MMenuBitsHeld&) = delete;
+
+ private:
+  int32_t kept;
+};
+
+bool bCurrentHouseIsPlayers() {
+  const MHouseHandle house = gWorld.currentHouse;
+  return !house.bIsNone() && house->bIsValid() && house->bIsPlayer();
+}
+
+bool bModalOnTop() {
+  const MContainer* top = gDesktop.pTop();
+  return top != nullptr && (top->flags & CONTAINER_MODAL) != 0;
+}
+
+}  // namespace
+
+MShellWindows& rShellWindows() { return *gShellWindows; }
+void vInstallShellWindows(MShellWindows* windows) {
+  gShellWindows = windows != nullptr ? windows : &gNoShellWindows;
+}
+
+void vHideTemporaryWindows() {
+  for (MContainer* window = gDesktop.pTop(); window != nullptr;) {
+    if ((window->idWord & kWindowMark) != kWindowMark) break;
+    if ((window->idWord & 0x0FFF) == 0) break;
+    MContainer* below = MDesktop::pBelow(window);
+    window->vClose();
+    window = below;
+  }
+}
+
+void vPickOwnUnit() {
+  MMenuBitsHeld held(0x0346);
+  if (!bCurrentHouseIsPlayers()) return;
+  MUnitList units(kUnitCount);
+  const int32_t n = units.iSelect(0x3FF9, gWorld.currentHouse, 0);
+  MUnitHandle chosen;
+  if (n == 0) {
+    vWarningMessage(SJ("ユニットがいません"), 0);
+    return;
+  }
+  chosen = n == 1 ? units.pAt(0) : rShellWindows().pChooseUnit(units);
+  if (!chosen.bIsNone() && chosen->bIsValid()) rShellWindows().vCentreOnUnit(chosen);
+}
+
+void vPickOwnCommander() {
+  MMenuBitsHeld held(0x0346);
+  if (!bCurrentHouseIsPlayers()) return;
+  MCommanderList people(kCommanderCount);
+  const int32_t n = people.iSelect(0x19, gWorld.currentHouse, 0);
+  if (n == 0) {
+    vWarningMessage(SJ("武将がいません"), 0);
+    return;
+  }
+  const MCommanderHandle chosen = n == 1 ? people.pAt(0) : rShellWindows().pChooseCommander(people);
+  if (chosen.bIsNone() || !chosen->bIsValid()) return;
+  const MUnitHandle unit = chosen->pUnit();
+  if (unit.bIsNone()) {
+    const MCastleHandle castle = chosen->pCastle();
+    if (!castle.bIsNone() && castle->bIsValid()) rShellWindows().vCentreOnCastle(castle);
+  } else if (unit->bIsValid()) {
+    rShellWindows().vCentreOnUnit(unit);
+  }
+}
+
+void vPickOwnCastle() {
+  MMenuBitsHeld held(0x0346);
+  if (!bCurrentHouseIsPlayers()) return;
+  MCastleList castles(kCastleCount);
+  const int32_t n = castles.iSelectOfHouse(gWorld.currentHouse);
+  if (n == 0) {
+    vWarningMessage(SJ("自国の城がありません"), 0);
+    return;
+  }
+  const MCastleHandle chosen = n == 1 ? castles.pAt(0) : rShellWindows().pChooseCastle(castles, 0x001711EE);
+  if (!chosen.bIsNone() && chosen->bIsValid()) rShellWindows().vCentreOnCastle(chosen);
+}
+
+void vOnMapMenuCommand(int32_t id) {
+  MShellWindows& windows = rShellWindows();
+  switch (id) {
+    case 101: windows.vShowCourtRankList(gWorld.currentHouse, 0); break;
+    case 125: windows.vShowHouseList(7); break;
+    case 126: windows.vShowCommanderList(0x3F); break;
+    case 127: windows.vShowCastleList(0x0F); break;
+    case 128: windows.vShowUnitList(0x1FFF); break;
+    case 129: windows.vShowTreasureList(0x23F); break;
+    case 182: windows.vShowPostList(7); break;
+    case 104: {
+      const int32_t code = gWorld.iSaveGame();
+      if (code != 0) vShowFileError(code);
+      break;
+    }
+    case 180: gWorld.iSetState(7); break;
+    case 135: gWorld.iSetState(3); break;
+    case 109:
+      for (int32_t i = 0; i < kPlayerSlots; ++i) {
+        const MHouseHandle house = gWorld.pPlayerSlot(i);
+        if (!house.bIsNone()) gWorld.vRemovePlayerHouse(house);
+      }
+      gWorld.iSetState(6);
+      windows.vRedrawMap();
+      break;
+    case 149:
+      gWorld.vRemovePlayerHouse(gWorld.currentHouse);
+      gWorld.iSetState(6);
+      windows.vRedrawMap();
+      break;
+    case 110: {
+      MMenuBitsHeld held(0x0200);
+      if (bAskYesNo(SJ("静観してもよろしいですか？"))) {
+        gWorld.iSetState(6);
+        gWorld.bCheckGameEnd();
+      }
+      break;
+    }
+    case 111: vPickOwnCastle(); break;
+    case 115: windows.vRunOverview(); break;
+    case 226: vPickOwnUnit(); break;
+    case 247: vPickOwnCommander(); break;
+    case 299: {
+      MMenuBitsHeld held(0x0100);
+      vHideTemporaryWindows();
+      break;
+    }
+    default: break;
+  }
+}
+
+void MWorld::vOnMainThemeCommand() {
+  if (bCurrentHouseIsPlayers()) {
+    rShellWindows().iRunMusicChoice(0);
+  } else {
+    vWarningMessage(SJ("ユーザーコマンド中のみ変更可能です"), 0);
+  }
+}
+
+void MWorld::vOnBattleThemeCommand() {
+  if (bCurrentHouseIsPlayers()) {
+    rShellWindows().iRunMusicChoice(1);
+  } else {
+    vWarningMessage(SJ("ユーザーコマンド中のみ変更可能です"), 0);
+  }
+}
+
+void MWorld::vOnCommand(int32_t id) {
+  switch (id) {
+    case 119: gAvMgr.soundEffectsOn = 1; gGameState.bSetEffectsOn(); break;
+    case 120: gAvMgr.soundEffectsOn = 0; gGameState.bSetEffectsOff(); break;
+    case 164: gGameState.iSetShowFieldBattles(); break;
+    case 165: gGameState.iClearShowFieldBattles(); break;
+    case 166: gGameState.iSetShowSieges(); break;
+    case 167: gGameState.iClearShowSieges(); break;
+    case 183: gGameState.bSetAnimationOn(); break;
+    case 184: gGameState.bSetAnimationOff(); break;
+    case 185: gAvMgr.vSetMusicOn(true); gGameState.bSetMusicOn(); break;
+    case 186: gAvMgr.vSetMusicOn(false); gGameState.bSetMusicOff(); break;
+    case 188: gGameState.iSetMessageSpeed(0); break;
+    case 223: gGameState.iSetMessageSpeed(1); break;
+    case 189: gGameState.iSetMessageSpeed(2); break;
+    case 252: vOnMainThemeCommand(); break;
+    case 275: vOnBattleThemeCommand(); break;
+    case 301:
+      if (bMoviePlaying()) {
+        vEnableMenuItemGray(1, false);
+        vDrawMenuBar();
+        vRequestMovieStop();
+      }
+      break;
+    default:
+      if (bInMapMode()) {
+        if (!bModalOnTop()) vOnMapMenuCommand(id);
+      }
+      // The battle and siege hooks come with the battles.
+      break;
+  }
+  vRebuildMenu();
+}
+
+// Options read by the battles and the message windows.
+bool bFieldBattlesShown() { return gGameState.bShowFieldBattles(); }
+bool bSiegesShown() { return gGameState.bShowSieges(); }
+int32_t iMessageSpeedOption() { return gGameState.iMessageSpeed(); }
