@@ -128,7 +128,7 @@ void MHouseTurn::vTakeTurn(const MHouseHandle& house) {
     vPlayerTurn(house);
   } else {
     vComputerTurn(house);
-    rTurnShell().bCheckGameEnd();
+    gWorld.bCheckGameEnd();
   }
   gHouseEvaluation.vFree();
 }

@@ -5,12 +5,10 @@
 namespace {
 
 MTurnView gQuietView;
-MTurnShell gQuietShell;
 MUnitTurns gQuietUnitTurns;
 MComputerDecisions gQuietDecisions;
 
 MTurnView* gView = &gQuietView;
-MTurnShell* gShell = &gQuietShell;
 MUnitTurns* gUnitTurns = &gQuietUnitTurns;
 MComputerDecisions* gDecisions = &gQuietDecisions;
 
@@ -24,8 +22,6 @@ void MTurnView::vWaitCommandEvent() {
 
 void vInstallTurnView(MTurnView* view) { gView = view != nullptr ? view : &gQuietView; }
 MTurnView& rTurnView() { return *gView; }
-void vInstallTurnShell(MTurnShell* shell) { gShell = shell != nullptr ? shell : &gQuietShell; }
-MTurnShell& rTurnShell() { return *gShell; }
 void vInstallUnitTurns(MUnitTurns* turns) { gUnitTurns = turns != nullptr ? turns : &gQuietUnitTurns; }
 MUnitTurns& rUnitTurns() { return *gUnitTurns; }
 void vInstallComputerDecisions(MComputerDecisions* decisions) {
@@ -35,7 +31,6 @@ MComputerDecisions& rComputerDecisions() { return *gDecisions; }
 
 void vResetTurnLinksForTest() {
   gView = &gQuietView;
-  gShell = &gQuietShell;
   gUnitTurns = &gQuietUnitTurns;
   gDecisions = &gQuietDecisions;
 }

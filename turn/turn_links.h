@@ -44,13 +44,6 @@ class MTurnView {
   virtual void vWaitCommandEvent();
 };
 
-// The state machine's end-of-game test: true when a victory state was set.
-class MTurnShell {
- public:
-  virtual ~MTurnShell() = default;
-  virtual bool bCheckGameEnd() { return false; }
-};
-
 // A unit's own turn on the map and the turn of a rebel unit.
 class MUnitTurns {
  public:
@@ -93,8 +86,6 @@ class MComputerDecisions {
 // nullptr puts the quiet one back. The object must outlive its use.
 void vInstallTurnView(MTurnView* view);
 MTurnView& rTurnView();
-void vInstallTurnShell(MTurnShell* shell);
-MTurnShell& rTurnShell();
 void vInstallUnitTurns(MUnitTurns* turns);
 MUnitTurns& rUnitTurns();
 void vInstallComputerDecisions(MComputerDecisions* decisions);
