@@ -679,6 +679,16 @@ std::filesystem::path sMessageCatalogueFolder() {
   return std::filesystem::path(__FILE__).parent_path() / "messages";
 }
 
+std::vector<uint16_t> pCitedMessageNumbers() {
+  std::ifstream in(sMessageCatalogueFolder() / "cited_numbers.txt");
+  std::vector<uint16_t> numbers;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty()) numbers.push_back(static_cast<uint16_t>(std::stoul(line)));
+  }
+  return numbers;
+}
+
 bool bWriteMessageData(const std::filesystem::path& folder, std::string& error) {
   MMessageCatalogue catalogue;
   if (!bReadCatalogueFolder(sMessageCatalogueFolder(), catalogue, error)) return false;

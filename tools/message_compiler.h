@@ -77,6 +77,10 @@ bool bBuildMessageData(const MMessageCatalogue& catalogue, MBytes& file, std::st
 // The folder of the catalogue that comes with the sources.
 std::filesystem::path sMessageCatalogueFolder();
 
+// Every message number the program asks for, from the list beside the catalogue
+// (cited_numbers.txt), in its order; empty when the list is missing.
+std::vector<uint16_t> pCitedMessageNumbers();
+
 // Compiles the catalogue of the sources and writes `folder`/MESSAGE.KDX.
 bool bWriteMessageData(const std::filesystem::path& folder, std::string& error);
 

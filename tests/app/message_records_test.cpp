@@ -25,16 +25,6 @@ namespace {
 
 using namespace messageformat;
 
-std::vector<uint16_t> citedNumbers() {
-  std::ifstream in(zmtools::sMessageCatalogueFolder() / "cited_numbers.txt");
-  std::vector<uint16_t> numbers;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty()) numbers.push_back(static_cast<uint16_t>(std::stoul(line)));
-  }
-  return numbers;
-}
-
 class WorldMessages : public GameTest {
  protected:
   void SetUp() override {
@@ -82,7 +72,7 @@ TEST_F(WorldMessages, EveryCitedMessageRunsWithoutAFault) {
   vFillSlots();
   const char* texts[kTextSlots] = {"a", "b", "c", "d", "e"};
   const uint16_t numbers[kNumberSlots] = {1, 2, 3, 4, 5};
-  const std::vector<uint16_t> cited = citedNumbers();
+  const std::vector<uint16_t> cited = zmtools::pCitedMessageNumbers();
   ASSERT_FALSE(cited.empty());
   for (uint16_t n : cited) {
     const std::string text = sMessageText(n, persons, castles, houses, texts, numbers);

@@ -24,16 +24,6 @@ namespace {
 
 using namespace messageformat;
 
-std::vector<uint16_t> citedNumbers() {
-  std::ifstream in(zmtools::sMessageCatalogueFolder() / "cited_numbers.txt");
-  std::vector<uint16_t> numbers;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty()) numbers.push_back(static_cast<uint16_t>(std::stoul(line)));
-  }
-  return numbers;
-}
-
 // The source text (UTF-8) of every message of the catalogue files, by number.
 std::map<uint16_t, std::string> catalogueSources() {
   std::map<uint16_t, std::string> sources;
@@ -133,7 +123,7 @@ class MessageCatalogueTest : public MessageTest {
 };
 
 TEST_F(MessageCatalogueTest, TheListHoldsEachNumberOnceAndTheCatalogueHasThemAll) {
-  const std::vector<uint16_t> numbers = citedNumbers();
+  const std::vector<uint16_t> numbers = zmtools::pCitedMessageNumbers();
   ASSERT_FALSE(numbers.empty()) << "the list of cited message numbers is missing";
   EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
   EXPECT_EQ(std::set<uint16_t>(numbers.begin(), numbers.end()).size(), numbers.size());
@@ -151,7 +141,7 @@ TEST_F(MessageCatalogueTest, EveryCitedMessageShowsItsTextAndArguments) {
 
   std::set<uint16_t> pagedBlocks;
   const uint32_t loadsBefore = iMessageBlockLoads();
-  for (uint16_t n : citedNumbers()) {
+  for (uint16_t n : zmtools::pCitedMessageNumbers()) {
     SCOPED_TRACE(n);
     const std::string text = sRunWithEverySlot(n);
     ASSERT_FALSE(text.empty());
@@ -188,7 +178,7 @@ TEST_F(MessageCatalogueTest, CourtRankLinesKeepOneFormatSlot) {
     EXPECT_EQ(text.find('%'), text.rfind('%')) << utf8FromSjis(text);
   }
   // Every other cited text is shown as it stands, so none holds a format mark.
-  for (uint16_t n : citedNumbers()) {
+  for (uint16_t n : zmtools::pCitedMessageNumbers()) {
     if (n == 25081 || n == 25115 || n == 25118) continue;
     EXPECT_EQ(std::string(sRunWithEverySlot(n)).find('%'), std::string::npos) << n;
   }
