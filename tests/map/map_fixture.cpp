@@ -45,14 +45,14 @@ void MapTest::vFillTerrain(int32_t terrain) {
   }
 }
 
-MUnitHandle MapTest::pAddUnit(const UnitSpec& spec) {
-  MCommander& leader = world->person(nextPerson++, "部", "将", spec.rebel ? STATUS_INDEPENDENT : STATUS_RETAINER);
-  MCastle& home = gCastles[kFirstHomeCastle + spec.house - 2];
-  MUnit& unit = world->unit(nextUnit++, leader, &home, spec.kind, spec.position);
+MUnitHandle MapTest::pAddUnit(const UnitSpec& wanted) {
+  MCommander& leader = world->person(nextPerson++, "部", "将", wanted.rebel ? STATUS_INDEPENDENT : STATUS_RETAINER);
+  MCastle& home = gCastles[kFirstHomeCastle + wanted.house - 2];
+  MUnit& unit = world->unit(nextUnit++, leader, &home, wanted.kind, wanted.position);
   world->finish();
-  gHexMap.iSetFlags(spec.position, CELL_UNIT);
-  if (spec.target.x >= 0) vTarget(unit, spec.target);
-  if (spec.budget >= 0) gMarkLayer.vSetBudgetForTest(spec.budget);
+  gHexMap.iSetFlags(wanted.position, CELL_UNIT);
+  if (wanted.target.x >= 0) vTarget(unit, wanted.target);
+  if (wanted.budget >= 0) gMarkLayer.vSetBudgetForTest(wanted.budget);
   return MUnitHandle(unit);
 }
 

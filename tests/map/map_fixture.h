@@ -38,7 +38,7 @@ class MapTest : public GameTest {
   }
   // A unit record in use, numbered after the units made before it, standing on its
   // cell (which gets the unit flag).
-  MUnitHandle pAddUnit(const UnitSpec& spec);
+  MUnitHandle pAddUnit(const UnitSpec& wanted);
   // A unit record between the live ones that is not in use.
   void vAddFreeRecord();
   // The unit's leader leaves it, so that the record is no longer in use.
