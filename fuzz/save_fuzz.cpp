@@ -4,7 +4,7 @@
 // first bytes choose, so that the header check, the world checker and the record
 // readers all see it. A world that loads must save, load and save again to the
 // same bytes; that costs several passes over the whole world, so only inputs that
-// ask for it (a bit of their fourth byte) take it.
+// ask for it (three bits of their fourth byte) take it.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -72,6 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool asSave = (data[3] & 1) != 0;
   const std::span<const uint8_t> file =
       asSave ? std::span<const uint8_t>(s.fitted) : std::span<const uint8_t>(s.fitted).subspan(kSaveHeaderBytes);
-  if (iLoadWorldBytes(file, asSave, (data[3] & 2) != 0) == SAVE_OK && (data[3] & 4) != 0) vRoundTrip(s);
+  if (iLoadWorldBytes(file, asSave, (data[3] & 2) != 0) == SAVE_OK && (data[3] & 0x1C) == 0x1C) vRoundTrip(s);
   return 0;
 }

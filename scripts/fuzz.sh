@@ -50,7 +50,12 @@ for t in $targets; do
   mkdir -p "$corpus" "$seeds/$t"
   echo "fuzzing $t for ${seconds}s"
   # New inputs go to the first folder; the seeds are read from the second.
-  build-fuzz/fuzz/$t -max_total_time="$seconds" -seed=1 -print_final_stats=1 "$corpus" "$seeds/$t" \
+  # The graphics manager keeps its picture cache from one input to the next, so the
+  # allocation counts never balance and the fuzzer would run a whole leak scan after
+  # most inputs; its leaks are checked by the test suite instead.
+  flags=()
+  [ "$t" = grpmgr_fuzz ] && flags=(-detect_leaks=0)
+  build-fuzz/fuzz/$t -max_total_time="$seconds" -seed=1 -print_final_stats=1 "${flags[@]}" "$corpus" "$seeds/$t" \
     2>build-fuzz/$t.log || { tail -50 build-fuzz/$t.log; echo "fuzz target $t failed"; exit 1; }
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' build-fuzz/$t.log)
   echo "  $t: ${runs:-?} runs"
