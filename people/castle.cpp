@@ -309,3 +309,16 @@ int32_t MCastle::iSetAttackPolicy(int32_t policy) {
   flags = static_cast<uint16_t>((flags & ~CASTLE_ATTACK_POLICY) | ((policy & 3) << 6));
   return iAttackPolicy();
 }
+
+void MCastle::vSetLoadedCaps(int32_t newScaleMax) {
+  iSetScaleMax(newScaleMax);
+  iSetDefenceMax(newScaleMax * 100);
+  iSetGoldMax(kCastleStockCap);
+  iSetFoodMax(kCastleStockCap);
+  iSetHorsesMax(kCastleStockCap);
+  iSetGunsMax(kCastleStockCap);
+  iSetCannonMax(kCastleCannonCap);
+  iSetSoldiersMax(kCastleStockCap);
+  iSetWoundedMax(kCastleStockCap);
+  iSetFortsMax(kCastleFortsCap);
+}

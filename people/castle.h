@@ -208,6 +208,9 @@ class MCastle {
   int32_t iSubForts(int32_t v) { return iSubStock(forts, v); }
   int32_t iFortsMax() const { return iStockMax(forts); }
   int32_t iSetFortsMax(int32_t v) { return iSetStockMax(forts, v); }
+  // The caps a loaded castle gets: its scale maximum, the defence of that scale, and
+  // the fixed caps of its stocks and forts. The stocks keep their values.
+  void vSetLoadedCaps(int32_t newScaleMax);
 
   // --- Scale ------------------------------------------------------------------------
   // defence / 100 + 1, 9 read as 8, at most the scale maximum; 1 for a castle not in

@@ -376,16 +376,7 @@ class MWorldMaker {
       gCastleAllValid = 0;
       c.vSetIdMax(kCastleCount);
       c.iSetId(id);
-      c.iSetScaleMax(kHighestScale);
-      c.iSetDefenceMax(kHighestScale * 100);
-      c.iSetGoldMax(kCastleStockCap);
-      c.iSetFoodMax(kCastleStockCap);
-      c.iSetHorsesMax(kCastleStockCap);
-      c.iSetGunsMax(kCastleStockCap);
-      c.iSetCannonMax(kCastleCannonCap);
-      c.iSetSoldiersMax(kCastleStockCap);
-      c.iSetWoundedMax(kCastleStockCap);
-      c.iSetFortsMax(kCastleFortsCap);
+      c.vSetLoadedCaps(kHighestScale);
       c.pSetPosition(map.castleCell[static_cast<size_t>(id - 1)]);
       const uint32_t u = static_cast<uint32_t>(id * 7 + scenario);
       c.iSetDefence(map.castleDefence[static_cast<size_t>(id - 1)]);

@@ -95,16 +95,7 @@ MCastle& WorldBuilder::castle(int32_t id, const char* name, MHouse* owner, MPoin
   c.vSetIdMax(kCastleCount);
   c.iSetId(id);
   // The maxima every loaded castle gets, for the largest scale.
-  c.iSetScaleMax(kHighestScale);
-  c.iSetDefenceMax(kHighestScale * 100);
-  c.iSetGoldMax(kCastleStockCap);
-  c.iSetFoodMax(kCastleStockCap);
-  c.iSetHorsesMax(kCastleStockCap);
-  c.iSetGunsMax(kCastleStockCap);
-  c.iSetCannonMax(kCastleCannonCap);
-  c.iSetSoldiersMax(kCastleStockCap);
-  c.iSetWoundedMax(kCastleStockCap);
-  c.iSetFortsMax(kCastleFortsCap);
+  c.vSetLoadedCaps(kHighestScale);
   c.pSetPosition(cell);
   if (owner != nullptr) {
     c.pSetOwner(*owner);
