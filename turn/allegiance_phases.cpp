@@ -425,7 +425,8 @@ void MCommanderDefection::vOnOutcome2(const MCommanderHandle& c) {
   } else {
     vUnitBecomeRonin(unit);
   }
-  if (c->bIsValid() && !c->bIsDead()) c->pSetFormerHouse(left);
+  // Only once he is out of its service does the house become the one he left.
+  if (c->bIsValid() && !c->bIsDead() && c->pHouse() != left) c->pSetFormerHouse(left);
   c->bClearPromisedDefection();
 }
 

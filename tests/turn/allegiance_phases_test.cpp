@@ -189,6 +189,34 @@ TEST_F(Allegiance, AnArmyLeaderGoesOverWithHisArmyOrLeavesAsAnIndependent) {
   EXPECT_EQ(c.pUnit().pGet(), &army);
 }
 
+TEST_F(Allegiance, ARetainerLeadingAWorkPartyGoesOverWhileAnArmyLeaderIsNoCandidateHere) {
+  MUnit* unit = nullptr;
+  MCommander& c = unitLeader(10, UNIT_FARMING, unit);
+  c.pSetFormerHouse(*house2);
+  MCommanderDefection phase;
+  phase.vRun();
+  EXPECT_EQ(phase.iCandidateCount(), 1);
+  EXPECT_EQ(c.pHouse().pGet(), house2);
+  EXPECT_EQ(c.pUnit().pGet(), unit) << "he keeps his party, which is sent home";
+
+  unit->iSetKind(UNIT_ARMY);
+  MCommanderDefection armies;
+  armies.vRun();
+  EXPECT_EQ(armies.iCandidateCount(), 0);
+}
+
+TEST_F(Allegiance, ARetainerWhoLeavesWithoutAUnitBecomesARoninByHisCastle) {
+  MCommander& c = retainer(10, *castle1, 0);
+  world.finish();
+  MCommanderDefection phase;
+  phase.vOnOutcome2(c);
+  EXPECT_TRUE(c.bIsRonin());
+  EXPECT_EQ(c.pFormerHouse().pGet(), house1);
+  ASSERT_TRUE(c.pUnit()->bIsValid());
+  EXPECT_EQ(gHexMap.iDistance(c.pUnit()->ptPosition(), castle1->pPosition()), 1);
+  EXPECT_TRUE(screen.bLogged("inform 18043"));
+}
+
 class DefectorGoods : public Allegiance {
  protected:
   void SetUp() override {
