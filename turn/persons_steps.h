@@ -17,5 +17,6 @@ int32_t iLifeLimit(const MCommanderHandle& person);
 int32_t iRankForMerit(int32_t merit);
 // Shows the month's promotions of the players' houses, house by house.
 void vShowPromotions(MCommanderList& promoted);
-// The promotions of one house (the persons from..to-1 of the list).
+// The promotions of one house: its politician or an information box, its head,
+// and the promoted person or the list of them.
 void vReportPromotions(const MHouseHandle& house, MCommanderList& promoted);
