@@ -19,14 +19,14 @@ class MTurnEngine {
   virtual void vYearly(int32_t year);
 
   // --- The monthly steps, in the order vMonthly runs them ---------------------------
-  virtual void vStepDeathsByAge() {}
+  virtual void vStepDeathsByAge();
   virtual void vStepSnowMelt(int32_t /*month*/) {}
-  virtual void vStepMeritPromotions() {}
-  virtual void vStepIndependentRisings() {}
+  virtual void vStepMeritPromotions();
+  virtual void vStepIndependentRisings();
   // Castle lords, then commanders, then unit leaders change allegiance.
-  virtual void vRunAllegiancePhases() {}
-  virtual void vStepServiceAtCastles() {}
-  virtual void vStepServiceOnTheRoad() {}
+  virtual void vRunAllegiancePhases();
+  virtual void vStepServiceAtCastles();
+  virtual void vStepServiceOnTheRoad();
   virtual void vStepStorm(int32_t /*season*/) {}
   virtual void vStepFloods(int32_t /*season*/) {}
   virtual void vStepEarthquake(int32_t /*year*/, int32_t /*month*/) {}
@@ -47,12 +47,12 @@ class MTurnEngine {
   virtual void vStepHouseAndCastleHooks();
 
   // --- The yearly steps ---------------------------------------------------------------
-  virtual void vStepCommanderDebuts(int32_t /*year*/) {}
-  virtual void vStepComingOfAge() {}
+  virtual void vStepCommanderDebuts(int32_t year);
+  virtual void vStepComingOfAge();
 
   // --- After the processing levels ----------------------------------------------------
   virtual void vRunHistoricalEvents() {}
-  virtual void vRunTrainingOffers() {}
+  virtual void vRunTrainingOffers();
 
  protected:
   // Shows the end of play; a box with an OK button.

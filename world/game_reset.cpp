@@ -15,6 +15,7 @@
 #include "people/commander_chooser.h"
 #include "people/life_events.h"
 #include "turn/house_evaluation.h"
+#include "turn/persons_screen.h"
 #include "turn/turn_helpers.h"
 #include "turn/turn_links.h"
 #include "people/people_tables.h"
@@ -43,6 +44,7 @@ void vResetGameForTest() {
   vInstallUnitCommandOutside(nullptr);
   vResetTurnCounters();
   vResetTurnLinksForTest();
+  vInstallPersonsScreen(nullptr);
   gHouseEvaluation.vFree();
   vResetMenuBarForTest();
   vResetMainWindowForTest();

@@ -1,0 +1,76 @@
+#include "turn/persons_screen.h"
+
+#include "people/commander.h"
+#include "people/commander_chooser.h"
+#include "people/commander_list.h"
+#include "people/castle.h"
+#include "ui/avmgr.h"
+#include "ui/message.h"
+#include "ui/message_box.h"
+#include "ui/speech.h"
+
+namespace {
+
+// The columns the chooser shows for these picks.
+constexpr int32_t kChooserColumns = 0x2FC1FE60;
+
+MPersonsScreen gStandardScreen;
+MPersonsScreen* gScreen = &gStandardScreen;
+
+}  // namespace
+
+MTurnMessage::MTurnMessage(uint16_t n, std::initializer_list<MCommanderHandle> people) : number(n) {
+  int32_t i = 0;
+  for (const MCommanderHandle& p : people) {
+    if (i >= kPersons) break;
+    persons[i++] = p;
+  }
+}
+
+MTurnMessage& MTurnMessage::withText(int32_t i, const char* text) {
+  if (i >= 0 && i < kTexts) texts[i] = text != nullptr ? text : "";
+  return *this;
+}
+
+const char* sTurnMessageText(const MTurnMessage& message) {
+  MMessageCommander persons[messageformat::kCommanderSlots];
+  for (int32_t i = 0; i < MTurnMessage::kPersons; ++i) persons[i] = message.persons[i];
+  MMessageCastle castles[messageformat::kCastleSlots];
+  castles[0] = message.castle;
+  MMessageHouse houses[messageformat::kHouseSlots];
+  const char* texts[messageformat::kTextSlots] = {"", "", "", "", ""};
+  for (int32_t i = 0; i < MTurnMessage::kTexts; ++i) texts[i] = message.texts[i];
+  const uint16_t numbers[messageformat::kNumberSlots] = {};
+  return sMessageText(message.number, persons, castles, houses, texts, numbers);
+}
+
+void MPersonsScreen::vSpeak(const MTurnMessage& message) {
+  vShowSpeech(message.persons[0], sTurnMessageText(message), SPEECH_PAUSE, kSpeechDefault, kSpeechDefault,
+              SPEECH_TAIL_LEFT, SPEECH_ANCHOR_TOP_LEFT, MRect());
+}
+
+void MPersonsScreen::vInform(const MTurnMessage& message) { vInfoMessage(sTurnMessageText(message), kNoSound); }
+
+void MPersonsScreen::vNotice(const MTurnMessage& message) { vNoticeMessage(sTurnMessageText(message), kNoSound); }
+
+void MPersonsScreen::vWarn(const char* text) { vWarningMessage(text, kNoSound); }
+
+bool MPersonsScreen::bAsk(const MTurnMessage& message) { return bAskYesNo(sTurnMessageText(message)); }
+
+bool MPersonsScreen::bAskWithCard(const MTurnMessage& message, const MCommanderHandle&) {
+  return bAskYesNo(sTurnMessageText(message));
+}
+
+MCommanderHandle MPersonsScreen::pChooseCommander(MCommanderList& list, const char* title) {
+  return ::pChooseCommander(list, MHouseHandle(), 1, 0, kChooserColumns, title, true);
+}
+
+void MPersonsScreen::vShowPromotionList(MCommanderList&) {}
+
+void MPersonsScreen::vRunNamingDialog(const MCommanderHandle&) {}
+
+void MPersonsScreen::vPlaySound(int32_t effect) { gAvMgr.bPlaySound(effect, 0, 1, 0); }
+
+void vInstallPersonsScreen(MPersonsScreen* screen) { gScreen = screen != nullptr ? screen : &gStandardScreen; }
+
+MPersonsScreen& rPersonsScreen() { return *gScreen; }

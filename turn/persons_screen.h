@@ -1,0 +1,67 @@
+// What the persons' steps, the allegiance phases and the training offers show and
+// ask: numbered messages as speech balloons, timed information boxes, notices and
+// questions, and the windows they open (the question beside a person's card, the
+// commander chooser, the list of the month's promotions, the naming of a new
+// princess). The standard screen sends the messages to the message box and the
+// speech window; the windows that are not built yet stand behind it with a quiet
+// answer. Tests install a recording screen.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "world/handles.h"
+
+class MCommanderList;
+
+// One numbered message with its arguments: persons (the first speaks), a castle
+// and texts (Shift-JIS).
+struct MTurnMessage {
+  static constexpr int32_t kPersons = 6;
+  static constexpr int32_t kTexts = 3;
+  uint16_t number = 0;
+  MCommanderHandle persons[kPersons];
+  MCastleHandle castle;
+  const char* texts[kTexts] = {"", "", ""};
+
+  MTurnMessage() = default;
+  MTurnMessage(uint16_t n, std::initializer_list<MCommanderHandle> people);
+  MTurnMessage& withCastle(const MCastleHandle& c) {
+    castle = c;
+    return *this;
+  }
+  MTurnMessage& withText(int32_t i, const char* text);
+};
+
+// The message's finished text (the message engine's buffer: valid until the next
+// message is made).
+const char* sTurnMessageText(const MTurnMessage& message);
+
+class MPersonsScreen {
+ public:
+  virtual ~MPersonsScreen() = default;
+  // The first person speaks the message in a balloon, with one message pause.
+  virtual void vSpeak(const MTurnMessage& message);
+  // The timed information box.
+  virtual void vInform(const MTurnMessage& message);
+  // A notice: timed while no player takes part, else waiting for its OK.
+  virtual void vNotice(const MTurnMessage& message);
+  // A warning of the program's own.
+  virtual void vWarn(const char* text);
+  // The yes/no question box.
+  virtual bool bAsk(const MTurnMessage& message);
+  // The question beside a person's card (a command window still to come: until
+  // then the plain question box asks it).
+  virtual bool bAskWithCard(const MTurnMessage& message, const MCommanderHandle& card);
+  // The commander chooser over the list; the none person when nobody was picked.
+  virtual MCommanderHandle pChooseCommander(MCommanderList& list, const char* title);
+  // The list of one house's promotions of the month (not built yet: nothing opens).
+  virtual void vShowPromotionList(MCommanderList& promoted);
+  // The player names a new princess (not built yet: she keeps her spare name).
+  virtual void vRunNamingDialog(const MCommanderHandle& princess);
+  virtual void vPlaySound(int32_t effect);
+};
+
+// nullptr puts the standard screen back. The object must outlive its use.
+void vInstallPersonsScreen(MPersonsScreen* screen);
+MPersonsScreen& rPersonsScreen();
