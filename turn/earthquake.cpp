@@ -27,10 +27,12 @@ uint16_t iMagnitudeMessage(int32_t magnitude) {
   return magnitude >= 6 ? 18073 : magnitude >= 4 ? 18072 : 18071;
 }
 
+// A level lost with the chance; changed tells whether the works did change.
 void vLoseLevelWith(MPoint cell, int32_t percent, bool& changed) {
   if (percent >= 100 || bChance(static_cast<uint32_t>(percent))) {
+    const int32_t before = gHexMap.iFeature(cell);
     gHexMap.vDegradeFeature(cell);
-    changed = true;
+    if (gHexMap.iFeature(cell) != before) changed = true;
   }
 }
 
@@ -42,6 +44,8 @@ void vRemoveWith(MPoint cell, int32_t percent, bool& changed) {
 }
 
 }  // namespace
+
+bool bQuakeThisMonth(int32_t year, int32_t month) { return iGameRandom(100, year, month) < kQuakeChance; }
 
 int32_t iQuakeMagnitude(int32_t r) { return r < 6 ? 2 : r < 9 ? 4 : 6; }
 
@@ -148,7 +152,7 @@ MPoint MEarthquake::vEarthquake(int32_t magnitude) {
   vCollectCellsInRadius(centre, magnitude);
   gAvMgr.bPlaySound(kQuakeSound, 0, 1, 0);
   gMapWindow.vSetCellFlash(centre);
-  gMapWindow.iScrollToCell(centre);
+  vMapScrollTo(centre);
   gGrpMgr.iHoldScreen(0);
   gMapWindow.vShake(magnitude + 5);
   gAvMgr.vStopSound(kQuakeSound, 5000, 0);
@@ -164,7 +168,7 @@ void MEarthquake::vRedrawWholeMap() {
 }
 
 void MTurnEngine::vStepEarthquake(int32_t year, int32_t month) {
-  if (iGameRandom(100, year, month) >= kQuakeChance) return;
+  if (!bQuakeThisMonth(year, month)) return;
   const int32_t magnitude = iQuakeMagnitude(iRandomBelow(10));
   MEarthquake quake;
   const MPoint centre = quake.vEarthquake(magnitude);

@@ -32,5 +32,7 @@ class MEarthquake : public MList {
 int32_t iQuakeClass(int32_t magnitude, int32_t distance);
 // The damage of one cell by its class 1..6.
 void vQuakeDamageCell(MPoint cell, int32_t quakeClass);
+// Whether the month brings a quake: the same answer all through the month.
+bool bQuakeThisMonth(int32_t year, int32_t month);
 // The magnitude of the draw r (0..9).
 int32_t iQuakeMagnitude(int32_t r);

@@ -74,7 +74,8 @@ int32_t iNameWidth(const char* name) { return 8 * static_cast<int32_t>(std::strl
 
 MCommanderHandle pFreeUprisingLeader() {
   for (int32_t i = kFirstUprisingRecord; i <= kLastUprisingRecord; ++i) {
-    if (!gCommanders[i].bIsValid()) return MCommanderHandle(gCommanders[i]);
+    // A record never used, or one whose leader has died, is free.
+    if (!gCommanders[i].bIsValid() || gCommanders[i].bIsDead()) return MCommanderHandle(gCommanders[i]);
   }
   return MCommanderHandle();
 }

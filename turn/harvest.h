@@ -33,7 +33,8 @@ class MFamineWindow : public MMessageBox {
 // until its button is pressed.
 void vShowFamineReport();
 
-// The first generated person record (733..742) not in use; none when all are.
+// The first generated person record (733..742) that is not in use or whose person
+// has died; none when every one is taken.
 MCommanderHandle pFreeUprisingLeader();
 // The months-played count at the last religious uprising back at the start.
 void vResetUprisingClockForTest();

@@ -23,6 +23,7 @@
 #include "ui/message.h"
 #include "units/unit.h"
 #include "units/unit_upkeep_steps.h"
+#include "world/chains.h"
 #include "world/game_state.h"
 #include "world/world.h"
 
@@ -92,7 +93,6 @@ constexpr uint16_t kFloodOneCastlePolitician = 23021;
 constexpr uint16_t kFloodOneCastleHead = 23022;
 constexpr uint16_t kFloodCastlesPolitician = 23023;
 constexpr uint16_t kFloodCastlesHead = 23024;
-constexpr int32_t kRegionBit = 12;
 
 const char* sJoin() { return SJ("・"); }
 
@@ -153,7 +153,7 @@ void vFloodDamage(MPoint cell) {
 
 // Draws one frame of the storm centred on its cell, when the cell is on the map.
 void vDrawStormFrame(MPoint p, int32_t size, int32_t frame) {
-  gMapWindow.iScrollToCell(p);
+  vMapScrollTo(p);
   const int32_t picture = gStormPictures[size][frame];
   const MPoint pictureSize = gGrpMgr.pPictureSize(picture);
   if (pictureSize.x <= 0 || pictureSize.y <= 0) return;
@@ -365,18 +365,20 @@ void MTurnEngine::vStepFloods(int32_t season) {
     if (house.bIsNone() || !house->bIsValid()) continue;
     int32_t grown = 0;
     MCastleHandle last;
-    for (int32_t k = 0; k < kCastleCount; ++k) {
-      MCastle& castle = gCastles[k];
-      if (!castle.bIsValid() || castle.pOwner() != house) continue;
-      if (cells.iPickCastleArea(MCastleHandle(castle), PICK_FLOODED, 0, MHouseHandle()) > floodedCells[k]) {
+    MCastleHandle castle = house->pCastleChain()->pHead();
+    for (int32_t steps = 0; steps < kCastleCount && !castle.bIsNone(); ++steps) {
+      const auto k = castle.pGet() - gCastles;
+      if (k >= 0 && k < kCastleCount && castle->bIsValid() &&
+          cells.iPickCastleArea(castle, PICK_FLOODED, 0, MHouseHandle()) > floodedCells[k]) {
         ++grown;
-        last = MCastleHandle(castle);
+        last = castle;
       }
+      castle = MCastleChainLinks::pNext(castle);
     }
     if (grown == 0) continue;
     const MCommanderHandle head = house->pHead();
     const MCommanderHandle politician = pHousePolitician(house);
-    gMapWindow.vCentreOnCastle(last, 0);
+    vMapCentreOnCastle(last);
     if (grown == 1) {
       vWorldSpeech(politician, sMessageOfTwoCommandersCastles(kFloodOneCastlePolitician, politician, head, last,
                                                               MMessageCastle()));
@@ -424,28 +426,22 @@ void MTurnEngine::vStepSnow(int32_t season) {
   const int32_t n = cells.iPickAllMatching(PICK_REGION_SET, MHouseHandle(), static_cast<int32_t>(mask));
   bool told[kPlayerSlots] = {};
   const bool players = bAnyPlayer();
-  (void)kRegionBit;
-  for (int32_t x = 0; x < kMapWidth; ++x) {
-    for (int32_t y = 0; y < kMapHeight; ++y) {
-      const MPoint cell(x, y);
-      const int32_t region = gHexMap.iRegion(cell);
-      if (region < 0 || region >= 32 || (mask & (1u << region)) == 0) continue;
-      gHexMap.iSetFlags(cell, CELL_SNOW);
-      if (!players) continue;
-      for (int32_t slot = 0; slot < kPlayerSlots; ++slot) {
-        const MHouseHandle house = gWorld.pPlayerSlot(slot);
-        if (!told[slot] && !house.bIsNone() && gHexMap.bCastleOwnedBy(cell, house)) told[slot] = true;
-      }
+  for (int32_t i = 0; i < n && i < cells.iCount(); ++i) {
+    const MPoint cell = cells.ptItem(i);
+    gHexMap.iSetFlags(cell, CELL_SNOW);
+    if (!players) continue;
+    for (int32_t slot = 0; slot < kPlayerSlots; ++slot) {
+      const MHouseHandle house = gWorld.pPlayerSlot(slot);
+      if (!told[slot] && !house.bIsNone() && gHexMap.bCastleOwnedBy(cell, house)) told[slot] = true;
     }
   }
-  (void)n;
   gMapWindow.vRedrawWhole();
   MOverviewMapWindow::vShowSeasonEvent(kSnowSeasonEvent);
   for (int32_t slot = 0; slot < kPlayerSlots; ++slot) {
     if (!told[slot]) continue;
     const MHouseHandle house = gWorld.pPlayerSlot(slot);
     if (house.bIsNone()) continue;
-    gMapWindow.vCentreOnCastle(house->pCapital(), 0);
+    vMapCentreOnCastle(house->pCapital());
     const MCommanderHandle head = house->pHead();
     vWorldSpeech(head, sMessageOfCommander(kSnowHeadWords, head));
   }

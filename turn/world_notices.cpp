@@ -1,5 +1,6 @@
 #include "turn/world_notices.h"
 
+#include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
@@ -35,3 +36,11 @@ bool bPlayerCastle(const MCastleHandle& castle) {
 }
 
 void vWorldSound(int32_t effect) { gAvMgr.bPlaySound(effect, 0, 1, 0); }
+
+void vMapScrollTo(MPoint cell) {
+  if (gMapWindow.bShown()) gMapWindow.iScrollToCell(cell);
+}
+
+void vMapCentreOnCastle(const MCastleHandle& castle) {
+  if (gMapWindow.bShown()) gMapWindow.vCentreOnCastle(castle, 0);
+}

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/geometry.h"
 #include "world/handles.h"
 
 // The timed information box.
@@ -16,5 +17,9 @@ bool bAnyPlayer();
 MCommanderHandle pHousePolitician(const MHouseHandle& house);
 // The castle's owner is a house that a player leads.
 bool bPlayerCastle(const MCastleHandle& castle);
+// The strategic map scrolls the cell or the castle into view; a map that is not
+// shown is left alone (it would load its picture only to be scrolled).
+void vMapScrollTo(MPoint cell);
+void vMapCentreOnCastle(const MCastleHandle& castle);
 // Plays a sound effect once.
 void vWorldSound(int32_t effect);
