@@ -60,6 +60,7 @@ constexpr int32_t kReligiousFromYear = 1552;
 constexpr int32_t kVillage = FEATURE_VILLAGE;
 constexpr int32_t kNameColourPlayer = 22;
 constexpr int32_t kNameColourOther = 23;
+constexpr int32_t kAllTroopTypes = 0xF;
 
 // The months played at the last religious uprising; not saved with the game.
 int32_t gLastReligiousUprising = 0;
@@ -411,8 +412,9 @@ void MTurnEngine::vEndReligiousUprisings(const MHouseHandle& religious) {
   for (const MCommanderHandle& leader : leaders) {
     const MUnitHandle unit = leader->pUnit();
     const MCastleHandle target = unit->pTargetCastle();
-    if (religious.bIsNone() && unit->iSoldiers() > 0 && !target.bIsNone() && target->bIsValid()) {
-      target->iAddWounded(unit->iSoldiers());
+    const int32_t soldiers = unit->iSoldiersOfTypes(kAllTroopTypes);
+    if (religious.bIsNone() && soldiers > 0 && !target.bIsNone() && target->bIsValid()) {
+      target->iAddWounded(soldiers);
     }
     leader->bDie(MHouseHandle());
   }

@@ -83,6 +83,7 @@ constexpr int32_t kStormSound = 1;
 constexpr int32_t kFloodSound = 2;
 constexpr int32_t kFloodStill = 2656;
 constexpr int32_t kSnowSeasonEvent = 7;
+constexpr int32_t kAllTroopTypes = 0xF;
 constexpr uint16_t kStormMessage = 23011;
 constexpr uint16_t kFloodMessage = 23020;
 constexpr uint16_t kSnowOneRegion = 23017;
@@ -303,7 +304,7 @@ void MTurnEngine::vStormDamageAt(MPoint p, int32_t strength) {
         for (int32_t s = 0; s < kSectionCount; ++s) {
           unit->iTakeSectionSoldiers(s, unit->iSectionSoldiers(s) * percent / 100);
         }
-        if (unit->iSoldiers() <= 0) rUnitUpkeepSteps().vSendHome(*unit);
+        if (unit->iSoldiersOfTypes(kAllTroopTypes) <= 0) rUnitUpkeepSteps().vSendHome(*unit);
       }
     } else {
       const int32_t featureClass = gHexMap.iFeatureClass(cell);
