@@ -134,3 +134,77 @@ TEST_F(Harvest, TheFamineWindowListsTheNamesInRows) {
 
 }  // namespace
 }  // namespace zmtest
+
+namespace zmtest {
+namespace {
+
+// The religious house (house B, its head of lineage 37) stirs a rising at castle A,
+// a castle of the faith's regions; only two generated records are free.
+class ReligiousUprisings : public WorldStepsTest {
+ protected:
+  void SetUp() override {
+    WorldStepsTest::SetUp();
+    vResetRandomForTest();
+    for (int32_t i = 0; i < 100; ++i) gGameState.iAdvanceMonth();
+    world.calendar(1560, 5);
+    lordB->iSetLineage(kLineage37);
+    castleB->iSetDefence(700);
+    castleA->iSetDefence(700);
+    castleA->iSetSoldiers(30000);
+    world.region(castleA->pPosition(), 6);
+    for (const MPoint& cell : vRing(castleA->pPosition(), 1)) vGiveLand(cell, *castleA);
+    for (int32_t n = 733; n <= 740; ++n) world.person(n, "農民", "某", STATUS_PEASANT);
+    gGameState.iSetHardLevel();
+  }
+  void TearDown() override {
+    vResetUprisingClockForTest();
+    WorldStepsTest::TearDown();
+  }
+
+  static std::vector<MUnitHandle> vRisings() {
+    std::vector<MUnitHandle> units;
+    for (MUnit& u : gUnits) {
+      if (u.bIsValid() && u.pLeader()->bIsIkko()) units.push_back(MUnitHandle(u));
+    }
+    return units;
+  }
+};
+
+TEST_F(ReligiousUprisings, OnlyAsManyArmiesAsFreeRecordsRise) {
+  ASSERT_EQ(castleA->iScale(), 8);
+  ASSERT_TRUE(castleA->bUprisingRisk());
+  for (int32_t i = 0; i < 20 && vRisings().empty(); ++i) {
+    vResetUprisingClockForTest();
+    engine.vStepReligiousUprisings();
+  }
+  const std::vector<MUnitHandle> risings = vRisings();
+  // (8 - 1) / 2 = 3 at the upper difficulty, but two records are free.
+  ASSERT_EQ(risings.size(), 2u);
+  for (const MUnitHandle& unit : risings) {
+    EXPECT_EQ(gHexMap.iDistance(unit->ptPosition(), castleA->pPosition()), 1);
+    EXPECT_EQ(unit->iSoldiersOfTypes(0xF), 3000 / 11 * 11) << "a tenth of the castle's soldiers";
+    EXPECT_EQ(unit->pTargetCastle(), MCastleHandle(*castleA));
+  }
+  EXPECT_TRUE(lordB->bHasActed());
+  // Right after a rising the next needs three more months, free records or not.
+  gCommanders[732].iSetStatus(STATUS_DEAD);
+  for (int32_t i = 0; i < 50; ++i) engine.vStepReligiousUprisings();
+  EXPECT_EQ(vRisings().size(), 2u);
+}
+
+TEST_F(ReligiousUprisings, WithTheReligiousHouseGoneTheRisingsEnd) {
+  for (int32_t i = 0; i < 20 && vRisings().empty(); ++i) {
+    vResetUprisingClockForTest();
+    engine.vStepReligiousUprisings();
+  }
+  ASSERT_FALSE(vRisings().empty());
+  const int32_t wounded = castleA->iWounded();
+  int32_t soldiers = 0;
+  for (const MUnitHandle& unit : vRisings()) soldiers += unit->iSoldiersOfTypes(0xF);
+  engine.vEndReligiousUprisings(MHouseHandle());
+  for (int32_t n = 741; n <= 742; ++n) EXPECT_TRUE(gCommanders[n - 1].bIsDead()) << n;
+  EXPECT_EQ(castleA->iWounded(), std::min(wounded + soldiers, castleA->iWoundedMax()));
+}
+
+}  // namespace
+}  // namespace zmtest

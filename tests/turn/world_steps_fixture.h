@@ -23,6 +23,28 @@ class WorldStepsTest : public UnitTest {
  protected:
   void SetUp() override {
     UnitTest::SetUp();
+    // Every unit record numbered by its place, as a loaded world has them, so that a
+    // unit made during a step is found by its leader.
+    for (int32_t i = 0; i < kUnitCount; ++i) {
+      gUnits[i].vSetNumberCap(kUnitCount);
+      gUnits[i].iSetNumber(i + 1);
+    }
+    world.finish();
+    // The generated persons' records (733..742) free, with the limits a load gives
+    // every record.
+    gCommanderAllValid = 1;
+    for (int32_t i = 732; i <= 741; ++i) {
+      MCommander& p = gCommanders[i];
+      p.vSetNumberLimit(kCommanderCount);
+      p.iSetNumber(i + 1);
+      p.vSetUnitNumberLimit(kUnitCount);
+      p.iSetMeritLimit(500);
+      p.iSetLoyaltyLimit(100);
+      p.iSetPoliticsLimit(110);
+      p.iSetCombatLimit(110);
+      p.iSetIntelligenceLimit(110);
+    }
+    gCommanderAllValid = 0;
     vFill(MRect(0, 0, kMapWidth, kMapHeight), TERRAIN_PLAIN);
     for (MCastle* c : {castleA, castleB}) {
       gHexMap.iSetTerrain(c->pPosition(), TERRAIN_MAIN_CASTLE);
