@@ -182,6 +182,8 @@ void MFamineWindow::vLayoutNames(const MCastleHandle* castles, int32_t count, co
   frameSize = MPoint(w + 8 - 24, y + 28 - frameOrigin.y);
   const int32_t newW = w + 8;
   const int32_t newH = y + 70;
+  // The box opened at the text's size; it opens again at the size with the names.
+  if (bShown()) vHide();
   if (okButton) okButton->vSetRect((newW - 48) / 2, y + 36, okButton->rect.w, okButton->rect.h);
   rect.w = newW;
   rect.h = newH;
@@ -194,10 +196,7 @@ void MFamineWindow::vOpen() {
     iRedrawRect(this, MRect(0, 0, rect.w, rect.h));
     return;
   }
-  const MPoint size(rect.w, rect.h);
   MMessageBox::vOpen();
-  // The message box lays itself out for its text; the names need the larger size.
-  if (bShown() && (rect.w != size.x || rect.h != size.y)) vOpenAt(origin.x, origin.y, size.x, size.y);
 }
 
 int32_t MFamineWindow::iDrawSelf() {
@@ -233,10 +232,10 @@ void MFamineWindow::vDrawBorder() {
       y += 20;
     }
     gDrawContext.vSetTextColours(16, 0, RASTER_TRANSPARENT);
-    gDrawContext.textPos = MPoint(x + 1, y + 1 - 8);
+    gDrawContext.textPos = MPoint(x + 1, y + 1);
     gDrawContext.vPrintChars(name, bytes);
     gDrawContext.vSetTextColours(bPlayerCastle(castle) ? kNameColourPlayer : kNameColourOther, 0, RASTER_TRANSPARENT);
-    gDrawContext.textPos = MPoint(x, y - 8);
+    gDrawContext.textPos = MPoint(x, y);
     gDrawContext.vPrintChars(name, bytes);
     x += iNameWidth(name);
   }
