@@ -4,6 +4,7 @@
 // Windows of the later parts of the game join the table as they come.
 #include <array>
 
+#include "turn/event_pictures.h"
 #include "ui/amount_dialog.h"
 #include "ui/message_box.h"
 #include "ui/picture_menu.h"
@@ -11,7 +12,6 @@
 #include "ui/speech.h"
 #include "ui/still_window.h"
 #include "ui/window.h"
-#include "turn/event_pictures.h"
 #include "world/world.h"
 
 namespace {

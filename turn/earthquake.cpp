@@ -23,9 +23,7 @@ constexpr int32_t kQuakeSound = 0;
 constexpr uint16_t kPoliticianWords = 18074;
 constexpr uint16_t kHeadWords = 18075;
 
-uint16_t iMagnitudeMessage(int32_t magnitude) {
-  return magnitude >= 6 ? 18073 : magnitude >= 4 ? 18072 : 18071;
-}
+uint16_t iMagnitudeMessage(int32_t magnitude) { return magnitude >= 6 ? 18073 : magnitude >= 4 ? 18072 : 18071; }
 
 // A level lost with the chance; changed tells whether the works did change.
 void vLoseLevelWith(MPoint cell, int32_t percent, bool& changed) {

@@ -28,10 +28,26 @@ constexpr uint16_t kAllianceEndedMessage = 18087;
 constexpr int32_t kBlacksmithRecord = 742;  // record 743
 constexpr int32_t kBlacksmithPortrait = 757;
 constexpr int32_t kBlacksmithSpeech = 7;
+// A horse ground has no works: its cell kind is its terrain class.
+constexpr int32_t kKindHorseGround = TCLASS_HORSE_GROUND;
 constexpr int32_t kKindSmithy = KIND_FEATURE_BASE + static_cast<int32_t>(FCLASS_SMITHY);
 constexpr int32_t kKindVillage = KIND_FEATURE_BASE + static_cast<int32_t>(FCLASS_VILLAGE);
 
 bool bInUse(const MCastle& castle) { return castle.bIsValid(); }
+
+// A town draws foreign merchants by its level.
+int32_t iTownWeight(int32_t feature) {
+  switch (feature) {
+    case FEATURE_TOWN_1:
+      return 1;
+    case FEATURE_TOWN_2:
+      return 4;
+    case FEATURE_TOWN_3:
+      return 16;
+    default:
+      return 0;
+  }
+}
 
 }  // namespace
 
@@ -129,7 +145,7 @@ void MTurnEngine::vPlaceForeignMerchants() {
     for (int32_t y = 0; y < kMapHeight; ++y) {
       const MPoint cell(x, y);
       const int32_t feature = gHexMap.iFeature(cell);
-      const int32_t add = feature == FEATURE_TOWN_1 ? 1 : feature == FEATURE_TOWN_2 ? 4 : feature == FEATURE_TOWN_3 ? 16 : 0;
+      const int32_t add = iTownWeight(feature);
       if (add == 0) continue;
       const MCastleHandle castle = gHexMap.pCastleAt(cell);
       if (castle.bIsNone()) continue;
@@ -178,10 +194,17 @@ void MTurnEngine::vStepCastleIncome() {
         // A flooded cell yields half.
         const int32_t worth = gHexMap.bCellFlooded(cell) ? 1 : 2;
         switch (gHexMap.iCellKind(cell)) {
-          case TCLASS_HORSE_GROUND: horseGrounds += worth; break;
-          case kKindSmithy: smithies += worth; break;
-          case kKindVillage: villages += worth; break;
-          default: break;
+          case kKindHorseGround:
+            horseGrounds += worth;
+            break;
+          case kKindSmithy:
+            smithies += worth;
+            break;
+          case kKindVillage:
+            villages += worth;
+            break;
+          default:
+            break;
         }
       }
       if (gGameState.iMonth() == kSeptember) {
@@ -208,8 +231,7 @@ void MTurnEngine::vStepCastleIncome() {
           if (owner->bIsPlayer()) {
             MCommander& smith = gCommanders[kBlacksmithRecord];
             smith.vSetIdentity(SJ("鍛冶屋"), SJ("平六"), 0, kBlacksmithPortrait, kBlacksmithSpeech);
-            vWorldSpeech(MCommanderHandle(smith),
-                         sMessageOfCommanderCastle(kBlacksmithWords, owner->pHead(), self));
+            vWorldSpeech(MCommanderHandle(smith), sMessageOfCommanderCastle(kBlacksmithWords, owner->pHead(), self));
           }
         }
         castle.iAddGuns(guns);

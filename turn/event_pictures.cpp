@@ -54,8 +54,8 @@ void vDimBox(const MRect& r, int32_t mode) {
 // --- The background of a scene ---------------------------------------------------------------
 
 void MEventPictureWindow::vCreate() {
-  MWindow::vCreate(0, 0, kEventPictureWidth, kEventPictureHeight, CONTAINER_MODAL, kPictureWindowStyle,
-                   gEmptyText, kEventPictureWindowId);
+  MWindow::vCreate(0, 0, kEventPictureWidth, kEventPictureHeight, CONTAINER_MODAL, kPictureWindowStyle, gEmptyText,
+                   kEventPictureWindowId);
 }
 
 MRect MEventPictureWindow::pInnerRect() const {
@@ -125,8 +125,8 @@ int32_t MEventPictureWindow::iDrawSelf() {
 // --- The still picture box ---------------------------------------------------------------------
 
 void MPictureBox::vCreate() {
-  MWindow::vCreate(0, 0, kPictureBoxWidth, kPictureBoxHeight, CONTAINER_MODAL, kPictureWindowStyle,
-                   gEmptyText, windowId);
+  MWindow::vCreate(0, 0, kPictureBoxWidth, kPictureBoxHeight, CONTAINER_MODAL, kPictureWindowStyle, gEmptyText,
+                   windowId);
 }
 
 void MPictureBox::vSetPicture(int32_t newPicture) {

@@ -272,7 +272,8 @@ void MTurnEngine::vStepFamineUprisings(int32_t month) {
     if (!castle.bIsValid() || (castle.iFlags() & CASTLE_FAMINE) == 0) continue;
     if (!bChance(static_cast<uint32_t>(8 * iRandomBelow(monthsSinceHarvest)))) continue;
     const MCastleHandle self(castle);
-    const int32_t n = cells.iPickCastleArea(self, PICK_FEATURE | PICK_PASSABLE | PICK_NO_UNIT, kVillage, MHouseHandle());
+    const int32_t n =
+        cells.iPickCastleArea(self, PICK_FEATURE | PICK_PASSABLE | PICK_NO_UNIT, kVillage, MHouseHandle());
     const int32_t kept = std::min(n, cells.iCount());
     if (kept <= 0) continue;
     leader->bCreatePeasantLeader();
@@ -280,7 +281,8 @@ void MTurnEngine::vStepFamineUprisings(int32_t month) {
     const MPoint home = castle.pPosition();
     const int32_t facing = gHexMap.iDirectionToward(cell.x, cell.y, home.x, home.y);
     const MUnitHandle unit = gWorld.pFreeUnitRecord();
-    if (unit.bIsNone() || !unit->bCreateRaidArmyEven(leader, cell, facing, iUprisingSoldiers(castle.iSoldiers(), 250))) {
+    if (unit.bIsNone() ||
+        !unit->bCreateRaidArmyEven(leader, cell, facing, iUprisingSoldiers(castle.iSoldiers(), 250))) {
       leader->iSetStatus(STATUS_DEAD);
       return;
     }

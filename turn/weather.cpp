@@ -27,6 +27,7 @@
 #include "world/game_state.h"
 #include "world/world.h"
 
+// clang-format off
 const MRiver gRivers[kRiverCount] = {
     {"斐伊川", 1, 5, {{52, 21}, {53, 20}, {52, 19}, {53, 17}, {54, 18}}},
     {"重信川", 5, 4, {{40, 52}, {39, 51}, {40, 50}, {39, 49}}},
@@ -69,6 +70,7 @@ const MRiver gRivers[kRiverCount] = {
     {"雄物川", 1, 2, {{151, 60}, {150, 58}}},
     {"馬淵川", 1, 2, {{166, 64}, {166, 65}}},
 };
+// clang-format on
 
 const int32_t gStormPictures[kStormSizes][kStormFrames] = {
     {815, 816, 817, 818}, {811, 812, 813, 814}, {807, 808, 809, 810}};
@@ -163,8 +165,7 @@ void vDrawStormFrame(MPoint p, int32_t size, int32_t frame) {
   MDrawingStateScope state;
   gDrawContext.vSetOrigin(window.pPos());
   gDrawContext.vSetClip(MRect(window.x, window.y + gTopBarHeight, window.w, window.h - gTopBarHeight));
-  gGrpMgr.vDrawPicture(picture, at.x + 32 - pictureSize.x / 2, at.y + 16 - pictureSize.y / 2, RASTER_TRANSPARENT, 0,
-                       0);
+  gGrpMgr.vDrawPicture(picture, at.x + 32 - pictureSize.x / 2, at.y + 16 - pictureSize.y / 2, RASTER_TRANSPARENT, 0, 0);
 }
 
 std::string sListedRegions(uint32_t mask, int32_t& count) {
@@ -381,8 +382,8 @@ void MTurnEngine::vStepFloods(int32_t season) {
     const MCommanderHandle politician = pHousePolitician(house);
     vMapCentreOnCastle(last);
     if (grown == 1) {
-      vWorldSpeech(politician, sMessageOfTwoCommandersCastles(kFloodOneCastlePolitician, politician, head, last,
-                                                              MMessageCastle()));
+      vWorldSpeech(politician,
+                   sMessageOfTwoCommandersCastles(kFloodOneCastlePolitician, politician, head, last, MMessageCastle()));
       vWorldSpeech(head, sMessageOfCommanderCastle(kFloodOneCastleHead, head, last));
     } else {
       vWorldSpeech(politician, sMessageOfTwoCommanders(kFloodCastlesPolitician, politician, head, nullptr, nullptr));

@@ -195,7 +195,7 @@ TEST_F(EventPictures, ThePlayerPicksOneOfTheTwoButtons) {
       shown->iOnCommand(other);
       stayedOpen = shown->bShown() && shown->picked.bIsNone();
       vClickAt(pCentreOf(c.button == kEventFirstPersonCommand ? static_cast<const MComponent&>(shown->firstButton)
-                                                               : shown->secondButton));
+                                                              : shown->secondButton));
     });
     const MCommanderHandle picked = MEventChoiceDialog::pAskCommander(first, second, nullptr);
     EXPECT_EQ(picked, c.expected);
