@@ -72,6 +72,9 @@ void MEventPictureWindow::vSetPicture(int32_t newPicture) {
   picture = newPicture >= 0 && newPicture < kNoEventPicture ? newPicture : kNoEventPicture;
   if (bShown()) vClose();
   MWindow::iCentreOnScreen(this);
+  // Placed where opening will put it, so that the image kept is the one it covers.
+  MWindow::vClampToScreen(this);
+  origin = pSnapWindowPosition(origin, MPoint(0, 0), MPoint(0, 0), 0);
 
   // The screen under the picture area, kept at exactly the size of that area.
   vFreeSavedImage();
