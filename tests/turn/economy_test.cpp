@@ -177,3 +177,36 @@ TEST_F(Economy, OnlyCastlesWithAnOwnerAreMarked) {
 
 }  // namespace
 }  // namespace zmtest
+
+namespace zmtest {
+namespace {
+
+class ForeignMerchants : public WorldStepsTest {};
+
+TEST_F(ForeignMerchants, TheyComeFrom1554AndOnlyToCastlesWithAPort) {
+  const MPoint site = ptPortSite(0);
+  gHexMap.iSetFeature(site, FEATURE_PORT);
+  vGiveLand(site, *castleB);
+  ASSERT_TRUE(castleB->bHasPort());
+  ASSERT_FALSE(castleA->bHasPort());
+  vResetRandomForTest();
+  const auto run = [&](int32_t year) {
+    world.calendar(year, 5);
+    int32_t toB = 0;
+    for (int32_t i = 0; i < 3000; ++i) {
+      castleA->vSetMerchantKind(MERCHANT_NONE);
+      castleB->vSetMerchantKind(MERCHANT_NONE);
+      engine.vPlaceForeignMerchants();
+      EXPECT_EQ(castleA->iMerchantKind(), MERCHANT_NONE);
+      const int32_t kind = castleB->iMerchantKind();
+      EXPECT_TRUE(kind == MERCHANT_NONE || (kind >= MERCHANT_CANNON && kind <= MERCHANT_BLACK_MARKET)) << kind;
+      toB += kind != MERCHANT_NONE ? 1 : 0;
+    }
+    return toB;
+  };
+  EXPECT_EQ(run(1553), 0);
+  EXPECT_GT(run(1554), 0);
+}
+
+}  // namespace
+}  // namespace zmtest
