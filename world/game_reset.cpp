@@ -14,6 +14,8 @@
 #include "people/life_links.h"
 #include "people/commander_chooser.h"
 #include "people/life_events.h"
+#include "turn/event_pictures.h"
+#include "turn/harvest.h"
 #include "turn/house_evaluation.h"
 #include "turn/persons_screen.h"
 #include "turn/turn_helpers.h"
@@ -51,4 +53,6 @@ void vResetGameForTest() {
   vResetShellForTest();
   vInstallTitleScreen(nullptr);
   vInstallShellWindows(nullptr);
+  vResetEventPicturesForTest();
+  vResetUprisingClockForTest();
 }
