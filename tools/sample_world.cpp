@@ -260,9 +260,9 @@ class MWorldMaker {
     gGameState.iSetMonth(kSampleScenarioDates[scenario].month);
     gGameState.iSetScenario(scenario);
     gGameState.iSetRandomCounter(1);
-    gGameState.iSetHorseRate(120);
-    gGameState.iSetGunRate(250);
-    gGameState.iSetCannonRate(80);
+    gGameState.iSetFoodTradeRate(120);
+    gGameState.iSetHorseTradeRate(250);
+    gGameState.iSetGunTradeRate(80);
 
     cast = pCastOf(scenario);
     gGameState.vSetEventBits(cast.eventBits);

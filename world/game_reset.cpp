@@ -16,6 +16,7 @@
 #include "people/life_events.h"
 #include "turn/house_evaluation.h"
 #include "turn/turn_helpers.h"
+#include "turn/decision_links.h"
 #include "turn/turn_links.h"
 #include "people/people_tables.h"
 #include "units/unit.h"
@@ -43,6 +44,7 @@ void vResetGameForTest() {
   vInstallUnitCommandOutside(nullptr);
   vResetTurnCounters();
   vResetTurnLinksForTest();
+  vInstallDecisionLinks(nullptr);
   gHouseEvaluation.vFree();
   vResetMenuBarForTest();
   vResetMainWindowForTest();
