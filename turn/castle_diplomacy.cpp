@@ -205,6 +205,7 @@ void MCastleTurn::vDiplomacy(const MCastleHandle& castle) {
     if (money < kSmallestGift) return;
     if (bSendEnvoy(castle, next(), money, COMMAND_REINFORCE, TARGET_HOUSE, helper, helper->iNumber())) {
       owner->bUnmarkPlansReliefRequest();
+      if (!kComputerEnvoyMoneyIsFree) castle->iSubGold(money);
     }
   }
 }
@@ -326,6 +327,7 @@ void MCastleTurn::vCourtRelations(const MCastleHandle& castle) {
     const int32_t money = std::min(300 + iRandomBelow(301) + iRandomBelow(301), castle->iSpendableGold() / 2);
     if (money < kSmallestGift) return;
     if (!unit->bCreateEnvoy(list.pAt(0), cell, facing, money, TARGET_PALACE, MHouseHandle())) return;
+    if (!kComputerEnvoyMoneyIsFree) castle->iSubGold(money);
   }
   unit->iSetMission(mission, TARGET_PALACE, 0, 0);
   vActNow(unit, unit->ptPosition());

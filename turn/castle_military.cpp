@@ -453,6 +453,7 @@ bool MCastleTurn::bLaunchMissionUnit(const MCastleHandle& castle, const MCommand
                                          : record->bCreateSpy(agent, cell, facing, money, kind, id);
   if (!created) return false;
   record->iSetMission(mission, kind, id, 0);
+  if (!kComputerEnvoyMoneyIsFree) castle->iSubGold(money);
   vActNow(record, cell);
   return true;
 }

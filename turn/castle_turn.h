@@ -92,7 +92,8 @@ class MCastleTurn {
   static MUnitHandle pFormWorkUnit(const MCastleHandle& castle, int32_t kind, MCommanderList& commanders);
 };
 
-// The money an envoy or agent of the computer carries on a castle's errand (agents,
+// The money an agent or envoy of the computer carries on a castle's errand (agents,
 // relief requests, court envoys) is not taken from the castle: the computer's
-// castles send such envoys with money of their own, as a rule of the game.
+// castles send them with money of their own, a rule of the game. Only the house's
+// envoys with gifts are paid by their castle.
 constexpr bool kComputerEnvoyMoneyIsFree = true;

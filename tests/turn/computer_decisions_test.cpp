@@ -310,6 +310,30 @@ TEST_F(Decisions, OneDiplomatSendsOnlyTheThreat) {
   EXPECT_TRUE(houses[1]->bPlansReliefRequest());
 }
 
+TEST_F(Decisions, AReliefEnvoyCarriesMoneyItsCastleDoesNotPay) {
+  MCastle& enemy = world.castle(4, "敵", houses[2], MPoint(46, 40));
+  MCastle& friendCastle = world.castle(2, "友", houses[3], MPoint(50, 40));
+  world.stay(*houses[2]->pHead(), enemy).stay(*houses[3]->pHead(), friendCastle);
+  world.ally(*houses[1], *houses[3]);
+  houses[1]->pSetTargetHouse(*houses[2]);
+  houses[1]->bMarkPlansReliefRequest();
+  retainer(40, *own).bSetDiplomacySkill();
+  retainer(41, *own);
+  own->iSetGold(9000);
+  world.finish();
+  MCastleTurn::vDiplomacy(*own);
+  std::vector<MUnit*> envoys;
+  for (MUnit* u : unitsOf(*own)) {
+    if (u->bIsEnvoy()) envoys.push_back(u);
+  }
+  ASSERT_EQ(envoys.size(), 1u);
+  EXPECT_EQ(envoys[0]->iMission(), COMMAND_REINFORCE);
+  EXPECT_EQ(envoys[0]->iTargetId(), 3);
+  EXPECT_GE(envoys[0]->iMoney(), 600);
+  EXPECT_EQ(own->iGold(), 9000) << "the computer's relief envoy brings money of its own";
+  EXPECT_FALSE(houses[1]->bPlansReliefRequest());
+}
+
 // --- The market ------------------------------------------------------------------------
 
 class Market : public Decisions {
