@@ -500,15 +500,17 @@ void MHouseEvaluation::vCastleWorks(const MCastleHandle& castle, MUnitList& unit
   if (!bInUse(castle)) return;
   MDecisionLinks& links = rDecisionLinks();
   const MHouseHandle owner = castle->pOwner();
-  int32_t budget = castle->iSpendableGold();
+  // Income is summed over the castle's land: each is read once.
+  const int32_t spendable = castle->iSpendableGold();
+  int32_t balance = castle->iGoldBalance();
+  int32_t budget = spendable;
   const MPoint at = castle->pPosition();
   MList exits(16);
   int32_t freeExits = std::min(exits.iPickNeighbours(at.x, at.y, PICK_PASSABLE | PICK_NO_UNIT, 0, owner, 0), 16);
   const int32_t scale = castle->iScale();
-  const bool repairsPossible = castle->iSpendableGold() > 499 || castle->iGoldBalance() >= 30 * scale;
+  const bool repairsPossible = spendable > 499 || balance >= 30 * scale;
   const int32_t cost = 10 * scale;
   const bool damaged = castle->iDefence() < castle->iDefenceMax();
-  int32_t balance = castle->iGoldBalance();
   const int32_t flags = iCastleFlags(castle, 0xFFFF);
 
   if (damaged && repairsPossible && (flags & (NEED_NO_TOWN_SITE | NEED_NO_FLOOD_SITE)) != 0) {

@@ -615,7 +615,7 @@ bool MCastleTurn::bDefendCastle(const MCastleHandle& castle) {
 }
 
 int32_t MCastleTurn::iAttackersInRange(const MCastleHandle& castle, MUnitList& list, int32_t range) {
-  list.vClearForTest();
+  list.pSetAt(0, MUnitHandle());
   if (!bInUse(castle)) return 0;
   const int32_t reach = std::max(range, iCastleRadius(castle));
   const MHouseHandle owner = castle->pOwner();
