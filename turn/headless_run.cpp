@@ -70,7 +70,8 @@ void vWriteWorldTotals(std::ostream& out) {
   }
   for (const MUnit& unit : gUnits) {
     if (!unit.bIsValid()) continue;
-    soldiers += unit.iSoldiers();
+    // An army's soldiers stand in its sections, a transport's among its goods.
+    soldiers += unit.bIsFighting() ? unit.iSoldiersOfTypes(15) : unit.iSoldiers();
     gold += unit.iMoney();
   }
   out << gGameState.iYear() << "/" << gGameState.iMonth() << " houses ";

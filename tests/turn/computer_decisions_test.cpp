@@ -267,6 +267,123 @@ TEST_F(Campaign, TheSupplyShareSkipsAUnitWhoseLeaderHasNoTroopLimit) {
   EXPECT_EQ(needy->pLeader().pGet(), &fine);
 }
 
+// --- Defence ----------------------------------------------------------------------------
+
+class ChoosesTheEnemy : public MDecisionLinks {
+ public:
+  MUnitHandle enemy;
+  MUnitHandle pChooseEnemyUnit(const MUnitHandle&) override { return enemy; }
+};
+
+class Defence : public Campaign {
+ protected:
+  void SetUp() override {
+    Campaign::SetUp();
+    // The castle's land around it.
+    for (int32_t x = 34; x <= 46; ++x) {
+      for (int32_t y = 34; y <= 46; ++y) gHexMap.iSetCastleNo(MPoint(x, y), 8);
+    }
+    enemyCastle = &world.castle(4, "敵", houses[2], MPoint(60, 40));
+    MCommander& general = world.person(60, "敵", "将");
+    general.pSetCastle(*enemyCastle);
+    general.iSetRank(2);
+    raider = &world.unit(1, general, enemyCastle, UNIT_ARMY, MPoint(42, 40));
+    raider->iSetSectionSoldiers(0, 900);
+  }
+  void TearDown() override {
+    vInstallDecisionLinks(nullptr);
+    Campaign::TearDown();
+  }
+
+  int32_t iArmiesOf(const MCastle& castle) const {
+    int32_t n = 0;
+    for (MUnit* u : unitsOf(castle)) n += u->bIsArmy() ? 1 : 0;
+    return n;
+  }
+
+  MCastle* enemyCastle = nullptr;
+  MUnit* raider = nullptr;
+};
+
+TEST_F(Defence, ACastleSalliesAgainstAnArmyAttackingIt) {
+  world.finish();
+  EXPECT_TRUE(MCastleTurn::bDefendCastle(*own));
+  EXPECT_EQ(iArmiesOf(*own), 0) << "an army passing by draws no sally";
+  raider->iSetMission(COMMAND_ATTACK, TARGET_CASTLE, own->iId(), 0);
+  EXPECT_FALSE(MCastleTurn::bWinOverUprisings(*own)) << "a hostile army stands in the area";
+  EXPECT_TRUE(MCastleTurn::bDefendCastle(*own));
+  ASSERT_GE(iArmiesOf(*own), 1);
+  for (MUnit* u : unitsOf(*own)) {
+    if (!u->bIsArmy()) continue;
+    EXPECT_EQ(u->iMission(), COMMAND_ATTACK);
+    EXPECT_EQ(u->pTargetUnit().pGet(), raider);
+    EXPECT_TRUE(u->bChoosesOwnDestination());
+  }
+}
+
+TEST_F(Defence, AnIdleArmyOfTheHouseCounterAttacks) {
+  MCommander& captain = world.person(61, "味", "方");
+  captain.pSetCastle(*own);
+  captain.iSetRank(1);
+  MUnit& guard = world.unit(2, captain, own, UNIT_ARMY, MPoint(39, 40));
+  guard.iSetSectionSoldiers(0, 400);
+  world.finish();
+  // Too few soldiers for a sally: only the counter-attack is left.
+  own->iSetSoldiers(1000);
+  ChoosesTheEnemy links;
+  links.enemy = *raider;
+  vInstallDecisionLinks(&links);
+  EXPECT_TRUE(MCastleTurn::bDefendCastle(*own));
+  EXPECT_EQ(guard.iMission(), COMMAND_ATTACK);
+  EXPECT_EQ(guard.pTargetUnit().pGet(), raider);
+  EXPECT_TRUE(guard.bChoosesOwnDestination());
+}
+
+// --- Management and commanders' work -----------------------------------------------------
+
+TEST_F(Campaign, SurplusSoldiersGoToTheCastleFacingAnEnemyButNeverLeaveOne) {
+  MCastle& second = world.castle(7, "前線", houses[1], MPoint(34, 40));
+  MCastle& enemy = world.castle(4, "敵", houses[2], MPoint(60, 40));
+  second.pSetFrontCastle(enemy);
+  own->iSetSoldiers(20000);
+  own->iSetFood(20000);
+  world.finish();
+  MCastleTurn::vComputerManage(*own);
+  std::vector<MUnit*> transports;
+  for (MUnit* u : unitsOf(*own)) {
+    if (u->bIsTransport()) transports.push_back(u);
+  }
+  ASSERT_EQ(transports.size(), 1u);
+  EXPECT_EQ(transports[0]->pTargetCastle().pGet(), &second);
+  EXPECT_GE(transports[0]->iSoldiers(), 1000);
+  EXPECT_EQ(own->iSoldiers(), 20000 - transports[0]->iSoldiers());
+
+  // A castle with an enemy front of its own keeps its soldiers.
+  own->pSetFrontCastle(enemy);
+  const int32_t soldiers = own->iSoldiers();
+  MCastleTurn::vComputerManage(*own);
+  EXPECT_EQ(own->iSoldiers(), soldiers);
+}
+
+TEST_F(Decisions, HalfTheCommandersWorkAndTheSeniorsRest) {
+  MCommander* workers[4];
+  for (int32_t i = 0; i < 4; ++i) workers[i] = &retainer(70 + i, *own);
+  MCommander& senior = retainer(80, *own, 4);
+  world.finish();
+  int32_t merit[4];
+  for (int32_t i = 0; i < 4; ++i) merit[i] = workers[i]->iMerit();
+  MCastleTurn::vAssignCommanderWork(*own);
+  int32_t worked = 0;
+  for (int32_t i = 0; i < 4; ++i) {
+    if (!workers[i]->bHasActed()) continue;
+    ++worked;
+    EXPECT_GT(workers[i]->iMerit(), merit[i]);
+  }
+  EXPECT_GE(worked, 1);
+  EXPECT_LE(worked, 2);
+  EXPECT_FALSE(senior.bHasActed());
+}
+
 // --- Envoys and the house's plan ---------------------------------------------------------
 
 TEST_F(Decisions, AHouseSendsOneEnvoyPerHouseInATurn) {
