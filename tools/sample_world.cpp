@@ -260,9 +260,10 @@ class MWorldMaker {
     gGameState.iSetMonth(kSampleScenarioDates[scenario].month);
     gGameState.iSetScenario(scenario);
     gGameState.iSetRandomCounter(1);
-    gGameState.iSetFoodTradeRate(120);
-    gGameState.iSetHorseTradeRate(250);
-    gGameState.iSetGunTradeRate(80);
+    // The market rates in tenths of gold: food, horses and guns.
+    gGameState.iSetFoodTradeRate(15);
+    gGameState.iSetHorseTradeRate(50);
+    gGameState.iSetGunTradeRate(200);
 
     cast = pCastOf(scenario);
     gGameState.vSetEventBits(cast.eventBits);
