@@ -373,9 +373,9 @@ void MMapWindow::vDrawTopBar() {
     if (label[0] != '\0') vShadowText(label, 136, 8);
   }
   if (house->bIsValid() && (modes & MAPMODE_PICK_TARGET) == 0) {
-    const int32_t food = gGameState.iHorseRate();
-    const int32_t horses = gGameState.iGunRate();
-    const int32_t guns = gGameState.iCannonRate();
+    const int32_t food = gGameState.iFoodTradeRate();
+    const int32_t horses = gGameState.iHorseTradeRate();
+    const int32_t guns = gGameState.iGunTradeRate();
     vDrawNumber(food / 10, 1, MPoint(536, 8));
     vDrawNumber(food % 10, 1, MPoint(552, 8));
     vDrawNumber(horses / 10, 2, MPoint(616, 8));

@@ -260,9 +260,10 @@ class MWorldMaker {
     gGameState.iSetMonth(kSampleScenarioDates[scenario].month);
     gGameState.iSetScenario(scenario);
     gGameState.iSetRandomCounter(1);
-    gGameState.iSetHorseRate(120);
-    gGameState.iSetGunRate(250);
-    gGameState.iSetCannonRate(80);
+    // The market rates in tenths of gold: food, horses and guns.
+    gGameState.iSetFoodTradeRate(15);
+    gGameState.iSetHorseTradeRate(50);
+    gGameState.iSetGunTradeRate(200);
 
     cast = pCastOf(scenario);
     gGameState.vSetEventBits(cast.eventBits);

@@ -27,25 +27,24 @@ void MCastleTurn::vTakeTurn(const MCastleHandle& castle) {
   const bool player = owner->bIsPlayer();
   if (player && !castle->bDelegated()) return;
 
-  MComputerDecisions& deciders = rComputerDecisions();
   rTurnView().vBlinkMarker();
-  if (!deciders.bDefendCastle(castle)) return;
-  deciders.bRecruitRonin(castle);
-  if (!player) deciders.vDiplomacy(castle);
+  if (!bDefendCastle(castle)) return;
+  bRecruitRonin(castle);
+  if (!player) vDiplomacy(castle);
   if (!(player && castle->iAttackPolicy() == POLICY_NO_ATTACK)) {
-    if (deciders.bCanCampaign(castle)) {
-      deciders.vCampaign(castle);
+    if (bCanCampaign(castle)) {
+      vCampaign(castle);
     } else {
-      deciders.vAgentsAgainstFront(castle);
+      vAgentsAgainstFront(castle);
     }
     if (!bHouseInUse(gWorld.currentHouse)) return;
   }
-  deciders.vDeployUnits(castle);
-  if (!player) deciders.vComputerManage(castle);
-  deciders.vComputerEconomy(castle);
+  vDeployUnits(castle);
+  if (!player) vComputerManage(castle);
+  vComputerEconomy(castle);
   if (!player) {
-    deciders.vCourtRelations(castle);
-    deciders.vAssignCommanderWork(castle);
+    vCourtRelations(castle);
+    vAssignCommanderWork(castle);
   }
 }
 

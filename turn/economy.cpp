@@ -80,10 +80,10 @@ void MTurnEngine::vStepMarketPrices() {
     horses = 40 + iRandomBelow(21);
     guns = 160 + iRandomBelow(81);
   }
-  // The game state's three rates in their order: food, horses, guns.
-  gGameState.iSetHorseRate(std::clamp(food, 10, 20));
-  gGameState.iSetGunRate(std::clamp(horses, 40, 60));
-  gGameState.iSetCannonRate(std::clamp(guns, 160, 240));
+  // The market rates of food, horses and guns.
+  gGameState.iSetFoodTradeRate(std::clamp(food, 10, 20));
+  gGameState.iSetHorseTradeRate(std::clamp(horses, 40, 60));
+  gGameState.iSetGunTradeRate(std::clamp(guns, 160, 240));
 }
 
 // --- Merchants -----------------------------------------------------------------------------------

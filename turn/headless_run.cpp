@@ -20,6 +20,35 @@ void vGiveEveryHouseToTheComputer() {
   for (MHouse& house : gHouses) house.bUnmarkPlayer();
 }
 
+// What the houses did over the year: units formed (a record taken since the month
+// before), castles that changed hands, counted month by month.
+struct MYearActivity {
+  int32_t unitsFormed = 0;
+  int32_t castlesTaken = 0;
+  bool unitInUse[kUnitCount] = {};
+  int32_t castleOwner[kCastleCount] = {};
+
+  void vSnapshot() {
+    for (int32_t i = 0; i < kUnitCount; ++i) unitInUse[i] = gUnits[i].bIsValid();
+    for (int32_t i = 0; i < kCastleCount; ++i) castleOwner[i] = iOwnerNumber(gCastles[i]);
+  }
+  void vCountMonth() {
+    for (int32_t i = 0; i < kUnitCount; ++i) {
+      const bool now = gUnits[i].bIsValid();
+      if (now && !unitInUse[i]) ++unitsFormed;
+      unitInUse[i] = now;
+    }
+    for (int32_t i = 0; i < kCastleCount; ++i) {
+      const int32_t owner = iOwnerNumber(gCastles[i]);
+      if (owner != castleOwner[i]) ++castlesTaken;
+      castleOwner[i] = owner;
+    }
+  }
+  static int32_t iOwnerNumber(const MCastle& castle) {
+    return castle.bIsValid() && !castle.bHasNoOwner() ? castle.pOwner()->iNumber() : 0;
+  }
+};
+
 std::vector<uint8_t> SaveBytes() {
   std::vector<uint8_t> bytes(kSaveFileBytes);
   MSaveHeader header;
@@ -41,7 +70,8 @@ void vWriteWorldTotals(std::ostream& out) {
   }
   for (const MUnit& unit : gUnits) {
     if (!unit.bIsValid()) continue;
-    soldiers += unit.iSoldiers();
+    // An army's soldiers stand in its sections, a transport's among its goods.
+    soldiers += unit.bIsFighting() ? unit.iSoldiersOfTypes(15) : unit.iSoldiers();
     gold += unit.iMoney();
   }
   out << gGameState.iYear() << "/" << gGameState.iMonth() << " houses ";
@@ -52,7 +82,18 @@ void vWriteWorldTotals(std::ostream& out) {
   for (const MHouse& house : gHouses) {
     if (house.bIsValid()) out << " " << house.iNumber() << ":" << house.iCastleCount();
   }
-  out << " soldiers " << soldiers << " gold " << gold << "\n";
+  out << " soldiers " << soldiers << " gold " << gold;
+  int32_t byKind[kUnitKindCount] = {};
+  int32_t units = 0;
+  for (const MUnit& unit : gUnits) {
+    if (!unit.bIsValid()) continue;
+    ++units;
+    const int32_t kind = unit.iKind();
+    if (kind >= 0 && kind < kUnitKindCount) ++byKind[kind];
+  }
+  out << " units " << units << " (armies " << byKind[UNIT_ARMY] + byKind[UNIT_NAVY] << ", transports "
+      << byKind[UNIT_TRANSPORT] << ", works " << byKind[UNIT_FARMING] + byKind[UNIT_COMMERCE] + byKind[UNIT_BUILDING]
+      << ", agents " << byKind[UNIT_SPY] + byKind[UNIT_NINJA] << ", envoys " << byKind[UNIT_ENVOY] << ")";
 }
 
 MHeadlessResult runHeadless(const MHeadlessOptions& options, std::ostream& out,
@@ -65,13 +106,24 @@ MHeadlessResult runHeadless(const MHeadlessOptions& options, std::ostream& out,
   gWorld.currentHouse = MHouseHandle();
   gWorld.iSetState(STATE_CALENDAR);
   vWriteWorldTotals(out);
+  out << "\n";
+  MYearActivity activity;
+  activity.vSnapshot();
   for (int32_t m = 0; m < options.months; ++m) {
     const int32_t next = gTurnEngine.iRunMonth();
     gWorld.iSetState(next);
     if (next != STATE_HOUSE_TURNS) break;
     vRunHouseTurns();
     ++result.monthsRun;
-    if (gGameState.iMonth() == 12) vWriteWorldTotals(out);
+    activity.vCountMonth();
+    if (gGameState.iMonth() == 12) {
+      vWriteWorldTotals(out);
+      out << " formed " << activity.unitsFormed << " taken " << activity.castlesTaken << "\n";
+      result.unitsFormed += activity.unitsFormed;
+      result.castlesTaken += activity.castlesTaken;
+      activity.unitsFormed = 0;
+      activity.castlesTaken = 0;
+    }
     if (afterMonth && !afterMonth()) break;
     if (gWorld.bLeavingPlay()) break;
   }

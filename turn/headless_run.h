@@ -18,16 +18,22 @@ struct MHeadlessOptions {
 struct MHeadlessResult {
   int32_t loadResult = 0;  // ESaveResult of loading the scenario
   int32_t monthsRun = 0;
+  // Over the years completed: units formed and castles that changed hands.
+  int32_t unitsFormed = 0;
+  int32_t castlesTaken = 0;
   // The world as a saved game at the end (header and sections).
   std::vector<uint8_t> save;
 };
 
-// Runs the months; one line of world totals per year of play goes to `out`.
+// Runs the months; a line of world totals at the start and one per year of play
+// go to `out`.
 // `afterMonth`, when given, is called after every month and may stop the run by
 // answering false.
 MHeadlessResult runHeadless(const MHeadlessOptions& options, std::ostream& out,
                             const std::function<bool()>& afterMonth = {});
 
-// One line of the world's totals: the date, the houses in use, the castles of each
-// house, the soldiers and the gold (in castles and units).
+// The world's totals, without the line's end: the date, the houses in use, the
+// castles of each house, the soldiers and the gold (in castles and units), and the
+// units on the map by kind. The yearly line adds the units formed and the castles
+// taken that year.
 void vWriteWorldTotals(std::ostream& out);

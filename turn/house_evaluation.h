@@ -12,6 +12,29 @@
 #include "world/handles.h"
 #include "people/castle_list.h"
 
+class MCommanderList;
+class MList;
+class MUnitList;
+struct MArmyFormation;
+
+// The seven transfer needs between a house's castles, each a pair of castle numbers
+// (needy, giving), 0 for none: soldiers, gold, food, commanders, agriculture,
+// commerce, building.
+enum ETransferNeed : int32_t {
+  TRANSFER_SOLDIERS = 0,
+  TRANSFER_GOLD = 1,
+  TRANSFER_FOOD = 2,
+  TRANSFER_COMMANDERS = 3,
+  TRANSFER_AGRICULTURE = 4,
+  TRANSFER_COMMERCE = 5,
+  TRANSFER_BUILDING = 6,
+};
+constexpr int32_t kTransferNeeds = 7;
+struct MTransferNeeds {
+  int32_t needy[kTransferNeeds] = {};
+  int32_t giving[kTransferNeeds] = {};
+};
+
 // The need flags of a castle's record.
 enum ECastleNeed : uint16_t {
   NEED_COMMANDERS = 0x0001,
@@ -103,6 +126,35 @@ class MHouseEvaluation {
   const MCastleList& rCastles() const { return castles; }
   int32_t iHouseStrength(int32_t index) const;
   int32_t iEnvoysUnderWay(int32_t index) const;
+
+  // --- The computer's house-level decisions on this evaluation -----------------------
+  // Envoys with gifts to strong neighbours, then transfers between the castles.
+  void vDiplomacyTurn();
+  void vSendEnvoys();
+  MHouseHandle pChooseEnvoyTarget() const;
+  // The first commander with the skill (0..5) in a castle with at least that much
+  // gold and two commanders; else the last other one seen.
+  MCommanderHandle pChooseEnvoy(int32_t skill, int32_t minimumGold) const;
+  // Fills the needs; returns how many entries it set.
+  int32_t iRankCastles(MTransferNeeds& needs) const;
+  void vTransferBetweenCastles(const MTransferNeeds& needs);
+  // The leader and the order of one transfer from the giving to the needy castle;
+  // the none person when nothing goes. `mover` tells that only the leader goes.
+  MCommanderHandle pPrepareTransfer(const MTransferNeeds& needs, const MCastleHandle& giving,
+                                    const MCastleHandle& needy, bool startCellFree, MArmyFormation& order,
+                                    bool& mover);
+  void vRedistribute();
+  // Idle armies of the castle go to its free branch castles, or into the castle.
+  void vGarrisonBranchCastles(const MCastleHandle& castle, MUnitList& units, MCommanderList& commanders);
+  // The domestic works of the castle, paid from its spendable gold.
+  void vCastleWorks(const MCastleHandle& castle, MUnitList& units, MCommanderList& commanders);
+  void vFarmingWorks(const MCastleHandle& castle, MUnitList& units, MCommanderList& commanders, MList& cells,
+                     int32_t& budget, bool floodFirst);
+  void vCommerceWorks(const MCastleHandle& castle, MUnitList& units, MCommanderList& commanders, MList& cells,
+                      int32_t& budget);
+  void vBuildingWorks(const MCastleHandle& castle, MUnitList& units, MCommanderList& commanders, MList& cells,
+                      int32_t& budget);
+  bool bSendFloodControlFirst(const MCastleHandle& castle, const MUnitHandle& unit, int32_t& budget);
 
  private:
   void vAttributeUnits();

@@ -195,7 +195,7 @@ void MHouseTurn::vPlayerTurn(const MHouseHandle& house) {
     const MCastleHandle castle = castles.pAt(i);
     // A house handed to the computer during its phase has every castle act.
     if (house->bIsPlayer() && !(castle->bIsValid() && castle->bDelegated())) continue;
-    deciders.vChooseFrontCastle(castle, house->pTargetHouse(), choice, 1);
+    MCastleTurn::vChooseFrontCastle(castle, house->pTargetHouse(), choice, 1);
     MCastleTurn::vTakeTurn(castle);
   }
   bUnitPass(house, false);
@@ -225,7 +225,7 @@ void MHouseTurn::vComputerTurn(const MHouseHandle& house) {
     }
   }
   vChooseFrontCastles(house, choice);
-  deciders.vDiplomacyTurn(house);
+  gHouseEvaluation.vDiplomacyTurn();
 
   MCastleList castles(kCastleCount);
   castles.iSelect(OWNER_OWN, house, -1);
@@ -243,7 +243,7 @@ void MHouseTurn::vChooseFrontCastles(const MHouseHandle& house, int32_t choice) 
   if (!bInUse(target) || house->iCastleCount() < 1) return;
   const MCastleChain* chain = house->pCastleChain();
   for (MCastleHandle c = chain->pHead(); !c.bIsNone() && c->bIsValid(); c = c->pNextInHouse()) {
-    rComputerDecisions().vChooseFrontCastle(c, target, choice, 0);
+    MCastleTurn::vChooseFrontCastle(c, target, choice, 0);
   }
 }
 

@@ -52,8 +52,7 @@ class MUnitTurns {
   virtual void vTakeRebelTurn(const MUnitHandle&) {}
 };
 
-// The computer's decisions: the house-level ones and the deciders of a castle's
-// turn, in the order the castle turn calls them.
+// The computer's house-level decisions.
 class MComputerDecisions {
  public:
   virtual ~MComputerDecisions() = default;
@@ -61,26 +60,11 @@ class MComputerDecisions {
   virtual void vPlayRegionTheme(const MHouseHandle&) {}
   // The month's target choice; its result goes to the front-castle choice.
   virtual int32_t iChooseTarget(const MHouseHandle&) { return 0; }
-  virtual void vChooseFrontCastle(const MCastleHandle&, const MHouseHandle& /*target*/, int32_t /*choice*/,
-                                  int32_t /*delegated*/) {}
-  virtual void vDiplomacyTurn(const MHouseHandle&) {}
   virtual void vRewardRetainerWithRank(const MHouseHandle&) {}
   // The house's best politician with at least that politics; none without one.
   virtual MCommanderHandle pBestPoliticianIfAtLeast(const MHouseHandle&, int32_t /*minimum*/) {
     return MCommanderHandle();
   }
-  // The deciders of a castle's turn.
-  virtual bool bDefendCastle(const MCastleHandle&) { return true; }
-  virtual bool bRecruitRonin(const MCastleHandle&) { return false; }
-  virtual void vDiplomacy(const MCastleHandle&) {}
-  virtual bool bCanCampaign(const MCastleHandle&) { return false; }
-  virtual void vCampaign(const MCastleHandle&) {}
-  virtual void vAgentsAgainstFront(const MCastleHandle&) {}
-  virtual void vDeployUnits(const MCastleHandle&) {}
-  virtual void vComputerManage(const MCastleHandle&) {}
-  virtual void vComputerEconomy(const MCastleHandle&) {}
-  virtual void vCourtRelations(const MCastleHandle&) {}
-  virtual void vAssignCommanderWork(const MCastleHandle&) {}
 };
 
 // nullptr puts the quiet one back. The object must outlive its use.

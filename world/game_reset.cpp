@@ -19,6 +19,7 @@
 #include "turn/house_evaluation.h"
 #include "turn/persons_screen.h"
 #include "turn/turn_helpers.h"
+#include "turn/decision_links.h"
 #include "turn/turn_links.h"
 #include "people/people_tables.h"
 #include "units/unit.h"
@@ -47,6 +48,7 @@ void vResetGameForTest() {
   vResetTurnCounters();
   vResetTurnLinksForTest();
   vInstallPersonsScreen(nullptr);
+  vInstallDecisionLinks(nullptr);
   gHouseEvaluation.vFree();
   vResetMenuBarForTest();
   vResetMainWindowForTest();

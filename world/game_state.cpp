@@ -16,9 +16,9 @@ MGameState gGameState;
 namespace {
 
 // Caps that a loaded game's rates are held to.
-constexpr int32_t kLoadedHorseRateCap = 20;
-constexpr int32_t kLoadedGunRateCap = 300;
-constexpr int32_t kLoadedCannonRateCap = 550;
+constexpr int32_t kLoadedFoodTradeRateCap = 20;
+constexpr int32_t kLoadedHorseTradeRateCap = 300;
+constexpr int32_t kLoadedGunTradeRateCap = 550;
 constexpr uint16_t kCheckModulus = 65521;
 
 // Save record offsets.
@@ -29,9 +29,9 @@ constexpr int32_t kCurrentHouseAt = 0x06;
 constexpr int32_t kTurnOrderAt = 0x08;
 constexpr int32_t kTurnOrderEndAt = 0x88;
 constexpr int32_t kPlayerSlotsAt = 0x8A;
-constexpr int32_t kHorseRateAt = 0x9A;
-constexpr int32_t kGunRateAt = 0x9C;
-constexpr int32_t kCannonRateAt = 0x9E;
+constexpr int32_t kFoodTradeRateAt = 0x9A;
+constexpr int32_t kHorseTradeRateAt = 0x9C;
+constexpr int32_t kGunTradeRateAt = 0x9E;
 constexpr int32_t kMainThemesAt = 0xA0;
 constexpr int32_t kBattleThemesAt = 0xB0;
 constexpr int32_t kReservedAt = 0xC0;
@@ -83,24 +83,26 @@ int32_t MGameState::iYearsPlayed() const { return monthsPlayed > 0 ? (monthsPlay
 
 int32_t MGameState::iRate(EMarketGoods goods) const {
   switch (goods) {
-    case MARKET_HORSES: return horseRate;
-    case MARKET_GUNS: return gunRate;
-    case MARKET_CANNON: return cannonRate;
+    case MARKET_FOOD: return foodTradeRate;
+    case MARKET_HORSES: return horseTradeRate;
+    case MARKET_GUNS: return gunTradeRate;
   }
   return 0;
 }
 
-int32_t MGameState::iSetHorseRate(int32_t v) { return horseRate = iSatSet(v, horseRateCap); }
-int32_t MGameState::iSetGunRate(int32_t v) { return gunRate = iSatSet(v, gunRateCap); }
-int32_t MGameState::iSetCannonRate(int32_t v) { return cannonRate = iSatSet(v, cannonRateCap); }
-int32_t MGameState::iAddHorseRate(int32_t delta) { return horseRate = iSatAdd(horseRate, delta, horseRateCap); }
-int32_t MGameState::iAddGunRate(int32_t delta) { return gunRate = iSatAdd(gunRate, delta, gunRateCap); }
-int32_t MGameState::iAddCannonRate(int32_t delta) {
-  return cannonRate = iSatAdd(cannonRate, delta, cannonRateCap);
+int32_t MGameState::iCannonPrice() const { return iSaturated(int64_t{100} * gunTradeRate); }
+
+int32_t MGameState::iSetFoodTradeRate(int32_t v) { return foodTradeRate = iSatSet(v, foodTradeRateCap); }
+int32_t MGameState::iSetHorseTradeRate(int32_t v) { return horseTradeRate = iSatSet(v, horseTradeRateCap); }
+int32_t MGameState::iSetGunTradeRate(int32_t v) { return gunTradeRate = iSatSet(v, gunTradeRateCap); }
+int32_t MGameState::iAddFoodTradeRate(int32_t delta) { return foodTradeRate = iSatAdd(foodTradeRate, delta, foodTradeRateCap); }
+int32_t MGameState::iAddHorseTradeRate(int32_t delta) { return horseTradeRate = iSatAdd(horseTradeRate, delta, horseTradeRateCap); }
+int32_t MGameState::iAddGunTradeRate(int32_t delta) {
+  return gunTradeRate = iSatAdd(gunTradeRate, delta, gunTradeRateCap);
 }
-int32_t MGameState::iSubHorseRate(int32_t amount) { return horseRate = iSatSub(horseRate, amount); }
-int32_t MGameState::iSubGunRate(int32_t amount) { return gunRate = iSatSub(gunRate, amount); }
-int32_t MGameState::iSubCannonRate(int32_t amount) { return cannonRate = iSatSub(cannonRate, amount); }
+int32_t MGameState::iSubFoodTradeRate(int32_t amount) { return foodTradeRate = iSatSub(foodTradeRate, amount); }
+int32_t MGameState::iSubHorseTradeRate(int32_t amount) { return horseTradeRate = iSatSub(horseTradeRate, amount); }
+int32_t MGameState::iSubGunTradeRate(int32_t amount) { return gunTradeRate = iSatSub(gunTradeRate, amount); }
 
 int32_t MGameState::iGoodsForMoney(EMarketGoods goods, int32_t money) const {
   const int32_t r = iRate(goods);
@@ -120,7 +122,7 @@ int32_t MGameState::iGoodsToSellFor(EMarketGoods goods, int32_t sum) const {
   const int64_t r = iRate(goods);
   if (sum <= 0 || r == 0) return 0;
   int64_t n = static_cast<int64_t>(sum) * 20 / r;
-  if (goods != MARKET_HORSES) {
+  if (goods != MARKET_FOOD) {
     if (n <= 0) return 1;
     return iSaturated(iSaleValueAt(r, n) >= sum ? n : n + 1);
   }
@@ -133,7 +135,7 @@ int32_t MGameState::iMoneyForGoods(EMarketGoods goods, int32_t count) const {
   const int64_t r = iRate(goods);
   if (count <= 0 || r == 0) return 0;
   int64_t money = static_cast<int64_t>(count) * r / 10;
-  if (goods == MARKET_HORSES) {
+  if (goods == MARKET_FOOD) {
     while (iGoodsForMoneyAt(r, money) < count) ++money;
   }
   return iSaturated(money);
@@ -213,9 +215,9 @@ void MGameState::vBuildSaveRecord(uint8_t* record) const {
     vWriteU16(record + kMainThemesAt + 2 * k, slot.bIsNone() ? -1 : mainTheme[k]);
     vWriteU16(record + kBattleThemesAt + 2 * k, slot.bIsNone() ? -1 : battleTheme[k]);
   }
-  vWriteU16(record + kHorseRateAt, horseRate);
-  vWriteU16(record + kGunRateAt, gunRate);
-  vWriteU16(record + kCannonRateAt, cannonRate);
+  vWriteU16(record + kFoodTradeRateAt, foodTradeRate);
+  vWriteU16(record + kHorseTradeRateAt, horseTradeRate);
+  vWriteU16(record + kGunTradeRateAt, gunTradeRate);
   vWriteU16(record + kReservedAt, reservedWord);
   vWriteU16(record + kOptionsAt, options);
   vWriteU32(record + kEventBitsAt, eventBits);
@@ -223,8 +225,8 @@ void MGameState::vBuildSaveRecord(uint8_t* record) const {
   vWriteU32(record + kRandomCounterAt, static_cast<uint32_t>(randomCounter));
   const uint16_t check = iCheckWord(
       {static_cast<uint16_t>(year), static_cast<uint16_t>(month), static_cast<uint16_t>(scenario),
-       static_cast<uint16_t>(current), static_cast<uint16_t>(horseRate), static_cast<uint16_t>(gunRate),
-       static_cast<uint16_t>(cannonRate), reservedWord, options, static_cast<uint16_t>(eventBits),
+       static_cast<uint16_t>(current), static_cast<uint16_t>(foodTradeRate), static_cast<uint16_t>(horseTradeRate),
+       static_cast<uint16_t>(gunTradeRate), reservedWord, options, static_cast<uint16_t>(eventBits),
        static_cast<uint16_t>(randomCounter), static_cast<uint16_t>(monthsPlayed)},
       kCheckModulus);
   vWriteU16(record + kCheckWordAt, check);
@@ -266,12 +268,12 @@ void MGameState::vApplyGameFields(const uint8_t* record) {
     gWorld.turnOrder.pSetAt(i, gWorld.pHouse(n));
   }
 
-  horseRateCap = kLoadedHorseRateCap;
-  gunRateCap = kLoadedGunRateCap;
-  cannonRateCap = kLoadedCannonRateCap;
-  iSetHorseRate(iReadU16(record + kHorseRateAt));
-  iSetGunRate(iReadU16(record + kGunRateAt));
-  iSetCannonRate(iReadU16(record + kCannonRateAt));
+  foodTradeRateCap = kLoadedFoodTradeRateCap;
+  horseTradeRateCap = kLoadedHorseTradeRateCap;
+  gunTradeRateCap = kLoadedGunTradeRateCap;
+  iSetFoodTradeRate(iReadU16(record + kFoodTradeRateAt));
+  iSetHorseTradeRate(iReadU16(record + kHorseTradeRateAt));
+  iSetGunTradeRate(iReadU16(record + kGunTradeRateAt));
 
   reservedWord = iReadU16(record + kReservedAt);
   // Bits that name no option are dropped.

@@ -23,11 +23,12 @@ enum EGameOption : uint16_t {
   OPTION_ALL = 0x3FF,
 };
 
-// The goods the market prices.
+// The goods the market prices, in the order of the three rates. The rates are
+// kept in tenths of gold per unit; a cannon costs 100 × the gun rate.
 enum EMarketGoods : int32_t {
-  MARKET_HORSES = 0,
-  MARKET_GUNS = 1,
-  MARKET_CANNON = 2,
+  MARKET_FOOD = 0,
+  MARKET_HORSES = 1,
+  MARKET_GUNS = 2,
 };
 
 constexpr int32_t kGameStateSaveBytes = 208;
@@ -51,22 +52,24 @@ class MGameState {
   int32_t iSetScenario(int32_t s);
 
   // Market rates, each stored within its cap.
-  int32_t iHorseRate() const { return horseRate; }
-  int32_t iGunRate() const { return gunRate; }
-  int32_t iCannonRate() const { return cannonRate; }
-  int32_t iSetHorseRate(int32_t v);
-  int32_t iSetGunRate(int32_t v);
-  int32_t iSetCannonRate(int32_t v);
-  int32_t iAddHorseRate(int32_t delta);
-  int32_t iAddGunRate(int32_t delta);
-  int32_t iAddCannonRate(int32_t delta);
-  int32_t iSubHorseRate(int32_t amount);
-  int32_t iSubGunRate(int32_t amount);
-  int32_t iSubCannonRate(int32_t amount);
-  int32_t iHorseRateCap() const { return horseRateCap; }
-  int32_t iGunRateCap() const { return gunRateCap; }
-  int32_t iCannonRateCap() const { return cannonRateCap; }
+  int32_t iFoodTradeRate() const { return foodTradeRate; }
+  int32_t iHorseTradeRate() const { return horseTradeRate; }
+  int32_t iGunTradeRate() const { return gunTradeRate; }
+  int32_t iSetFoodTradeRate(int32_t v);
+  int32_t iSetHorseTradeRate(int32_t v);
+  int32_t iSetGunTradeRate(int32_t v);
+  int32_t iAddFoodTradeRate(int32_t delta);
+  int32_t iAddHorseTradeRate(int32_t delta);
+  int32_t iAddGunTradeRate(int32_t delta);
+  int32_t iSubFoodTradeRate(int32_t amount);
+  int32_t iSubHorseTradeRate(int32_t amount);
+  int32_t iSubGunTradeRate(int32_t amount);
+  int32_t iFoodTradeRateCap() const { return foodTradeRateCap; }
+  int32_t iHorseTradeRateCap() const { return horseTradeRateCap; }
+  int32_t iGunTradeRateCap() const { return gunTradeRateCap; }
   int32_t iRate(EMarketGoods goods) const;
+  // The price of one cannon: 100 × the gun rate, saturated.
+  int32_t iCannonPrice() const;
 
   // Market conversions at the goods' own rate; each 0 for an amount of 0 or less
   // or a rate of 0.
@@ -142,12 +145,12 @@ class MGameState {
   int32_t lastYear = 1999;
   int32_t month = 0;
   int32_t monthsPerYear = 12;
-  int32_t horseRate = 0;
-  int32_t horseRateCap = 60000;
-  int32_t gunRate = 0;
-  int32_t gunRateCap = 60000;
-  int32_t cannonRate = 0;
-  int32_t cannonRateCap = 60000;
+  int32_t foodTradeRate = 0;
+  int32_t foodTradeRateCap = 60000;
+  int32_t horseTradeRate = 0;
+  int32_t horseTradeRateCap = 60000;
+  int32_t gunTradeRate = 0;
+  int32_t gunTradeRateCap = 60000;
   int32_t randomCounter = 0;
   uint16_t reservedWord = 0;
   uint16_t options = 0;

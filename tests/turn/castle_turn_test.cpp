@@ -1,6 +1,5 @@
-// The computer's castle turn: the deciders in their fixed order, which of them a
-// delegated castle of a player's house runs, and the capital that is never
-// delegated.
+// The computer's castle turn: which deciders a delegated castle of a player's house
+// runs, and the capital that is never delegated.
 
 #include "turn/castle_turn.h"
 
@@ -9,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "map/hex_map.h"
+#include "turn/house_evaluation.h"
 #include "turn/turn_links.h"
 #include "units/unit_types.h"
 #include "world/world.h"
@@ -17,103 +18,83 @@
 
 namespace {
 
-class RecordingDeciders : public MComputerDecisions {
- public:
-  std::vector<std::string> calls;
-  bool defend = true;
-  bool campaign = false;
-
-  bool bDefendCastle(const MCastleHandle&) override {
-    calls.push_back("defend");
-    return defend;
-  }
-  bool bRecruitRonin(const MCastleHandle&) override {
-    calls.push_back("recruit");
-    return false;
-  }
-  void vDiplomacy(const MCastleHandle&) override { calls.push_back("diplomacy"); }
-  bool bCanCampaign(const MCastleHandle&) override {
-    calls.push_back("can campaign");
-    return campaign;
-  }
-  void vCampaign(const MCastleHandle&) override { calls.push_back("campaign"); }
-  void vAgentsAgainstFront(const MCastleHandle&) override { calls.push_back("agents"); }
-  void vDeployUnits(const MCastleHandle&) override { calls.push_back("deploy"); }
-  void vComputerManage(const MCastleHandle&) override { calls.push_back("manage"); }
-  void vComputerEconomy(const MCastleHandle&) override { calls.push_back("economy"); }
-  void vCourtRelations(const MCastleHandle&) override { calls.push_back("court"); }
-  void vAssignCommanderWork(const MCastleHandle&) override { calls.push_back("work"); }
-};
-
 class CastleTurn : public zmtest::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    vInstallComputerDecisions(&deciders);
+    world.calendar(1560, 4).unitRecords();
+    for (int32_t x = 30; x < 60; ++x) {
+      for (int32_t y = 30; y < 50; ++y) gHexMap.iSetTerrain(MPoint(x, y), TERRAIN_PLAIN);
+    }
     MCommander& head = world.person(1, "織田", "信長", STATUS_DAIMYO);
     house = &world.house(1, head);
     capital = &world.castle(4, "清洲", house, MPoint(40, 40));
-    branch = &world.castle(5, "岐阜", house, MPoint(44, 40));
+    branch = &world.castle(8, "岐阜", house, MPoint(44, 40));
     world.stay(head, *capital);
+    retainers[0] = &world.person(2, "柴田", "勝家");
+    retainers[1] = &world.person(3, "丹羽", "長秀");
+    for (MCommander* r : retainers) r->iSetRank(1);
     world.current(house);
   }
-  void TearDown() override {
-    vInstallComputerDecisions(nullptr);
-    GameTest::TearDown();
-  }
+
+  // Whether any of the two retainers of the castle was put to work this month.
+  bool bAnyRetainerActed() const { return retainers[0]->bHasActed() || retainers[1]->bHasActed(); }
+
+  void vStaffBranch() { world.stay(*retainers[0], *branch).stay(*retainers[1], *branch).finish(); }
 
   zmtest::WorldBuilder world;
-  RecordingDeciders deciders;
   MHouse* house = nullptr;
   MCastle* capital = nullptr;
   MCastle* branch = nullptr;
+  MCommander* retainers[2] = {};
 };
 
-TEST_F(CastleTurn, AComputerCastleRunsEveryDeciderInOrder) {
+TEST_F(CastleTurn, AComputerCastleKeepsItsCommandersBusy) {
+  vStaffBranch();
   MCastleTurn::vTakeTurn(*branch);
-  const std::vector<std::string> expected = {"defend", "recruit", "diplomacy", "can campaign", "agents",
-                                             "deploy", "manage",  "economy",   "court",        "work"};
-  EXPECT_EQ(deciders.calls, expected);
-
-  deciders.calls.clear();
-  deciders.campaign = true;
-  MCastleTurn::vTakeTurn(*branch);
-  EXPECT_EQ(deciders.calls[4], "campaign");
-}
-
-TEST_F(CastleTurn, TheTurnEndsWhenTheCastleCannotBeDefended) {
-  deciders.defend = false;
-  MCastleTurn::vTakeTurn(*branch);
-  EXPECT_EQ(deciders.calls, std::vector<std::string>{"defend"});
+  EXPECT_TRUE(bAnyRetainerActed()) << "the commanders' work of a computer castle";
 }
 
 TEST_F(CastleTurn, AHumanCapitalNeverActsAsDelegated) {
+  world.stay(*retainers[0], *capital).stay(*retainers[1], *capital).finish();
   house->bMarkPlayer();
   capital->bMarkDelegated();
   MCastleTurn::vTakeTurn(*capital);
   EXPECT_FALSE(capital->bDelegated()) << "the marking goes at the capital's first turn";
-  EXPECT_TRUE(deciders.calls.empty());
-
-  MCastleTurn::vTakeTurn(*branch);
-  EXPECT_TRUE(deciders.calls.empty()) << "a castle the player keeps does not act";
+  EXPECT_FALSE(bAnyRetainerActed());
 }
 
 TEST_F(CastleTurn, ADelegatedCastleOfAPlayerRunsNoHouseLevelDecider) {
+  vStaffBranch();
   house->bMarkPlayer();
+  MCastleTurn::vTakeTurn(*branch);
+  EXPECT_FALSE(bAnyRetainerActed()) << "a castle the player keeps does not act";
   branch->bMarkDelegated();
   MCastleTurn::vTakeTurn(*branch);
-  const std::vector<std::string> expected = {"defend", "recruit", "can campaign", "agents", "deploy", "economy"};
-  EXPECT_EQ(deciders.calls, expected);
+  EXPECT_FALSE(bAnyRetainerActed()) << "no commanders' work for a player's delegated castle";
 }
 
 TEST_F(CastleTurn, ADelegatedCastleWithoutLeaveToAttackNeverCampaigns) {
+  // An ownerless neighbour is a front the castle would march on at once.
+  world.castle(3, "空城", nullptr, MPoint(50, 40));
+  MCommander& third = world.person(5, "前田", "利家");
+  third.iSetRank(1);
+  vStaffBranch();
+  world.stay(third, *branch);
+  branch->iSetSoldiers(20000);
+  branch->iSetFood(20000);
+  branch->pSetFrontCastle(gWorld.pCastle(3));
+  gHouseEvaluation.iBuild(*house);
   house->bMarkPlayer();
   branch->bMarkDelegated();
   branch->iSetAttackPolicy(POLICY_NO_ATTACK);
-  deciders.campaign = true;
   MCastleTurn::vTakeTurn(*branch);
-  const std::vector<std::string> expected = {"defend", "recruit", "deploy", "economy"};
-  EXPECT_EQ(deciders.calls, expected);
+  EXPECT_EQ(branch->iUnitCount(), 0) << "no army leaves a castle that may not attack";
+
+  branch->iSetAttackPolicy(POLICY_ATTACK);
+  MCastleTurn::vTakeTurn(*branch);
+  EXPECT_GT(branch->iUnitCount(), 0) << "with leave to attack it marches";
+  gHouseEvaluation.vFree();
 }
 
 TEST_F(CastleTurn, ACommanderIsPickedAmongThoseFreeToAct) {

@@ -41,19 +41,19 @@ TEST_F(Economy, SeptemberRatesFollowTheLastHarvest) {
     castleB->iSetFlags(c.flagsB);
     for (int32_t i = 0; i < 40; ++i) {
       engine.vStepMarketPrices();
-      EXPECT_GE(gGameState.iHorseRate(), c.food[0]) << c.year;
-      EXPECT_LE(gGameState.iHorseRate(), c.food[1]) << c.year;
-      EXPECT_GE(gGameState.iGunRate(), c.horses[0]) << c.year;
-      EXPECT_LE(gGameState.iGunRate(), c.horses[1]) << c.year;
-      EXPECT_GE(gGameState.iCannonRate(), c.guns[0]) << c.year;
-      EXPECT_LE(gGameState.iCannonRate(), c.guns[1]) << c.year;
+      EXPECT_GE(gGameState.iFoodTradeRate(), c.food[0]) << c.year;
+      EXPECT_LE(gGameState.iFoodTradeRate(), c.food[1]) << c.year;
+      EXPECT_GE(gGameState.iHorseTradeRate(), c.horses[0]) << c.year;
+      EXPECT_LE(gGameState.iHorseTradeRate(), c.horses[1]) << c.year;
+      EXPECT_GE(gGameState.iGunTradeRate(), c.guns[0]) << c.year;
+      EXPECT_LE(gGameState.iGunTradeRate(), c.guns[1]) << c.year;
     }
   }
   // Only in September.
   world.calendar(1560, 10);
-  gGameState.iSetHorseRate(99);
+  gGameState.iSetFoodTradeRate(99);
   engine.vStepMarketPrices();
-  EXPECT_EQ(gGameState.iHorseRate(), 99);
+  EXPECT_EQ(gGameState.iFoodTradeRate(), 99);
 }
 
 TEST_F(Economy, ABesiegedCastleEarnsNothingButHealsItsWounded) {

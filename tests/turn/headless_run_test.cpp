@@ -81,6 +81,29 @@ TEST_F(HeadlessRun, TheSameSeedEndsInTheSameSavedGame) {
   EXPECT_TRUE(first.save == second.save);
 }
 
+TEST_F(HeadlessRun, TenYearsOfTheFirstScenarioKeepTheRulesAndTheHousesAct) {
+  MHeadlessOptions options;
+  options.scenario = 0;
+  options.months = 120;
+  options.seed = 7;
+  std::ostringstream out;
+  int32_t month = 0;
+  const MHeadlessResult result = runHeadless(options, out, [&] {
+    ++month;
+    std::vector<MWorldViolation> violations;
+    const int32_t n = iCheckWorld(&violations);
+    EXPECT_EQ(n, 0) << "month " << month << ": " << (violations.empty() ? "" : violations[0].text);
+    return n == 0;
+  });
+  ASSERT_EQ(result.loadResult, SAVE_OK);
+  EXPECT_EQ(result.monthsRun, 120);
+  const std::string text = out.str();
+  // The start and a line for each of the ten Decembers.
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 11) << text;
+  EXPECT_NE(text.find(" formed "), std::string::npos) << text;
+  EXPECT_GT(result.unitsFormed, 0) << "the computer's castles form units\n" << text;
+}
+
 }  // namespace
 
 namespace {

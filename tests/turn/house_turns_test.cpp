@@ -40,10 +40,6 @@ class RecordingHouseDeciders : public MComputerDecisions {
     calls.push_back("target " + std::to_string(house->iNumber()));
     return choice;
   }
-  void vDiplomacyTurn(const MHouseHandle& house) override {
-    calls.push_back("envoys " + std::to_string(house->iNumber()));
-  }
-  void vDeployUnits(const MCastleHandle& castle) override { calls.push_back("castle " + std::to_string(castle->iId())); }
   void vRewardRetainerWithRank(const MHouseHandle& house) override {
     calls.push_back("reward " + std::to_string(house->iNumber()));
   }
@@ -105,7 +101,7 @@ TEST_F(HouseTurns, EveryComputerHouseTakesOneTurnThenTheRebelsMoveAndTheCalendar
 TEST_F(HouseTurns, AComputerTurnRunsItsStepsInOrder) {
   gWorld.currentHouse = *houses[1];
   MHouseTurn::vComputerTurn(*houses[1]);
-  const std::vector<std::string> expected = {"target 1", "envoys 1", "castle 1", "reward 1"};
+  const std::vector<std::string> expected = {"target 1", "reward 1"};
   EXPECT_EQ(deciders.calls, expected);
 }
 
@@ -152,6 +148,8 @@ TEST_F(HouseTurns, APlayerHouseWithoutCapitalSkipsItsTurn) {
 TEST_F(HouseTurns, AfterThePlayersPhaseOnlyTheDelegatedCastlesAct) {
   MCastle& second = world.castle(9, "砦", houses[1], MPoint(60, 60));
   second.bMarkDelegated();
+  // The capital marked delegated takes its castle turn, which removes the mark.
+  castles[1]->bMarkDelegated();
   houses[1]->bMarkPlayer();
   gWorld.vSetPlayerSlot(0, *houses[1]);
   gWorld.currentHouse = *houses[1];
@@ -159,8 +157,10 @@ TEST_F(HouseTurns, AfterThePlayersPhaseOnlyTheDelegatedCastlesAct) {
   // The quiet view ends the phase as the watch command does.
   MHouseTurn::vPlayerTurn(*houses[1]);
   EXPECT_EQ(gWorld.state, STATE_PHASE_ENDS);
-  const std::vector<std::string> expected = {"target 1", "castle 9"};
+  const std::vector<std::string> expected = {"target 1"};
   EXPECT_EQ(deciders.calls, expected);
+  EXPECT_FALSE(castles[1]->bDelegated()) << "the capital's castle turn ran";
+  EXPECT_TRUE(second.bDelegated());
 }
 
 TEST_F(HouseTurns, AResumedCycleWhoseHouseLeftTheOrderStartsAtTheFirst) {

@@ -71,12 +71,12 @@ TEST_F(WorldStepsHeadless, FiveYearsKeepTheRulesAndTheSeasons) {
     }
     if (month == 9) {
       ++septembers;
-      EXPECT_GE(gGameState.iHorseRate(), 10);
-      EXPECT_LE(gGameState.iHorseRate(), 20);
-      EXPECT_GE(gGameState.iGunRate(), 40);
-      EXPECT_LE(gGameState.iGunRate(), 60);
-      EXPECT_GE(gGameState.iCannonRate(), 160);
-      EXPECT_LE(gGameState.iCannonRate(), 240);
+      EXPECT_GE(gGameState.iFoodTradeRate(), 10);
+      EXPECT_LE(gGameState.iFoodTradeRate(), 20);
+      EXPECT_GE(gGameState.iHorseTradeRate(), 40);
+      EXPECT_LE(gGameState.iHorseTradeRate(), 60);
+      EXPECT_GE(gGameState.iGunTradeRate(), 160);
+      EXPECT_LE(gGameState.iGunTradeRate(), 240);
     }
     bool merchants = false;
     for (const MCastle& c : gCastles) merchants = merchants || c.iMerchantKind() >= MERCHANT_TEA;

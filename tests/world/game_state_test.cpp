@@ -57,52 +57,52 @@ TEST_F(GameState, YearsPlayed) {
 }
 
 TEST_F(GameState, MarketConversions) {
-  gGameState.iSetHorseRate(15);
-  gGameState.iSetGunRate(45);
-  gGameState.iSetCannonRate(200);
+  gGameState.iSetFoodTradeRate(15);
+  gGameState.iSetHorseTradeRate(45);
+  gGameState.iSetGunTradeRate(200);
   const struct {
     const char* what;
     int32_t result;
     int32_t expected;
   } cases[] = {
-      {"guns for 100", gGameState.iGoodsForMoney(MARKET_GUNS, 100), 22},
-      {"horses for 100", gGameState.iGoodsForMoney(MARKET_HORSES, 100), 66},
-      {"goods for nothing", gGameState.iGoodsForMoney(MARKET_GUNS, 0), 0},
-      {"sale of 44 guns", gGameState.iSaleValue(MARKET_GUNS, 44), 96},
-      {"sale of 10 horses", gGameState.iSaleValue(MARKET_HORSES, 10), 7},
-      {"sale of -3 guns", gGameState.iSaleValue(MARKET_GUNS, -3), 0},
-      {"guns to raise 100", gGameState.iGoodsToSellFor(MARKET_GUNS, 100), 45},
-      {"cannon to raise 1", gGameState.iGoodsToSellFor(MARKET_CANNON, 1), 1},
-      {"cannon to raise 100", gGameState.iGoodsToSellFor(MARKET_CANNON, 100), 10},
-      {"horses to raise 100", gGameState.iGoodsToSellFor(MARKET_HORSES, 100), 143},
-      {"money for 10 guns", gGameState.iMoneyForGoods(MARKET_GUNS, 10), 45},
-      {"money for 3 cannon", gGameState.iMoneyForGoods(MARKET_CANNON, 3), 60},
-      {"money for 7 horses", gGameState.iMoneyForGoods(MARKET_HORSES, 7), 11},
-      {"money for 0 horses", gGameState.iMoneyForGoods(MARKET_HORSES, 0), 0},
+      {"horses for 100", gGameState.iGoodsForMoney(MARKET_HORSES, 100), 22},
+      {"food for 100", gGameState.iGoodsForMoney(MARKET_FOOD, 100), 66},
+      {"goods for nothing", gGameState.iGoodsForMoney(MARKET_HORSES, 0), 0},
+      {"sale of 44 horses", gGameState.iSaleValue(MARKET_HORSES, 44), 96},
+      {"sale of 10 food", gGameState.iSaleValue(MARKET_FOOD, 10), 7},
+      {"sale of -3 horses", gGameState.iSaleValue(MARKET_HORSES, -3), 0},
+      {"horses to raise 100", gGameState.iGoodsToSellFor(MARKET_HORSES, 100), 45},
+      {"guns to raise 1", gGameState.iGoodsToSellFor(MARKET_GUNS, 1), 1},
+      {"guns to raise 100", gGameState.iGoodsToSellFor(MARKET_GUNS, 100), 10},
+      {"food to raise 100", gGameState.iGoodsToSellFor(MARKET_FOOD, 100), 143},
+      {"money for 10 horses", gGameState.iMoneyForGoods(MARKET_HORSES, 10), 45},
+      {"money for 3 guns", gGameState.iMoneyForGoods(MARKET_GUNS, 3), 60},
+      {"money for 7 food", gGameState.iMoneyForGoods(MARKET_FOOD, 7), 11},
+      {"money for 0 food", gGameState.iMoneyForGoods(MARKET_FOOD, 0), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(c.result, c.expected) << c.what;
   // The searches reach what they promise.
-  EXPECT_GE(gGameState.iSaleValue(MARKET_HORSES, 143), 100);
-  EXPECT_LT(gGameState.iSaleValue(MARKET_HORSES, 142), 100);
-  EXPECT_GE(gGameState.iGoodsForMoney(MARKET_HORSES, 11), 7);
-  EXPECT_LT(gGameState.iGoodsForMoney(MARKET_HORSES, 10), 7);
+  EXPECT_GE(gGameState.iSaleValue(MARKET_FOOD, 143), 100);
+  EXPECT_LT(gGameState.iSaleValue(MARKET_FOOD, 142), 100);
+  EXPECT_GE(gGameState.iGoodsForMoney(MARKET_FOOD, 11), 7);
+  EXPECT_LT(gGameState.iGoodsForMoney(MARKET_FOOD, 10), 7);
 }
 
 TEST_F(GameState, ConversionsAtAZeroOrTinyRateGiveNothing) {
-  EXPECT_EQ(gGameState.iGoodsForMoney(MARKET_GUNS, 100), 0);
-  EXPECT_EQ(gGameState.iMoneyForGoods(MARKET_HORSES, 100), 0);
-  gGameState.iSetHorseRate(1);
+  EXPECT_EQ(gGameState.iGoodsForMoney(MARKET_HORSES, 100), 0);
+  EXPECT_EQ(gGameState.iMoneyForGoods(MARKET_FOOD, 100), 0);
+  gGameState.iSetFoodTradeRate(1);
   // Half of the rate is 0: no number of horses raises a sum.
-  EXPECT_EQ(gGameState.iGoodsToSellFor(MARKET_HORSES, 100), 0);
-  EXPECT_EQ(gGameState.iMoneyForGoods(MARKET_HORSES, 3), 1);
+  EXPECT_EQ(gGameState.iGoodsToSellFor(MARKET_FOOD, 100), 0);
+  EXPECT_EQ(gGameState.iMoneyForGoods(MARKET_FOOD, 3), 1);
 }
 
 TEST_F(GameState, RatesStayWithinTheirCaps) {
-  EXPECT_EQ(gGameState.iSetGunRate(70000), 60000);
-  EXPECT_EQ(gGameState.iAddGunRate(-70000), 0);
-  EXPECT_EQ(gGameState.iSetHorseRate(12), 12);
-  EXPECT_EQ(gGameState.iAddHorseRate(5), 17);
-  EXPECT_EQ(gGameState.iSubHorseRate(20), 0);
+  EXPECT_EQ(gGameState.iSetHorseTradeRate(70000), 60000);
+  EXPECT_EQ(gGameState.iAddHorseTradeRate(-70000), 0);
+  EXPECT_EQ(gGameState.iSetFoodTradeRate(12), 12);
+  EXPECT_EQ(gGameState.iAddFoodTradeRate(5), 17);
+  EXPECT_EQ(gGameState.iSubFoodTradeRate(20), 0);
 }
 
 TEST_F(GameState, OptionsAnswerInTheSenseOfTheirNames) {
@@ -172,9 +172,9 @@ TEST_F(GameStateRecord, RoundTripsByteForByte) {
     gGameState.iSetMainTheme(k, -1);
     gGameState.iSetBattleTheme(k, -1);
   }
-  gGameState.iSetHorseRate(15);
-  gGameState.iSetGunRate(250);
-  gGameState.iSetCannonRate(500);
+  gGameState.iSetFoodTradeRate(15);
+  gGameState.iSetHorseTradeRate(250);
+  gGameState.iSetGunTradeRate(500);
   gGameState.bSetEffectsOff();
   gGameState.iSetMessageSpeed(2);
   gGameState.vSetEventBits(0x80010004u);
@@ -252,10 +252,10 @@ TEST_F(GameStateRecord, LoadingClampsAndChecksWhatItReads) {
   EXPECT_EQ(gGameState.iMonth(), 12);
   EXPECT_EQ(gGameState.iScenario(), 0);
   EXPECT_TRUE(gWorld.currentHouse.bIsNone());
-  EXPECT_EQ(gGameState.iHorseRate(), 20);
-  EXPECT_EQ(gGameState.iGunRate(), 300);
-  EXPECT_EQ(gGameState.iCannonRate(), 550);
-  EXPECT_EQ(gGameState.iHorseRateCap(), 20);
+  EXPECT_EQ(gGameState.iFoodTradeRate(), 20);
+  EXPECT_EQ(gGameState.iHorseTradeRate(), 300);
+  EXPECT_EQ(gGameState.iGunTradeRate(), 550);
+  EXPECT_EQ(gGameState.iFoodTradeRateCap(), 20);
   EXPECT_EQ(gGameState.iMainTheme(0), -1);
   EXPECT_EQ(gGameState.iBattleTheme(0), 18);
   EXPECT_EQ(gGameState.iOptionWord(), 0x021);
