@@ -21,6 +21,7 @@
 #include "units/unit.h"
 #include "units/unit_missions.h"
 #include "units/unit_command_outside.h"
+#include "units/unit_windows.h"
 #include "world/data_faults.h"
 #include "world/world.h"
 
@@ -36,7 +37,7 @@ void vResetGameForTest() {
   gHoverTip.vResetForTest();
   vResetDataFaults();
   vInstallUnitMissionChecks(nullptr);
-  vInstallPersonLifeLinks(nullptr);
+  vInstallUnitWindows(nullptr);
   vInstallHouseFoundingLinks(nullptr);
   vInstallLifeEvents(nullptr);
   vInstallCommanderChooser(nullptr);
