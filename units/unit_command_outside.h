@@ -68,6 +68,8 @@ class MUnitCommandOutside {
   virtual void vSpeak(const MCommanderHandle& speaker, uint16_t n) = 0;
   // A text of the program's own.
   virtual void vInformText(const char* text) = 0;
+  // A text of the program's own in a box the player closes with OK.
+  virtual void vConfirmText(const char* text) = 0;
   virtual void vPlaySound(int32_t effect) = 0;
   // The map brings the unit into view and flashes its cell.
   virtual void vShowUnit(const MUnit& unit) = 0;
@@ -112,6 +114,7 @@ class MQuietCommandOutside : public MUnitCommandOutside {
   void vWarn(uint16_t n, const MCommanderHandle& person) override;
   void vSpeak(const MCommanderHandle& speaker, uint16_t n) override;
   void vInformText(const char* text) override;
+  void vConfirmText(const char* text) override;
   void vPlaySound(int32_t) override {}
   void vShowUnit(const MUnit&) override {}
   void vAnimateFlood(const MCastleHandle&) override {}

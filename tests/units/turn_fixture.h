@@ -32,6 +32,8 @@ class RecordingBattles : public MQuietCommandOutside {
   void vWarn(uint16_t, const MCommanderHandle&) override {}
   void vSpeak(const MCommanderHandle&, uint16_t) override {}
   void vInformText(const char*) override {}
+  void vConfirmText(const char* text) override { confirmed.push_back(text); }
+  std::vector<std::string> confirmed;
   std::vector<std::string> log;
 };
 
@@ -70,6 +72,8 @@ class TurnTest : public UnitTest {
   // A unit standing on its cell with its sections of foot soldiers.
   MUnit& rUnit(int32_t number, MCommander& leader, MCastle* home, int32_t kind, MPoint cell,
                std::initializer_list<int32_t> soldiers = {}) {
+    // A leader out with his unit is no longer among his castle's people.
+    if (!leader.pCastle().bIsNone()) leader.pCastle()->bRemoveCommander(leader);
     MUnit& u = world.unit(number, leader, home, kind, cell);
     gHexMap.iSetFlags(cell, CELL_UNIT);
     for (int32_t i = 0; i < kGoodsCount; ++i) u.iSetGoodsCap(i, kGoodsCapDefault);
