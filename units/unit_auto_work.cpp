@@ -48,9 +48,7 @@ int32_t iTownCellCost(const MPoint& cell) {
 
 bool bNoWork(const MPoint& cell) { return gHexMap.iFeature(cell) == FEATURE_NONE; }
 
-int32_t iBarrierCellCost(const MPoint& cell) {
-  return gHexMap.bIsRoad(cell) && bNoWork(cell) ? kBarrierBudget : -1;
-}
+int32_t iBarrierCellCost(const MPoint& cell) { return gHexMap.bIsRoad(cell) && bNoWork(cell) ? kBarrierBudget : -1; }
 int32_t iVillageCellCost(const MPoint& cell) {
   return gHexMap.bCanBuildVillage(cell) && bNoWork(cell) ? kVillageBudget : -1;
 }
@@ -111,17 +109,46 @@ void MUnit::vChooseAutoWorkTarget() {
   cells.vShuffle();
   int32_t budget = 0;
   switch (iAutoWork()) {
-    case AUTO_RECLAIM: budget = kReclaimBudget; iChooseReclaimCell(cells, budget); break;
-    case AUTO_FLOOD_CONTROL: budget = kFloodControlBudget; iChooseFloodControlCell(cells, budget); break;
-    case AUTO_BUILD_TOWN: budget = kTownBudget; iChooseTownCell(cells, budget); break;
-    case AUTO_BUILD_BARRIER: budget = kBarrierBudget; iChooseBarrierCell(cells, budget); break;
-    case AUTO_BUILD_PORT: budget = kPortBudget; iChoosePortCell(cells, budget); break;
-    case AUTO_REPAIR: iChooseRepairStep(cells); break;
-    case AUTO_BUILD_CASTLE: budget = kCastleSiteBudget; iChooseCastleSite(cells, budget); break;
-    case AUTO_BUILD_VILLAGE: budget = kVillageBudget; iChooseVillageCell(cells, budget); break;
-    case AUTO_BUILD_SMITHY: budget = kSmithyBudget; iChooseSmithyCell(cells, budget); break;
-    case AUTO_ALL_WORKS: vChooseAllWorksTarget(cells); break;
-    default: break;  // abolishing barriers and churches are never chosen
+    case AUTO_RECLAIM:
+      budget = kReclaimBudget;
+      iChooseReclaimCell(cells, budget);
+      break;
+    case AUTO_FLOOD_CONTROL:
+      budget = kFloodControlBudget;
+      iChooseFloodControlCell(cells, budget);
+      break;
+    case AUTO_BUILD_TOWN:
+      budget = kTownBudget;
+      iChooseTownCell(cells, budget);
+      break;
+    case AUTO_BUILD_BARRIER:
+      budget = kBarrierBudget;
+      iChooseBarrierCell(cells, budget);
+      break;
+    case AUTO_BUILD_PORT:
+      budget = kPortBudget;
+      iChoosePortCell(cells, budget);
+      break;
+    case AUTO_REPAIR:
+      iChooseRepairStep(cells);
+      break;
+    case AUTO_BUILD_CASTLE:
+      budget = kCastleSiteBudget;
+      iChooseCastleSite(cells, budget);
+      break;
+    case AUTO_BUILD_VILLAGE:
+      budget = kVillageBudget;
+      iChooseVillageCell(cells, budget);
+      break;
+    case AUTO_BUILD_SMITHY:
+      budget = kSmithyBudget;
+      iChooseSmithyCell(cells, budget);
+      break;
+    case AUTO_ALL_WORKS:
+      vChooseAllWorksTarget(cells);
+      break;
+    default:
+      break;  // abolishing barriers and churches are never chosen
   }
 }
 
@@ -150,7 +177,8 @@ void MUnit::vChooseAllWorksTarget(MList& cells) {
       budget = kSmithyBudget;
       iChooseSmithyCell(cells, budget);
       return;
-    default: return;
+    default:
+      return;
   }
 }
 

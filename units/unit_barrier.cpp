@@ -78,7 +78,7 @@ int32_t MUnit::iBarrierInspection() {
     iFormatText(text, sizeof text, SJ("%s様、%sが%sの関所において\n取り調べを受けました"), house->pHead()->sFullName(),
                 person->sFullName(), inspector->sName());
     rCommandOutside().vConfirmText(text);
-    const char* outcome = decision == kBarrierLetPass   ? "どうやら見逃してくれたようです"
+    const char* outcome = decision == kBarrierLetPass    ? "どうやら見逃してくれたようです"
                           : decision == kBarrierSendBack ? "どうやら逃げ帰ってくるようです"
                                                          : "戻ってくる様子がありません\nどうやら寝返ったようです";
     rCommandOutside().vConfirmText(SJ(outcome));

@@ -60,8 +60,8 @@ bool MUnit::bEnterCastle(const MCastleHandle& given) {
 
   if (kind == UNIT_TRANSPORT && castle != homeCastle) {
     leader->iGainMerit(kCannonMerit * goods[GOODS_CANNONS], true);
-    const int32_t carried = goods[GOODS_MONEY] + goods[GOODS_PROVISIONS] + goods[GOODS_HORSES] + goods[GOODS_GUNS] +
-                            goods[GOODS_SOLDIERS];
+    const int32_t carried =
+        goods[GOODS_MONEY] + goods[GOODS_PROVISIONS] + goods[GOODS_HORSES] + goods[GOODS_GUNS] + goods[GOODS_SOLDIERS];
     leader->iGainMerit(carried / kGoodsPerMerit + 1, true);
   }
   castle->iAddGold(goods[GOODS_MONEY]);
@@ -243,7 +243,8 @@ bool MUnit::bFindMissionTarget(const MCastleHandle& castle) {
       if (ours || (ownerless && bIsArmyOrNavy())) return false;
       iSetMission(COMMAND_NONE, TARGET_NONE, 0, 0);
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -273,8 +274,8 @@ bool MUnit::bCompactSections() {
     if (from.soldiers <= 0) continue;
     MTroopSection& to = sections[0];
     to.soldiers = static_cast<int16_t>(from.soldiers > kSectionSoldiersMax ? kSectionSoldiersMax : from.soldiers);
-    to.formationCell = static_cast<int16_t>(from.formationCell > kLastFormationCell ? kLastFormationCell
-                                                                                     : from.formationCell);
+    to.formationCell =
+        static_cast<int16_t>(from.formationCell > kLastFormationCell ? kLastFormationCell : from.formationCell);
     int32_t type = from.troopType;
     if (type == TROOP_MOUNTED_GUNS && !leader->bHasMountedGunSkill()) type = TROOP_FOOT;
     if (type >= kTroopTypeCount) type = TROOP_NONE;

@@ -45,16 +45,26 @@ void vRedrawCell(const MPoint& cell) {
 // village, a branch castle; -1 for a work outside the ranking.
 int32_t iRebelRank(int32_t feature) {
   switch (feature) {
-    case FEATURE_FIELD: return 0;
-    case FEATURE_PADDY_1: return 1;
-    case FEATURE_PADDY_2: return 2;
-    case FEATURE_PADDY_3: return 3;
-    case FEATURE_TOWN_1: return 4;
-    case FEATURE_TOWN_2: return 5;
-    case FEATURE_TOWN_3: return 6;
-    case FEATURE_VILLAGE: return 7;
-    case FEATURE_BRANCH_CASTLE: return 8;
-    default: return -1;
+    case FEATURE_FIELD:
+      return 0;
+    case FEATURE_PADDY_1:
+      return 1;
+    case FEATURE_PADDY_2:
+      return 2;
+    case FEATURE_PADDY_3:
+      return 3;
+    case FEATURE_TOWN_1:
+      return 4;
+    case FEATURE_TOWN_2:
+      return 5;
+    case FEATURE_TOWN_3:
+      return 6;
+    case FEATURE_VILLAGE:
+      return 7;
+    case FEATURE_BRANCH_CASTLE:
+      return 8;
+    default:
+      return -1;
   }
 }
 
@@ -325,14 +335,20 @@ void MUnit::vRebelRecruit() {
   if (!bIsValid()) return;
   int32_t gain = 0;
   switch (gHexMap.iFeatureClass(position)) {
-    case FCLASS_TOWN: gain = 100; break;
-    case FCLASS_VILLAGE: gain = 200; break;
-    case FCLASS_BRANCH_CASTLE: gain = 500; break;
-    default: return;
+    case FCLASS_TOWN:
+      gain = 100;
+      break;
+    case FCLASS_VILLAGE:
+      gain = 200;
+      break;
+    case FCLASS_BRANCH_CASTLE:
+      gain = 500;
+      break;
+    default:
+      return;
   }
   const int32_t total = std::min(kRebelSoldiersMax, iSoldiersOfTypes(kFightingTroops) + gain);
   const int32_t share = total / kSectionCount;
   for (MTroopSection& s : sections) s.soldiers = static_cast<int16_t>(share);
-  sections[0].soldiers =
-      static_cast<int16_t>(std::min(kSectionSoldiersMax, share + total % kSectionCount));
+  sections[0].soldiers = static_cast<int16_t>(std::min(kSectionSoldiersMax, share + total % kSectionCount));
 }

@@ -57,8 +57,10 @@ bool bWorkGivenUpByMove(int32_t state) {
     case COMMAND_BUILD_CASTLE:
     case COMMAND_BUILD_VILLAGE:
     case COMMAND_BUILD_SMITHY:
-    case COMMAND_BUILD_CHURCH: return true;
-    default: return false;
+    case COMMAND_BUILD_CHURCH:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -88,9 +90,9 @@ int32_t MUnit::iMoveAlongPath(const MPoint& target) {
     const MCastleHandle castle = gHexMap.pCastleOnCell(destination);
     const MHouseHandle owner = castle->pOwner();
     const bool foreign = !owner.bIsNone() && owner->bIsValid() && owner != house && !bAlliedWithHouse(owner);
-    const bool ownToApproach = !owner.bIsNone() && owner == house &&
-                               (missionState == COMMAND_REPAIR ||
-                                (missionState == COMMAND_SUPPLY && targetKind == TARGET_CASTLE));
+    const bool ownToApproach =
+        !owner.bIsNone() && owner == house &&
+        (missionState == COMMAND_REPAIR || (missionState == COMMAND_SUPPLY && targetKind == TARGET_CASTLE));
     if (foreign || ownToApproach) destination = ptApproachCell(destination, false);
   }
 
@@ -107,8 +109,8 @@ int32_t MUnit::iMoveAlongPath(const MPoint& target) {
     // earlier search.
     if (!gMarkLayer.bSearchUnitToTarget(self, destination, kPathMode)) return 0;
     const bool human = bHouseIsPlayer();
-    const bool shown = human || (bIsNotAgentKind() && (gHexMap.bCellOnScreen(position) ||
-                                                        gHexMap.bCellOnScreen(destination)));
+    const bool shown =
+        human || (bIsNotAgentKind() && (gHexMap.bCellOnScreen(position) || gHexMap.bCellOnScreen(destination)));
     if (!shown) {
       if (gHexMap.bIsWaterKind(start) != gHexMap.bIsWaterKind(destination)) iToggleArmyNavy();
       bSetFacing(gHexMap.iDirectionToward(start.x, start.y, destination.x, destination.y));
@@ -239,8 +241,10 @@ bool MUnit::bStepToward(const MPoint& goal, int32_t& budget) {
   const int32_t dir = iStepDirection(next, goal);
   if (dir < 0) return false;
   const MPoint old = position;
-  if (kind == UNIT_ARMY && !gHexMap.bIsWaterKind(old) && gHexMap.bIsPort(next)) kind = UNIT_NAVY;
-  else if (kind == UNIT_NAVY && gHexMap.bIsPort(old) && !gHexMap.bIsWaterKind(next)) kind = UNIT_ARMY;
+  if (kind == UNIT_ARMY && !gHexMap.bIsWaterKind(old) && gHexMap.bIsPort(next))
+    kind = UNIT_NAVY;
+  else if (kind == UNIT_NAVY && gHexMap.bIsPort(old) && !gHexMap.bIsWaterKind(next))
+    kind = UNIT_ARMY;
   position = next;
   budget -= gHexMap.iMoveCost(next);
   facing = dir;

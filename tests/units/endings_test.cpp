@@ -190,8 +190,7 @@ TEST_F(Endings, MissionsFollowACastleThatChangedHands) {
     int32_t after;
   } cases[] = {
       {"an attack on a castle now ours goes in", UNIT_ARMY, COMMAND_ATTACK, houseA, false, COMMAND_ENTER_CASTLE},
-      {"an attack on an ownerless castle goes in", UNIT_ARMY, COMMAND_ATTACK, nullptr, false,
-       COMMAND_ENTER_CASTLE},
+      {"an attack on an ownerless castle goes in", UNIT_ARMY, COMMAND_ATTACK, nullptr, false, COMMAND_ENTER_CASTLE},
       {"an attack on a still hostile castle stays", UNIT_ARMY, COMMAND_ATTACK, houseB, false, COMMAND_ATTACK},
       {"an attack on an ally's castle ends", UNIT_ARMY, COMMAND_ATTACK, houseB, true, COMMAND_NONE},
       {"supplying a lost castle ends", UNIT_TRANSPORT, COMMAND_SUPPLY, houseB, false, COMMAND_NONE},

@@ -52,24 +52,24 @@ TEST_P(UnitTurnCases, ActsAsItsKindHouseAndMissionSay) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Turn, UnitTurnCases,
-    ::testing::Values(
-        TurnCase{"PlayersIdleUnitIsNotTouchedNextToAnEnemy", true, UNIT_ARMY, COMMAND_NONE, 0, false, false,
-                 UNIT_ARMY, "", false},
-        TurnCase{"AttackerNextToEnemyCastleBesiegesBeforeMoving", false, UNIT_ARMY, COMMAND_ATTACK, 0, false, true,
-                 -1, "siege 1 2", true},
-        TurnCase{"NavyNeverBesieges", false, UNIT_NAVY, COMMAND_ATTACK, 0, false, true, -1, "", true},
-        TurnCase{"WorkLeftMeansNothingToDo", false, UNIT_FARMING, COMMAND_RECLAIM, 100, false, false, -1, "", false},
-        TurnCase{"AUnitThatCannotActIsSkipped", false, UNIT_ARMY, COMMAND_NONE, 0, true, false, UNIT_ARMY, "",
-                 false},
-        TurnCase{"AnArmyAttackingAnArmyFightsItOnContact", true, UNIT_ARMY, COMMAND_ATTACK, 0, false, false,
-                 UNIT_ARMY, "battle 1 2", true},
-        TurnCase{"AWorkPartyIsOverrunNotFought", true, UNIT_ARMY, COMMAND_ATTACK, 0, false, false, UNIT_FARMING,
-                 "overrun 1 2", true},
-        TurnCase{"AnIdleComputerArmyFightsTheEnemyNextToIt", false, UNIT_ARMY, COMMAND_NONE, 0, false, false,
-                 UNIT_ARMY, "battle 1 2", true}),
-    [](const ::testing::TestParamInfo<TurnCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Turn, UnitTurnCases,
+                         ::testing::Values(TurnCase{"PlayersIdleUnitIsNotTouchedNextToAnEnemy", true, UNIT_ARMY,
+                                                    COMMAND_NONE, 0, false, false, UNIT_ARMY, "", false},
+                                           TurnCase{"AttackerNextToEnemyCastleBesiegesBeforeMoving", false, UNIT_ARMY,
+                                                    COMMAND_ATTACK, 0, false, true, -1, "siege 1 2", true},
+                                           TurnCase{"NavyNeverBesieges", false, UNIT_NAVY, COMMAND_ATTACK, 0, false,
+                                                    true, -1, "", true},
+                                           TurnCase{"WorkLeftMeansNothingToDo", false, UNIT_FARMING, COMMAND_RECLAIM,
+                                                    100, false, false, -1, "", false},
+                                           TurnCase{"AUnitThatCannotActIsSkipped", false, UNIT_ARMY, COMMAND_NONE, 0,
+                                                    true, false, UNIT_ARMY, "", false},
+                                           TurnCase{"AnArmyAttackingAnArmyFightsItOnContact", true, UNIT_ARMY,
+                                                    COMMAND_ATTACK, 0, false, false, UNIT_ARMY, "battle 1 2", true},
+                                           TurnCase{"AWorkPartyIsOverrunNotFought", true, UNIT_ARMY, COMMAND_ATTACK, 0,
+                                                    false, false, UNIT_FARMING, "overrun 1 2", true},
+                                           TurnCase{"AnIdleComputerArmyFightsTheEnemyNextToIt", false, UNIT_ARMY,
+                                                    COMMAND_NONE, 0, false, false, UNIT_ARMY, "battle 1 2", true}),
+                         [](const ::testing::TestParamInfo<TurnCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TurnTest, ARepairerStaysWhileItsCastleCanPayAndAComputerOneGoesHomeWhenItCannot) {
   const struct {

@@ -72,8 +72,8 @@ TEST_F(Walk, WhoMayShareACell) {
     int32_t other;
     bool may;
   } cases[] = {
-      {UNIT_ARMY, UNIT_ARMY, false},   {UNIT_ARMY, UNIT_FARMING, false}, {UNIT_ARMY, UNIT_SPY, true},
-      {UNIT_SPY, UNIT_ARMY, true},     {UNIT_MOVER, UNIT_NAVY, true},    {UNIT_TRANSPORT, UNIT_BUILDING, false},
+      {UNIT_ARMY, UNIT_ARMY, false}, {UNIT_ARMY, UNIT_FARMING, false}, {UNIT_ARMY, UNIT_SPY, true},
+      {UNIT_SPY, UNIT_ARMY, true},   {UNIT_MOVER, UNIT_NAVY, true},    {UNIT_TRANSPORT, UNIT_BUILDING, false},
   };
   MCommander& a = rLeader(3, *castleA);
   MCommander& b = rLeader(4, *castleA);
