@@ -162,6 +162,30 @@ TEST_F(Endings, ALeaderWhoseCastleChangedHandsIsPutOnTheMapAndARoninWithoutCastl
   vExpectSoundWorld();
 }
 
+// A rebel's unit should be in no chain; should it be, its removal must not leave the
+// freed record linked.
+TEST_F(Endings, ARemovedRebelsUnitLeavesNoLinkInItsCastlesChain) {
+  MCommander& rebel = rRetainer(3, *castleA, STATUS_INDEPENDENT);
+  MUnit& u = rUnit(1, rebel, castleA, UNIT_ARMY, MPoint(30, 30), {100});
+  ASSERT_TRUE(castleA->pUnitChain()->bContains(u));
+  u.vRemove(true);
+  EXPECT_FALSE(castleA->pUnitChain()->bContains(u));
+  EXPECT_TRUE(castleA->pUnitChain()->pHead().bIsNone());
+}
+
+// With every unit record taken the leader cannot be put on the map again: he dies
+// rather than being left nowhere.
+TEST_F(Endings, ALeaderWithNoFreeUnitRecordToStandInDies) {
+  MCommander& a = rRetainer(3, *castleA);
+  MUnit& u = rUnit(1, a, castleB, UNIT_ARMY, MPoint(30, 30), {100});
+  a.pSetCastle(*castleA);
+  gAllUnitsValid = 1;  // every record counts as taken
+  u.vRemove(false);
+  gAllUnitsValid = 0;
+  EXPECT_EQ(a.iStatus(), STATUS_DEAD);
+  EXPECT_TRUE(a.pUnit().bIsNone());
+}
+
 TEST_F(Endings, AUnitBecomingRoninLeavesItsCastleAndCarriesNothing) {
   MCommander& a = rRetainer(3, *castleA);
   MUnit& u = rUnit(1, a, castleA, UNIT_ARMY, MPoint(30, 30), {500});

@@ -51,13 +51,17 @@ TEST_F(Walk, AWalkEndsOnTheFirstCellNextToAnUnprotectedEnemyWithBudgetLeft) {
   }
 }
 
+// Moved at once onto a port, the army became a navy; put back on land it is an army
+// again, not a navy ashore.
 TEST_F(Walk, AnArmyThatMayNotStayIsPutBackAsItWasWhenTheMonthBegan) {
   const MPoint start(30, 30);
   const MPoint goal(32, 30);
+  gHexMap.iSetTerrain(goal, TERRAIN_BAY_FIRST);
+  gHexMap.iSetFeature(goal, FEATURE_PORT);
   MUnit& u = rUnit(1, rLeader(3, *castleA), castleA, UNIT_ARMY, start, {100});
   u.bSetFacing(DIR_DOWN_LEFT);
   // Another army stands on the goal before the map knows of it.
-  rUnit(2, rLeader(4, *castleA), castleA, UNIT_ARMY, goal, {100});
+  rUnit(2, rLeader(4, *castleA), castleA, UNIT_NAVY, goal, {100});
   gHexMap.iClearFlags(goal, CELL_UNIT);
   EXPECT_EQ(u.iMoveAlongPath(goal), 0);
   EXPECT_TRUE(bAt(u, start));
