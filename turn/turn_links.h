@@ -1,9 +1,9 @@
 // What the turn engine asks of parts of the game that are not built yet: the
 // strategic map window and the command windows, the end-of-game test of the state
-// machine and the computer's deciders. Each stands behind a
-// small interface with a quiet default (nothing drawn, nobody decides, no unit
-// moves), so that the month and the house turns run headless; tests install
-// recording ones. The parts that land replace these calls with direct ones.
+// machine and the computer's deciders. Each stands behind a small interface with
+// a quiet default (nothing drawn, nobody decides), so that the month and the house
+// turns run headless; tests install recording ones. The parts that land replace
+// these calls with direct ones.
 #pragma once
 
 #include <cstdint>

@@ -163,6 +163,30 @@ TEST_F(TurnTest, AnIndependentsArmyStepsOntoTheBestWorkAround) {
   }
 }
 
+TEST_F(TurnTest, AnUprisingClosesInOnItsCastleAndStopsTwoCellsShort) {
+  MCommander& leader = rLoner(3, STATUS_PEASANT);
+  const MPoint goal = castleB->pPosition();
+  const struct {
+    MPoint at;
+    bool moves;
+  } cases[] = {{MPoint(30, 20), true}, {MPoint(38, 20), true}, {MPoint(39, 20), false}, {MPoint(40, 18), false}};
+  for (const auto& c : cases) {
+    MUnit& u = rUnit(1, leader, nullptr, UNIT_ARMY, c.at, {500});
+    u.iSetMission(COMMAND_ATTACK, TARGET_CASTLE, castleB->iId(), 0);
+    const MPoint next = u.ptUprisingStep();
+    const int32_t before = gHexMap.iDistance(c.at, goal);
+    const int32_t after = gHexMap.iDistance(next, goal);
+    SCOPED_TRACE(before);
+    if (c.moves) {
+      EXPECT_LT(after, before);
+      EXPECT_NE(after, 1);
+    } else {
+      EXPECT_TRUE(next.x == c.at.x && next.y == c.at.y);
+    }
+    gHexMap.iClearFlags(c.at, CELL_UNIT);
+  }
+}
+
 TEST_F(TurnTest, AComputerTransportWithGoodsSuppliesTheNearestWithdrawingArmy) {
   MCommander& a = rRetainer(3, *castleA);
   MCommander& far = rRetainer(4, *castleA);
