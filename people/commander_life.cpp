@@ -56,7 +56,7 @@ bool MCommander::bEnterService(const MCastleHandle& k, int32_t v, const MCommand
 
   switch (status) {
     case STATUS_RONIN:
-      if (bInUse(u)) vRemoveUnitFromMap(u, true);
+      if (bInUse(u)) u->vRemove(true);
       r = 0;
       break;
     case STATUS_INDEPENDENT:
@@ -181,7 +181,7 @@ bool MCommander::bDie(const MHouseHandle& house) {
   if (!bInUse(u)) {
     if (bIsDaimyoOrRetainer() && bInUse(castle)) castle->bRemoveCommander(self);
   } else {
-    vRemoveUnitFromMap(u, true);
+    u->vRemove(true);
   }
   vNotifyUnitsOfCommander(self);
   status = STATUS_DEAD;
@@ -276,13 +276,13 @@ bool MCommander::bFoundHouse(const MHouseHandle& givenHouse, const MCastleHandle
   int32_t cause = kCauseRetainerRising;
   const MUnitHandle u = pUnit();
   if (bIsRonin() || bIsIndependent()) {
-    if (bInUse(u)) vRemoveUnitFromMap(u, true);
+    if (bInUse(u)) u->vRemove(true);
     k->vAddCommander(self);
     castle = k;
     cause = kCauseFounded;
   } else {
     if (bInUse(u)) {
-      bUnitEntersCastle(u, k);
+      u->bEnterCastleAndRefresh(k);
     } else if (castle != k) {
       // Rising in another castle than his own, he moves into its chain.
       if (bInUse(castle)) castle->bRemoveCommander(self);

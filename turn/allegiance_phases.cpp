@@ -411,7 +411,7 @@ void MCommanderDefection::vOnOutcome1(const MCommanderHandle& c, const MCommande
     }
     bGiveDefectorGoods(c, left, *mover, d);
   } else if (!unit.bIsNone() && unit->bIsValid()) {
-    rUnitUpkeepSteps().vSendHome(*unit);
+    unit->vSendHome();
   }
 }
 
@@ -423,7 +423,7 @@ void MCommanderDefection::vOnOutcome2(const MCommanderHandle& c) {
   if (unit.bIsNone() || !unit->bIsValid()) {
     c->bLeaveHouse();
   } else {
-    vUnitBecomeRonin(unit);
+    unit->vBecomeRonin();
   }
   // Only once he is out of its service does the house become the one he left.
   if (c->bIsValid() && !c->bIsDead() && c->pHouse() != left) c->pSetFormerHouse(left);

@@ -11,7 +11,6 @@
 #include "people/house.h"
 #include "platform/util.h"
 #include "turn/castle_turn.h"
-#include "turn/decision_links.h"
 #include "turn/weather.h"
 #include "turn/decision_steps.h"
 #include "turn/house_evaluation.h"
@@ -400,15 +399,14 @@ bool MHouseEvaluation::bSendFloodControlFirst(const MCastleHandle& castle, const
 void MHouseEvaluation::vFarmingWorks(const MCastleHandle& castle, MUnitList& units, MCommanderList& commanders,
                                      MList& cells, int32_t& budget, bool floodFirst) {
   if (!bInUse(castle) || budget < kFarmingBudget) return;
-  MDecisionLinks& links = rDecisionLinks();
   const MHouseHandle current = gWorld.currentHouse;
   const bool listed = !castle->bOwnerIsPlayer() && bInUse(current) && current->bHeadIsListedDaimyo();
   const auto work = [&](const MUnitHandle& u) {
     if (listed && bSendFloodControlFirst(castle, u, budget)) return true;
     if (u->bAutoFloodControl() || (floodFirst && !u->bAutoReclaim())) {
-      if (links.iChooseFloodControlCell(u, cells, budget) != 0) return true;
+      if (u->iChooseFloodControlCell(cells, budget) != 0) return true;
     }
-    return !u->bAutoFloodControl() && links.iChooseReclaimCell(u, cells, budget) != 0;
+    return !u->bAutoFloodControl() && u->iChooseReclaimCell(cells, budget) != 0;
   };
   for (int32_t i = 0; i < units.iCount(); ++i) {
     const MUnitHandle u = units.pAt(i);
@@ -434,11 +432,10 @@ void MHouseEvaluation::vFarmingWorks(const MCastleHandle& castle, MUnitList& uni
 void MHouseEvaluation::vCommerceWorks(const MCastleHandle& castle, MUnitList& units, MCommanderList& commanders,
                                       MList& cells, int32_t& budget) {
   if (!bInUse(castle) || budget < kCommerceBudget) return;
-  MDecisionLinks& links = rDecisionLinks();
   const auto work = [&](const MUnitHandle& u) {
-    if (u->bAutoBuildBarrier()) return links.iChooseBarrierCell(u, cells, budget) != 0;
-    if (links.iChooseTownCell(u, cells, budget) != 0) return true;
-    return !u->bAutoBuildTown() && links.iChooseBarrierCell(u, cells, budget) != 0;
+    if (u->bAutoBuildBarrier()) return u->iChooseBarrierCell(cells, budget) != 0;
+    if (u->iChooseTownCell(cells, budget) != 0) return true;
+    return !u->bAutoBuildTown() && u->iChooseBarrierCell(cells, budget) != 0;
   };
   for (int32_t i = 0; i < units.iCount(); ++i) {
     const MUnitHandle u = units.pAt(i);
@@ -470,11 +467,10 @@ void MHouseEvaluation::vBuildingWorks(const MCastleHandle& castle, MUnitList& un
     MCastleTurn::bSellHorses(castle, commanders.pAt(0), budget, kBuildingHorseSale);
     if (budget < kBuildingBudget) return;
   }
-  MDecisionLinks& links = rDecisionLinks();
   const bool damaged = castle->iDefence() < castle->iDefenceMax();
   const bool village = iCastleFlags(castle, NEED_HAS_VILLAGE) != 0;
   const auto work = [&](const MUnitHandle& u) {
-    if (links.iChooseVillageCell(u, cells, budget) != 0) return true;
+    if (u->iChooseVillageCell(cells, budget) != 0) return true;
     if (!damaged) return false;
     u->iSetMission(COMMAND_REPAIR, TARGET_CASTLE, castle->iId(), 0);
     return true;
@@ -499,7 +495,6 @@ void MHouseEvaluation::vBuildingWorks(const MCastleHandle& castle, MUnitList& un
 
 void MHouseEvaluation::vCastleWorks(const MCastleHandle& castle, MUnitList& units, MCommanderList& commanders) {
   if (!bInUse(castle)) return;
-  MDecisionLinks& links = rDecisionLinks();
   const MHouseHandle owner = castle->pOwner();
   // Income is summed over the castle's land: each is read once.
   const int32_t spendable = castle->iSpendableGold();
@@ -547,7 +542,7 @@ void MHouseEvaluation::vCastleWorks(const MCastleHandle& castle, MUnitList& unit
     const MUnitHandle u = MCastleTurn::pFormWorkUnit(castle, UNIT_BUILDING, commanders);
     if (!u.bIsNone()) {
       iAddKindCount(castle, UNIT_BUILDING, 1);
-      if (links.iChooseSmithyCell(u, cells, budget) != 0) {
+      if (u->iChooseSmithyCell(cells, budget) != 0) {
         vActNow(u, u->ptPosition());
       } else if (damaged) {
         u->iSetMission(COMMAND_REPAIR, TARGET_CASTLE, castle->iId(), 0);
@@ -568,8 +563,8 @@ void MHouseEvaluation::vCastleWorks(const MCastleHandle& castle, MUnitList& unit
       if (u.bIsNone()) break;
       ++builders;
       iAddKindCount(castle, UNIT_BUILDING, 1);
-      if (links.iChoosePortCell(u, cells, budget) == 0) {
-        if (links.iChooseRepairStep(u, cells) == 0) {
+      if (u->iChoosePortCell(cells, budget) == 0) {
+        if (u->iChooseRepairStep(cells) == 0) {
           vEnterCastle(u, castle);
           break;
         }

@@ -14,7 +14,6 @@
 #include "turn/decision_steps.h"
 #include "turn/house_evaluation.h"
 #include "turn/turn_links.h"
-#include "turn/decision_links.h"
 #include "units/unit.h"
 #include "units/unit_list.h"
 #include "world/chains.h"
@@ -310,7 +309,7 @@ MUnitHandle MCastleTurn::pFormArmy(const MCastleHandle& castle, int32_t& budget,
   budget -= 5 * c;
   if (sally) {
     record->bSetOwnDestination();
-    const MUnitHandle enemy = rDecisionLinks().pChooseEnemyUnit(record);
+    const MUnitHandle enemy = record->pChooseEnemyUnit();
     if (bInUse(enemy)) record->iSetMission(COMMAND_ATTACK, TARGET_UNIT, enemy->iNumber(), 0);
   }
   rTurnView().vDrawCell(cell);
@@ -577,7 +576,7 @@ bool MCastleTurn::bDefendCastle(const MCastleHandle& castle) {
     if (!u->bIsValid() || !u->bIsFighting() || !u->bOfHouse(current) || u->bLeaderHasActed()) continue;
     if (player && u->pHomeCastle() != castle) continue;
     if (!u->bHasNoMission()) continue;
-    const MUnitHandle enemy = rDecisionLinks().pChooseEnemyUnit(u);
+    const MUnitHandle enemy = u->pChooseEnemyUnit();
     if (!bInUse(enemy)) continue;
     u->iSetMission(COMMAND_ATTACK, TARGET_UNIT, enemy->iNumber(), 0);
     u->bSetOwnDestination();

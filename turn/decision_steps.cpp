@@ -35,7 +35,7 @@ int32_t iStartCell(const MCastleHandle& castle, MPoint& cell, bool allowOccupied
 void vActNow(const MUnitHandle& unit, const MPoint& formedAt) {
   // A unit acts once a month: one whose leader has acted already stays.
   if (!bInUse(unit) || unit->bLeaderHasActed()) return;
-  rUnitTurns().vTakeTurn(unit);
+  unit->vTakeTurn();
   rTurnView().vDrawCell(formedAt);
 }
 

@@ -68,7 +68,7 @@ void vRunRebels() {
   for (int32_t i = 0; i < kUnitCount; ++i) {
     const MUnitHandle unit = rebels.pAt(i);
     if (unit.bIsNone()) break;
-    rUnitTurns().vTakeRebelTurn(unit);
+    unit->vTakeRebelTurn();
   }
 }
 
@@ -140,7 +140,7 @@ bool MHouseTurn::bUnitPass(const MHouseHandle& house, bool stopEarly) {
     const MUnitHandle unit = units.pAt(i);
     if (unit.bIsNone()) break;
     iPumpMessage();
-    rUnitTurns().vTakeTurn(unit);
+    unit->vTakeTurn();
     if (stopEarly && (gWorld.bLeavingPlay() || !house->bIsValid())) return false;
   }
   return true;

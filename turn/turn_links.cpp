@@ -5,11 +5,9 @@
 namespace {
 
 MTurnView gQuietView;
-MUnitTurns gQuietUnitTurns;
 MComputerDecisions gQuietDecisions;
 
 MTurnView* gView = &gQuietView;
-MUnitTurns* gUnitTurns = &gQuietUnitTurns;
 MComputerDecisions* gDecisions = &gQuietDecisions;
 
 }  // namespace
@@ -22,8 +20,6 @@ void MTurnView::vWaitCommandEvent() {
 
 void vInstallTurnView(MTurnView* view) { gView = view != nullptr ? view : &gQuietView; }
 MTurnView& rTurnView() { return *gView; }
-void vInstallUnitTurns(MUnitTurns* turns) { gUnitTurns = turns != nullptr ? turns : &gQuietUnitTurns; }
-MUnitTurns& rUnitTurns() { return *gUnitTurns; }
 void vInstallComputerDecisions(MComputerDecisions* decisions) {
   gDecisions = decisions != nullptr ? decisions : &gQuietDecisions;
 }
@@ -31,6 +27,5 @@ MComputerDecisions& rComputerDecisions() { return *gDecisions; }
 
 void vResetTurnLinksForTest() {
   gView = &gQuietView;
-  gUnitTurns = &gQuietUnitTurns;
   gDecisions = &gQuietDecisions;
 }

@@ -1,9 +1,9 @@
 // What the turn engine asks of parts of the game that are not built yet: the
 // strategic map window and the command windows, the end-of-game test of the state
-// machine, the units' own turns and the computer's deciders. Each stands behind a
-// small interface with a quiet default (nothing drawn, nobody decides, no unit
-// moves), so that the month and the house turns run headless; tests install
-// recording ones. The parts that land replace these calls with direct ones.
+// machine and the computer's deciders. Each stands behind a small interface with
+// a quiet default (nothing drawn, nobody decides), so that the month and the house
+// turns run headless; tests install recording ones. The parts that land replace
+// these calls with direct ones.
 #pragma once
 
 #include <cstdint>
@@ -44,14 +44,6 @@ class MTurnView {
   virtual void vWaitCommandEvent();
 };
 
-// A unit's own turn on the map and the turn of a rebel unit.
-class MUnitTurns {
- public:
-  virtual ~MUnitTurns() = default;
-  virtual void vTakeTurn(const MUnitHandle&) {}
-  virtual void vTakeRebelTurn(const MUnitHandle&) {}
-};
-
 // The computer's house-level decisions.
 class MComputerDecisions {
  public:
@@ -70,8 +62,6 @@ class MComputerDecisions {
 // nullptr puts the quiet one back. The object must outlive its use.
 void vInstallTurnView(MTurnView* view);
 MTurnView& rTurnView();
-void vInstallUnitTurns(MUnitTurns* turns);
-MUnitTurns& rUnitTurns();
 void vInstallComputerDecisions(MComputerDecisions* decisions);
 MComputerDecisions& rComputerDecisions();
 

@@ -305,7 +305,7 @@ void MTurnEngine::vStormDamageAt(MPoint p, int32_t strength) {
         for (int32_t s = 0; s < kSectionCount; ++s) {
           unit->iTakeSectionSoldiers(s, unit->iSectionSoldiers(s) * percent / 100);
         }
-        if (unit->iSoldiersOfTypes(kAllTroopTypes) <= 0) rUnitUpkeepSteps().vSendHome(*unit);
+        if (unit->iSoldiersOfTypes(kAllTroopTypes) <= 0) unit->vSendHome();
       }
     } else {
       const int32_t featureClass = gHexMap.iFeatureClass(cell);

@@ -14,6 +14,8 @@
 #include "world/handles.h"
 #include "units/unit_types.h"
 
+class MList;
+
 // While on, every unit counts as in use (only while one record is converted).
 extern int32_t gAllUnitsValid;
 
@@ -271,6 +273,78 @@ class MUnit {
   // After the move: the handler of the mission, told whether the unit stands on or
   // next to its target; a finished move (state 44) ends here.
   int32_t iOnArrival();
+
+  // --- The monthly turn -------------------------------------------------------------
+  // The unit's act in its house's turn: work, mission check, contact, walk, arrival.
+  void vTakeTurn();
+  // The monthly step of a unit led by an independent, an Ikko monk or a peasant
+  // leader, after the cycle of house turns.
+  void vTakeRebelTurn();
+  // Contact with what stands next to the unit: a siege (only before moving) or a
+  // field battle or overrun; 1 when one took place.
+  int32_t iAttackOnContact(bool after);
+  void vTransportIdleStep();
+  bool bNeedsSupplies() const;
+  void vReturnForSupplies();
+  void vOccupyEmptyFrontCastle();
+  MCastleHandle pNearestOwnCastle() const;
+  MUnitHandle pChooseArmyToSupply() const;
+  MCastleHandle pChooseCastleToSupply() const;
+  MPoint ptRebelStep() const;
+  MPoint ptUprisingStep() const;
+  void vRebelRecruit();
+
+  // --- The walk ----------------------------------------------------------------------
+  // One month's walk toward the cell; 1 when the unit, still in use, ends on it.
+  int32_t iMoveAlongPath(const MPoint& destination);
+  // The cell an attacker walks to this month (behind its enemy when it can).
+  MPoint ptChooseDestination(const MPoint& destination);
+  MUnitHandle pChooseEnemyUnit();
+  bool bRetargetSupplyRun();
+  MPoint ptApproachCell(const MPoint& destination, bool waterAllowed) const;
+  bool bFindReachableNear(const MList& reachable, MPoint& destination) const;
+  bool bStepToward(const MPoint& goal, int32_t& budget);
+  int32_t iStepDirection(MPoint& cell, const MPoint& goal) const;
+  bool bMayStayOnCell() const;
+  void vTrampleFeature();
+
+  // --- Barriers ----------------------------------------------------------------------
+  // Yes when the barrier under the unit stops it (AT_BARRIER is then set).
+  bool bBarrierStops();
+  // 0xFFFF let pass, 0 sent back, 1 the leader changed sides.
+  int32_t iBarrierInspection();
+
+  // --- The computer's choice of work cells ---------------------------------------------
+  void vChooseAutoWorkTarget();
+  void vChooseAllWorksTarget(MList& cells);
+  bool iChooseReclaimCell(MList& cells, int32_t& budget);
+  bool iChooseFloodControlCell(MList& cells, int32_t& budget);
+  bool iChooseTownCell(MList& cells, int32_t& budget);
+  bool iChooseBarrierCell(MList& cells, int32_t& budget);
+  bool iChoosePortCell(MList& cells, int32_t& budget);
+  bool iChooseCastleSite(MList& cells, int32_t& budget);
+  bool iChooseVillageCell(MList& cells, int32_t& budget);
+  bool iChooseSmithyCell(MList& cells, int32_t& budget);
+  bool iChooseRepairStep(MList& cells);
+
+  // --- Endings -----------------------------------------------------------------------
+  // Goods and troops go into the castle (the none castle: the main castle on the
+  // unit's cell, taken for the house when ownerless) and the leader joins it.
+  bool bEnterCastle(const MCastleHandle& castle);
+  bool bEnterCastleAndRefresh(const MCastleHandle& castle);
+  // Takes the unit off the map and frees the record; without leaderHandled the
+  // leader goes to his castle, onto the map as a ronin, or dies.
+  void vRemove(bool leaderHandled);
+  bool vBecomeRonin();
+  // Troops half back to the home castle, the unit a mover heading there.
+  bool vSendHome();
+  bool bForgetHouse(const MHouseHandle& house);
+  bool bFindMissionTarget(const MCastleHandle& castle);
+  bool bForgetUnit(const MUnitHandle& unit);
+  // This unit is going: every mission aimed at it or at its leader is cancelled.
+  void vNotifyUnitRemoved();
+  // After a field battle: an empty first section takes the first manned one's place.
+  bool bCompactSections();
 
   // --- Flags ----------------------------------------------------------------------------
   bool bChoosesOwnDestination() const { return bFlag(UNIT_FLAG_OWN_DESTINATION); }

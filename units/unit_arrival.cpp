@@ -214,7 +214,7 @@ int32_t iMissionSupply(MUnit& unit, bool arrived) {
     if (!unit.bOwnCastle(castle)) return 0;
     vSupplyCastle(unit, castle);
     unit.iSetMission(COMMAND_NONE, TARGET_NONE, 0, 0);
-    rCommandOutside().vTransportIdleStep(unit);
+    unit.vTransportIdleStep();
     divisor = 20000;
   } else if (unit.bTargetIsUnit()) {
     const MUnitHandle target = unit.pTargetUnit();
@@ -223,7 +223,7 @@ int32_t iMissionSupply(MUnit& unit, bool arrived) {
       return 0;
     }
     vSupplyArmy(unit, *target);
-    if (!target->bHouseIsPlayer() && target->bIsWithdrawing() && !rCommandOutside().bNeedsSupplies(*target)) {
+    if (!target->bHouseIsPlayer() && target->bIsWithdrawing() && !target->bNeedsSupplies()) {
       target->bClearWithdrawing();
       vSendBackToFront(*target);
       unit.iSetMission(COMMAND_NONE, TARGET_NONE, 0, 0);

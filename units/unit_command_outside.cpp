@@ -24,6 +24,7 @@ void MQuietCommandOutside::vSpeak(const MCommanderHandle& speaker, uint16_t n) {
               SPEECH_TAIL_LEFT, SPEECH_ANCHOR_TOP_LEFT, MRect());
 }
 void MQuietCommandOutside::vInformText(const char* text) { vInfoMessage(text, kNoSound); }
+void MQuietCommandOutside::vConfirmText(const char* text) { vConfirmMessage(text, kNoSound); }
 
 int32_t MQuietCommandOutside::iBetrayalPlotChance(const MCommanderHandle& agent, const MCommanderHandle& target) {
   return agent->iBetrayalPlotChance(target, -1);

@@ -53,17 +53,12 @@ class MUnitCommandOutside {
   virtual int32_t iChooseAgentMission(const MCommanderHandle& agent, const MCommanderHandle& person) = 0;
   virtual MCommanderHandle pBestCommanderPresent(const MCastleHandle& castle) = 0;
   virtual MCommanderHandle pFindPlotTarget(const MCastleHandle& home) = 0;
-  virtual void vRemoveUnit(MUnit& unit) = 0;
   // The house's rules an envoy's next mission depends on: a princess it can marry
   // off, a spare court rank of its head for the person, an ally fit to help against
   // the other house.
   virtual MCommanderHandle pFirstPrincessForMarriage(const MHouseHandle& house) = 0;
   virtual bool bSpareCourtRank(const MHouseHandle& house, const MCommanderHandle& person) = 0;
   virtual MHouseHandle pReliefCandidateAgainst(const MHouseHandle& house, const MHouseHandle& against) = 0;
-  virtual bool bBarrierStops(MUnit& unit) = 0;
-  virtual void vTransportIdleStep(MUnit& transport) = 0;
-  // A withdrawing army that still waits for supplies.
-  virtual bool bNeedsSupplies(const MUnit& unit) = 0;
 
   // --- The screen ------------------------------------------------------------------------
   // Message n with the person as its first person: an information box, a warning,
@@ -73,6 +68,8 @@ class MUnitCommandOutside {
   virtual void vSpeak(const MCommanderHandle& speaker, uint16_t n) = 0;
   // A text of the program's own.
   virtual void vInformText(const char* text) = 0;
+  // A text of the program's own in a box the player closes with OK.
+  virtual void vConfirmText(const char* text) = 0;
   virtual void vPlaySound(int32_t effect) = 0;
   // The map brings the unit into view and flashes its cell.
   virtual void vShowUnit(const MUnit& unit) = 0;
@@ -82,8 +79,8 @@ class MUnitCommandOutside {
 };
 
 // The stand-in: messages, warnings and speech go to the screen; everything that
-// belongs to a part not yet built answers "nothing happened" (a supply request
-// counts as still needed). Tests derive their recording ones from it.
+// belongs to a part not yet built answers "nothing happened". Tests derive their
+// recording ones from it.
 class MQuietCommandOutside : public MUnitCommandOutside {
  public:
   int32_t iRunFieldBattle(MUnit&, MUnit&) override { return 0; }
@@ -110,17 +107,14 @@ class MQuietCommandOutside : public MUnitCommandOutside {
   int32_t iChooseAgentMission(const MCommanderHandle& agent, const MCommanderHandle& person) override;
   MCommanderHandle pBestCommanderPresent(const MCastleHandle&) override { return MCommanderHandle(); }
   MCommanderHandle pFindPlotTarget(const MCastleHandle&) override { return MCommanderHandle(); }
-  void vRemoveUnit(MUnit&) override {}
   MCommanderHandle pFirstPrincessForMarriage(const MHouseHandle& house) override;
   bool bSpareCourtRank(const MHouseHandle& house, const MCommanderHandle& person) override;
   MHouseHandle pReliefCandidateAgainst(const MHouseHandle& house, const MHouseHandle& against) override;
-  bool bBarrierStops(MUnit&) override { return false; }
-  void vTransportIdleStep(MUnit&) override {}
-  bool bNeedsSupplies(const MUnit&) override { return true; }
   void vInform(uint16_t n, const MCommanderHandle& person) override;
   void vWarn(uint16_t n, const MCommanderHandle& person) override;
   void vSpeak(const MCommanderHandle& speaker, uint16_t n) override;
   void vInformText(const char* text) override;
+  void vConfirmText(const char* text) override;
   void vPlaySound(int32_t) override {}
   void vShowUnit(const MUnit&) override {}
   void vAnimateFlood(const MCastleHandle&) override {}

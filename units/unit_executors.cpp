@@ -390,6 +390,6 @@ int32_t iDoCancel(MUnit&, int32_t, const MCommanderHandle&, const MCastleHandle&
 
 int32_t iDoEnd(MUnit& unit, int32_t, const MCommanderHandle&, const MCastleHandle&) {
   if (!unit.bIsValid()) return 0;
-  if (!unit.bLeaderHasActed()) rCommandOutside().bBarrierStops(unit);
+  if (!unit.bLeaderHasActed()) unit.bBarrierStops();
   return 1;
 }

@@ -1,7 +1,6 @@
 #include "units/unit_missions.h"
 
 #include "units/unit.h"
-#include "world/data_faults.h"
 
 namespace {
 
@@ -20,33 +19,21 @@ bool bRetargetUnitToCommander(const MUnitHandle& unit, const MCommanderHandle& p
 }
 
 bool bFindUnitMissionTarget(const MUnitHandle& unit, const MCastleHandle& castle) {
-  if (gChecks == nullptr) {
-    vReportDataFault("unit mission target asked with no mission rules installed");
-    return false;
-  }
-  return gChecks->bFindMissionTarget(unit, castle);
+  return gChecks != nullptr ? gChecks->bFindMissionTarget(unit, castle) : unit->bFindMissionTarget(castle);
 }
 
 bool bFindUnitWorkTarget(const MUnitHandle& unit, const MHouseHandle& house) {
-  if (gChecks == nullptr) {
-    vReportDataFault("unit work target asked with no mission rules installed");
-    return false;
-  }
-  return gChecks->bFindWorkTarget(unit, house);
+  return gChecks != nullptr ? gChecks->bFindWorkTarget(unit, house) : unit->bForgetHouse(house);
 }
 
 bool bUnitEnterCastleAndRefresh(const MUnitHandle& unit, const MCastleHandle& castle) {
-  if (gChecks == nullptr) {
-    vReportDataFault("unit sent into a castle with no mission rules installed");
-    return false;
-  }
-  return gChecks->bEnterCastleAndRefresh(unit, castle);
+  return gChecks != nullptr ? gChecks->bEnterCastleAndRefresh(unit, castle) : unit->bEnterCastleAndRefresh(castle);
 }
 
 void vUnitBecomeRonin(const MUnitHandle& unit) {
-  if (gChecks == nullptr) {
-    vReportDataFault("unit made ronin with no mission rules installed");
-    return;
+  if (gChecks != nullptr) {
+    gChecks->vBecomeRonin(unit);
+  } else {
+    unit->vBecomeRonin();
   }
-  gChecks->vBecomeRonin(unit);
 }

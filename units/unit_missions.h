@@ -5,10 +5,8 @@
 // a castle's fall: the unit goes into the castle under its new owner, or leaves its
 // house as a ronin unit.
 //
-// The first two go to the units' own rules; the other four come with the unit turn
-// and its endings, and until then a call reports itself as a data fault instead of
-// answering silently. Tests of the fate of houses put a recorder in place of all
-// six, so that the order of the steps can be read.
+// Each goes to the unit's own rule. Tests of the fate of houses put a recorder in
+// place of all six, so that the order of the steps can be read.
 #pragma once
 
 #include "world/handles.h"

@@ -16,7 +16,6 @@
 #include "units/unit.h"
 #include "units/unit_command_outside.h"
 #include "units/unit_commands.h"
-#include "units/unit_upkeep_steps.h"
 
 namespace {
 
@@ -67,7 +66,7 @@ bool bAgentEscapes(const MCommanderHandle& agent, const MCommanderHandle& target
   if (a >= t) return true;
   if (a >= t / 2) {
     if (player) out.vSpeak(agent, 21014);
-    rUnitUpkeepSteps().vSendHome(*unit);
+    unit->vSendHome();
     return true;
   }
   if (player) out.vInform(21067, agent);
@@ -306,7 +305,7 @@ int32_t iPlotAssassination(MUnit& unit, const MCommanderHandle& target, int32_t 
   agent->iGainMerit((target->iPolitics() + target->iCombat() + target->iIntelligence()) / 24 + 2 * target->iRank(),
                     false);
   const MUnitHandle own = target->pUnit();
-  if (bInUse(own)) out.vRemoveUnit(*own);
+  if (bInUse(own)) own->vRemove(true);
   out.bDie(target);
   if (bInUse(house)) out.bSuccession(house);
   agent->bSetActed();

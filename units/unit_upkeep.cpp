@@ -47,9 +47,6 @@ constexpr int32_t kKindTown = KIND_FEATURE_BASE + static_cast<int32_t>(FCLASS_TO
 class MQuietSteps final : public MUnitUpkeepSteps {
  public:
   void vCentreOn(const MPoint&) override {}
-  void vSendHome(MUnit&) override {}
-  MPoint ptRoninDestination(const MUnit& unit) override { return ::ptRoninDestination(unit); }
-  int32_t iMoveAlongPath(MUnit&) override { return 0; }
 };
 
 MQuietSteps gQuietSteps;
@@ -212,7 +209,7 @@ void MUnit::vStarve(int32_t need) {
       vLeaderSays(kArmyLostWords);
       if (leader->pCastle().bIsNone()) vLeaderSays(kArmyLostHomelessWords);
     }
-    gUpkeepSteps->vSendHome(*this);
+    vSendHome();
     return;
   }
   if (sections[0].soldiers <= 0) {
@@ -395,10 +392,10 @@ void MUnit::vRepairWork() {
 void MUnit::vRoninWander() {
   if (!bIsValid()) return;
   if (bSameCell(position, ptTargetPosition())) {
-    const MPoint next = gUpkeepSteps->ptRoninDestination(*this);
+    const MPoint next = ptRoninDestination(*this);
     iSetMission(COMMAND_ENTER_CASTLE, TARGET_CELL, iPackCell(next), 0);
   }
-  gUpkeepSteps->iMoveAlongPath(*this);
+  iMoveAlongPath(ptTargetPosition());
 }
 
 // --- Experience ---------------------------------------------------------------------------

@@ -1,7 +1,6 @@
-// The parts of a unit's month that other subsystems carry out: the map following
-// an event, sending a beaten army home, and the ronin's wanderings. The turn engine
-// installs its own steps; until then quiet steps stand in, and tests
-// install recording ones.
+// The part of a unit's month that the map window carries out: the map following
+// the unit before its leader speaks. Until it is linked a quiet step stands in, and
+// tests install recording ones.
 #pragma once
 
 #include <cstdint>
@@ -15,15 +14,8 @@ class MUnitUpkeepSteps {
   virtual ~MUnitUpkeepSteps() = default;
   // The map centres on the cell before the leader speaks (the arrival animation).
   virtual void vCentreOn(const MPoint& cell) = 0;
-  // The unit is dissolved and its leader goes home with it.
-  virtual void vSendHome(MUnit& unit) = 0;
-  // The next place a ronin heads for once he has reached his target.
-  virtual MPoint ptRoninDestination(const MUnit& unit) = 0;
-  // One month's walk toward the unit's target.
-  virtual int32_t iMoveAlongPath(MUnit& unit) = 0;
 };
 
-// nullptr puts the quiet steps back: no view moves, nobody goes home, a ronin
-// picks his next castle by the turn's own rule but does not walk.
+// nullptr puts the quiet step back: no view moves.
 void vInstallUnitUpkeepSteps(MUnitUpkeepSteps* steps);
 MUnitUpkeepSteps& rUnitUpkeepSteps();

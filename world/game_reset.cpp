@@ -19,12 +19,12 @@
 #include "turn/house_evaluation.h"
 #include "turn/persons_screen.h"
 #include "turn/turn_helpers.h"
-#include "turn/decision_links.h"
 #include "turn/turn_links.h"
 #include "people/people_tables.h"
 #include "units/unit.h"
 #include "units/unit_missions.h"
 #include "units/unit_command_outside.h"
+#include "units/unit_windows.h"
 #include "world/data_faults.h"
 #include "world/world.h"
 
@@ -40,7 +40,7 @@ void vResetGameForTest() {
   gHoverTip.vResetForTest();
   vResetDataFaults();
   vInstallUnitMissionChecks(nullptr);
-  vInstallPersonLifeLinks(nullptr);
+  vInstallUnitWindows(nullptr);
   vInstallHouseFoundingLinks(nullptr);
   vInstallLifeEvents(nullptr);
   vInstallCommanderChooser(nullptr);
@@ -48,7 +48,6 @@ void vResetGameForTest() {
   vResetTurnCounters();
   vResetTurnLinksForTest();
   vInstallPersonsScreen(nullptr);
-  vInstallDecisionLinks(nullptr);
   gHouseEvaluation.vFree();
   vResetMenuBarForTest();
   vResetMainWindowForTest();

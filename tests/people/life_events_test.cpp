@@ -23,8 +23,9 @@ class LifeEvents : public LifeTest {};
 TEST_F(LifeEvents, ARoninEntersServiceWithoutRankOrMeritAndLeavesTheMap) {
   ASSERT_TRUE(ronin->bEnterService(*kaizu, 85, *head, 3));
 
-  EXPECT_EQ(links.removed, std::vector<int32_t>{1});
-  EXPECT_EQ(links.removedLeaderHandled, std::vector<bool>{true});
+  EXPECT_FALSE(roninUnit->bIsValid()) << "his unit left the map";
+  EXPECT_FALSE(gHexMap.bHasUnit(kRoad));
+  EXPECT_TRUE(bInChain(*kaizu, *ronin)) << "the service took him in, not the removal";
   EXPECT_EQ(ronin->iStatus(), STATUS_RETAINER);
   EXPECT_EQ(ronin->iRank(), 0) << "whatever rank was asked";
   EXPECT_EQ(ronin->iMerit(), 0);
@@ -81,7 +82,7 @@ TEST_F(LifeEvents, AnIndependentArrivesWithHisUnitGoingHome) {
   ronin->iSetStatus(STATUS_INDEPENDENT);
   roninUnit->iSetKind(UNIT_ARMY);
   ASSERT_TRUE(ronin->bEnterService(*kaizu, 70, MCommanderHandle(), -1));
-  EXPECT_TRUE(links.removed.empty());
+  EXPECT_TRUE(roninUnit->bIsValid());
   EXPECT_TRUE(kaizu->pUnitChain()->bContains(*roninUnit));
   EXPECT_FALSE(bInChain(*kaizu, *ronin)) << "he arrives with his unit";
   EXPECT_EQ(roninUnit->iMission(), COMMAND_ENTER_CASTLE);
@@ -174,7 +175,7 @@ TEST_F(Death, ADaimyoKeepsHisRanksAndTreasuresForTheSuccession) {
 
 TEST_F(Death, ARoninWhoDiesLeavesTheMap) {
   ASSERT_TRUE(ronin->bDie(MHouseHandle()));
-  EXPECT_EQ(links.removed, std::vector<int32_t>{1});
+  EXPECT_FALSE(gHexMap.bHasUnit(kRoad));
   EXPECT_FALSE(roninUnit->bIsValid());
   vExpectSoundWorld();
 }
@@ -277,7 +278,7 @@ TEST_F(LifeEvents, ARoninFoundsAHouseAtAFreeCastle) {
   EXPECT_EQ(house->pHead().pGet(), ronin);
   EXPECT_EQ(ronin->iStatus(), STATUS_DAIMYO);
   EXPECT_EQ(freeCastle->pLord().pGet(), ronin);
-  EXPECT_EQ(links.removed, std::vector<int32_t>{1});
+  EXPECT_FALSE(roninUnit->bIsValid());
   EXPECT_EQ(founding.causes, std::vector<int32_t>{5});
   EXPECT_EQ(founding.standings, std::vector<int32_t>{house->iNumber()});
   EXPECT_EQ(founding.crests, std::vector<int32_t>{house->iNumber()});
@@ -394,14 +395,13 @@ TEST_F(LifeEvents, AMonkLeaderOfALeapYearIsAGunner) {
   EXPECT_EQ(monk.iFootAptitudeBase(), 3);
 }
 
-TEST_F(LifeEvents, WithoutTheUnitRulesLinkedACallReportsItself) {
-  vInstallPersonLifeLinks(nullptr);
+TEST_F(LifeEvents, WithNothingInstalledTheUnitCastleAndHouseRulesRunThemselves) {
   vInstallHouseFoundingLinks(nullptr);
   ASSERT_TRUE(ronin->bEnterService(*kaizu, 60, MCommanderHandle(), -1));
-  EXPECT_EQ(iDataFaultCount(), 1) << "the unit removal was asked";
-  // Founding a house needs no unit rule: the castle and house rules run themselves.
+  EXPECT_FALSE(roninUnit->bIsValid());
   ASSERT_TRUE(retainer->bFoundHouse(MHouseHandle(), MCastleHandle()));
-  EXPECT_EQ(iDataFaultCount(), 1);
+  EXPECT_EQ(iDataFaultCount(), 0);
+  vExpectSoundWorld();
   EXPECT_EQ(retainer->pCastle()->pOwner(), retainer->pHouse());
   EXPECT_TRUE(retainer->bIsDaimyo());
 }

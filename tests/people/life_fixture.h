@@ -1,7 +1,7 @@
 // A world for the life events of persons: the Takeda house at two castles on
 // their map cells, a retainer, a ronin with his unit on the road, a free castle,
-// and recording stand-ins for the unit endings, the castle owner change and the
-// mission checks that these events call.
+// and recording stand-ins for the castle owner change and the mission checks that
+// these events call.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,32 +21,6 @@
 #include "world/world_check.h"
 #include "tests/support/game_test.h"
 #include "tests/support/world_builder.h"
-
-// Takes units off the map as the unit rules do.
-class RecordingLifeLinks : public MPersonLifeLinks {
- public:
-  void vRemoveUnit(const MUnitHandle& unit, bool leaderHandled) override {
-    removed.push_back(unit->iNumber());
-    removedLeaderHandled.push_back(leaderHandled);
-    const MCommanderHandle leader = unit->pLeader();
-    leader->iSetUnitNumber(0);
-    const MCastleHandle home = unit->pHomeCastle();
-    if (!home.bIsNone() && !unit->bIsRonin()) home->vRemoveUnit(unit);
-    unit->pSetHomeCastle(MCastleHandle());
-    unit->pSetLeader(MCommanderHandle());
-  }
-  bool bEnterCastleAndRefresh(const MUnitHandle& unit, const MCastleHandle& castle) override {
-    entered.push_back(unit->iNumber());
-    const MCommanderHandle leader = unit->pLeader();
-    vRemoveUnit(unit, true);
-    castle->vAddCommander(leader);
-    leader->bSetActed();
-    return true;
-  }
-  std::vector<int32_t> removed;
-  std::vector<bool> removedLeaderHandled;
-  std::vector<int32_t> entered;
-};
 
 // Hands castles over with the chain bookkeeping of the owner change.
 class RecordingFounding : public MHouseFoundingLinks {
@@ -87,7 +61,6 @@ class LifeTest : public zmtest::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     vResetMapForTest();
-    vInstallPersonLifeLinks(&links);
     vInstallHouseFoundingLinks(&founding);
     vInstallUnitMissionChecks(&checks);
     world.calendar(1560, 5).unitRecords();
@@ -135,7 +108,6 @@ class LifeTest : public zmtest::GameTest {
   }
 
   void TearDown() override {
-    vInstallPersonLifeLinks(nullptr);
     vInstallHouseFoundingLinks(nullptr);
     vInstallUnitMissionChecks(nullptr);
     GameTest::TearDown();
@@ -153,7 +125,6 @@ class LifeTest : public zmtest::GameTest {
   }
 
   zmtest::WorldBuilder world;
-  RecordingLifeLinks links;
   RecordingFounding founding;
   QuietMissionChecks checks;
   MCommander* head = nullptr;

@@ -16,7 +16,6 @@
 #include "people/house.h"
 #include "platform/util.h"
 #include "turn/castle_turn.h"
-#include "turn/decision_links.h"
 #include "turn/house_evaluation.h"
 #include "turn/turn_links.h"
 #include "units/unit.h"
@@ -269,12 +268,6 @@ TEST_F(Campaign, TheSupplyShareSkipsAUnitWhoseLeaderHasNoTroopLimit) {
 
 // --- Defence ----------------------------------------------------------------------------
 
-class ChoosesTheEnemy : public MDecisionLinks {
- public:
-  MUnitHandle enemy;
-  MUnitHandle pChooseEnemyUnit(const MUnitHandle&) override { return enemy; }
-};
-
 class Defence : public Campaign {
  protected:
   void SetUp() override {
@@ -289,10 +282,6 @@ class Defence : public Campaign {
     general.iSetRank(2);
     raider = &world.unit(1, general, enemyCastle, UNIT_ARMY, MPoint(42, 40));
     raider->iSetSectionSoldiers(0, 900);
-  }
-  void TearDown() override {
-    vInstallDecisionLinks(nullptr);
-    Campaign::TearDown();
   }
 
   int32_t iArmiesOf(const MCastle& castle) const {
@@ -325,18 +314,19 @@ TEST_F(Defence, AnIdleArmyOfTheHouseCounterAttacks) {
   MCommander& captain = world.person(61, "味", "方");
   captain.pSetCastle(*own);
   captain.iSetRank(1);
-  MUnit& guard = world.unit(2, captain, own, UNIT_ARMY, MPoint(39, 40));
+  MUnit& guard = world.unit(2, captain, own, UNIT_ARMY, MPoint(43, 41));
   guard.iSetSectionSoldiers(0, 400);
+  guard.iAddProvisions(1000);
   world.finish();
   // Too few soldiers for a sally: only the counter-attack is left.
   own->iSetSoldiers(1000);
-  ChoosesTheEnemy links;
-  links.enemy = *raider;
-  vInstallDecisionLinks(&links);
+  gWorld.currentHouse = *houses[1];
+  ASSERT_EQ(guard.pChooseEnemyUnit().pGet(), raider) << "the raider is within the guard's reach";
   EXPECT_TRUE(MCastleTurn::bDefendCastle(*own));
-  EXPECT_EQ(guard.iMission(), COMMAND_ATTACK);
-  EXPECT_EQ(guard.pTargetUnit().pGet(), raider);
-  EXPECT_TRUE(guard.bChoosesOwnDestination());
+  // Sent at the raider, the guard acts at once: what its own turn makes of the
+  // attack is the unit turn's business; here it must have set out.
+  EXPECT_TRUE(guard.bLeaderHasActed());
+  EXPECT_FALSE(guard.ptPosition().x == 43 && guard.ptPosition().y == 41);
 }
 
 // --- Management and commanders' work -----------------------------------------------------
@@ -399,7 +389,8 @@ TEST_F(Decisions, AHouseSendsOneEnvoyPerHouseInATurn) {
   gHouseEvaluation.vSendEnvoys();
   int32_t envoys = 0;
   for (const MUnit& u : gUnits) {
-    if (u.bIsValid() && u.bIsEnvoy() && u.bTargetIsHouse() && u.iTargetId() == 2) ++envoys;
+    // Acting at once, the envoy may already have delivered his gift and turned home.
+    if (u.bIsValid() && u.bIsEnvoy() && u.iHouseNo() == 1) ++envoys;
   }
   EXPECT_EQ(envoys, 1);
   EXPECT_EQ(gHouseEvaluation.iEnvoysUnderWay(1), 1);
@@ -417,11 +408,13 @@ TEST_F(Decisions, OneDiplomatSendsOnlyTheThreat) {
   own->iSetGold(9000);
   world.finish();
   MCastleTurn::vDiplomacy(*own);
+  // One envoy, who acts at once: he threatens, or has threatened and heads home.
   std::vector<int32_t> missions;
   for (MUnit* u : unitsOf(*own)) {
     if (u->bIsEnvoy()) missions.push_back(u->iMission());
   }
-  EXPECT_EQ(missions, std::vector<int32_t>{COMMAND_THREATEN});
+  ASSERT_EQ(missions.size(), 1u);
+  EXPECT_TRUE(missions[0] == COMMAND_THREATEN || missions[0] == COMMAND_ENTER_CASTLE) << missions[0];
   EXPECT_FALSE(houses[1]->bPlansThreat());
   EXPECT_TRUE(houses[1]->bPlansCourtPetition());
   EXPECT_TRUE(houses[1]->bPlansReliefRequest());

@@ -13,6 +13,7 @@
 #include "turn/house_evaluation.h"
 #include "turn/turn_links.h"
 #include "turn/turn_state.h"
+#include "map/hex_map.h"
 #include "units/unit.h"
 #include "world/world.h"
 #include "tests/support/game_test.h"
@@ -21,16 +22,6 @@
 namespace {
 
 using zmtest::sj;
-
-class RecordingUnitTurns : public MUnitTurns {
- public:
-  std::vector<std::string> calls;
-  void vTakeTurn(const MUnitHandle& unit) override {
-    calls.push_back("unit " + std::to_string(unit->iNumber()) + " of " + std::to_string(unit->iHouseNo()));
-    unit->bSetLeaderActed();
-  }
-  void vTakeRebelTurn(const MUnitHandle& unit) override { calls.push_back("rebel " + std::to_string(unit->iNumber())); }
-};
 
 class RecordingHouseDeciders : public MComputerDecisions {
  public:
@@ -49,7 +40,6 @@ class HouseTurns : public zmtest::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    vInstallUnitTurns(&units);
     vInstallComputerDecisions(&deciders);
     world.calendar(1560, 4).unitRecords();
     for (int32_t n = 1; n <= 3; ++n) {
@@ -66,7 +56,6 @@ class HouseTurns : public zmtest::GameTest {
   }
 
   zmtest::WorldBuilder world;
-  RecordingUnitTurns units;
   RecordingHouseDeciders deciders;
   std::map<int32_t, MHouse*> houses;
   std::map<int32_t, MCastle*> castles;
@@ -77,9 +66,12 @@ TEST_F(HouseTurns, EveryComputerHouseTakesOneTurnThenTheRebelsMoveAndTheCalendar
   MCommander& rebel = world.person(11, "一揆", "衆", STATUS_PEASANT);
   leader.pSetCastle(*castles[2]);
   rebel.pSetCastle(*castles[3]);
-  world.unit(1, leader, castles[2], UNIT_ARMY, MPoint(35, 44));
+  MUnit& army = world.unit(1, leader, castles[2], UNIT_ARMY, MPoint(35, 44));
   // A rising's army belongs to no castle.
-  world.unit(2, rebel, nullptr, UNIT_ARMY, MPoint(45, 44));
+  MUnit& rising = world.unit(2, rebel, nullptr, UNIT_ARMY, MPoint(45, 44));
+  rising.iSetSectionTroopType(0, TROOP_FOOT);
+  rising.iSetSectionSoldiers(0, 300);
+  gHexMap.iSetFeature(MPoint(45, 44), FEATURE_VILLAGE);
   world.finish();
   gWorld.state = STATE_HOUSE_TURNS;
 
@@ -91,10 +83,11 @@ TEST_F(HouseTurns, EveryComputerHouseTakesOneTurnThenTheRebelsMoveAndTheCalendar
   int32_t targets = 0;
   for (const std::string& c : deciders.calls) targets += c.rfind("target ", 0) == 0 ? 1 : 0;
   EXPECT_EQ(targets, 3) << "one target choice per house";
-  // The house's own unit moves in the first pass and, having acted, not again; the
-  // rising's army moves once, after every house.
-  const std::vector<std::string> expectedUnits = {"unit 1 of 2", "rebel 2"};
-  EXPECT_EQ(units.calls, expectedUnits);
+  // The house's own unit acts in its house's turn; the rising's army acts once,
+  // after every house, recruiting on its village.
+  EXPECT_TRUE(army.bLeaderHasActed());
+  EXPECT_TRUE(rising.bLeaderHasActed());
+  EXPECT_EQ(rising.iSoldiersOfTypes(0xF), 500);
   EXPECT_EQ(gHouseEvaluation.iRecordCount(), 0) << "the evaluation is emptied after each turn";
 }
 

@@ -18,16 +18,7 @@ MPoint ptNext(MPoint p, int32_t dir) {
 class RecordingSteps final : public MUnitUpkeepSteps {
  public:
   void vCentreOn(const MPoint& cell) override { centred.push_back(cell); }
-  void vSendHome(MUnit& unit) override { sentHome.push_back(&unit); }
-  MPoint ptRoninDestination(const MUnit&) override { return destination; }
-  int32_t iMoveAlongPath(MUnit& unit) override {
-    walked.push_back(&unit);
-    return 0;
-  }
   std::vector<MPoint> centred;
-  std::vector<MUnit*> sentHome;
-  std::vector<MUnit*> walked;
-  MPoint destination{50, 50};
 };
 
 class Upkeep : public UnitTest {
@@ -87,7 +78,6 @@ TEST_F(Upkeep, FeedingAndStarving) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    steps.sentHome.clear();
     castleA->iSetWounded(0);
     leader->iSetStatus(c.status);
     MUnit& u = world.unit(1, *leader, castleA, UNIT_ARMY, kCell);
@@ -100,7 +90,11 @@ TEST_F(Upkeep, FeedingAndStarving) {
     for (size_t i = 0; i < c.after.size(); ++i) EXPECT_EQ(u.iSectionSoldiers(static_cast<int32_t>(i)), c.after[i]) << i;
     EXPECT_EQ(u.iProvisions(), c.provisionsAfter);
     EXPECT_EQ(castleA->iWounded(), c.wounded);
-    EXPECT_EQ(steps.sentHome.size(), c.sentHome ? 1u : 0u);
+    // A lost army goes home as a mover.
+    EXPECT_EQ(u.iKind(), c.sentHome ? UNIT_MOVER : UNIT_ARMY);
+    if (c.sentHome) {
+      EXPECT_TRUE(u.bTargetsCastle(*castleA));
+    }
   }
 }
 
@@ -108,7 +102,8 @@ TEST_F(Upkeep, AStarvedArmyWithoutHomeCastleIsStillSentHome) {
   MUnit& u = rArmy(*leader, nullptr, {100}, 0);
   u.vMonthlyUpkeep();
   EXPECT_EQ(u.iSectionSoldiers(0), 0);
-  ASSERT_EQ(steps.sentHome.size(), 1u);
+  EXPECT_EQ(u.iKind(), UNIT_MOVER);
+  EXPECT_EQ(u.iMission(), COMMAND_NONE) << "with no castle to go to";
   EXPECT_EQ(castleA->iWounded(), 0);
 }
 
@@ -417,8 +412,8 @@ TEST_F(Upkeep, ARoninAtHisTargetPicksTheNextAndWalks) {
   u.vMonthlyUpkeep();
   EXPECT_EQ(u.iMission(), COMMAND_ENTER_CASTLE);
   EXPECT_EQ(u.iTargetKind(), TARGET_CELL);
-  EXPECT_EQ(u.iTargetId(), iPackCell(steps.destination));
-  EXPECT_EQ(steps.walked.size(), 1u);
+  EXPECT_NE(u.iTargetId(), iPackCell(kCell));
+  EXPECT_FALSE(u.ptPosition().x == kCell.x && u.ptPosition().y == kCell.y) << "he walks toward it at once";
 }
 
 }  // namespace
@@ -435,7 +430,7 @@ TEST_F(Upkeep, APlayersStarvingArmyIsShownOnTheMap) {
   ASSERT_EQ(steps.centred.size(), 2u);
   EXPECT_EQ(steps.centred[0].x, kCell.x);
   EXPECT_EQ(steps.centred[0].y, kCell.y);
-  EXPECT_EQ(steps.sentHome.size(), 1u);
+  EXPECT_EQ(u.iKind(), UNIT_MOVER);
 }
 
 TEST_F(Upkeep, AComputerArmyIsNotShown) {
