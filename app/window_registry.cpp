@@ -11,6 +11,9 @@
 #include "ui/speech.h"
 #include "ui/still_window.h"
 #include "ui/window.h"
+#include "units/army_form_window.h"
+#include "units/delegate_window.h"
+#include "units/transport_window.h"
 #include "world/world.h"
 
 namespace {
@@ -27,14 +30,17 @@ struct MRegistryEntry {
 };
 
 // In creation order.
-const std::array<MRegistryEntry, 6>& rTable() {
-  static const std::array<MRegistryEntry, 6> table = {{
+const std::array<MRegistryEntry, 9>& rTable() {
+  static const std::array<MRegistryEntry, 9> table = {{
       {&gMoneyDialog, [] { gMoneyDialog.vCreate(); }, EReshow::Open},
       {&gStillWindow, [] { gStillWindow.vCreate(); }, EReshow::Never},
       {&gMessageBox, [] { gMessageBox.vCreate(); }, EReshow::Never},
       {&gSpeechWindow, [] { gSpeechWindow.vCreate(4); }, EReshow::Never},
       {&gPopupList, [] { gPopupList.vCreate(CONTAINER_MODAL); }, EReshow::Never},
       {&gPictureMenu, [] { gPictureMenu.vCreate(); }, EReshow::Never},
+      {&gArmyFormWindow, [] { gArmyFormWindow.vCreate(); }, EReshow::Never},
+      {&gTransportWindow, [] { gTransportWindow.vCreate(); }, EReshow::Never},
+      {&gDelegateWindow, [] { gDelegateWindow.bCreate(); }, EReshow::Never},
   }};
   return table;
 }

@@ -21,6 +21,7 @@
 #include "units/unit.h"
 #include "units/unit_missions.h"
 #include "units/unit_command_outside.h"
+#include "units/unit_front_end.h"
 #include "world/data_faults.h"
 #include "world/world.h"
 
@@ -41,6 +42,7 @@ void vResetGameForTest() {
   vInstallLifeEvents(nullptr);
   vInstallCommanderChooser(nullptr);
   vInstallUnitCommandOutside(nullptr);
+  vResetUnitWindowsForTest();
   vResetTurnCounters();
   vResetTurnLinksForTest();
   gHouseEvaluation.vFree();
