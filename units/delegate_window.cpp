@@ -114,6 +114,28 @@ void vCopyText(char* buffer, const char* text) {
 
 const char* sWorkChange() { return SJ("作業中は委任を変更するこはできません"); }
 
+// The notice that stays up while the player picks the target on the map; it must not
+// be modal, or the map could not take the pick.
+class MTargetNotice : public MWindow {
+ public:
+  ~MTargetNotice() override { vDestroy(); }
+  void vShow() {
+    vCreate(0, 0, 208, 56, 0, 0x1001, SJ("委任目標設定"), kDelegateWindowId + 1);
+    origin = MPoint(pCentredOnScreen(rect.w, rect.h).x, 40);
+    vOpen();
+  }
+  void vHide() {
+    if ((flags & CONTAINER_SHOWN) != 0) vClose();
+  }
+  int32_t iDrawSelf() override {
+    MWindow::iDrawSelf();
+    gDrawContext.vSetTextColours(16, windowColour, RASTER_TRANSPARENT);
+    gDrawContext.textPos = MPoint(8, 30);
+    gDrawContext.vPrintf("%s", SJ("委任目標を設定してください"));
+    return 0;
+  }
+};
+
 }  // namespace
 
 // --- Creation, opening, closing ---------------------------------------------------------------
@@ -154,7 +176,10 @@ void MDelegateWindow::vOpen() {
   const int32_t h = work ? kWorkHeight : kPlainHeight;
   rect.h = h;
   sizePoint = rect.pSize();
-  vCreate(0, 32, kWidth, h, CONTAINER_MODAL, kDelegateStyle, SJ("ユニット委任"), kDelegateWindowId);
+  // The standard buttons stay in their row at the bottom.
+  for (MIconButton* b : {okButton.get(), thirdButton.get(), cancelButton.get()}) {
+    if (b != nullptr) b->rect.y = h - 32;
+  }
   workButton.rect = MRect(kButtonX, 72, 48, 24);
   purposeButton.rect = MRect(kButtonX, work ? 96 : 72, 48, 24);
   targetButton.rect = MRect(kButtonX, work ? 120 : 96, 48, 24);
@@ -253,12 +278,11 @@ int32_t MDelegateWindow::vApply() {
   int32_t work = 0;
   if (purpose == unit->iMission() && (!unit->bMovedThisMonth() || unit->bLeaderHasActed())) work = unit->iWorkLeft();
   int32_t number = -1;
-  bool write = true;
   switch (targetKind) {
-    case TARGET_HOUSE: number = targetHouse.bIsNone() ? -1 : targetHouse->iNumber(); break;
-    case TARGET_CASTLE: number = targetCastle.bIsNone() ? -1 : targetCastle->iId(); break;
-    case TARGET_COMMANDER: number = targetCommander.bIsNone() ? -1 : targetCommander->iNumber(); break;
-    case TARGET_UNIT: number = targetUnit.bIsNone() ? -1 : targetUnit->iNumber(); break;
+    case TARGET_HOUSE: number = targetHouse->bIsValid() ? targetHouse->iNumber() : -1; break;
+    case TARGET_CASTLE: number = targetCastle->bIsValid() ? targetCastle->iId() : -1; break;
+    case TARGET_COMMANDER: number = targetCommander->bIsValid() ? targetCommander->iNumber() : -1; break;
+    case TARGET_UNIT: number = targetUnit->bIsValid() ? targetUnit->iNumber() : -1; break;
     case TARGET_PALACE: number = 0; break;
     case TARGET_CELL: number = bCellInside(targetCell) ? targetCell.x * 256 + targetCell.y : -1; break;
     default: break;
@@ -267,11 +291,9 @@ int32_t MDelegateWindow::vApply() {
     unit->iSetMission(-1, -1, 0, 0);
   } else if (number < 0 || !bTargetKindFits(purpose, targetKind)) {
     // A target that went missing, or one the purpose does not take, leaves the mission as it was.
-    write = false;
   } else {
     unit->iSetMission(purpose, targetKind, number, work);
   }
-  (void)write;
   if (wasDelegated != unit->bIsDelegated() && unit->bIsValid()) vRedrawMapCell(unit->ptPosition());
   vRedrawMapCell(oldTarget);
   vRedrawMapCell(unit->ptTargetPosition());
@@ -449,8 +471,10 @@ void MDelegateWindow::vPickTarget() {
     return;
   }
   vClose();
+  MTargetNotice notice;
+  notice.vShow();
   vRunTargetPick();
-  if (gMessageBox.bShown()) gMessageBox.vClose();
+  notice.vHide();
   vOpen();
 }
 
@@ -459,7 +483,6 @@ int32_t MDelegateWindow::vRunTargetPick() {
   char buffer[kRefusalBytes];
   for (;;) {
     vTargetRefusalText(buffer);
-    gMessageBox.vSetText(SJ("委任目標を設定してください"), SJ("委任目標設定"), 0, kMessageTextColour);
     MPoint cell(-1, -1);
     if (!gMapWindow.bPickTargetCell(cell)) return 0;
     const int32_t answer = vPickTargetAt(cell, buffer);
@@ -636,6 +659,15 @@ int32_t MDelegateWindow::iDrawSelf() {
   gDrawContext.vPrintf("%=8s", purpose >= 0 && purpose <= COMMAND_ENTER_CASTLE ? SJ(gUnitCommandNames[purpose])
                                                                                : SJ("－－－－"));
   y += 24;
+  const char* target = sTargetText();
+  gDrawContext.textPos = MPoint(kTextX, y);
+  gDrawContext.vPrintf("%s", target);
+  const int32_t kind = unit->iKind();
+  if (kind >= 0 && kind < 10) iSetHelpContext(kHelpByKind[kind]);
+  return 0;
+}
+
+const char* MDelegateWindow::sTargetText() const {
   const char* target = SJ("－－－－");
   if (bCourtPurpose(purpose)) {
     target = SJ("京都御所");
@@ -649,11 +681,7 @@ int32_t MDelegateWindow::iDrawSelf() {
       default: break;
     }
   }
-  gDrawContext.textPos = MPoint(kTextX, y);
-  gDrawContext.vPrintf("%s", target);
-  const int32_t kind = unit->iKind();
-  if (kind >= 0 && kind < 10) iSetHelpContext(kHelpByKind[kind]);
-  return 0;
+  return target;
 }
 
 const char* MDelegateWindow::sButtonHelp(MPoint point) const {

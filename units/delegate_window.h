@@ -51,7 +51,6 @@ class MDelegateWindow : public MWindow {
   void vDestroy() override;
 
   void vLoadFromUnit(const MUnitHandle& newUnit);
-  void vDraw() { iDrawSelf(); }
   void vClearDelegation();
   int32_t vApply();
   void vPickPurpose();
@@ -69,6 +68,8 @@ class MDelegateWindow : public MWindow {
   void vTargetRefusalText(char* buffer) const;
   MPoint ptTargetPosition() const;
   const char* sButtonHelp(MPoint point) const;
+  // The target as the window shows it.
+  const char* sTargetText() const;
   bool bShown() const { return (flags & CONTAINER_SHOWN) != 0; }
 
   MUnitHandle unit;

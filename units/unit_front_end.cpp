@@ -108,14 +108,12 @@ bool MUnit::vCommandLoop(bool afterMove) {
   vWaitButtonsUp();
   int32_t code = kInputCodeNone;
   for (;;) {
-    int32_t posted = kNoModalResult;
     const bool ronin = bIsRonin();
-    if (outside.bOpenCommandInput(MUnitHandle(*this))) posted = iWaitForCode(*this);
+    if (outside.bOpenCommandInput(MUnitHandle(*this))) iWaitForCode(*this);
     vWaitButtonsUp();
     MCommanderHandle person;
     MCastleHandle castle;
     code = outside.iPickedTarget(person, castle);
-    (void)posted;
     outside.vCloseCommandInput();
     if (ronin) break;
     if (code == kInputCodeMove) {
