@@ -253,6 +253,8 @@ bool MTransportWindow::bAmountsSound() const {
       if (amounts[end][row] < 0 || amounts[end][row] > std::max(limits[end][row], 0)) return false;
     }
     if (active0 && active1 && amounts[0][row] + amounts[1][row] != totals[row]) return false;
+    // The ends must still hold what they held when the window took them.
+    if (active0 && active1 && iEndStock(0, row) + iEndStock(1, row) != totals[row]) return false;
     if (active0 != active1 && amounts[active0 ? 0 : 1][row] != iEndStock(active0 ? 0 : 1, row)) return false;
   }
   return true;

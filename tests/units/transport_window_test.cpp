@@ -150,6 +150,18 @@ TEST_F(TransportTest, CancelWritesNothingBack) {
   EXPECT_EQ(transport->iMoney(), 0);
 }
 
+TEST_F(TransportTest, OkWritesNothingWhenTheEndsChangedUnderTheWindow) {
+  vEmptyCastle(*castleA);
+  castleA->iSetGold(900);
+  vHold(kTransportFirstPlus + GOODS_MONEY, 1500);
+  vPlay([this] { castleA->iSetGold(100); });
+  vPlayClick(gTransportWindow, WINDOW_COMMAND_OK);
+  EXPECT_EQ(iRunTransportBetween(*transport, MCastleHandle(*castleA)), 0);
+  EXPECT_EQ(castleA->iGold(), 100) << "no gold is made from nothing";
+  EXPECT_EQ(transport->iMoney(), 0);
+  EXPECT_FALSE(gTransportWindow.bShown());
+}
+
 TEST_F(TransportTest, SoldiersWithoutProvisionsAreQuestioned) {
   vEmptyCastle(*castleA);
   castleA->iSetSoldiers(400);
