@@ -280,11 +280,16 @@ bool MArmyFormWindow::bCanEquip(int32_t type, int32_t soldiers, int32_t horses, 
   // Even an empty section needs one horse or gun to change to a kind that uses them.
   const int32_t need = std::max(soldiers, 1);
   switch (type) {
-    case TROOP_FOOT: return true;
-    case TROOP_CAVALRY: return horses >= need;
-    case TROOP_GUNS: return guns >= need;
-    case TROOP_MOUNTED_GUNS: return horses >= need && guns >= need && leader->bHasMountedGunSkill();
-    default: return false;
+    case TROOP_FOOT:
+      return true;
+    case TROOP_CAVALRY:
+      return horses >= need;
+    case TROOP_GUNS:
+      return guns >= need;
+    case TROOP_MOUNTED_GUNS:
+      return horses >= need && guns >= need && leader->bHasMountedGunSkill();
+    default:
+      return false;
   }
 }
 
@@ -379,8 +384,7 @@ bool MArmyFormWindow::bConfirmNoProvisions() {
     vWarningMessage(sMessageText(kFirstSectionEmpty, nullptr, nullptr, nullptr, nullptr, nullptr), kNoSound);
     return false;
   }
-  if (provisionsBar.position <= 0 &&
-      !bAskYesNo(SJ("兵糧が設定されていません\nこのまま作成しますか？"))) {
+  if (provisionsBar.position <= 0 && !bAskYesNo(SJ("兵糧が設定されていません\nこのまま作成しますか？"))) {
     return false;
   }
   auto cellOf = [this](int32_t section) -> int32_t {
@@ -391,8 +395,14 @@ bool MArmyFormWindow::bConfirmNoProvisions() {
     return 0;
   };
   if (mode == ARMYFORM_MODE_SUPPLY) {
-    if (cannonOn) army->bSetCannon(); else army->bClearCannon();
-    if (ironcladOn) army->bSetIronclad(); else army->bClearIronclad();
+    if (cannonOn)
+      army->bSetCannon();
+    else
+      army->bClearCannon();
+    if (ironcladOn)
+      army->bSetIronclad();
+    else
+      army->bClearIronclad();
     for (int32_t i = 0; i < kSectionCount; ++i) {
       const int32_t s = iSoldiers(i);
       army->iSetSectionSoldiers(i, s);
@@ -473,11 +483,21 @@ int32_t MArmyFormWindow::iOnCommand(MEvent& event) {
     iAddSoldiers(i, iRepeatStep(plusButtons[i].repeatCount));
   } else {
     switch (id) {
-      case ARMYFORM_CANNON: vToggleCannon(!cannonOn); break;
-      case ARMYFORM_IRONCLAD: vToggleIronclad(!ironcladOn); break;
-      case ARMYFORM_FILL: vFill(); break;
-      case ARMYFORM_PROVISIONS_MINUS: iMoveProvisions(-iRepeatStep(provisionsMinus.repeatCount)); break;
-      case ARMYFORM_PROVISIONS_PLUS: iMoveProvisions(iRepeatStep(provisionsPlus.repeatCount)); break;
+      case ARMYFORM_CANNON:
+        vToggleCannon(!cannonOn);
+        break;
+      case ARMYFORM_IRONCLAD:
+        vToggleIronclad(!ironcladOn);
+        break;
+      case ARMYFORM_FILL:
+        vFill();
+        break;
+      case ARMYFORM_PROVISIONS_MINUS:
+        iMoveProvisions(-iRepeatStep(provisionsMinus.repeatCount));
+        break;
+      case ARMYFORM_PROVISIONS_PLUS:
+        iMoveProvisions(iRepeatStep(provisionsPlus.repeatCount));
+        break;
       case WINDOW_COMMAND_THIRD:
         vInitState();
         if (bShown()) iRedrawRect(this, MRect(0, 0, rect.w, rect.h));

@@ -29,9 +29,7 @@ bool bSet(const H& h) { return !h.bIsNone(); }
 bool bSet(const C& c) { return !c.bIsNone(); }
 bool bSet(const U& u) { return !u.bIsNone(); }
 bool bSet(const P& p) { return !p.bIsNone(); }
-bool bNoTarget(const H& h, const C& c, const U& u, const P& p) {
-  return !bSet(h) && !bSet(c) && !bSet(u) && !bSet(p);
-}
+bool bNoTarget(const H& h, const C& c, const U& u, const P& p) { return !bSet(h) && !bSet(c) && !bSet(u) && !bSet(p); }
 bool bNoCell(MPoint cell) { return !bCellInside(cell); }
 // Common to the command slots: a unit in use that is not its own target.
 bool bCommon(const MUnit& unit, const U& target) { return unit.bIsValid() && target.pGet() != &unit; }
@@ -103,8 +101,7 @@ int32_t iValidBuildTown(const MUnit& unit, const H& h, const C& c, const U& u, c
   return unit.bCellOfOwnHouse(cell) && gHexMap.bCanBuildTown(cell) ? 1 : 0;
 }
 
-int32_t iValidBuildBarrier(const MUnit& unit, const H& h, const C& c, const U& u, const P& p, MPoint cell,
-                           char* buf) {
+int32_t iValidBuildBarrier(const MUnit& unit, const H& h, const C& c, const U& u, const P& p, MPoint cell, char* buf) {
   if (!bCommon(unit, u) || !unit.bIsCommerce() || !bOnlyCell(h, c, u, p)) return 0;
   if (bNoCell(cell)) return 1;
   if (gHexMap.bIsBarrier(cell)) {
@@ -135,8 +132,7 @@ int32_t iValidRepair(const MUnit& unit, const H& h, const C& c, const U& u, cons
   return bNoTarget(h, c, u, p) && bNoCell(cell) ? 1 : 0;
 }
 
-int32_t iValidBuildCastle(const MUnit& unit, const H& h, const C& c, const U& u, const P& p, MPoint cell,
-                          char* buf) {
+int32_t iValidBuildCastle(const MUnit& unit, const H& h, const C& c, const U& u, const P& p, MPoint cell, char* buf) {
   if (!bCommon(unit, u) || !unit.bIsBuilding() || !bOnlyCell(h, c, u, p)) return 0;
   if (bNoCell(cell)) return 1;
   if (gHexMap.iFeatureClass(cell) == FCLASS_BRANCH_CASTLE) {
@@ -159,8 +155,7 @@ int32_t iValidDemolish(const MUnit& unit, const H& h, const C& c, const U& u, co
   return 1;
 }
 
-int32_t iValidBuildVillage(const MUnit& unit, const H& h, const C& c, const U& u, const P& p, MPoint cell,
-                           char* buf) {
+int32_t iValidBuildVillage(const MUnit& unit, const H& h, const C& c, const U& u, const P& p, MPoint cell, char* buf) {
   if (!bCommon(unit, u) || !unit.bIsBuilding() || !bOnlyCell(h, c, u, p)) return 0;
   if (bNoCell(cell)) return 1;
   if (gHexMap.iFeature(cell) == FEATURE_VILLAGE) {
@@ -170,8 +165,7 @@ int32_t iValidBuildVillage(const MUnit& unit, const H& h, const C& c, const U& u
   return unit.bCellOfOwnHouse(cell) && gHexMap.bCanBuildVillage(cell) ? 1 : 0;
 }
 
-int32_t iValidBuildSmithy(const MUnit& unit, const H& h, const C& c, const U& u, const P& p, MPoint cell,
-                          char* buf) {
+int32_t iValidBuildSmithy(const MUnit& unit, const H& h, const C& c, const U& u, const P& p, MPoint cell, char* buf) {
   if (!bCommon(unit, u) || !unit.pHouse()->bHasGunsmiths() || !unit.bIsBuilding() || !bOnlyCell(h, c, u, p)) {
     return 0;
   }
@@ -252,8 +246,7 @@ int32_t iValidMediate(const MUnit& unit, const H& h, const C& c, const U& u, con
 int32_t iValidSubjugate(const MUnit& unit, const H& h, const C& c, const U& u, const P& p, MPoint cell, char* buf) {
   return iValidCourt(unit, h, c, u, p, cell, buf) != 0 && unit.bMissionStillValidSubjugate() ? 1 : 0;
 }
-int32_t iValidImperialEnemy(const MUnit& unit, const H& h, const C& c, const U& u, const P& p, MPoint cell,
-                            char* buf) {
+int32_t iValidImperialEnemy(const MUnit& unit, const H& h, const C& c, const U& u, const P& p, MPoint cell, char* buf) {
   return iValidCourt(unit, h, c, u, p, cell, buf) != 0 && unit.bMissionStillValidImperialEnemy() ? 1 : 0;
 }
 int32_t iValidLiftEnemy(const MUnit& unit, const H& h, const C& c, const U& u, const P& p, MPoint cell, char* buf) {
@@ -286,15 +279,51 @@ bool bAutoNever(const MUnit&) { return false; }
 }  // namespace
 
 const MDelegateValidator gDelegateValidators[kDelegateSlots] = {
-    iValidAttack,      iValidFloodAttack,  iValidOccupy,       iValidSupply,       iValidReclaim,
-    iValidFloodControl, iValidBuildTown,   iValidBuildBarrier, iNever,             iValidBuildPort,
-    iValidRepair,      iValidBuildCastle,  iValidDemolish,     iValidBuildVillage, iValidBuildSmithy,
-    iNever,            iValidPlot,         iValidPlot,         iValidPlot,         iValidIncite,
-    iValidAssassinate, iValidDisrupt,      iValidScheme,       iValidOtherHouse,   iValidMarriage,
-    iValidAlly,        iValidOtherHouse,   iValidOtherHouse,   iValidAlly,         iValidOtherHouse,
-    iValidPersuade,    iValidCourt,        iValidCourt,        iValidMediate,      iValidSubjugate,
-    iValidImperialEnemy, iValidLiftEnemy,  iValidWinOver,      nullptr,            nullptr,
-    nullptr,           nullptr,            nullptr,            nullptr,            iValidMove,
+    iValidAttack,
+    iValidFloodAttack,
+    iValidOccupy,
+    iValidSupply,
+    iValidReclaim,
+    iValidFloodControl,
+    iValidBuildTown,
+    iValidBuildBarrier,
+    iNever,
+    iValidBuildPort,
+    iValidRepair,
+    iValidBuildCastle,
+    iValidDemolish,
+    iValidBuildVillage,
+    iValidBuildSmithy,
+    iNever,
+    iValidPlot,
+    iValidPlot,
+    iValidPlot,
+    iValidIncite,
+    iValidAssassinate,
+    iValidDisrupt,
+    iValidScheme,
+    iValidOtherHouse,
+    iValidMarriage,
+    iValidAlly,
+    iValidOtherHouse,
+    iValidOtherHouse,
+    iValidAlly,
+    iValidOtherHouse,
+    iValidPersuade,
+    iValidCourt,
+    iValidCourt,
+    iValidMediate,
+    iValidSubjugate,
+    iValidImperialEnemy,
+    iValidLiftEnemy,
+    iValidWinOver,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    iValidMove,
     iValidAny,
 };
 

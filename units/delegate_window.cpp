@@ -57,19 +57,26 @@ uint32_t iKindsOf(int32_t purpose) {
                      kUnit = 1u << TARGET_UNIT, kPalace = 1u << TARGET_PALACE, kCell = 1u << TARGET_CELL;
   switch (purpose) {
     case COMMAND_ATTACK:
-    case COMMAND_SUPPLY: return kCastle | kUnit;
+    case COMMAND_SUPPLY:
+      return kCastle | kUnit;
     case COMMAND_FLOOD_ATTACK:
-    case COMMAND_SCHEME: return kCastle;
-    case COMMAND_REPAIR: return kCastle | kCell;
+    case COMMAND_SCHEME:
+      return kCastle;
+    case COMMAND_REPAIR:
+      return kCastle | kCell;
     case COMMAND_BETRAY:
     case COMMAND_REBEL:
     case COMMAND_RUMOUR:
-    case COMMAND_ASSASSINATE: return kPerson;
+    case COMMAND_ASSASSINATE:
+      return kPerson;
     case COMMAND_DISRUPT:
     case COMMAND_PERSUADE:
-    case COMMAND_WIN_OVER: return kUnit;
-    case COMMAND_ENTER_CASTLE: return kCastle | kUnit | kCell;
-    default: break;
+    case COMMAND_WIN_OVER:
+      return kUnit;
+    case COMMAND_ENTER_CASTLE:
+      return kCastle | kUnit | kCell;
+    default:
+      break;
   }
   if (purpose == COMMAND_OCCUPY || (purpose >= COMMAND_RECLAIM && purpose <= COMMAND_BUILD_PORT) ||
       (purpose >= COMMAND_BUILD_CASTLE && purpose <= COMMAND_BUILD_CHURCH)) {
@@ -82,28 +89,60 @@ uint32_t iKindsOf(int32_t purpose) {
 
 const char* sRefusalFor(int32_t purpose) {
   switch (purpose) {
-    case 0: case 16: case 17: case 18: return SJ("敵国の城、ユニット以外\n設定できません");
-    case 1: return SJ("敵国の水攻め可能城以外\n設定できません");
-    case 2: return SJ("港、金山以外\n設定できません");
-    case 3: return SJ("自国の城、軍勢・水軍ユニット以外\n設定できません");
-    case 4: return SJ("自国収入範囲内の街道、平地\n丘陵以外、設定できません");
-    case 5: return SJ("未治水河川以外\n設定できません");
-    case 6: case 13: case 14: return SJ("自国収入範囲内の街道、平地以外\n設定できません");
-    case 7: return SJ("自国収入範囲内の街道以外\n設定できません");
-    case 9: return SJ("湾以外\n設定できません");
-    case 10: return SJ("自国の城以外\n設定できません");
-    case 11: return SJ("自国収入範囲内の平地、丘陵以外\n設定できません");
-    case 12: return SJ("自国収入範囲内の土地以外\n設定できません");
-    case 19: return SJ("敵国の城、大名のユニット以外\n設定できません");
-    case 20: return SJ("敵大名の居城以外\n設定できません");
-    case 21: return SJ("敵国の軍勢、水軍ユニット\n及び独立勢力武将以外\n設定できません");
-    case 22: return SJ("敵国の城以外\n設定できません");
-    case 23: case 24: case 26: case 27: case 29: return SJ("他国の城、他大名のユニット以外\n設定できません");
-    case 25: case 28: return SJ("同盟国の城、大名のユニット以外\n設定できません");
-    case 30: return SJ("自国収入範囲内で発生した\n百姓一揆ユニット以外\n設定できません");
-    case 37: return SJ("独立勢力武将以外\n設定できません");
-    case 44: return SJ("進入できない地形は\n設定できません");
-    default: return SJ("設定できません");
+    case 0:
+    case 16:
+    case 17:
+    case 18:
+      return SJ("敵国の城、ユニット以外\n設定できません");
+    case 1:
+      return SJ("敵国の水攻め可能城以外\n設定できません");
+    case 2:
+      return SJ("港、金山以外\n設定できません");
+    case 3:
+      return SJ("自国の城、軍勢・水軍ユニット以外\n設定できません");
+    case 4:
+      return SJ("自国収入範囲内の街道、平地\n丘陵以外、設定できません");
+    case 5:
+      return SJ("未治水河川以外\n設定できません");
+    case 6:
+    case 13:
+    case 14:
+      return SJ("自国収入範囲内の街道、平地以外\n設定できません");
+    case 7:
+      return SJ("自国収入範囲内の街道以外\n設定できません");
+    case 9:
+      return SJ("湾以外\n設定できません");
+    case 10:
+      return SJ("自国の城以外\n設定できません");
+    case 11:
+      return SJ("自国収入範囲内の平地、丘陵以外\n設定できません");
+    case 12:
+      return SJ("自国収入範囲内の土地以外\n設定できません");
+    case 19:
+      return SJ("敵国の城、大名のユニット以外\n設定できません");
+    case 20:
+      return SJ("敵大名の居城以外\n設定できません");
+    case 21:
+      return SJ("敵国の軍勢、水軍ユニット\n及び独立勢力武将以外\n設定できません");
+    case 22:
+      return SJ("敵国の城以外\n設定できません");
+    case 23:
+    case 24:
+    case 26:
+    case 27:
+    case 29:
+      return SJ("他国の城、他大名のユニット以外\n設定できません");
+    case 25:
+    case 28:
+      return SJ("同盟国の城、大名のユニット以外\n設定できません");
+    case 30:
+      return SJ("自国収入範囲内で発生した\n百姓一揆ユニット以外\n設定できません");
+    case 37:
+      return SJ("独立勢力武将以外\n設定できません");
+    case 44:
+      return SJ("進入できない地形は\n設定できません");
+    default:
+      return SJ("設定できません");
   }
 }
 
@@ -230,17 +269,29 @@ void MDelegateWindow::vReloadPurposeAndTarget() {
   purpose = unit->iMission();
   targetKind = unit->bIsValid() ? unit->iTargetKind() : -1;
   switch (targetKind) {
-    case TARGET_HOUSE: targetHouse = unit->pTargetHouse(false); break;
-    case TARGET_CASTLE: targetCastle = unit->pTargetCastle(); break;
-    case TARGET_COMMANDER: targetCommander = unit->pTargetCommander(); break;
-    case TARGET_UNIT: targetUnit = unit->pTargetUnit(); break;
-    case TARGET_PALACE: targetCell = MPoint(-1, -1); break;
+    case TARGET_HOUSE:
+      targetHouse = unit->pTargetHouse(false);
+      break;
+    case TARGET_CASTLE:
+      targetCastle = unit->pTargetCastle();
+      break;
+    case TARGET_COMMANDER:
+      targetCommander = unit->pTargetCommander();
+      break;
+    case TARGET_UNIT:
+      targetUnit = unit->pTargetUnit();
+      break;
+    case TARGET_PALACE:
+      targetCell = MPoint(-1, -1);
+      break;
     case TARGET_CELL: {
       const int32_t n = unit->iTargetId();
       targetCell = MPoint(n / 256, n % 256);
       break;
     }
-    default: targetKind = -1; break;
+    default:
+      targetKind = -1;
+      break;
   }
 }
 
@@ -279,13 +330,26 @@ int32_t MDelegateWindow::vApply() {
   if (purpose == unit->iMission() && (!unit->bMovedThisMonth() || unit->bLeaderHasActed())) work = unit->iWorkLeft();
   int32_t number = -1;
   switch (targetKind) {
-    case TARGET_HOUSE: number = targetHouse->bIsValid() ? targetHouse->iNumber() : -1; break;
-    case TARGET_CASTLE: number = targetCastle->bIsValid() ? targetCastle->iId() : -1; break;
-    case TARGET_COMMANDER: number = targetCommander->bIsValid() ? targetCommander->iNumber() : -1; break;
-    case TARGET_UNIT: number = targetUnit->bIsValid() ? targetUnit->iNumber() : -1; break;
-    case TARGET_PALACE: number = 0; break;
-    case TARGET_CELL: number = bCellInside(targetCell) ? targetCell.x * 256 + targetCell.y : -1; break;
-    default: break;
+    case TARGET_HOUSE:
+      number = targetHouse->bIsValid() ? targetHouse->iNumber() : -1;
+      break;
+    case TARGET_CASTLE:
+      number = targetCastle->bIsValid() ? targetCastle->iId() : -1;
+      break;
+    case TARGET_COMMANDER:
+      number = targetCommander->bIsValid() ? targetCommander->iNumber() : -1;
+      break;
+    case TARGET_UNIT:
+      number = targetUnit->bIsValid() ? targetUnit->iNumber() : -1;
+      break;
+    case TARGET_PALACE:
+      number = 0;
+      break;
+    case TARGET_CELL:
+      number = bCellInside(targetCell) ? targetCell.x * 256 + targetCell.y : -1;
+      break;
+    default:
+      break;
   }
   if (targetKind < 0) {
     unit->iSetMission(-1, -1, 0, 0);
@@ -339,7 +403,8 @@ MPoint MDelegateWindow::ptTargetPosition() const {
       const MCastleHandle capital = targetHouse->pCapital();
       return capital.bIsNone() ? none : capital->pPosition();
     }
-    case TARGET_CASTLE: return targetCastle.bIsNone() ? none : targetCastle->pPosition();
+    case TARGET_CASTLE:
+      return targetCastle.bIsNone() ? none : targetCastle->pPosition();
     case TARGET_COMMANDER: {
       const MUnitHandle led = targetCommander->pUnit();
       if (led->bIsValid() && !led->bIsAgentKind()) return led->ptPosition();
@@ -349,8 +414,10 @@ MPoint MDelegateWindow::ptTargetPosition() const {
     case TARGET_UNIT:
       return targetUnit->bIsValid() && !targetUnit->bIsAgentKind() ? targetUnit->ptPosition() : none;
     case TARGET_PALACE:
-    case TARGET_CELL: return bCellInside(targetCell) ? targetCell : none;
-    default: return none;
+    case TARGET_CELL:
+      return bCellInside(targetCell) ? targetCell : none;
+    default:
+      return none;
   }
 }
 
@@ -371,8 +438,12 @@ bool MDelegateWindow::bOnRightButton(MEvent& event) {
 int32_t MDelegateWindow::iOnCommand(MEvent& event) {
   if (event.type != EVENT_LEFT_CLICK || event.code == kNoCommand) return 0;
   switch (event.code) {
-    case kDelegatePurposeButton: vPickPurpose(); break;
-    case kDelegateTargetButton: vPickTarget(); break;
+    case kDelegatePurposeButton:
+      vPickPurpose();
+      break;
+    case kDelegateTargetButton:
+      vPickTarget();
+      break;
     case kDelegateWorkButton:
       iChooseAutoWork();
       vRedrawWindow();
@@ -399,7 +470,8 @@ int32_t MDelegateWindow::iOnCommand(MEvent& event) {
       gModalResult = 1;
       gModalDone = 1;
       break;
-    default: break;
+    default:
+      break;
   }
   return 0;
 }
@@ -599,8 +671,11 @@ int32_t MDelegateWindow::vPickTargetAt(MPoint cell, char* buffer) {
       if (targetUnit.bIsNone()) return 1;
       break;
     }
-    case TARGET_CELL: targetCell = cell; break;
-    default: return 1;
+    case TARGET_CELL:
+      targetCell = cell;
+      break;
+    default:
+      return 1;
   }
   targetKind = kind;
   return bValidateTarget(*unit, purpose, targetHouse, targetCastle, targetUnit, targetCommander, targetCell, buffer)
@@ -651,13 +726,13 @@ int32_t MDelegateWindow::iDrawSelf() {
   int32_t y = 76;
   if (bWorkUnit()) {
     gDrawContext.textPos = MPoint(kTextX, y);
-    gDrawContext.vPrintf("%=8s", autoWork >= 0 && autoWork < kAutoWorkCount ? SJ(gAutoWorkNames[autoWork])
-                                                                             : SJ("－－－－"));
+    gDrawContext.vPrintf("%=8s",
+                         autoWork >= 0 && autoWork < kAutoWorkCount ? SJ(gAutoWorkNames[autoWork]) : SJ("－－－－"));
     y += 24;
   }
   gDrawContext.textPos = MPoint(kTextX, y);
-  gDrawContext.vPrintf("%=8s", purpose >= 0 && purpose <= COMMAND_ENTER_CASTLE ? SJ(gUnitCommandNames[purpose])
-                                                                               : SJ("－－－－"));
+  gDrawContext.vPrintf(
+      "%=8s", purpose >= 0 && purpose <= COMMAND_ENTER_CASTLE ? SJ(gUnitCommandNames[purpose]) : SJ("－－－－"));
   y += 24;
   const char* target = sTargetText();
   gDrawContext.textPos = MPoint(kTextX, y);
@@ -673,12 +748,23 @@ const char* MDelegateWindow::sTargetText() const {
     target = SJ("京都御所");
   } else {
     switch (targetKind) {
-      case TARGET_HOUSE: if (!targetHouse.bIsNone()) target = targetHouse->sName(); break;
-      case TARGET_CASTLE: if (!targetCastle.bIsNone()) target = targetCastle->sDisplayName(); break;
-      case TARGET_COMMANDER: if (!targetCommander.bIsNone()) target = targetCommander->sFullName(); break;
-      case TARGET_UNIT: if (!targetUnit.bIsNone()) target = targetUnit->sLeaderName(); break;
-      case TARGET_CELL: if (bCellInside(targetCell)) target = gHexMap.sPlaceNameAt(targetCell); break;
-      default: break;
+      case TARGET_HOUSE:
+        if (!targetHouse.bIsNone()) target = targetHouse->sName();
+        break;
+      case TARGET_CASTLE:
+        if (!targetCastle.bIsNone()) target = targetCastle->sDisplayName();
+        break;
+      case TARGET_COMMANDER:
+        if (!targetCommander.bIsNone()) target = targetCommander->sFullName();
+        break;
+      case TARGET_UNIT:
+        if (!targetUnit.bIsNone()) target = targetUnit->sLeaderName();
+        break;
+      case TARGET_CELL:
+        if (bCellInside(targetCell)) target = gHexMap.sPlaceNameAt(targetCell);
+        break;
+      default:
+        break;
     }
   }
   return target;

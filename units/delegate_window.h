@@ -60,9 +60,8 @@ class MDelegateWindow : public MWindow {
   // 0 accepted, 1 refused (the reason in the buffer), 2 cancelled.
   int32_t vPickTargetAt(MPoint cell, char* buffer);
   int32_t iChooseAutoWork();
-  bool bValidateTarget(const MUnit& forUnit, int32_t forPurpose, const MHouseHandle& house,
-                       const MCastleHandle& castle, const MUnitHandle& target, const MCommanderHandle& person,
-                       MPoint cell, char* buffer);
+  bool bValidateTarget(const MUnit& forUnit, int32_t forPurpose, const MHouseHandle& house, const MCastleHandle& castle,
+                       const MUnitHandle& target, const MCommanderHandle& person, MPoint cell, char* buffer);
   static bool bTargetKindFits(int32_t forPurpose, int32_t kind);
   static bool bPurposeFitsKind(int32_t kind, int32_t forPurpose);
   void vTargetRefusalText(char* buffer) const;

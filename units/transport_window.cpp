@@ -45,37 +45,64 @@ int32_t iGroupOfKind(int32_t kind) {
 
 int32_t iCastleStock(const MCastle& castle, int32_t row) {
   switch (row) {
-    case GOODS_MONEY: return castle.iGold();
-    case GOODS_PROVISIONS: return castle.iFood();
-    case GOODS_HORSES: return castle.iHorses();
-    case GOODS_GUNS: return castle.iGuns();
-    case GOODS_SOLDIERS: return castle.iSoldiers();
-    case GOODS_CANNONS: return castle.iCannon();
-    default: return 0;
+    case GOODS_MONEY:
+      return castle.iGold();
+    case GOODS_PROVISIONS:
+      return castle.iFood();
+    case GOODS_HORSES:
+      return castle.iHorses();
+    case GOODS_GUNS:
+      return castle.iGuns();
+    case GOODS_SOLDIERS:
+      return castle.iSoldiers();
+    case GOODS_CANNONS:
+      return castle.iCannon();
+    default:
+      return 0;
   }
 }
 
 int32_t iCastleMax(const MCastle& castle, int32_t row) {
   switch (row) {
-    case GOODS_MONEY: return castle.iGoldMax();
-    case GOODS_PROVISIONS: return castle.iFoodMax();
-    case GOODS_HORSES: return castle.iHorsesMax();
-    case GOODS_GUNS: return castle.iGunsMax();
-    case GOODS_SOLDIERS: return castle.iSoldiersMax();
-    case GOODS_CANNONS: return castle.iCannonMax();
-    default: return 0;
+    case GOODS_MONEY:
+      return castle.iGoldMax();
+    case GOODS_PROVISIONS:
+      return castle.iFoodMax();
+    case GOODS_HORSES:
+      return castle.iHorsesMax();
+    case GOODS_GUNS:
+      return castle.iGunsMax();
+    case GOODS_SOLDIERS:
+      return castle.iSoldiersMax();
+    case GOODS_CANNONS:
+      return castle.iCannonMax();
+    default:
+      return 0;
   }
 }
 
 void vSetCastleStock(MCastle& castle, int32_t row, int32_t v) {
   switch (row) {
-    case GOODS_MONEY: castle.iSetGold(v); break;
-    case GOODS_PROVISIONS: castle.iSetFood(v); break;
-    case GOODS_HORSES: castle.iSetHorses(v); break;
-    case GOODS_GUNS: castle.iSetGuns(v); break;
-    case GOODS_SOLDIERS: castle.iSetSoldiers(v); break;
-    case GOODS_CANNONS: castle.iSetCannon(v); break;
-    default: break;
+    case GOODS_MONEY:
+      castle.iSetGold(v);
+      break;
+    case GOODS_PROVISIONS:
+      castle.iSetFood(v);
+      break;
+    case GOODS_HORSES:
+      castle.iSetHorses(v);
+      break;
+    case GOODS_GUNS:
+      castle.iSetGuns(v);
+      break;
+    case GOODS_SOLDIERS:
+      castle.iSetSoldiers(v);
+      break;
+    case GOODS_CANNONS:
+      castle.iSetCannon(v);
+      break;
+    default:
+      break;
   }
 }
 
@@ -163,10 +190,14 @@ bool MTransportWindow::bRowActive(int32_t end, int32_t row) const {
   if (end < 0 || end > 1 || row < 0 || row >= kGoodsCount) return false;
   const MEnd& e = ends[end];
   switch (e.kind) {
-    case END_UNIT: return bKindTakesRow(e.unit->iKind(), row);
-    case END_CASTLE: return true;
-    case END_BLOCK: return bKindTakesRow(e.blockKind, row);
-    default: return false;
+    case END_UNIT:
+      return bKindTakesRow(e.unit->iKind(), row);
+    case END_CASTLE:
+      return true;
+    case END_BLOCK:
+      return bKindTakesRow(e.blockKind, row);
+    default:
+      return false;
   }
 }
 
@@ -174,10 +205,14 @@ int32_t MTransportWindow::iEndStock(int32_t end, int32_t row) const {
   if (!bRowActive(end, row)) return 0;
   const MEnd& e = ends[end];
   switch (e.kind) {
-    case END_UNIT: return e.unit->iGoods(row);
-    case END_CASTLE: return iCastleStock(*e.castle, row);
-    case END_BLOCK: return e.block->goods[row];
-    default: return 0;
+    case END_UNIT:
+      return e.unit->iGoods(row);
+    case END_CASTLE:
+      return iCastleStock(*e.castle, row);
+    case END_BLOCK:
+      return e.block->goods[row];
+    default:
+      return 0;
   }
 }
 
@@ -185,10 +220,14 @@ int32_t MTransportWindow::iEndCapacity(int32_t end, int32_t row) const {
   if (!bRowActive(end, row)) return 0;
   const MEnd& e = ends[end];
   switch (e.kind) {
-    case END_UNIT: return e.unit->iGoodsCap(row);
-    case END_CASTLE: return iCastleMax(*e.castle, row);
-    case END_BLOCK: return kNewUnitCap;
-    default: return 0;
+    case END_UNIT:
+      return e.unit->iGoodsCap(row);
+    case END_CASTLE:
+      return iCastleMax(*e.castle, row);
+    case END_BLOCK:
+      return kNewUnitCap;
+    default:
+      return 0;
   }
 }
 

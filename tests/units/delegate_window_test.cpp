@@ -187,8 +187,8 @@ TEST_F(DelegateTest, AbolishingAndChurchesAreNeverOfferedAndMovingAlwaysIs) {
       offered.push_back(slot);
     }
   }
-  const std::vector<int32_t> want = {COMMAND_BUILD_PORT, COMMAND_REPAIR, COMMAND_BUILD_CASTLE, COMMAND_DEMOLISH,
-                                     COMMAND_BUILD_VILLAGE, COMMAND_ENTER_CASTLE};
+  const std::vector<int32_t> want = {COMMAND_BUILD_PORT, COMMAND_REPAIR,        COMMAND_BUILD_CASTLE,
+                                     COMMAND_DEMOLISH,   COMMAND_BUILD_VILLAGE, COMMAND_ENTER_CASTLE};
   EXPECT_EQ(offered, want);
   for (int32_t w = 0; w < 12; ++w) {
     const bool expected = w >= AUTO_BUILD_PORT && w <= AUTO_BUILD_VILLAGE;
@@ -221,6 +221,33 @@ TEST_F(DelegateTest, TheChooserCancelsOnARightClickAndOnIdsAboveTheTable) {
   });
   EXPECT_EQ(third.iChoose(ids, pictures, 5), kMapPickCancel);
   EXPECT_TRUE(bScriptDone());
+}
+
+TEST_F(DelegateTest, TheButtonsExplainThemselves) {
+  MUnit& spy = rUnit(UNIT_SPY, *castleA, MPoint(24, 24));
+  MUnit& builders = rUnit(UNIT_BUILDING, *castleA, MPoint(25, 24));
+  struct Case {
+    MUnit* unit;
+    int32_t button;
+    const char* help;
+  } cases[] = {
+      {&spy, kDelegatePurposeButton, "指定ｺﾏﾝﾄﾞを継続的に実行"},
+      {&builders, kDelegatePurposeButton, "指定ｺﾏﾝﾄﾞを達成するまで実行"},
+      {&builders, kDelegateTargetButton, "目的を実行する場所を設定"},
+      {&builders, kDelegateWorkButton, "指定ｺﾏﾝﾄﾞを継続的に実行"},
+  };
+  for (const Case& c : cases) {
+    std::string help;
+    vPlay([&] {
+      const MComponent* button = pControl(gDelegateWindow, c.button);
+      ASSERT_NE(button, nullptr);
+      help = sUtf8(gDelegateWindow.sButtonHelp(MPoint(button->rect.x + 4, button->rect.y + 4)));
+    });
+    vPlayClick(gDelegateWindow, WINDOW_COMMAND_CANCEL);
+    iRunDelegation(*c.unit);
+    EXPECT_EQ(help, c.help) << c.button;
+  }
+  EXPECT_EQ(gDelegateWindow.sButtonHelp(MPoint(150, 20)), nullptr);
 }
 
 TEST_F(DelegateTest, TheOpenWindowShowsItsFrameAndButtons) {

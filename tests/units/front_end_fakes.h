@@ -26,9 +26,9 @@ class FakeInputWindow : public MWindow {
     const int32_t h = 24 * static_cast<int32_t>(codes.size()) + 32;
     vCreate(600, 40, 80, h, CONTAINER_MODAL, 0x0001, nullptr, 20);
     for (size_t i = 0; i < codes.size(); ++i) {
-      auto b = std::make_unique<MIconButton>(static_cast<uint32_t>(codes[i]),
-                                             MRect(8, 24 + 24 * static_cast<int32_t>(i), 64, 24),
-                                             gUnitCommandIds[codes[i]]);
+      auto b =
+          std::make_unique<MIconButton>(static_cast<uint32_t>(codes[i]),
+                                        MRect(8, 24 + 24 * static_cast<int32_t>(i), 64, 24), gUnitCommandIds[codes[i]]);
       b->vSetShown(true);
       vAddChild(b.get());
       buttons.push_back(std::move(b));

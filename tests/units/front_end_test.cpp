@@ -36,8 +36,8 @@ TEST_F(FrontEndTest, EachKindIsOfferedOnlyTheCommandsOfItsRows) {
   struct Case {
     int32_t kind;
     int32_t firstRow, lastRow;  // besides 38..43
-  } cases[] = {{UNIT_ARMY, 0, 15},  {UNIT_NAVY, 0, 15},  {UNIT_TRANSPORT, 0, 15}, {UNIT_FARMING, 0, 15},
-               {UNIT_SPY, 16, 43},  {UNIT_NINJA, 16, 43}, {UNIT_ENVOY, 16, 43},    {UNIT_MOVER, 16, 43}};
+  } cases[] = {{UNIT_ARMY, 0, 15}, {UNIT_NAVY, 0, 15},   {UNIT_TRANSPORT, 0, 15}, {UNIT_FARMING, 0, 15},
+               {UNIT_SPY, 16, 43}, {UNIT_NINJA, 16, 43}, {UNIT_ENVOY, 16, 43},    {UNIT_MOVER, 16, 43}};
   int32_t x = 60;
   for (const Case& c : cases) {
     MUnit& unit = rUnit(c.kind, *castleA, MPoint(x++, 30));

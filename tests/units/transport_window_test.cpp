@@ -9,6 +9,7 @@
 #include "tests/units/unit_window_fixture.h"
 #include "ui/amount_dialog.h"
 #include "units/transport_window.h"
+#include "units/unit_types.h"
 
 namespace zmtest {
 namespace {
@@ -92,8 +93,8 @@ TEST_F(TransportTest, EveryRepeatStepKeepsTheTotalAndBothCapacities) {
       for (const Case& c : cases) {
         const int32_t giver = direction == 0 ? 0 : 1;
         const int32_t before = gTransportWindow.iAmount(giver, GOODS_MONEY);
-        const int32_t room = gTransportWindow.iRange(1 - giver, GOODS_MONEY) -
-                             gTransportWindow.iAmount(1 - giver, GOODS_MONEY);
+        const int32_t room =
+            gTransportWindow.iRange(1 - giver, GOODS_MONEY) - gTransportWindow.iAmount(1 - giver, GOODS_MONEY);
         gTransportWindow.stepButtons[group][GOODS_MONEY].repeatCount = c.repeats;
         MEvent event;
         event.type = EVENT_LEFT_CLICK;
@@ -138,6 +139,17 @@ TEST_F(TransportTest, HoldingAButtonLoadsTheStockedCastlesGoodsUpToWhatItHolds) 
   const int32_t cap = transport->iGoodsCap(GOODS_PROVISIONS);
   EXPECT_EQ(food, std::min(cap, 3456));
   EXPECT_EQ(transport->iProvisions() + castleA->iFood(), 3456);
+}
+
+TEST_F(TransportTest, TheSupplyCommandRunsTheWindowBetweenTheTransportAndTheCastle) {
+  vEmptyCastle(*castleA);
+  castleA->iSetHorses(70);
+  vHold(kTransportFirstPlus + GOODS_HORSES, 2500);
+  vPlayClick(gTransportWindow, WINDOW_COMMAND_OK);
+  EXPECT_EQ(transport->iExecuteCommand(COMMAND_SUPPLY, false, MCommanderHandle(), MCastleHandle(*castleA)), 1);
+  EXPECT_TRUE(bScriptDone());
+  EXPECT_EQ(transport->iHorses(), 70);
+  EXPECT_EQ(castleA->iHorses(), 0);
 }
 
 TEST_F(TransportTest, CancelWritesNothingBack) {
