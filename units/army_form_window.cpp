@@ -89,6 +89,8 @@ void MArmyFormWindow::vCreate() {
   vSetUpIcon(cannonButton, ARMYFORM_CANNON, MRect(8, kProvisionsY, 40, 24), kCannonPicture);
   vSetUpIcon(ironcladButton, ARMYFORM_IRONCLAD, MRect(48, kProvisionsY, 40, 24), kIroncladPicture);
   vSetUpIcon(fillButton, ARMYFORM_FILL, MRect(88, kProvisionsY, 40, 24), kFillPicture);
+  gridArea.idWord = ARMYFORM_GRID;
+  gridArea.rect = MRect(kGridX, kGridY - 2 * kGridCell, 3 * kGridCell, 3 * kGridCell);
   for (auto& layout : rememberedGrids) std::copy(std::begin(kDefaultGrid), std::end(kDefaultGrid), layout);
   result.vClear();
 }
@@ -112,6 +114,7 @@ void MArmyFormWindow::vAddControls() {
   vAddChild(&cannonButton);
   vAddChild(&ironcladButton);
   vAddChild(&fillButton);
+  vAddChild(&gridArea);
   controlsAdded = true;
 }
 
@@ -129,6 +132,7 @@ void MArmyFormWindow::vRemoveControls() {
   vRemoveChild(&cannonButton);
   vRemoveChild(&ironcladButton);
   vRemoveChild(&fillButton);
+  vRemoveChild(&gridArea);
   controlsAdded = false;
 }
 
@@ -542,8 +546,8 @@ void MArmyFormWindow::vTrack(const MPoint& start) {
       gMouse.vReadState(at.x, at.y, left, right);
       if (left) vIdleWait();
     }
-    const MPoint origin0 = origin;
-    const int32_t to = iGridCellAt(MPoint(at.x - origin0.x, at.y - origin0.y));
+    // The mouse reads relative to the window while it handles the click.
+    const int32_t to = iGridCellAt(at);
     if (to >= 0) vSwapCells(from, to);
     return;
   }
@@ -567,7 +571,6 @@ void MArmyFormWindow::vTrack(const MPoint& start) {
       iMoveProvisions(diff);
     }
     gMouse.vReadState(at.x, at.y, left, right);
-    at = MPoint(at.x - origin.x, at.y - origin.y);
     if (left) vIdleWait();
   }
 }

@@ -23,6 +23,7 @@ enum EArmyFormCommand : int32_t {
   ARMYFORM_CANNON = 91,
   ARMYFORM_IRONCLAD = 92,
   ARMYFORM_FILL = 93,
+  ARMYFORM_GRID = 94,
   ARMYFORM_MINUS_FIRST = 97,  // 97..101
   ARMYFORM_PLUS_FIRST = 102,  // 102..106
   ARMYFORM_PROVISIONS_MINUS = 107,
@@ -104,6 +105,8 @@ class MArmyFormWindow : public MWindow {
   MToggleIconButton cannonButton;
   MToggleIconButton ironcladButton;
   MIconButton fillButton;
+  // Reports presses on the grid, which the window follows as drags.
+  MHotArea gridArea;
   MArmyFormation result;
   // The last grid of each player slot.
   int32_t rememberedGrids[8][kGridCells] = {};

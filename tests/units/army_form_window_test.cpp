@@ -133,6 +133,50 @@ TEST_F(ArmyFormTest, AConfirmedFormationGivesTheOrderAndTakesTheGoods) {
   EXPECT_EQ(houseA->iIronclads(), 1);
 }
 
+// Dragging: a manned section's grid cell dropped on another cell swaps the two;
+// a section's bar dragged to its middle mans it with half its limit.
+TEST_F(ArmyFormTest, DraggingSwapsGridCellsAndSetsSoldiersAlongTheBar) {
+  int32_t limit = 0;
+  vPlay([&] {
+    limit = gArmyFormWindow.sectionBars[0].maximum;
+    const MRect bar = pScreenRect(gArmyFormWindow.sectionBars[0]);
+    sh().queueMouseDown(bar.x + bar.w / 2, bar.y + 8);
+    sh().queueMouseMove(bar.x + bar.w / 2, bar.y + 8);
+    host::Event up;
+    up.kind = host::EventKind::MouseUp;
+    up.x = bar.x + bar.w / 2;
+    up.y = bar.y + 8;
+    sh().queueEventAfter(up, 100);
+  });
+  vPlay([this] {
+    // From the middle cell (4, section 0) to the cell above it (5).
+    const MPoint o = gArmyFormWindow.origin;
+    sh().queueMouseDown(o.x + 52 + 16, o.y + 60 + 16);
+    sh().queueMouseMove(o.x + 52 + 16, o.y + 28 + 16);
+    host::Event up;
+    up.kind = host::EventKind::MouseUp;
+    up.x = o.x + 52 + 16;
+    up.y = o.y + 28 + 16;
+    sh().queueEventAfter(up, 100);
+  });
+  vPlayClick(gArmyFormWindow, WINDOW_COMMAND_OK);
+  vPlayAnswer(true);  // no provisions: go on
+  gArmyFormWindow.vOpen(MCommanderHandle(*captain), MUnitHandle(), ARMYFORM_MODE_FORMATION);
+  ASSERT_EQ(iRunModal(), 1);
+  gArmyFormWindow.vClose();
+  MArmyFormation order;
+  gArmyFormWindow.vGetResult(order);
+  EXPECT_NEAR(order.soldiers[0], limit / 2, limit / 20);
+  EXPECT_EQ(order.formationCells[0], 5);
+  EXPECT_EQ(gArmyFormWindow.grid[4], 4) << "section 4 took the middle";
+  ASSERT_EQ(shownTexts.size(), 1u);
+  EXPECT_EQ(shownTexts[0], "兵糧が設定されていません\nこのまま作成しますか？");
+  // The player's arrangement comes back the next time.
+  gArmyFormWindow.vOpen(MCommanderHandle(*captain), MUnitHandle(), ARMYFORM_MODE_FORMATION);
+  EXPECT_EQ(gArmyFormWindow.grid[5], 0);
+  gArmyFormWindow.vClose();
+}
+
 TEST_F(ArmyFormTest, SupplyMovesSoldiersBothWaysAndKeepsProvisionsUnderTheCap) {
   MUnit& army = rUnit(UNIT_ARMY, *castleA, MPoint(24, 24));
   MUnit& transport = rUnit(UNIT_TRANSPORT, *castleA, MPoint(25, 24));
