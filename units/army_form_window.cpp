@@ -6,6 +6,7 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
+#include "platform/draw.h"
 #include "platform/draw_context.h"
 #include "platform/input.h"
 #include "platform/sjis.h"
@@ -15,6 +16,7 @@
 #include "ui/image_pack.h"
 #include "ui/message.h"
 #include "ui/message_box.h"
+#include "ui/ui_hooks.h"
 #include "ui/waits.h"
 #include "units/unit.h"
 #include "world/world.h"
@@ -540,13 +542,41 @@ void MArmyFormWindow::vTrack(const MPoint& start) {
   MPoint at = start;
   bool left = true;
   bool right = false;
+  // The mouse reads relative to its own origin; the window works in its own points.
+  const auto read = [&] {
+    int32_t x = 0;
+    int32_t y = 0;
+    gMouse.vReadState(x, y, left, right);
+    at = MPoint(x + gMouseOrigin.x - origin.x, y + gMouseOrigin.y - origin.y);
+  };
   if (from >= 0) {
     if (grid[from] < 0 || iSoldiers(grid[from]) <= 0) return;
+    // The section's cell follows the pointer as an outline drawn and taken away by
+    // exclusive or, under the drag cursor, kept inside the window.
+    vShowCursor(UI_CURSOR_DRAG);
+    gMouse.vSetRange(MRect(origin.x, origin.y, rect.w, rect.h));
+    MDrawingStateScope saved;
+    vSetDrawingOrigin();
+    const auto outline = [](const MPoint& p) {
+      MPointerHiddenScope hidden;
+      vSetLineColours(RASTER_XOR, kLight, 0);
+      gDrawContext.vBox(p.x - kGridCell / 2, p.y - kGridCell / 2, p.x + kGridCell / 2 - 1, p.y + kGridCell / 2 - 1,
+                        BOX_FRAME);
+    };
+    MPoint shown = at;
+    outline(shown);
     while (left) {
-      gMouse.vReadState(at.x, at.y, left, right);
+      read();
+      if (at.x != shown.x || at.y != shown.y) {
+        outline(shown);
+        shown = at;
+        outline(shown);
+      }
       if (left) vIdleWait();
     }
-    // The mouse reads relative to the window while it handles the click.
+    outline(shown);
+    gMouse.vSetRange(pUsableScreenRect());
+    vShowCursor(UI_CURSOR_ARROW);
     const int32_t to = iGridCellAt(at);
     if (to >= 0) vSwapCells(from, to);
     return;
@@ -570,7 +600,7 @@ void MArmyFormWindow::vTrack(const MPoint& start) {
     } else if (diff != 0) {
       iMoveProvisions(diff);
     }
-    gMouse.vReadState(at.x, at.y, left, right);
+    read();
     if (left) vIdleWait();
   }
 }
@@ -590,7 +620,7 @@ int32_t MArmyFormWindow::iDrawSelf() {
   for (int32_t k = 0; k < kGridCells; ++k) {
     const MRect r = rcGridCell(k);
     vSetLineColours(RASTER_COPY, kInk, 0);
-    gDrawContext.vBox(r.x, r.y, r.x + r.w - 1, r.y + r.h - 1, 0);
+    gDrawContext.vBox(r.x, r.y, r.x + r.w - 1, r.y + r.h - 1, BOX_FRAME);
     const int32_t section = grid[k];
     if (section < 0 || iSoldiers(section) <= 0) continue;
     gWinFramePack.vDrawEntry(kTypePicture + troopTypes[section], r.x + 8, r.y + 8, RASTER_TRANSPARENT, 0, 0);

@@ -466,7 +466,11 @@ void MTransportWindow::vTrackBar(const MPoint& start) {
     if (diff > 0) iMove(row, 1 - end, diff);
     if (diff < 0) iMove(row, end, -diff);
     bool right = false;
-    gMouse.vReadState(at.x, at.y, left, right);
+    int32_t x = 0;
+    int32_t y = 0;
+    gMouse.vReadState(x, y, left, right);
+    // The mouse reads relative to its own origin; the bars lie in the window's points.
+    at = MPoint(x + gMouseOrigin.x - origin.x, y + gMouseOrigin.y - origin.y);
     if (left) vIdleWait();
   }
 }
