@@ -247,7 +247,7 @@ void MArmyFormWindow::vInitState() {
 void MArmyFormWindow::vSetSoldiers(int32_t section, int32_t n) {
   const bool wasManned = iSoldiers(section) > 0;
   sectionBars[section].position = n;
-  if (bShown()) sectionBars[section].vDraw();
+  if (bShown()) iRedrawRect(this, sectionBars[section].rect);
   if (wasManned != (n > 0)) vRedrawGrid();
 }
 
@@ -321,7 +321,7 @@ void MArmyFormWindow::vNextTroopType(int32_t section) {
   stocks[STOCK_GUNS] = guns - (newGuns ? s : 0);
   troopTypes[section] = next;
   typeButtons[section].picture = kTypePicture + next;
-  if (bShown()) typeButtons[section].vDraw();
+  if (bShown()) iRedrawRect(this, typeButtons[section].rect);
   vRedrawGrid();
   vShowStocks();
 }
@@ -335,7 +335,7 @@ int32_t MArmyFormWindow::iMoveProvisions(int32_t n) {
   if (n == 0) return 0;
   stocks[STOCK_PROVISIONS] -= n;
   provisionsBar.position += n;
-  if (bShown()) provisionsBar.vDraw();
+  if (bShown()) iRedrawRect(this, provisionsBar.rect);
   vShowStocks();
   return n;
 }
@@ -354,7 +354,7 @@ void MArmyFormWindow::vToggleCannon(bool on) {
     cannonOn = false;
   }
   cannonButton.state = cannonOn ? (cannonButton.state | BUTTON_PRESSED) : (cannonButton.state & ~BUTTON_PRESSED);
-  if (bShown()) cannonButton.vDraw();
+  if (bShown()) iRedrawRect(this, cannonButton.rect);
   vShowStocks();
 }
 
@@ -368,7 +368,7 @@ void MArmyFormWindow::vToggleIronclad(bool on) {
   }
   ironcladButton.state =
       ironcladOn ? (ironcladButton.state | BUTTON_PRESSED) : (ironcladButton.state & ~BUTTON_PRESSED);
-  if (bShown()) ironcladButton.vDraw();
+  if (bShown()) iRedrawRect(this, ironcladButton.rect);
   vShowStocks();
 }
 
@@ -623,13 +623,17 @@ int32_t MArmyFormWindow::iDrawSelf() {
     gDrawContext.vBox(r.x, r.y, r.x + r.w - 1, r.y + r.h - 1, BOX_FRAME);
     const int32_t section = grid[k];
     if (section < 0 || iSoldiers(section) <= 0) continue;
-    gWinFramePack.vDrawEntry(kTypePicture + troopTypes[section], r.x + 8, r.y + 8, RASTER_TRANSPARENT, 0, 0);
+    const int32_t picture = kTypePicture + troopTypes[section];
+    const MPoint size = gWinFramePack.pEntrySize(picture);
+    gWinFramePack.vDrawEntry(picture, r.x + (r.w - size.x) / 2, r.y + (r.h - size.y) / 2, RASTER_TRANSPARENT, 0, 0);
     if ((spentMask & (1u << section)) != 0) gGrpMgr.vDrawPicture(kSpentPicture, r.x, r.y, RASTER_TRANSPARENT, 0, 0);
   }
   gDrawContext.vSetTextColours(kInk, windowColour, RASTER_COPY);
-  gDrawContext.textPos = MPoint(kStocksX, kSectionY);
-  gDrawContext.vPrintf("%-5u\n%-5u\n%-5u\n%-5u\n%-2u\n%-2u", stocks[STOCK_SOLDIERS], stocks[STOCK_HORSES],
-                       stocks[STOCK_GUNS], stocks[STOCK_PROVISIONS], stocks[STOCK_CANNONS], stocks[STOCK_IRONCLADS]);
+  static const char* const kStockFormats[kStockCount] = {"%-5u", "%-5u", "%-5u", "%-5u", "%-2u", "%-2u"};
+  for (int32_t i = 0; i < kStockCount; ++i) {
+    gDrawContext.textPos = MPoint(kStocksX, kSectionY + 4 + 20 * i);
+    gDrawContext.vPrintf(kStockFormats[i], stocks[i]);
+  }
   return 0;
 }
 

@@ -281,7 +281,7 @@ int32_t MTransportWindow::iMove(int32_t row, int32_t from, int32_t n) {
 void MTransportWindow::vShowBar(int32_t end, int32_t row) {
   MValueBar& bar = bars[end][row];
   bar.position = amounts[end][row];
-  if (bShown()) bar.vDraw();
+  if (bShown()) iRedrawRect(this, bar.rect);
 }
 
 bool MTransportWindow::bAmountsSound() const {
