@@ -12,6 +12,9 @@
 #include "ui/speech.h"
 #include "ui/still_window.h"
 #include "ui/window.h"
+#include "units/army_form_window.h"
+#include "units/delegate_window.h"
+#include "units/transport_window.h"
 #include "world/world.h"
 
 namespace {
@@ -28,8 +31,8 @@ struct MRegistryEntry {
 };
 
 // In creation order.
-const std::array<MRegistryEntry, 7>& rTable() {
-  static const std::array<MRegistryEntry, 7> table = {{
+const std::array<MRegistryEntry, 10>& rTable() {
+  static const std::array<MRegistryEntry, 10> table = {{
       {&gMoneyDialog, [] { gMoneyDialog.vCreate(); }, EReshow::Open},
       {&gStillWindow, [] { gStillWindow.vCreate(); }, EReshow::Never},
       {&gMessageBox, [] { gMessageBox.vCreate(); }, EReshow::Never},
@@ -37,6 +40,9 @@ const std::array<MRegistryEntry, 7>& rTable() {
       {&gPopupList, [] { gPopupList.vCreate(CONTAINER_MODAL); }, EReshow::Never},
       {&gPictureMenu, [] { gPictureMenu.vCreate(); }, EReshow::Never},
       {&gEventPictureWindow, [] { gEventPictureWindow.vCreate(); }, EReshow::Open},
+      {&gArmyFormWindow, [] { gArmyFormWindow.vCreate(); }, EReshow::Never},
+      {&gTransportWindow, [] { gTransportWindow.vCreate(); }, EReshow::Never},
+      {&gDelegateWindow, [] { gDelegateWindow.bCreate(); }, EReshow::Never},
   }};
   return table;
 }

@@ -21,6 +21,7 @@
 #include "ui/avmgr.h"
 #include "ui/image_pack.h"
 #include "ui/waits.h"
+#include "units/delegate_window.h"
 #include "units/unit.h"
 #include "world/game_state.h"
 #include "world/world.h"
@@ -225,8 +226,8 @@ void MMapWindow::vDrawCellLayers(MPoint cell) {
   }
   // 5. Outline of what another window is about.
   bool outline = links.bCastleWindowShown() && !mainCastle.bIsNone() && links.pCastleWindowCastle() == mainCastle;
-  if (!outline && ((modes & MAPMODE_PICK_TARGET) != 0 || links.bDelegateWindowShown())) {
-    const MPoint target = links.ptDelegateTarget();
+  if (!outline && ((modes & MAPMODE_PICK_TARGET) != 0 || gDelegateWindow.bShown())) {
+    const MPoint target = gDelegateWindow.ptTargetPosition();
     outline = target.x == cell.x && target.y == cell.y;
   }
   if (!outline && links.bUnitInfoShown()) {

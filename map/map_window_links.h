@@ -1,6 +1,6 @@
 // What the strategic map window asks of the windows and rules that are built after
 // it: the castle command window, the unit information window, the unit chooser,
-// the unit's command input and moves, the delegation window, the mini-map, and the
+// the unit's entry into its castle, the mini-map, and the
 // world's hiding of its windows during an edge scroll. Until those exist the plain
 // object below answers: nothing is shown, nothing opens, no move is done. A later
 // window installs its own object; tests install recording ones.
@@ -45,28 +45,11 @@ class MMapWindowLinks {
   }
 
   // --- A unit's orders ---
-  // The unit's command input; true when the unit is done for the month.
-  virtual bool bRunCommandLoop(const MUnitHandle& unit, int32_t mode) {
-    (void)unit;
-    (void)mode;
-    return false;
-  }
-  // Moves the player's unit to a cell in its reach; true when the move is done.
-  virtual bool bPlayerMoveTo(const MUnitHandle& unit, MPoint cell) {
-    (void)unit;
-    (void)cell;
-    return false;
-  }
   // The unit goes into its home castle.
   virtual bool bEnterCastle(const MUnitHandle& unit) {
     (void)unit;
     return false;
   }
-
-  // --- Delegation window ---
-  virtual bool bDelegateWindowShown() { return false; }
-  // The target cell it shows; (-1, -1) when none.
-  virtual MPoint ptDelegateTarget() { return MPoint(-1, -1); }
 
   // --- Mini-map ---
   virtual bool bMiniMapShown() { return false; }

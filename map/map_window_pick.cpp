@@ -182,7 +182,7 @@ bool MMapWindow::vSelectUnitAt() {
     if (wasReach) vResetSelection();
     if (selectedUnit->pHouse() == turn) {
       const MUnitHandle unit = selectedUnit;
-      if (links.bRunCommandLoop(unit, 0)) {
+      if (unit->vCommandLoop(false)) {
         selectedUnit = MUnitHandle();
         if ((modes & MAPMODE_REACH) != 0) vResetSelection();
       } else if (wasReach) {
@@ -212,7 +212,7 @@ bool MMapWindow::vSelectUnitAt() {
     if (links.bCastleWindowShown()) links.vSetCastleWindowBusyAndClose();
     selectedUnit = unit;
     vDrawCell(unit->ptPosition());
-    links.bRunCommandLoop(unit, 0);
+    unit->vCommandLoop(false);
     selectedUnit = MUnitHandle();
     vDrawCell(unit->ptPosition());
     return true;
@@ -241,7 +241,7 @@ void MMapWindow::vOnMapClick(int32_t command) {
     const MUnitHandle unit = selectedUnit;
     if (unit->bIsValid() && unit->pHouse() == gWorld.currentHouse) {
       vResetSelection();
-      if (links.bPlayerMoveTo(unit, pointerCell)) {
+      if (unit->vPlayerMoveTo(pointerCell)) {
         selectedUnit = MUnitHandle();
         vDrawCell(pointerCell);
         gModalDone = 1;

@@ -236,6 +236,19 @@ class MUnit {
   // Aims a spy's or ninja's plot at a person (his house, his unit or himself).
   void vSetPlotTarget(int32_t state, const MCommanderHandle& person);
 
+  // --- The player's commands (the command front end) -----------------------------------
+  // Fills the commands offered now and their button pictures (44 each at most);
+  // returns the count.
+  int32_t iBuildCommandMenu(uint16_t* commands, uint32_t* pictures) const;
+  // Runs the command's executor with the picked targets; 0 for an index above 43.
+  // The flag is not passed on.
+  int32_t iExecuteCommand(uint16_t command, bool flag, const MCommanderHandle& person,
+                          const MCastleHandle& castle);
+  // The command input until a command was carried out (yes) or it was cancelled (no).
+  bool vCommandLoop(bool afterMove);
+  // Walks the player's unit to the cell; yes when the move stands, no when undone.
+  bool vPlayerMoveTo(MPoint cell);
+
   // --- Mission validity and arrival --------------------------------------------------
   // Tests the mission against its target before the unit moves and cancels it when
   // it no longer holds; yes while it holds (and for a record not in use).

@@ -25,11 +25,6 @@ class MUnitCommandOutside {
   virtual int32_t iRepelCastleAttack(MUnit& agentUnit, const MCastleHandle& castle) = 0;
 
   // --- Windows ---------------------------------------------------------------------
-  // The transport window between the transport and the castle, run modally.
-  virtual int32_t iRunTransportWindow(MUnit& transport, const MCastleHandle& castle) = 0;
-  // The army formation window in supply mode, from the transport to the unit.
-  virtual bool bRunSupplyWindow(MUnit& transport, MUnit& target) = 0;
-  virtual int32_t iRunDelegationWindow(MUnit& unit) = 0;
   // The player picks one of the persons (none: the window was closed).
   virtual MCommanderHandle pChooseCommander(const MCommanderHandle* persons, int32_t count) = 0;
   virtual MHouseHandle pChooseHouse(const MHouseHandle* houses, int32_t count, uint16_t message) = 0;
@@ -88,9 +83,6 @@ class MQuietCommandOutside : public MUnitCommandOutside {
   bool bRunSiege(MUnit&, const MCastleHandle&) override { return false; }
   int32_t iRepelUnitAttack(MUnit&, const MUnitHandle&) override { return 0; }
   int32_t iRepelCastleAttack(MUnit&, const MCastleHandle&) override { return 0; }
-  int32_t iRunTransportWindow(MUnit&, const MCastleHandle&) override { return 0; }
-  bool bRunSupplyWindow(MUnit&, MUnit&) override { return false; }
-  int32_t iRunDelegationWindow(MUnit&) override { return 0; }
   MCommanderHandle pChooseCommander(const MCommanderHandle*, int32_t) override { return MCommanderHandle(); }
   MHouseHandle pChooseHouse(const MHouseHandle*, int32_t, uint16_t) override { return MHouseHandle(); }
   bool bAskYesNo(const char*) override { return false; }

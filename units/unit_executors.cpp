@@ -11,6 +11,9 @@
 #include "platform/format.h"
 #include "platform/sjis.h"
 #include "world/world.h"
+#include "units/army_form_window.h"
+#include "units/delegate_window.h"
+#include "units/transport_window.h"
 #include "units/unit.h"
 #include "units/unit_command_outside.h"
 #include "units/unit_commands.h"
@@ -203,7 +206,7 @@ int32_t iDoSupply(MUnit& unit, int32_t, const MCommanderHandle& person, const MC
   if (!unit.bIsValid()) return 0;
   const MGoodsNote note = NoteGoods(unit);
   if (bInUse(castle)) {
-    const int32_t result = rCommandOutside().iRunTransportWindow(unit, castle);
+    const int32_t result = iRunTransportBetween(unit, castle);
     if (castle != unit.pHomeCastle()) {
       int32_t merit = unit.iCannons() < note.goods[GOODS_CANNONS] ? 5 : 0;
       int32_t sum = 0;
@@ -216,7 +219,7 @@ int32_t iDoSupply(MUnit& unit, int32_t, const MCommanderHandle& person, const MC
   }
   if (bInUse(person) && bInUse(person->pUnit())) {
     const MUnitHandle target = person->pUnit();
-    const bool result = rCommandOutside().bRunSupplyWindow(unit, *target);
+    const bool result = gArmyFormWindow.bRunSupply(target, MUnitHandle(unit));
     unit.pLeader()->iGainMerit(iHandOverMerit(unit, note.goods, note.ironclads, 1000), true);
     vRedraw(unit);
     rCommandOutside().vRedrawCell(target->ptPosition());
@@ -382,7 +385,7 @@ ZM_ENVOY_EXECUTOR(iDoWinOver, COMMAND_WIN_OVER)
 
 int32_t iDoDelegate(MUnit& unit, int32_t, const MCommanderHandle&, const MCastleHandle&) {
   if (!unit.bIsValid()) return 0;
-  return rCommandOutside().iRunDelegationWindow(unit);
+  return iRunDelegation(unit);
 }
 
 int32_t iDoDetails(MUnit&, int32_t, const MCommanderHandle&, const MCastleHandle&) { return 0; }

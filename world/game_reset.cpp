@@ -25,6 +25,7 @@
 #include "units/unit_missions.h"
 #include "units/unit_command_outside.h"
 #include "units/unit_windows.h"
+#include "units/unit_front_end.h"
 #include "world/data_faults.h"
 #include "world/world.h"
 
@@ -45,6 +46,7 @@ void vResetGameForTest() {
   vInstallLifeEvents(nullptr);
   vInstallCommanderChooser(nullptr);
   vInstallUnitCommandOutside(nullptr);
+  vResetUnitWindowsForTest();
   vResetTurnCounters();
   vResetTurnLinksForTest();
   vInstallPersonsScreen(nullptr);

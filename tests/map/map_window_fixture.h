@@ -103,15 +103,6 @@ class RecordingLinks : public MMapWindowLinks {
  public:
   bool bUnitInfoShown() override { return infoShown; }
   void vShowUnitInfo(const MUnitHandle& unit) override { infoUnits.push_back(unit); }
-  bool bRunCommandLoop(const MUnitHandle& unit, int32_t) override {
-    commandLoops.push_back(unit);
-    return commandDone;
-  }
-  bool bPlayerMoveTo(const MUnitHandle& unit, MPoint cell) override {
-    moves.push_back(unit);
-    moveCells.push_back(cell);
-    return moveDone;
-  }
   void vOpenCastleWindow(const MCastleHandle& castle) override { castlesOpened.push_back(castle); }
   bool bEnterCastle(const MUnitHandle& unit) override {
     entered.push_back(unit);
@@ -121,12 +112,7 @@ class RecordingLinks : public MMapWindowLinks {
   void vReshowWindows() override { ++reshows; }
 
   bool infoShown = false;
-  bool commandDone = false;
-  bool moveDone = false;
   std::vector<MUnitHandle> infoUnits;
-  std::vector<MUnitHandle> commandLoops;
-  std::vector<MUnitHandle> moves;
-  std::vector<MPoint> moveCells;
   std::vector<MCastleHandle> castlesOpened;
   std::vector<MUnitHandle> entered;
   int32_t hides = 0;

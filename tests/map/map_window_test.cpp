@@ -7,6 +7,7 @@
 #include "ui/ui_hooks.h"
 #include "tests/map/map_window_fixture.h"
 #include "tests/support/world_builder.h"
+#include "tests/units/front_end_fakes.h"
 #include "units/unit.h"
 #include "world/game_state.h"
 #include "world/world.h"
@@ -525,18 +526,20 @@ TEST_F(MapWindowWorld, ClickOnAUnitWhoseLeaderActedRunsItsCommandInput) {
   vOpenMap();
   RecordingLinks links;
   vInstallMapWindowLinks(&links);
+  zmtest::FakeFrontEnd frontEnd;
+  frontEnd.openWindow = false;
   gWorld.vSetInteractionWord(0x807D);
   leader->bSetActed();
   gMapWindow.pointerCell = army->ptPosition();
   gMapWindow.vOnMapClick(0);
-  ASSERT_EQ(links.commandLoops.size(), 1u);
-  EXPECT_EQ(links.commandLoops[0].pGet(), army);
+  ASSERT_EQ(frontEnd.inputs.size(), 1u);
+  EXPECT_EQ(frontEnd.inputs[0].pGet(), army);
   EXPECT_TRUE(gMapWindow.selectedUnit.bIsNone());
   EXPECT_EQ(gMapWindow.modes & MAPMODE_REACH, 0);
   // Without the unit-click bit the click is not the units'.
   gWorld.vSetInteractionWord(0x0001);
   gMapWindow.vOnMapClick(0);
-  EXPECT_EQ(links.commandLoops.size(), 1u);
+  EXPECT_EQ(frontEnd.inputs.size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,175 @@
+// The command front end: the menu each kind of unit is offered, running a command,
+// and the player's move with the command input that follows it: a cancelled input
+// puts the unit back where and as it was; a chosen command makes the move stand.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "map/map_window.h"
+#include "map/mark_layer.h"
+#include "tests/units/front_end_fakes.h"
+#include "tests/units/unit_window_fixture.h"
+#include "units/unit_commands.h"
+
+namespace zmtest {
+namespace {
+
+class FrontEndTest : public UnitWindowTest {
+ protected:
+  std::vector<int32_t> menu(const MUnit& unit) {
+    uint16_t commands[kUnitCommandCount];
+    uint32_t pictures[kUnitCommandCount];
+    const int32_t n = unit.iBuildCommandMenu(commands, pictures);
+    std::vector<int32_t> out;
+    for (int32_t i = 0; i < n; ++i) {
+      EXPECT_EQ(pictures[i], static_cast<uint32_t>(gUnitCommandIds[commands[i]])) << commands[i];
+      out.push_back(commands[i]);
+    }
+    return out;
+  }
+  static bool bHas(const std::vector<int32_t>& v, int32_t c) { return std::find(v.begin(), v.end(), c) != v.end(); }
+};
+
+TEST_F(FrontEndTest, EachKindIsOfferedOnlyTheCommandsOfItsRows) {
+  struct Case {
+    int32_t kind;
+    int32_t firstRow, lastRow;  // besides 38..43
+  } cases[] = {{UNIT_ARMY, 0, 15}, {UNIT_NAVY, 0, 15},   {UNIT_TRANSPORT, 0, 15}, {UNIT_FARMING, 0, 15},
+               {UNIT_SPY, 16, 43}, {UNIT_NINJA, 16, 43}, {UNIT_ENVOY, 16, 43},    {UNIT_MOVER, 16, 43}};
+  int32_t x = 60;
+  for (const Case& c : cases) {
+    MUnit& unit = rUnit(c.kind, *castleA, MPoint(x++, 30));
+    const std::vector<int32_t> offered = menu(unit);
+    for (int32_t command : offered) {
+      const bool inRows = (command >= c.firstRow && command <= c.lastRow) || (command >= 38 && command <= 43);
+      EXPECT_TRUE(inRows) << "kind " << c.kind << " offered " << command;
+    }
+    EXPECT_TRUE(bHas(offered, COMMAND_END)) << "kind " << c.kind;
+    if (c.kind == UNIT_SPY) {
+      EXPECT_FALSE(bHas(offered, COMMAND_ATTACK));
+    }
+  }
+}
+
+TEST_F(FrontEndTest, AnIndexAboveTheTableRunsNothing) {
+  MUnit& army = rUnit(UNIT_ARMY, *castleA, MPoint(22, 22));
+  EXPECT_EQ(army.iExecuteCommand(44, true, MCommanderHandle(), MCastleHandle()), 0);
+  EXPECT_EQ(army.iExecuteCommand(0xFFFF, false, MCommanderHandle(), MCastleHandle()), 0);
+  EXPECT_EQ(army.iExecuteCommand(COMMAND_END, false, MCommanderHandle(), MCastleHandle()), 1);
+  EXPECT_FALSE(army.bCommandInProgress()) << "the running mark goes again";
+}
+
+// The move by the map: the unit selected, a cell of its reach clicked, the input
+// cancelled by a right click: the unit, its facing and the map's marks are back.
+TEST_F(FrontEndTest, ACancelledInputAfterAMoveUndoesIt) {
+  vOpenMap();
+  FakeFrontEnd frontEnd;
+  MUnit& army = rUnit(UNIT_ARMY, *castleA, MPoint(24, 24));
+  army.iSetSectionSoldiers(0, 500);
+  army.bSetFacing(1);
+  gWorld.vSetInteractionWord(0x807D);
+  gMapWindow.vShowPath(MUnitHandle(army));
+  const MPoint goal(26, 24);
+  ASSERT_TRUE(gHexMap.bInReach(goal));
+  vPlayRightClick(frontEnd.window);
+  gMapWindow.pointerCell = goal;
+  gMapWindow.vOnMapClick(0);
+  EXPECT_TRUE(bScriptDone());
+  EXPECT_EQ(frontEnd.steps, 1);
+  ASSERT_EQ(frontEnd.inputs.size(), 1u);
+  EXPECT_EQ(army.ptPosition().x, 24);
+  EXPECT_EQ(army.ptPosition().y, 24);
+  EXPECT_EQ(army.iFacing(), 1);
+  EXPECT_TRUE(gHexMap.bHasUnit(MPoint(24, 24)));
+  EXPECT_FALSE(gHexMap.bHasUnit(goal));
+  EXPECT_FALSE(army.bMovedThisMonth());
+  EXPECT_FALSE(army.bLeaderHasActed());
+  EXPECT_NE(gMapWindow.modes & MAPMODE_REACH, 0) << "the unit's reach is shown again";
+  gMapWindow.vResetSelection();
+  EXPECT_EQ(gWorld.iInteractionWord(), 0x807Du) << "the lock bits come back";
+}
+
+TEST_F(FrontEndTest, UndoingAMoveOntoAPortTurnsTheNavyBackIntoAnArmy) {
+  FakeFrontEnd frontEnd;
+  MUnit& army = rUnit(UNIT_ARMY, *castleA, MPoint(24, 24));
+  army.iSetSectionSoldiers(0, 500);
+  const MPoint port(25, 24);
+  gHexMap.iSetFeature(port, FEATURE_PORT);
+  vPlayRightClick(frontEnd.window);
+  EXPECT_FALSE(army.vPlayerMoveTo(port));
+  ASSERT_EQ(frontEnd.steps, 1);
+  EXPECT_TRUE(army.bIsArmy()) << "the walk made it a navy; the undo makes it an army again";
+  EXPECT_EQ(army.ptPosition().x, 24);
+  EXPECT_FALSE(gHexMap.bHasUnit(port));
+}
+
+TEST_F(FrontEndTest, AChosenCommandMakesTheMoveStand) {
+  FakeFrontEnd frontEnd;
+  MUnit& worker = rUnit(UNIT_BUILDING, *castleA, MPoint(24, 24));
+  worker.iSetMission(COMMAND_REPAIR, TARGET_CASTLE, 1, 300);
+  // 詳細 first: the input opens again; then 終了.
+  vPlay([&] { vQueueClickAt(pControlCentre(frontEnd.window, COMMAND_DETAILS)); });
+  vPlay([&] { vQueueClickAt(pControlCentre(frontEnd.window, COMMAND_END)); });
+  EXPECT_TRUE(worker.vPlayerMoveTo(MPoint(27, 24)));
+  EXPECT_TRUE(bScriptDone());
+  EXPECT_EQ(frontEnd.inputs.size(), 2u) << "詳細 reopens the input";
+  EXPECT_EQ(worker.ptPosition().x, 27);
+  EXPECT_TRUE(worker.bMovedThisMonth());
+  EXPECT_TRUE(worker.bLeaderHasActed());
+  EXPECT_EQ(worker.iWorkLeft(), 0) << "ended after a move, the work in hand is given up";
+  EXPECT_EQ(frontEnd.tramples, 1);
+  EXPECT_EQ(frontEnd.inspections, 0);
+}
+
+TEST_F(FrontEndTest, APlacedUnitMovedBackOntoItsCastleMayGoBackIn) {
+  FakeFrontEnd frontEnd;
+  MUnit& army = rUnit(UNIT_ARMY, *castleA, MPoint(21, 20));
+  army.iSetSectionSoldiers(0, 500);
+  army.bSetPlacing();
+  vPlayAnswer(true);
+  EXPECT_TRUE(army.vPlayerMoveTo(castleA->pPosition()));
+  ASSERT_EQ(shownTexts.size(), 1u);
+  EXPECT_EQ(shownTexts[0], "配置をやめますか？");
+  ASSERT_EQ(frontEnd.entered.size(), 1u);
+  EXPECT_FALSE(army.bIsPlacing());
+  EXPECT_TRUE(frontEnd.inputs.empty()) << "no command input on a castle";
+
+  // Another unit is asked whether it enters; no puts it back.
+  MUnit& other = rUnit(UNIT_ARMY, *castleA, MPoint(19, 20));
+  other.iSetSectionSoldiers(0, 500);
+  vPlayAnswer(false);
+  EXPECT_FALSE(other.vPlayerMoveTo(castleA->pPosition()));
+  ASSERT_EQ(shownTexts.size(), 2u);
+  EXPECT_EQ(shownTexts[1], "入城します\nよろしいですか？");
+  EXPECT_EQ(other.ptPosition().x, 19);
+  EXPECT_EQ(frontEnd.entered.size(), 1u);
+}
+
+TEST_F(FrontEndTest, ARoninsInputEndsAfterOneEventAndCountsAsDone) {
+  FakeFrontEnd frontEnd;
+  MCommander& wanderer = world->person(40, "浪人", "某", STATUS_RONIN);
+  MUnit& ronin = world->unit(1, wanderer, nullptr, UNIT_RONIN, MPoint(30, 30));
+  world->finish();
+  vPlay([this] { sh().queueMouseMove(700, 500); });
+  EXPECT_TRUE(ronin.vCommandLoop(false));
+  EXPECT_EQ(frontEnd.inputs.size(), 1u);
+  EXPECT_EQ(frontEnd.window.flags & CONTAINER_SHOWN, 0u);
+  EXPECT_EQ(gModalTestControl.limitHits, 0);
+}
+
+TEST_F(FrontEndTest, WithoutAnInputWindowTheLoopCountsAsCancelled) {
+  MUnit& army = rUnit(UNIT_ARMY, *castleA, MPoint(24, 24));
+  uint32_t menuWord = 0;
+  uint32_t lock = 0;
+  gWorld.vRestoreMenuState(0x3EA, 0x807D);
+  EXPECT_FALSE(army.vCommandLoop(false));
+  gWorld.vSaveMenuState(menuWord, lock);
+  EXPECT_EQ(menuWord, 0x3EAu) << "the menu state comes back";
+  EXPECT_EQ(lock, 0x807Du);
+  EXPECT_FALSE(army.bLeaderHasActed());
+}
+
+}  // namespace
+}  // namespace zmtest
