@@ -92,6 +92,7 @@ bool MMapWindow::bInit() {
   windowHouse = MHouseHandle();
   vLayout();
   if (error[0] != '\0') return false;
+  created = true;
   vInstallMapView(this);
   return true;
 }
@@ -102,6 +103,7 @@ void MMapWindow::vDestroy() {
   for (auto& button : buttons) vRemoveChild(button.get());
   vRemoveChild(&cancelButton);
   MWindow::vDestroy();
+  created = false;
   if (pMapView() == this) vInstallMapView(nullptr);
 }
 
@@ -233,6 +235,7 @@ void MMapWindow::vResetForTest() {
   savedMenuWord = 0;
   savedLockWord = 0;
   error[0] = '\0';
+  created = false;
   cancelButton.vSetShown(false);
   vInstallMapWindowLinks(nullptr);
 }

@@ -90,6 +90,11 @@ class MMapWindow : public MWindow, public MMapView {
   void vClose() override;
   void vLayout() override;
   bool bShown() const { return (flags & CONTAINER_SHOWN) != 0; }
+  // Made by bInit and not yet destroyed. A headless run never makes it, and every
+  // call from the rules then does nothing.
+  bool bCreated() const { return created; }
+  // The window's size; nothing before it is made.
+  MPoint ptViewSize() const { return created ? MPoint(rect.w, rect.h) : MPoint(0, 0); }
 
   // --- Drawing ---------------------------------------------------------------------
   int32_t iDrawSelf() override;
@@ -138,6 +143,8 @@ class MMapWindow : public MWindow, public MMapView {
   void vCentreOnUnit(const MUnitHandle& unit, int32_t force);
   bool bOnIdleEdge(MPoint point);
   void vTrackPointer(MPoint point);
+  // Follows the pointer where the mouse is now.
+  void vTrackMouse();
   int32_t iOnIdle(MEvent& event) override;
   void vLayoutEdgeAreas();
   // The edge area of a command id 10..17.
@@ -204,6 +211,7 @@ class MMapWindow : public MWindow, public MMapView {
   std::array<std::unique_ptr<MImageButton>, kMapButtonCount> buttons;
   MTextButton cancelButton;
   char error[160] = {};
+  bool created = false;
 };
 
 extern MMapWindow gMapWindow;

@@ -218,6 +218,8 @@ void MMapWindow::vScrollStep(int32_t command) {
 // --- Bringing things into view ----------------------------------------------------------------
 
 int32_t MMapWindow::iScrollToCell(MPoint cell) {
+  // Without the window there is no picture to move, and the layout would make one.
+  if (!created) return 0;
   const int32_t columns = rect.w / 64;
   const int32_t rows = (rect.h - gTopBarHeight) / 16;
   const int32_t ox = std::max(0, cell.x - columns / 2);
@@ -232,8 +234,7 @@ int32_t MMapWindow::iScrollToCell(MPoint cell) {
   }
   mapOrigin = wanted;
   vLayout();
-  const MPoint screen = gMouse.pScreenPosition();
-  vTrackPointer(MPoint(screen.x - MWindow::origin.x, screen.y - MWindow::origin.y));
+  vTrackMouse();
   return 1;
 }
 
@@ -270,6 +271,11 @@ void MMapWindow::vCentreOnUnit(const MUnitHandle& unit, int32_t force) {
 }
 
 // --- The pointer ----------------------------------------------------------------------------
+
+void MMapWindow::vTrackMouse() {
+  const MPoint screen = gMouse.pScreenPosition();
+  vTrackPointer(MPoint(screen.x - MWindow::origin.x, screen.y - MWindow::origin.y));
+}
 
 void MMapWindow::vTrackPointer(MPoint point) {
   if (bMoviePlaying() || !bShown() || (state & MAPSTATE_TRACKING) != 0) return;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "map/map_window_calls.h"
+#include "map/map_window.h"
 #include "map/mini_map.h"
 #include "map/overview_map.h"
 #include "platform/desktop.h"
@@ -18,18 +18,6 @@
 #include "world/world.h"
 
 namespace {
-
-struct MapAt : MMapWindowCalls {
-  bool bShown() override { return true; }
-  MPoint ptOrigin() override { return origin; }
-  MPoint ptSize() override { return MPoint(768, 512); }
-  int32_t iScrollToCell(MPoint cell) override {
-    scrolledTo = cell;
-    return 0;
-  }
-  MPoint origin{2000, 800};
-  MPoint scrolledTo{-1, -1};
-};
 
 class OverviewSample : public zmtest::DialogTest {
  protected:
@@ -52,11 +40,13 @@ class OverviewSample : public zmtest::DialogTest {
     gGrpMgr.vSetPalette();
     zmtest::WorldBuilder::vStartFresh();
     ASSERT_EQ(iLoadScenarioFile(0), SAVE_OK);
-    vInstallMapWindowCalls(&map);
+    // The real map window, made from the linked landscape picture but not opened.
+    ASSERT_TRUE(gMapWindow.bInit()) << gMapWindow.sError();
   }
   void TearDown() override {
     vResetOverviewMapsForTest();
     vResetMiniMapForTest();
+    gMapWindow.vResetForTest();
     DialogTest::TearDown();
   }
 
@@ -77,8 +67,6 @@ class OverviewSample : public zmtest::DialogTest {
   void vDump(const char* name) {
     if (const char* out = std::getenv("ZM_PNG_DIR")) sh().savePng(std::filesystem::path(out) / name);
   }
-
-  MapAt map;
 };
 
 TEST_F(OverviewSample, TheOverviewShowsTheMapPictureAndEveryOwnersCrest) {
@@ -118,8 +106,9 @@ TEST_F(OverviewSample, TheOverviewShowsTheMapPictureAndEveryOwnersCrest) {
 
 TEST_F(OverviewSample, TheMiniMapFramesTheMapWindowsView) {
   ASSERT_TRUE(gMiniMapWindow.bInit());
-  gMiniMapWindow.vOpen();
   MMiniMapWindow& m = gMiniMapWindow;
+  m.ptToMapOrigin(MPoint(2000, 800));
+  m.vOpen();
   ASSERT_TRUE(m.flags & CONTAINER_SHOWN);
   vDump("minimap.png");
   const MRect frame = m.pViewFrame();
