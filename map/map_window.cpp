@@ -7,6 +7,7 @@
 
 #include "map/hover_tip.h"
 #include "map/map_window_links.h"
+#include "map/mini_map.h"
 #include "platform/format.h"
 #include "platform/sjis.h"
 #include "platform/surface.h"
@@ -202,8 +203,7 @@ void MMapWindow::vRedrawWhole() {
 void MMapWindow::vInvalidateRect(const MRect& r) {
   MHeldScreenUpdates hold;
   iInvalidateRect(r);
-  MMapWindowLinks& links = rMapWindowLinks();
-  if (links.bMiniMapShown() && bShown()) links.vMiniMapFollow(mapOrigin);
+  gMiniMapWindow.vFollowMap();
 }
 
 void MMapWindow::vResetForTest() {

@@ -8,6 +8,7 @@
 #include "map/hover_tip.h"
 #include "map/map_window.h"
 #include "map/map_window_links.h"
+#include "map/mini_map.h"
 #include "people/castle.h"
 #include "platform/desktop.h"
 #include "platform/draw_context.h"
@@ -171,6 +172,9 @@ void MMapWindow::vScrollBy(int32_t dx, int32_t dy) {
     }
     if (sx != 0) iRedrawRect(this, MRect(sx < 0 ? 0 : w - 32, gTopBarHeight, 32, rows));
     if (sy != 0) iRedrawRect(this, MRect(0, sy < 0 ? gTopBarHeight : rect.h - 32, w, 32));
+    // The new strips are drawn without the dirty list, so the mini-map's frame is
+    // moved here.
+    gMiniMapWindow.vFollowMap();
   }
   vFlushInput(2);
 }

@@ -64,6 +64,13 @@ void MMiniMapWindow::vOpen() {
   }
 }
 
+void MMiniMapWindow::vFollowMap() {
+  if (!bShown()) return;
+  lastClick = MPoint(0, 0);
+  if (gMapWindow.bShown()) ptToMapOrigin(gMapWindow.mapOrigin);
+  iRedrawRect(this, MRect(0, 0, rect.w, rect.h));
+}
+
 void MMiniMapWindow::vClose() {
   if ((flags & CONTAINER_SHOWN) != 0) MWindow::vClose();
 }

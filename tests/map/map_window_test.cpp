@@ -3,6 +3,7 @@
 #include "map/hex_map.h"
 #include "map/map_view_geometry.h"
 #include "map/mark_layer.h"
+#include "map/mini_map.h"
 #include "platform/input.h"
 #include "ui/ui_hooks.h"
 #include "tests/map/map_window_fixture.h"
@@ -130,6 +131,46 @@ TEST_F(MapWindowTest, EdgeAreasShowOnlyWhereTheViewCanMove) {
     const bool expected = id == 10 || id == 12 || id == 14 || id == 15 || id == 16;
     EXPECT_EQ(present(id), expected) << id;
   }
+}
+
+TEST_F(MapWindowTest, TheMiniMapButtonOpensTheMiniMapOnTheViewAndItsFrameFollowsScrolls) {
+  vOpenMap();
+  ASSERT_TRUE(gMiniMapWindow.bInit());
+  gMapWindow.iScrollToCell(MPoint(60, 70));
+  MEvent button;
+  button.type = EVENT_LEFT_CLICK;
+  button.code = MAPCMD_MINI_MAP;
+  gMapWindow.iOnCommand(button);
+  ASSERT_TRUE(gMiniMapWindow.bShown());
+  const MPoint o = gMapWindow.mapOrigin;
+  EXPECT_EQ(gMiniMapWindow.ptViewCentre().x, o.x + 384);
+  EXPECT_EQ(gMiniMapWindow.ptViewCentre().y, o.y + 256);
+  gMapWindow.vScrollRight();
+  EXPECT_EQ(gMiniMapWindow.ptViewCentre().x, o.x + 32 + 384) << "a scroll moves the frame";
+  gMapWindow.iOnCommand(button);
+  EXPECT_FALSE(gMiniMapWindow.bShown());
+  gMapWindow.vScrollRight();
+  EXPECT_EQ(gMiniMapWindow.ptViewCentre().x, o.x + 32 + 384) << "a closed mini-map stays where it was";
+  vResetMiniMapForTest();
+}
+
+// A headless run never makes the window: whatever the rules ask of it does nothing
+// and costs no time.
+TEST_F(MapWindowTest, CallsBeforeTheWindowIsMadeDoNothing) {
+  const int32_t start = iTickCount();
+  EXPECT_EQ(gMapWindow.iScrollToCell(MPoint(60, 70)), 0);
+  gMapWindow.vFlashCell(MPoint(60, 70));
+  gMapWindow.vRedrawWhole();
+  gMapWindow.vRefreshTopBar();
+  gMapWindow.vDrawCell(MPoint(60, 70));
+  gMapWindow.vTrackMouse();
+  gMapWindow.vCentreOnCastle(MCastleHandle(), 1);
+  EXPECT_EQ(iTickCount(), start);
+  EXPECT_FALSE(gMapWindow.bCreated());
+  EXPECT_EQ(gMapWindow.mapOrigin.x, 0);
+  EXPECT_EQ(gMapWindow.mapOrigin.y, 0);
+  EXPECT_EQ(gMapWindow.picture.kind, MEM_NONE);
+  EXPECT_EQ(gHexMap.iTestFlags(MPoint(60, 70), CELL_FLASH), 0);
 }
 
 TEST_F(MapWindowTest, EdgeScrollingTakesOneStepPerTickAtMost) {
