@@ -4,6 +4,7 @@
 // Windows of the later parts of the game join the table as they come.
 #include <array>
 
+#include "app/music_choice.h"
 #include "ui/amount_dialog.h"
 #include "ui/message_box.h"
 #include "ui/picture_menu.h"
@@ -27,14 +28,15 @@ struct MRegistryEntry {
 };
 
 // In creation order.
-const std::array<MRegistryEntry, 6>& rTable() {
-  static const std::array<MRegistryEntry, 6> table = {{
+const std::array<MRegistryEntry, 7>& rTable() {
+  static const std::array<MRegistryEntry, 7> table = {{
       {&gMoneyDialog, [] { gMoneyDialog.vCreate(); }, EReshow::Open},
       {&gStillWindow, [] { gStillWindow.vCreate(); }, EReshow::Never},
       {&gMessageBox, [] { gMessageBox.vCreate(); }, EReshow::Never},
       {&gSpeechWindow, [] { gSpeechWindow.vCreate(4); }, EReshow::Never},
       {&gPopupList, [] { gPopupList.vCreate(CONTAINER_MODAL); }, EReshow::Never},
       {&gPictureMenu, [] { gPictureMenu.vCreate(); }, EReshow::Never},
+      {&gMusicChoiceWindow, [] { gMusicChoiceWindow.vCreate(); }, EReshow::Open},
   }};
   return table;
 }

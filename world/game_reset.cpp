@@ -3,6 +3,7 @@
 #include "map/cell_info_window.h"
 #include "app/main_window.h"
 #include "app/menu_bar.h"
+#include "app/music_choice.h"
 #include "app/shell.h"
 #include "app/shell_windows.h"
 #include "app/title_screen.h"
@@ -49,4 +50,5 @@ void vResetGameForTest() {
   vResetShellForTest();
   vInstallTitleScreen(nullptr);
   vInstallShellWindows(nullptr);
+  vResetMusicChoiceForTest();
 }
