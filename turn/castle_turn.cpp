@@ -1,5 +1,6 @@
 #include "turn/castle_turn.h"
 
+#include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
@@ -28,7 +29,7 @@ void MCastleTurn::vTakeTurn(const MCastleHandle& castle) {
   if (player && !castle->bDelegated()) return;
 
   MComputerDecisions& deciders = rComputerDecisions();
-  rTurnView().vBlinkMarker();
+  gMapWindow.vBlinkMarker();
   if (!deciders.bDefendCastle(castle)) return;
   deciders.bRecruitRonin(castle);
   if (!player) deciders.vDiplomacy(castle);

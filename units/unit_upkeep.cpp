@@ -46,7 +46,6 @@ constexpr int32_t kKindTown = KIND_FEATURE_BASE + static_cast<int32_t>(FCLASS_TO
 
 class MQuietSteps final : public MUnitUpkeepSteps {
  public:
-  void vCentreOn(const MPoint&) override {}
   void vSendHome(MUnit&) override {}
   MPoint ptRoninDestination(const MUnit& unit) override { return ::ptRoninDestination(unit); }
   int32_t iMoveAlongPath(MUnit&) override { return 0; }
@@ -151,7 +150,8 @@ void MUnit::vNoop2() const { (void)bIsValid(); }
 
 void MUnit::vLeaderSays(uint16_t n) const {
   if (!bHouseIsPlayer()) return;
-  gUpkeepSteps->vCentreOn(position);
+  // The map shows the unit before its leader speaks.
+  iAnimateArrivalAtPoint(position, false);
   vShowSpeech(leader, sMessageOfCommander(n, leader), SPEECH_PAUSE, kSpeechDefault, kSpeechDefault,
               SPEECH_TAIL_LEFT, SPEECH_ANCHOR_TOP_LEFT, MRect());
 }

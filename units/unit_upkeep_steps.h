@@ -1,7 +1,6 @@
-// The parts of a unit's month that other subsystems carry out: the map following
-// an event, sending a beaten army home, and the ronin's wanderings. The turn engine
-// installs its own steps; until then quiet steps stand in, and tests
-// install recording ones.
+// The parts of a unit's month that other subsystems carry out: sending a beaten
+// army home, and the ronin's wanderings. The turn engine installs its own steps;
+// until then quiet steps stand in, and tests install recording ones.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +12,6 @@ class MUnit;
 class MUnitUpkeepSteps {
  public:
   virtual ~MUnitUpkeepSteps() = default;
-  // The map centres on the cell before the leader speaks (the arrival animation).
-  virtual void vCentreOn(const MPoint& cell) = 0;
   // The unit is dissolved and its leader goes home with it.
   virtual void vSendHome(MUnit& unit) = 0;
   // The next place a ronin heads for once he has reached his target.
@@ -23,7 +20,7 @@ class MUnitUpkeepSteps {
   virtual int32_t iMoveAlongPath(MUnit& unit) = 0;
 };
 
-// nullptr puts the quiet steps back: no view moves, nobody goes home, a ronin
+// nullptr puts the quiet steps back: nobody goes home, a ronin
 // picks his next castle by the turn's own rule but does not walk.
 void vInstallUnitUpkeepSteps(MUnitUpkeepSteps* steps);
 MUnitUpkeepSteps& rUnitUpkeepSteps();

@@ -4,6 +4,8 @@
 
 #include "people/work_experience.h"
 #include "world/game_state.h"
+#include "map/map_window.h"
+#include "tests/map/sample_map_window.h"
 #include "tests/units/unit_fixture.h"
 #include "units/unit_upkeep_steps.h"
 
@@ -17,14 +19,12 @@ MPoint ptNext(MPoint p, int32_t dir) {
 
 class RecordingSteps final : public MUnitUpkeepSteps {
  public:
-  void vCentreOn(const MPoint& cell) override { centred.push_back(cell); }
   void vSendHome(MUnit& unit) override { sentHome.push_back(&unit); }
   MPoint ptRoninDestination(const MUnit&) override { return destination; }
   int32_t iMoveAlongPath(MUnit& unit) override {
     walked.push_back(&unit);
     return 0;
   }
-  std::vector<MPoint> centred;
   std::vector<MUnit*> sentHome;
   std::vector<MUnit*> walked;
   MPoint destination{50, 50};
@@ -427,21 +427,25 @@ TEST_F(Upkeep, ARoninAtHisTargetPicksTheNextAndWalks) {
 namespace zmtest {
 namespace {
 
+// The real map window (made, not opened) shows where it was asked to look.
 TEST_F(Upkeep, APlayersStarvingArmyIsShownOnTheMap) {
+  vCreateSampleMapWindow(sh().root());
   houseA->bMarkPlayer();
   MUnit& u = rArmy(*leader, castleA, {100}, 0);
   u.vMonthlyUpkeep();
-  // Once as the army starves, once as it is lost.
-  ASSERT_EQ(steps.centred.size(), 2u);
-  EXPECT_EQ(steps.centred[0].x, kCell.x);
-  EXPECT_EQ(steps.centred[0].y, kCell.y);
+  const MPoint wanted = ptOriginForCell(kCell);
+  ASSERT_NE(wanted.x, 0);
+  EXPECT_EQ(gMapWindow.mapOrigin.x, wanted.x);
+  EXPECT_EQ(gMapWindow.mapOrigin.y, wanted.y);
   EXPECT_EQ(steps.sentHome.size(), 1u);
 }
 
 TEST_F(Upkeep, AComputerArmyIsNotShown) {
+  vCreateSampleMapWindow(sh().root());
   MUnit& u = rArmy(*leader, castleA, {100}, 0);
   u.vMonthlyUpkeep();
-  EXPECT_TRUE(steps.centred.empty());
+  EXPECT_EQ(gMapWindow.mapOrigin.x, 0);
+  EXPECT_EQ(gMapWindow.mapOrigin.y, 0);
 }
 
 }  // namespace
