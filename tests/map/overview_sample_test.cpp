@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "map/map_window.h"
+#include "map/map_view_geometry.h"
 #include "map/mini_map.h"
 #include "map/overview_map.h"
 #include "platform/desktop.h"
@@ -102,6 +103,31 @@ TEST_F(OverviewSample, TheOverviewShowsTheMapPictureAndEveryOwnersCrest) {
   ASSERT_FALSE(first->bHasNoOwner());
   const MRect box = pOverviewCellBox(first->pPosition());
   EXPECT_EQ(iPixel(w.origin.x + box.x, w.origin.y + box.y), w.pHouseOfCell(first->pPosition())->iBannerColour());
+}
+
+TEST_F(OverviewSample, TheMiniMapPictureCoversTheLandscapeAtOnePixelPerThirtyTwo) {
+  const MPoint size = gGrpMgr.pPictureSize(kMiniMapPicture);
+  EXPECT_EQ(size.x, kMapPictureWidth / kMiniMapScale);
+  EXPECT_EQ(size.y, kMapPictureHeight / kMiniMapScale);
+}
+
+// Every castle's cell lies on land of the overview's pictures, as on the map.
+TEST_F(OverviewSample, CastlesLieOnTheLandOfThePictures) {
+  ASSERT_TRUE(gGrpMgr.bLoadPicture(801));
+  const MPictureCacheEntry& entry = gGrpMgr.rCacheEntry(0);
+  const uint8_t* data = entry.data + (entry.bytes > entry.width * entry.height ? 6 : 0);
+  const uint8_t sea = data[entry.width * 2 + 1];  // the top-left corner is open sea
+  int32_t castles = 0;
+  for (int32_t n = 1; n <= kMaxCastleNo; ++n) {
+    const MCastleHandle castle = gWorld.pCastle(n);
+    if (castle.bIsNone() || !castle->bIsValid()) continue;
+    const MRect box = pOverviewCellBox(castle->pPosition());
+    const int32_t x = box.x + 1 - kOverviewMapArea.x;
+    const int32_t y = box.y - kOverviewMapArea.y;
+    EXPECT_NE(data[y * entry.width + x], sea) << "castle " << n;
+    ++castles;
+  }
+  EXPECT_EQ(castles, kMaxCastleNo);
 }
 
 TEST_F(OverviewSample, TheMiniMapFramesTheMapWindowsView) {
