@@ -21,7 +21,9 @@
 
 namespace {
 
-constexpr int32_t kEdgeCursors[kEdgeAreaCount] = {2003, 2004, 2001, 2002, 2008, 2007, 2006, 2005};
+constexpr int32_t kEdgeCursors[kEdgeAreaCount] = {
+    UI_CURSOR_SCROLL_LEFT,    UI_CURSOR_SCROLL_RIGHT,    UI_CURSOR_SCROLL_UP,        UI_CURSOR_SCROLL_DOWN,
+    UI_CURSOR_SCROLL_UP_LEFT, UI_CURSOR_SCROLL_UP_RIGHT, UI_CURSOR_SCROLL_DOWN_LEFT, UI_CURSOR_SCROLL_DOWN_RIGHT};
 
 MPoint ptCastleCellOf(const MCastleHandle& castle) {
   for (int32_t i = 0; i < kMapCells; ++i) {

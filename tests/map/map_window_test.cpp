@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/main_window.h"
 #include "map/hex_map.h"
 #include "map/map_view_geometry.h"
 #include "map/mark_layer.h"
@@ -171,6 +172,36 @@ TEST_F(MapWindowTest, CallsBeforeTheWindowIsMadeDoNothing) {
   EXPECT_EQ(gMapWindow.mapOrigin.y, 0);
   EXPECT_EQ(gMapWindow.picture.kind, MEM_NONE);
   EXPECT_EQ(gHexMap.iTestFlags(MPoint(60, 70), CELL_FLASH), 0);
+}
+
+// Pointer moves through the main window's procedure: each edge area shows its own
+// arrow, the middle of the map the plain one.
+TEST_F(MapWindowTest, PointerMovesShowTheEdgeAreasCursors) {
+  vOpenMap();
+  gWindowProc = iMainWindowProc;
+  gWorld.vSetInteractionWord(MAPLOCK_EDGE_SCROLL);
+  gMapWindow.iScrollToCell(MPoint(80, 70));
+  struct Case {
+    MPoint at;
+    host::Cursor cursor;
+  } cases[] = {
+      {MPoint(10, 200), host::Cursor::ScrollLeft},      {MPoint(760, 200), host::Cursor::ScrollRight},
+      {MPoint(300, 40), host::Cursor::ScrollUp},        {MPoint(300, 500), host::Cursor::ScrollDown},
+      {MPoint(10, 40), host::Cursor::ScrollUpLeft},     {MPoint(760, 40), host::Cursor::ScrollUpRight},
+      {MPoint(10, 500), host::Cursor::ScrollDownLeft},  {MPoint(760, 500), host::Cursor::ScrollDownRight},
+      {MPoint(300, 200), host::Cursor::Arrow},
+  };
+  for (const Case& c : cases) {
+    sh().queueMouseMove(c.at.x, c.at.y);
+    while (sh().pendingEvents() > 0) iPumpMessage();
+    EXPECT_EQ(sh().cursor(), c.cursor) << c.at.x << "," << c.at.y;
+  }
+  // Without edge scrolling allowed the arrow stays.
+  gWorld.vSetInteractionWord(0);
+  sh().queueMouseMove(10, 200);
+  while (sh().pendingEvents() > 0) iPumpMessage();
+  EXPECT_EQ(sh().cursor(), host::Cursor::Arrow);
+  gWindowProc = iSurfaceWindowProc;
 }
 
 TEST_F(MapWindowTest, EdgeScrollingTakesOneStepPerTickAtMost) {
