@@ -1,7 +1,6 @@
 // What the strategic map window asks of the windows and rules that are built after
 // it: the castle command window, the unit information window, the unit chooser,
-// the unit's command input and moves, the delegation window, and the world's hiding
-// of its windows during an edge scroll. Until those exist the plain
+// the unit's command input and moves, and the delegation window. Until those exist the plain
 // object below answers: nothing is shown, nothing opens, no move is done. A later
 // window installs its own object; tests install recording ones.
 #pragma once
@@ -67,10 +66,6 @@ class MMapWindowLinks {
   virtual bool bDelegateWindowShown() { return false; }
   // The target cell it shows; (-1, -1) when none.
   virtual MPoint ptDelegateTarget() { return MPoint(-1, -1); }
-
-  // --- The world's game windows, hidden while the map scrolls under them ---
-  virtual void vHideWindows() {}
-  virtual void vReshowWindows() {}
 };
 
 // Installs the object the map window calls (nullptr: the plain one again). The

@@ -196,7 +196,8 @@ void MMapWindow::vScrollStep(int32_t command) {
   state |= MAPSTATE_SCROLLING;
   const uint32_t lock = gWorld.iInteractionWord();
   gWorld.vSetInteractionWord(lock & ~uint32_t{0x0004 | 0x0008 | 0x0010});
-  rMapWindowLinks().vHideWindows();
+  // The game's windows go while the map scrolls under them (the map itself stays).
+  gWorld.vHideWindows(this);
   static constexpr int32_t kSteps[kEdgeAreaCount][2] = {{-1, 0}, {1, 0},  {0, -1}, {0, 1},
                                                         {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
   while (bLeftButtonDown() && !bExiting()) {
@@ -216,7 +217,7 @@ void MMapWindow::vScrollStep(int32_t command) {
   }
   const MPoint screen = gMouse.pScreenPosition();
   pointerCell = ptPointToCell(MPoint(screen.x - MWindow::origin.x, screen.y - MWindow::origin.y));
-  rMapWindowLinks().vReshowWindows();
+  gWorld.vReshowWindows();
   gWorld.vSetInteractionWord(gWorld.iInteractionWord() | (lock & uint32_t{0x0004 | 0x0008 | 0x0010}));
   state &= static_cast<uint8_t>(~MAPSTATE_SCROLLING);
 }

@@ -117,8 +117,6 @@ class RecordingLinks : public MMapWindowLinks {
     entered.push_back(unit);
     return true;
   }
-  void vHideWindows() override { ++hides; }
-  void vReshowWindows() override { ++reshows; }
 
   bool infoShown = false;
   bool commandDone = false;
@@ -129,8 +127,6 @@ class RecordingLinks : public MMapWindowLinks {
   std::vector<MPoint> moveCells;
   std::vector<MCastleHandle> castlesOpened;
   std::vector<MUnitHandle> entered;
-  int32_t hides = 0;
-  int32_t reshows = 0;
 };
 
 }  // namespace zmtest

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "app/music_choice.h"
 #include "map/hex_map.h"
 #include "map/map_view_geometry.h"
 #include "map/mark_layer.h"
@@ -207,8 +208,13 @@ TEST_F(MapWindowTest, PointerMovesShowTheEdgeAreasCursors) {
 TEST_F(MapWindowTest, EdgeScrollingTakesOneStepPerTickAtMost) {
   vOpenMap();
   gWorld.vSetInteractionWord(MAPLOCK_EDGE_SCROLL | MAPLOCK_TRACK_POINTER);
-  RecordingLinks links;
-  vInstallMapWindowLinks(&links);
+  // A game window of the registry, open before the scroll.
+  gMusicChoiceWindow.vCreate();
+  gMusicChoiceWindow.vOpen();
+  bool hiddenMeanwhile = false;
+  sh().setIdleHook([&] {
+    if (!gMusicChoiceWindow.bShown()) hiddenMeanwhile = true;
+  });
   const MPoint at(768 - 10, 200);
   sh().queueMouseMove(at.x, at.y);
   sh().queueMouseDown(at.x, at.y);
@@ -225,8 +231,10 @@ TEST_F(MapWindowTest, EdgeScrollingTakesOneStepPerTickAtMost) {
   EXPECT_GT(gMapWindow.mapOrigin.x, 0);
   EXPECT_LE(gMapWindow.mapOrigin.x / 32, ticks + 1);
   EXPECT_EQ(gMapWindow.mapOrigin.y, 0);
-  EXPECT_EQ(links.hides, 1);
-  EXPECT_EQ(links.reshows, 1);
+  sh().setIdleHook(nullptr);
+  EXPECT_TRUE(hiddenMeanwhile) << "the game's windows go while the map scrolls";
+  EXPECT_TRUE(gMusicChoiceWindow.bShown()) << "and come back after it";
+  vResetMusicChoiceForTest();
   EXPECT_EQ(gWorld.iInteractionWord(), MAPLOCK_EDGE_SCROLL | MAPLOCK_TRACK_POINTER);
   EXPECT_EQ(gMapWindow.state & MAPSTATE_SCROLLING, 0);
 }
