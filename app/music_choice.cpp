@@ -1,7 +1,6 @@
 #include "app/music_choice.h"
 
 #include <cstring>
-#include <new>
 
 #include "people/house.h"
 #include "platform/draw_context.h"
@@ -106,6 +105,10 @@ void MMusicChoiceWindow::vCreate() {
     for (MToggleTextButton& b : buttons) vAddChild(&b);
     buttonsAdded = true;
   }
+  vResetChoice();
+}
+
+void MMusicChoiceWindow::vResetChoice() {
   choiceFlags = 0;
   slot = -1;
   storedChoice = -1;
@@ -251,7 +254,8 @@ int32_t iRunMusicChoice(int32_t page) {
 }
 
 void vResetMusicChoiceForTest() {
-  gMusicChoiceWindow.vDestroy();
-  gMusicChoiceWindow.~MMusicChoiceWindow();
-  new (&gMusicChoiceWindow) MMusicChoiceWindow();
+  MMusicChoiceWindow& w = gMusicChoiceWindow;
+  w.vDestroy();
+  for (MToggleTextButton& b : w.buttons) b.state = BUTTON_SHOWN;
+  w.vResetChoice();
 }

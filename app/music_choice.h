@@ -43,6 +43,8 @@ class MMusicChoiceWindow : public MWindow {
   int32_t iSlot() const { return slot; }
   int32_t iStoredChoice() const { return storedChoice; }
   bool bShown() const { return (flags & CONTAINER_SHOWN) != 0; }
+  // No page, no slot and no stored choice.
+  void vResetChoice();
 
   MToggleTextButton buttons[kMusicChoiceItems];
 

@@ -85,6 +85,7 @@ class MusicChoice : public ShellWindowTest {
 TEST_F(MusicChoice, OpensCentredOnItsPageWithNoChoicePressedAndTheMusicLeftAlone) {
   gAvMgr.currentMusic = 3;
   vPlay([this] {
+    vDump("music_choice.png");
     EXPECT_TRUE(w().bShown());
     EXPECT_EQ(w().rect.w, 680);
     EXPECT_EQ(w().rect.h, 344);

@@ -125,6 +125,7 @@ TEST_F(PromotionList, ShownCutAtFifteenLinesWithTheFullCountInItsTitleUntilOk) {
   vPlay([&] {
     shown = dynamic_cast<MPromotionListWindow*>(gDesktop.pTop());
     ASSERT_NE(shown, nullptr);
+    vDump("promotion_list.png");
     EXPECT_EQ(std::string(shown->sTitle()), SJ("織田家 昇進者一覧（全130名） "));
     EXPECT_EQ(shown->rect.w, 79 * 8 + 96);
     EXPECT_EQ(shown->rect.h, 15 * 20 + 8 + 60);
