@@ -64,7 +64,6 @@ MMapWindow::~MMapWindow() {
   picture.vFree();
   if (mapFile.bIsOpen()) bCloseFile(mapFile.handle);
   mapFile.handle = kInvalidFileHandle;
-  if (pMapView() == this) vInstallMapView(nullptr);
 }
 
 bool MMapWindow::bInit() {
@@ -94,7 +93,6 @@ bool MMapWindow::bInit() {
   vLayout();
   if (error[0] != '\0') return false;
   created = true;
-  vInstallMapView(this);
   return true;
 }
 
@@ -105,7 +103,6 @@ void MMapWindow::vDestroy() {
   vRemoveChild(&cancelButton);
   MWindow::vDestroy();
   created = false;
-  if (pMapView() == this) vInstallMapView(nullptr);
 }
 
 void MMapWindow::vOpen() {
@@ -216,7 +213,6 @@ void MMapWindow::vResetForTest() {
   pictureSize = MPoint(0, 0);
   if (mapFile.bIsOpen()) bCloseFile(mapFile.handle);
   mapFile.handle = kInvalidFileHandle;
-  if (pMapView() == this) vInstallMapView(nullptr);
   idWord = 0;
   flags = 0;
   mapOrigin = MPoint(0, 0);

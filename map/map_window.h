@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "map/map_view.h"
 #include "map/map_view_geometry.h"
 #include "platform/file.h"
 #include "platform/geometry.h"
@@ -75,7 +74,7 @@ constexpr int32_t kMapButtonCount = 4;
 // Ticks between two blink phases.
 constexpr int32_t kBlinkTicks = 25;
 
-class MMapWindow : public MWindow, public MMapView {
+class MMapWindow : public MWindow {
  public:
   MMapWindow();
   ~MMapWindow() override;
@@ -100,8 +99,10 @@ class MMapWindow : public MWindow, public MMapView {
   int32_t iDrawSelf() override;
   void vDrawTopBar();
   void vRefreshTopBar();
-  void vDrawCell(MPoint cell) override;
-  bool bCellOnScreen(MPoint cell) const override;
+  // Draws one cell again with everything that stands on it.
+  void vDrawCell(MPoint cell);
+  // The cell's 64 x 48 picture area overlaps the visible part of the window.
+  bool bCellOnScreen(MPoint cell) const;
   void vFlashCell(MPoint cell);
   void vSetCellFlash(MPoint cell);
   void vClearCellFlash(MPoint cell);

@@ -74,7 +74,7 @@ TEST_F(MapWindowTest, MissingOrShortPictureFileIsAStartUpErrorNamingIt) {
   vWriteFile("Mainmap.kdx", std::vector<uint8_t>(kMapStripBytes * 10, 7));
   EXPECT_FALSE(gMapWindow.bInit());
   EXPECT_NE(std::string(gMapWindow.sError()).find("Mainmap.kdx"), std::string::npos);
-  EXPECT_EQ(pMapView(), nullptr);
+  EXPECT_FALSE(gMapWindow.bCreated());
 }
 
 TEST_F(MapWindowTest, PictureHoldsTheViewsStripsAndFollowsScrolling) {
@@ -154,6 +154,22 @@ TEST_F(MapWindowTest, TheMiniMapButtonOpensTheMiniMapOnTheViewAndItsFrameFollows
   gMapWindow.vScrollRight();
   EXPECT_EQ(gMiniMapWindow.ptViewCentre().x, o.x + 32 + 384) << "a closed mini-map stays where it was";
   vResetMiniMapForTest();
+}
+
+// The map's question whether a cell is on screen is the open window's answer.
+TEST_F(MapWindowTest, ACellIsOnScreenWhileTheOpenWindowShowsIt) {
+  EXPECT_FALSE(gHexMap.bCellOnScreen(MPoint(3, 3))) << "no window, nothing on screen";
+  vOpenMap();
+  EXPECT_TRUE(gHexMap.bCellOnScreen(MPoint(3, 3)));
+  EXPECT_TRUE(gHexMap.bCellOnScreen(MPoint(11, 30)));
+  EXPECT_FALSE(gHexMap.bCellOnScreen(MPoint(30, 3))) << "right of the view";
+  EXPECT_FALSE(gHexMap.bCellOnScreen(MPoint(3, 40))) << "below the view";
+  EXPECT_FALSE(gHexMap.bCellOnScreen(MPoint(-3, 3)));
+  gMapWindow.iScrollToCell(MPoint(40, 40));
+  EXPECT_FALSE(gHexMap.bCellOnScreen(MPoint(3, 3)));
+  EXPECT_TRUE(gHexMap.bCellOnScreen(MPoint(40, 40)));
+  gMapWindow.vClose();
+  EXPECT_FALSE(gHexMap.bCellOnScreen(MPoint(40, 40))) << "a closed window shows nothing";
 }
 
 // A headless run never makes the window: whatever the rules ask of it does nothing
