@@ -6,11 +6,16 @@
 #include "app/menu_bar.h"
 #include "app/shell.h"
 #include "host/host.h"
+#include "map/map_window.h"
+#include "platform/draw_context.h"
 #include "platform/sjis.h"
 #include "platform/surface.h"
 #include "platform/system.h"
 #include "ui/grpmgr.h"
 #include "ui/movie.h"
+#include "ui/still_window.h"
+#include "ui/ui_hooks.h"
+#include "world/world.h"
 
 intptr_t gMainWindow = 0;
 int32_t gHelpContext = kInitialHelpContext;
@@ -21,6 +26,16 @@ constexpr const char* kHelpFile = "KORIDAN.HLP";
 // The game's picture: the host scales it into whatever window the player gives it.
 constexpr int32_t kSurfaceWidth = 768;
 constexpr int32_t kSurfaceHeight = 512;
+// The interaction word's bit of a drag in progress.
+constexpr uint32_t kDragInProgress = 0x0002;
+// Key states of a mouse message under which the map does not follow the pointer.
+constexpr uintptr_t kKeyRightButton = 0x02;
+constexpr uintptr_t kKeyShift = 0x04;
+constexpr uintptr_t kKeyControl = 0x08;
+constexpr uintptr_t kKeyMiddleButton = 0x10;
+
+// A mouse move handled from inside the handling of another is let go.
+bool gInMouseMove = false;
 
 std::string sFormat(const char* format, va_list args) {
   char text[257];
@@ -78,8 +93,29 @@ void vConfirmExitOnClose() {
   vQuitGame(1);
 }
 
+void vOnMouseMove() {
+  if (gInMouseMove || (gWorld.iInteractionWord() & kDragInProgress) != 0) return;
+  gInMouseMove = true;
+  const MPoint at = gMouse.pScreenPosition();
+  if (gMapWindow.bShown()) {
+    gMapWindow.bOnIdleEdge(at);
+  } else {
+    vShowCursor(gStillWindow.bShown() ? UI_CURSOR_ARROW : UI_CURSOR_WAIT);
+  }
+  gInMouseMove = false;
+}
+
+void vOnMouseDrag(uintptr_t keys, intptr_t position) {
+  if (keys == kKeyRightButton || keys == kKeyShift || keys == kKeyControl || keys == kKeyMiddleButton) return;
+  gMapWindow.vTrackPointer(MPoint(iParamX(position), iParamY(position)));
+}
+
 intptr_t iMainWindowProc(intptr_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   switch (message) {
+    case MSG_MOUSE_MOVE:
+      vOnMouseMove();
+      vOnMouseDrag(wparam, lparam);
+      break;
     case MSG_DESTROY:
       vHelp(host::HelpRequest::Quit, 0);
       break;
@@ -167,5 +203,6 @@ int iWinMain() {
 
 void vResetMainWindowForTest() {
   gMainWindow = 0;
+  gInMouseMove = false;
   gHelpContext = kInitialHelpContext;
 }

@@ -19,6 +19,10 @@ int iWinMain();
 // start-up error (shown in the error box) from a refusal.
 bool bInitApplication(bool& failed);
 intptr_t iMainWindowProc(intptr_t window, uint32_t message, uintptr_t wparam, intptr_t lparam);
+// A pointer move: the map's edge cursors (or the arrow or busy cursor without the
+// map), then the map follows the pointer.
+void vOnMouseMove();
+void vOnMouseDrag(uintptr_t keys, intptr_t position);
 // The close handler: asks, and quits in order on OK.
 void vConfirmExitOnClose();
 bool bConfirmExit();

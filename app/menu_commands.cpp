@@ -4,7 +4,10 @@
 
 #include "app/menu_bar.h"
 #include "app/shell.h"
+#include "app/music_choice.h"
 #include "app/shell_windows.h"
+#include "map/map_window.h"
+#include "map/overview_map.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
@@ -44,6 +47,18 @@ bool bCurrentHouseIsPlayers() {
   return !house.bIsNone() && house->bIsValid() && house->bIsPlayer();
 }
 
+// The picked unit or castle comes into view (unless it is well inside it) and its
+// cell flashes.
+void vShowUnitOnMap(const MUnitHandle& unit) {
+  gMapWindow.vCentreOnUnit(unit, 0);
+  gMapWindow.vFlashCell(unit->ptPosition());
+}
+
+void vShowCastleOnMap(const MCastleHandle& castle) {
+  gMapWindow.vCentreOnCastle(castle, 0);
+  gMapWindow.vFlashCell(castle->pPosition());
+}
+
 bool bModalOnTop() {
   const MContainer* top = gDesktop.pTop();
   return top != nullptr && (top->flags & CONTAINER_MODAL) != 0;
@@ -77,7 +92,7 @@ void vPickOwnUnit() {
     return;
   }
   chosen = n == 1 ? units.pAt(0) : rShellWindows().pChooseUnit(units);
-  if (!chosen.bIsNone() && chosen->bIsValid()) rShellWindows().vCentreOnUnit(chosen);
+  if (!chosen.bIsNone() && chosen->bIsValid()) vShowUnitOnMap(chosen);
 }
 
 void vPickOwnCommander() {
@@ -94,9 +109,9 @@ void vPickOwnCommander() {
   const MUnitHandle unit = chosen->pUnit();
   if (unit.bIsNone()) {
     const MCastleHandle castle = chosen->pCastle();
-    if (!castle.bIsNone() && castle->bIsValid()) rShellWindows().vCentreOnCastle(castle);
+    if (!castle.bIsNone() && castle->bIsValid()) vShowCastleOnMap(castle);
   } else if (unit->bIsValid()) {
-    rShellWindows().vCentreOnUnit(unit);
+    vShowUnitOnMap(unit);
   }
 }
 
@@ -110,7 +125,7 @@ void vPickOwnCastle() {
     return;
   }
   const MCastleHandle chosen = n == 1 ? castles.pAt(0) : rShellWindows().pChooseCastle(castles, 0x001711EE);
-  if (!chosen.bIsNone() && chosen->bIsValid()) rShellWindows().vCentreOnCastle(chosen);
+  if (!chosen.bIsNone() && chosen->bIsValid()) vShowCastleOnMap(chosen);
 }
 
 void vOnMapMenuCommand(int32_t id) {
@@ -136,12 +151,12 @@ void vOnMapMenuCommand(int32_t id) {
         if (!house.bIsNone()) gWorld.vRemovePlayerHouse(house);
       }
       gWorld.iSetState(6);
-      windows.vRedrawMap();
+      gMapWindow.vRedrawWhole();
       break;
     case 149:
       gWorld.vRemovePlayerHouse(gWorld.currentHouse);
       gWorld.iSetState(6);
-      windows.vRedrawMap();
+      gMapWindow.vRedrawWhole();
       break;
     case 110: {
       MMenuBitsHeld held(0x0200);
@@ -152,7 +167,7 @@ void vOnMapMenuCommand(int32_t id) {
       break;
     }
     case 111: vPickOwnCastle(); break;
-    case 115: windows.vRunOverview(); break;
+    case 115: MOverviewMapWindow::vRunOverview(); break;
     case 226: vPickOwnUnit(); break;
     case 247: vPickOwnCommander(); break;
     case 299: {
@@ -166,7 +181,7 @@ void vOnMapMenuCommand(int32_t id) {
 
 void MWorld::vOnMainThemeCommand() {
   if (bCurrentHouseIsPlayers()) {
-    rShellWindows().iRunMusicChoice(0);
+    iRunMusicChoice(0);
   } else {
     vWarningMessage(SJ("ユーザーコマンド中のみ変更可能です"), 0);
   }
@@ -174,7 +189,7 @@ void MWorld::vOnMainThemeCommand() {
 
 void MWorld::vOnBattleThemeCommand() {
   if (bCurrentHouseIsPlayers()) {
-    rShellWindows().iRunMusicChoice(1);
+    iRunMusicChoice(1);
   } else {
     vWarningMessage(SJ("ユーザーコマンド中のみ変更可能です"), 0);
   }

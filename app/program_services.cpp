@@ -18,6 +18,23 @@ const char* sErrorCaption() { return SJ("Ormadan　Koridan for Windows95 - 実�
 
 MCommanderHandle hFace(MCommander* face) { return face == nullptr ? MCommanderHandle() : MCommanderHandle(*face); }
 
+// The host's pointer shape of a cursor the game asks for; an unknown one is the arrow.
+host::Cursor hostCursor(int32_t cursor) {
+  switch (cursor) {
+    case UI_CURSOR_WAIT: return host::Cursor::Wait;
+    case UI_CURSOR_DRAG: return host::Cursor::Drag;
+    case UI_CURSOR_SCROLL_UP: return host::Cursor::ScrollUp;
+    case UI_CURSOR_SCROLL_DOWN: return host::Cursor::ScrollDown;
+    case UI_CURSOR_SCROLL_LEFT: return host::Cursor::ScrollLeft;
+    case UI_CURSOR_SCROLL_RIGHT: return host::Cursor::ScrollRight;
+    case UI_CURSOR_SCROLL_UP_LEFT: return host::Cursor::ScrollUpLeft;
+    case UI_CURSOR_SCROLL_UP_RIGHT: return host::Cursor::ScrollUpRight;
+    case UI_CURSOR_SCROLL_DOWN_LEFT: return host::Cursor::ScrollDownLeft;
+    case UI_CURSOR_SCROLL_DOWN_RIGHT: return host::Cursor::ScrollDownRight;
+    default: return host::Cursor::Arrow;
+  }
+}
+
 MUiServices uiServices() {
   MUiServices s;
   s.inMapMode = [] { return gWorld.bInMapMode(); };
@@ -37,9 +54,7 @@ MUiServices uiServices() {
   // The host scales the 768 x 512 picture into whatever window the player gives it,
   // so a small window never needs the game to ask for a larger screen.
   s.checkScreenAndResize = [](int32_t, int32_t) {};
-  s.setCursor = [](int32_t cursor) {
-    host::get().setCursor(cursor == UI_CURSOR_DRAG ? host::Cursor::Drag : host::Cursor::Arrow);
-  };
+  s.setCursor = [](int32_t cursor) { host::get().setCursor(hostCursor(cursor)); };
   return s;
 }
 

@@ -1,6 +1,5 @@
 // The windows the menu commands open that belong to later parts of the game: the
-// record lists and choosers, the overview map, the map window's view of a unit or
-// castle, and the music choice window. Until they land the calls go through this
+// record lists and the choosers. Until they land the calls go through this
 // interface; tests install recording fakes.
 #pragma once
 
@@ -27,14 +26,6 @@ class MShellWindows {
   virtual MUnitHandle pChooseUnit(MUnitList& /*units*/) { return MUnitHandle(); }
   virtual MCommanderHandle pChooseCommander(MCommanderList& /*people*/) { return MCommanderHandle(); }
   virtual MCastleHandle pChooseCastle(MCastleList& /*castles*/, uint32_t /*columns*/) { return MCastleHandle(); }
-  // The map window: bring a unit or cell into view and flash it; redraw.
-  virtual void vCentreOnUnit(const MUnitHandle& /*unit*/) {}
-  virtual void vCentreOnCastle(const MCastleHandle& /*castle*/) {}
-  virtual void vRedrawMap() {}
-  // The overview map of the menu.
-  virtual void vRunOverview() {}
-  // The music choice window on its page (0 main theme, 1 battle theme).
-  virtual int32_t iRunMusicChoice(int32_t /*page*/) { return 0; }
 };
 
 // Never null: the installed windows, or ones that do nothing.

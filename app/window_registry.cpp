@@ -5,6 +5,7 @@
 #include <array>
 
 #include "turn/event_pictures.h"
+#include "app/music_choice.h"
 #include "ui/amount_dialog.h"
 #include "ui/message_box.h"
 #include "ui/picture_menu.h"
@@ -31,8 +32,8 @@ struct MRegistryEntry {
 };
 
 // In creation order.
-const std::array<MRegistryEntry, 10>& rTable() {
-  static const std::array<MRegistryEntry, 10> table = {{
+const std::array<MRegistryEntry, 11>& rTable() {
+  static const std::array<MRegistryEntry, 11> table = {{
       {&gMoneyDialog, [] { gMoneyDialog.vCreate(); }, EReshow::Open},
       {&gStillWindow, [] { gStillWindow.vCreate(); }, EReshow::Never},
       {&gMessageBox, [] { gMessageBox.vCreate(); }, EReshow::Never},
@@ -43,6 +44,7 @@ const std::array<MRegistryEntry, 10>& rTable() {
       {&gArmyFormWindow, [] { gArmyFormWindow.vCreate(); }, EReshow::Never},
       {&gTransportWindow, [] { gTransportWindow.vCreate(); }, EReshow::Never},
       {&gDelegateWindow, [] { gDelegateWindow.bCreate(); }, EReshow::Never},
+      {&gMusicChoiceWindow, [] { gMusicChoiceWindow.vCreate(); }, EReshow::Open},
   }};
   return table;
 }

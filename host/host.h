@@ -53,7 +53,22 @@ struct Event {
 
 enum class MessageBoxButtons { Ok, OkCancel, YesNo, RetryCancel };
 enum class MessageBoxAnswer { Ok, Cancel, Yes, No, Retry };
-enum class Cursor { Arrow, Wait, Drag };
+// The pointer shapes: the arrow, the busy cursor, the drag cursor, and the eight
+// arrows of the map's scrolling edges.
+enum class Cursor {
+  Arrow,
+  Wait,
+  Drag,
+  ScrollUp,
+  ScrollDown,
+  ScrollLeft,
+  ScrollRight,
+  ScrollUpLeft,
+  ScrollUpRight,
+  ScrollDownLeft,
+  ScrollDownRight,
+};
+constexpr int kCursorCount = 11;
 
 struct Rgb {
   uint8_t r = 0, g = 0, b = 0;

@@ -1,7 +1,7 @@
 #include "map/cell_info_window.h"
 
 #include "map/hex_map.h"
-#include "map/map_window_calls.h"
+#include "map/map_window.h"
 #include "people/castle.h"
 #include "people/house.h"
 #include "platform/draw_context.h"
@@ -39,8 +39,9 @@ void MCellInfoWindow::vSetCell(int32_t x, int32_t y) {
 }
 
 void MCellInfoWindow::vRedrawMapUnderCell() {
-  const MPoint at = rMapWindowCalls().ptCellToScreen(cell);
-  rMapWindowCalls().vRedrawScreenPart(MRect(at.x, at.y, kCellPictureWidth, kCellPictureHeight));
+  if (!gMapWindow.bShown()) return;
+  const MPoint at = gMapWindow.ptCellToScreen(cell);
+  iRedrawRect(&gMapWindow, MRect(at.x, at.y, kCellPictureWidth, kCellPictureHeight));
 }
 
 void MCellInfoWindow::vOpen() {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "map/cell_list.h"
+#include "map/map_window.h"
 #include "units/unit.h"
 #include "world/world.h"
-#include "map/map_view.h"
 #include "people/castle.h"
 #include "platform/format.h"
 #include "platform/sjis.h"
@@ -382,8 +382,7 @@ bool MHexMap::bInDistanceBox(int32_t x, int32_t y, int32_t n, MPoint target) con
 }
 
 bool MHexMap::bCellOnScreen(MPoint cell) const {
-  const MMapView* view = pMapView();
-  return view != nullptr && bCellInside(cell) && view->bCellOnScreen(cell);
+  return bCellInside(cell) && gMapWindow.bCellOnScreen(cell);
 }
 
 // --- Loading and saving -----------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "map/hover_tip.h"
 #include "map/map_window_links.h"
+#include "map/mini_map.h"
 #include "platform/format.h"
 #include "platform/sjis.h"
 #include "platform/surface.h"
@@ -63,7 +64,6 @@ MMapWindow::~MMapWindow() {
   picture.vFree();
   if (mapFile.bIsOpen()) bCloseFile(mapFile.handle);
   mapFile.handle = kInvalidFileHandle;
-  if (pMapView() == this) vInstallMapView(nullptr);
 }
 
 bool MMapWindow::bInit() {
@@ -92,7 +92,7 @@ bool MMapWindow::bInit() {
   windowHouse = MHouseHandle();
   vLayout();
   if (error[0] != '\0') return false;
-  vInstallMapView(this);
+  created = true;
   return true;
 }
 
@@ -102,7 +102,7 @@ void MMapWindow::vDestroy() {
   for (auto& button : buttons) vRemoveChild(button.get());
   vRemoveChild(&cancelButton);
   MWindow::vDestroy();
-  if (pMapView() == this) vInstallMapView(nullptr);
+  created = false;
 }
 
 void MMapWindow::vOpen() {
@@ -200,8 +200,7 @@ void MMapWindow::vRedrawWhole() {
 void MMapWindow::vInvalidateRect(const MRect& r) {
   MHeldScreenUpdates hold;
   iInvalidateRect(r);
-  MMapWindowLinks& links = rMapWindowLinks();
-  if (links.bMiniMapShown() && bShown()) links.vMiniMapFollow(mapOrigin);
+  gMiniMapWindow.vFollowMap();
 }
 
 void MMapWindow::vResetForTest() {
@@ -214,7 +213,6 @@ void MMapWindow::vResetForTest() {
   pictureSize = MPoint(0, 0);
   if (mapFile.bIsOpen()) bCloseFile(mapFile.handle);
   mapFile.handle = kInvalidFileHandle;
-  if (pMapView() == this) vInstallMapView(nullptr);
   idWord = 0;
   flags = 0;
   mapOrigin = MPoint(0, 0);
@@ -233,6 +231,7 @@ void MMapWindow::vResetForTest() {
   savedMenuWord = 0;
   savedLockWord = 0;
   error[0] = '\0';
+  created = false;
   cancelButton.vSetShown(false);
   vInstallMapWindowLinks(nullptr);
 }

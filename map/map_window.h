@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "map/map_view.h"
 #include "map/map_view_geometry.h"
 #include "platform/file.h"
 #include "platform/geometry.h"
@@ -75,7 +74,7 @@ constexpr int32_t kMapButtonCount = 4;
 // Ticks between two blink phases.
 constexpr int32_t kBlinkTicks = 25;
 
-class MMapWindow : public MWindow, public MMapView {
+class MMapWindow : public MWindow {
  public:
   MMapWindow();
   ~MMapWindow() override;
@@ -90,13 +89,20 @@ class MMapWindow : public MWindow, public MMapView {
   void vClose() override;
   void vLayout() override;
   bool bShown() const { return (flags & CONTAINER_SHOWN) != 0; }
+  // Made by bInit and not yet destroyed. A headless run never makes it, and every
+  // call from the rules then does nothing.
+  bool bCreated() const { return created; }
+  // The window's size; nothing before it is made.
+  MPoint ptViewSize() const { return created ? MPoint(rect.w, rect.h) : MPoint(0, 0); }
 
   // --- Drawing ---------------------------------------------------------------------
   int32_t iDrawSelf() override;
   void vDrawTopBar();
   void vRefreshTopBar();
-  void vDrawCell(MPoint cell) override;
-  bool bCellOnScreen(MPoint cell) const override;
+  // Draws one cell again with everything that stands on it.
+  void vDrawCell(MPoint cell);
+  // The cell's 64 x 48 picture area overlaps the visible part of the window.
+  bool bCellOnScreen(MPoint cell) const;
   void vFlashCell(MPoint cell);
   void vSetCellFlash(MPoint cell);
   void vClearCellFlash(MPoint cell);
@@ -138,6 +144,8 @@ class MMapWindow : public MWindow, public MMapView {
   void vCentreOnUnit(const MUnitHandle& unit, int32_t force);
   bool bOnIdleEdge(MPoint point);
   void vTrackPointer(MPoint point);
+  // Follows the pointer where the mouse is now.
+  void vTrackMouse();
   int32_t iOnIdle(MEvent& event) override;
   void vLayoutEdgeAreas();
   // The edge area of a command id 10..17.
@@ -204,6 +212,7 @@ class MMapWindow : public MWindow, public MMapView {
   std::array<std::unique_ptr<MImageButton>, kMapButtonCount> buttons;
   MTextButton cancelButton;
   char error[160] = {};
+  bool created = false;
 };
 
 extern MMapWindow gMapWindow;

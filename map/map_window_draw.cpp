@@ -447,6 +447,8 @@ void MMapWindow::vClearCellFlash(MPoint cell) { gHexMap.iClearFlags(cell, CELL_F
 bool MMapWindow::bCellFlash(MPoint cell) const { return gHexMap.iTestFlags(cell, CELL_FLASH) != 0; }
 
 void MMapWindow::vFlashCell(MPoint cell) {
+  // Unseen, the flash would only spend its twenty ticks.
+  if (!bShown()) return;
   for (int32_t i = 0; i < 4; ++i) {
     vSetCellFlash(cell);
     vDrawCell(cell);

@@ -1,7 +1,6 @@
 // What the strategic map window asks of the windows and rules that are built after
 // it: the castle command window, the unit information window, the unit chooser,
-// the unit's entry into its castle, the mini-map, and the
-// world's hiding of its windows during an edge scroll. Until those exist the plain
+// and the unit's entry into its castle. Until those exist the plain
 // object below answers: nothing is shown, nothing opens, no move is done. A later
 // window installs its own object; tests install recording ones.
 #pragma once
@@ -51,17 +50,6 @@ class MMapWindowLinks {
     return false;
   }
 
-  // --- Mini-map ---
-  virtual bool bMiniMapShown() { return false; }
-  // Resets its last click and moves its view frame to the map's origin (in pixels);
-  // redraws it.
-  virtual void vMiniMapFollow(MPoint mapOrigin) { (void)mapOrigin; }
-  virtual void vOpenMiniMap(MPoint mapOrigin) { (void)mapOrigin; }
-  virtual void vCloseMiniMap() {}
-
-  // --- The world's game windows, hidden while the map scrolls under them ---
-  virtual void vHideWindows() {}
-  virtual void vReshowWindows() {}
 };
 
 // Installs the object the map window calls (nullptr: the plain one again). The

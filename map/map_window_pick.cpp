@@ -7,6 +7,7 @@
 #include "map/hover_tip.h"
 #include "map/map_window.h"
 #include "map/map_window_links.h"
+#include "map/mini_map.h"
 #include "map/mark_layer.h"
 #include "people/castle.h"
 #include "people/commander.h"
@@ -310,10 +311,10 @@ int32_t MMapWindow::iOnCommand(MEvent& event) {
       }
       return 0;
     case MAPCMD_MINI_MAP:
-      if (!links.bMiniMapShown()) {
-        links.vOpenMiniMap(mapOrigin);
+      if (!gMiniMapWindow.bShown()) {
+        gMiniMapWindow.vOpen();
       } else {
-        links.vCloseMiniMap();
+        gMiniMapWindow.vClose();
       }
       return 0;
     case MAPCMD_OWN_TERRITORY:

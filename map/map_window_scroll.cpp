@@ -8,6 +8,7 @@
 #include "map/hover_tip.h"
 #include "map/map_window.h"
 #include "map/map_window_links.h"
+#include "map/mini_map.h"
 #include "people/castle.h"
 #include "platform/desktop.h"
 #include "platform/draw_context.h"
@@ -20,7 +21,9 @@
 
 namespace {
 
-constexpr int32_t kEdgeCursors[kEdgeAreaCount] = {2003, 2004, 2001, 2002, 2008, 2007, 2006, 2005};
+constexpr int32_t kEdgeCursors[kEdgeAreaCount] = {
+    UI_CURSOR_SCROLL_LEFT,    UI_CURSOR_SCROLL_RIGHT,    UI_CURSOR_SCROLL_UP,        UI_CURSOR_SCROLL_DOWN,
+    UI_CURSOR_SCROLL_UP_LEFT, UI_CURSOR_SCROLL_UP_RIGHT, UI_CURSOR_SCROLL_DOWN_LEFT, UI_CURSOR_SCROLL_DOWN_RIGHT};
 
 MPoint ptCastleCellOf(const MCastleHandle& castle) {
   for (int32_t i = 0; i < kMapCells; ++i) {
@@ -171,6 +174,9 @@ void MMapWindow::vScrollBy(int32_t dx, int32_t dy) {
     }
     if (sx != 0) iRedrawRect(this, MRect(sx < 0 ? 0 : w - 32, gTopBarHeight, 32, rows));
     if (sy != 0) iRedrawRect(this, MRect(0, sy < 0 ? gTopBarHeight : rect.h - 32, w, 32));
+    // The new strips are drawn without the dirty list, so the mini-map's frame is
+    // moved here.
+    gMiniMapWindow.vFollowMap();
   }
   vFlushInput(2);
 }
@@ -190,7 +196,8 @@ void MMapWindow::vScrollStep(int32_t command) {
   state |= MAPSTATE_SCROLLING;
   const uint32_t lock = gWorld.iInteractionWord();
   gWorld.vSetInteractionWord(lock & ~uint32_t{0x0004 | 0x0008 | 0x0010});
-  rMapWindowLinks().vHideWindows();
+  // The game's windows go while the map scrolls under them (the map itself stays).
+  gWorld.vHideWindows(this);
   static constexpr int32_t kSteps[kEdgeAreaCount][2] = {{-1, 0}, {1, 0},  {0, -1}, {0, 1},
                                                         {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
   while (bLeftButtonDown() && !bExiting()) {
@@ -210,7 +217,7 @@ void MMapWindow::vScrollStep(int32_t command) {
   }
   const MPoint screen = gMouse.pScreenPosition();
   pointerCell = ptPointToCell(MPoint(screen.x - MWindow::origin.x, screen.y - MWindow::origin.y));
-  rMapWindowLinks().vReshowWindows();
+  gWorld.vReshowWindows();
   gWorld.vSetInteractionWord(gWorld.iInteractionWord() | (lock & uint32_t{0x0004 | 0x0008 | 0x0010}));
   state &= static_cast<uint8_t>(~MAPSTATE_SCROLLING);
 }
@@ -218,6 +225,8 @@ void MMapWindow::vScrollStep(int32_t command) {
 // --- Bringing things into view ----------------------------------------------------------------
 
 int32_t MMapWindow::iScrollToCell(MPoint cell) {
+  // Without the window there is no picture to move, and the layout would make one.
+  if (!created) return 0;
   const int32_t columns = rect.w / 64;
   const int32_t rows = (rect.h - gTopBarHeight) / 16;
   const int32_t ox = std::max(0, cell.x - columns / 2);
@@ -232,8 +241,7 @@ int32_t MMapWindow::iScrollToCell(MPoint cell) {
   }
   mapOrigin = wanted;
   vLayout();
-  const MPoint screen = gMouse.pScreenPosition();
-  vTrackPointer(MPoint(screen.x - MWindow::origin.x, screen.y - MWindow::origin.y));
+  vTrackMouse();
   return 1;
 }
 
@@ -270,6 +278,11 @@ void MMapWindow::vCentreOnUnit(const MUnitHandle& unit, int32_t force) {
 }
 
 // --- The pointer ----------------------------------------------------------------------------
+
+void MMapWindow::vTrackMouse() {
+  const MPoint screen = gMouse.pScreenPosition();
+  vTrackPointer(MPoint(screen.x - MWindow::origin.x, screen.y - MWindow::origin.y));
+}
 
 void MMapWindow::vTrackPointer(MPoint point) {
   if (bMoviePlaying() || !bShown() || (state & MAPSTATE_TRACKING) != 0) return;

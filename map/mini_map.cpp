@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "map/map_window_calls.h"
+#include "map/map_window.h"
 #include "platform/draw.h"
 #include "platform/draw_context.h"
 #include "platform/input.h"
@@ -19,17 +19,7 @@ constexpr uint32_t kMiniMapStyle = 0x1401;
 constexpr int32_t kFrameInk = 23;
 constexpr int32_t kFramePaper = 16;
 
-MMapWindowCalls gNoMapCalls;
-MMapWindowCalls* gMapCalls = &gNoMapCalls;
-MHoverTipCalls gNoTipCalls;
-MHoverTipCalls* gTipCalls = &gNoTipCalls;
-
 }  // namespace
-
-MMapWindowCalls& rMapWindowCalls() { return *gMapCalls; }
-void vInstallMapWindowCalls(MMapWindowCalls* calls) { gMapCalls = calls != nullptr ? calls : &gNoMapCalls; }
-MHoverTipCalls& rHoverTipCalls() { return *gTipCalls; }
-void vInstallHoverTipCalls(MHoverTipCalls* calls) { gTipCalls = calls != nullptr ? calls : &gNoTipCalls; }
 
 bool MMiniMapWindow::bInit() {
   const MRect usable = pUsableScreenRect();
@@ -46,7 +36,7 @@ void MMiniMapWindow::vDestroy() {
 }
 
 MPoint MMiniMapWindow::ptToMapOrigin(MPoint mapOrigin) {
-  const MPoint size = rMapWindowCalls().ptSize();
+  const MPoint size = gMapWindow.ptViewSize();
   const int32_t w = std::max(size.x, 0);
   const int32_t h = std::max(size.y, 0);
   const int32_t x = std::clamp(mapOrigin.x, 0, std::max(0, kMapPictureWidth - w));
@@ -58,7 +48,7 @@ MPoint MMiniMapWindow::ptToMapOrigin(MPoint mapOrigin) {
 MPoint MMiniMapWindow::ptCentreToCell() const { return MPoint(viewCentre.x / 64, viewCentre.y / 16); }
 
 MRect MMiniMapWindow::pViewFrame() const {
-  const MPoint size = rMapWindowCalls().ptSize();
+  const MPoint size = gMapWindow.ptViewSize();
   const int32_t fw = size.x / kMiniMapScale;
   const int32_t fh = size.y / kMiniMapScale;
   return MRect(viewCentre.x / kMiniMapScale - fw / 2 + 4, viewCentre.y / kMiniMapScale - fh / 2 + 24, fw, fh);
@@ -66,12 +56,19 @@ MRect MMiniMapWindow::pViewFrame() const {
 
 void MMiniMapWindow::vOpen() {
   lastClick = MPoint(0, 0);
-  if (rMapWindowCalls().bShown()) ptToMapOrigin(rMapWindowCalls().ptOrigin());
+  if (gMapWindow.bShown()) ptToMapOrigin(gMapWindow.mapOrigin);
   if ((flags & CONTAINER_SHOWN) != 0) {
     iRedrawRect(this, MRect(0, 0, rect.w, rect.h));
   } else {
     MWindow::vOpen();
   }
+}
+
+void MMiniMapWindow::vFollowMap() {
+  if (!bShown()) return;
+  lastClick = MPoint(0, 0);
+  if (gMapWindow.bShown()) ptToMapOrigin(gMapWindow.mapOrigin);
+  iRedrawRect(this, MRect(0, 0, rect.w, rect.h));
 }
 
 void MMiniMapWindow::vClose() {
@@ -98,10 +95,10 @@ int32_t MMiniMapWindow::iOnCommand(MEvent& event) {
       if (p.x != lastClick.x || p.y != lastClick.y) {
         lastClick = p;
         MHeldScreenUpdates hold;
-        const MPoint size = rMapWindowCalls().ptSize();
+        const MPoint size = gMapWindow.ptViewSize();
         const MPoint centre(kMiniMapScale * p.x, kMiniMapScale * p.y);
         ptToMapOrigin(MPoint(centre.x - size.x / 2, centre.y - size.y / 2));
-        rMapWindowCalls().iScrollToCell(ptCentreToCell());
+        gMapWindow.iScrollToCell(ptCentreToCell());
         vFlushInput(2);
       }
     }
@@ -119,6 +116,4 @@ bool MMiniMapWindow::bOnRightButton(MEvent& event) {
 
 void vResetMiniMapForTest() {
   gMiniMapWindow.vDestroy();
-  vInstallMapWindowCalls(nullptr);
-  vInstallHoverTipCalls(nullptr);
 }

@@ -37,6 +37,9 @@ class MMiniMapWindow : public MWindow {
   MPoint ptLastClick() const { return lastClick; }
   // The map window was drawn again: the next click counts even on the same point.
   void vForgetLastClick() { lastClick = MPoint(0, 0); }
+  // The map window was drawn again: when shown, the frame follows its view.
+  void vFollowMap();
+  bool bShown() const { return (flags & CONTAINER_SHOWN) != 0; }
 
  private:
   MPoint viewCentre;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "map/map_window_calls.h"
+#include "map/hover_tip.h"
+#include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
@@ -229,7 +230,7 @@ void MOverviewMapWindow::vRedrawPanels() { vRedrawPart(MRect(0, 328, rect.w, rec
 namespace {
 
 void vPrepareRun(MOverviewMapWindow& window) {
-  rHoverTipCalls().vHide();
+  gHoverTip.vHide();
   if ((window.flags & CONTAINER_SHOWN) != 0) window.vClose();
 }
 
@@ -442,7 +443,7 @@ void MOverviewMapWindow::vOpen() {
 
 void MOverviewMapWindow::vClose() {
   vFreeDestinations();
-  rHoverTipCalls().vHide();
+  gHoverTip.vHide();
   if ((flags & CONTAINER_SHOWN) != 0) MWindow::vClose();
 }
 
@@ -865,16 +866,16 @@ bool MOverviewMapWindow::bDragCommander(MPoint at) {
     if (n != lastTip) {
       lastTip = n;
       if (n != 0) {
-        rHoverTipCalls().vRequestCastle(pCastleNo(n));
+        gHoverTip.vRequestCastle(pCastleNo(n));
       } else {
-        rHoverTipCalls().vHide();
+        gHoverTip.vHide();
       }
     }
     vIdleWait();
   }
   outline(pointer);
   vShowCursor(UI_CURSOR_ARROW);
-  rHoverTipCalls().vHide();
+  gHoverTip.vHide();
   vDropCommander(commander, pointer);
   return true;
 }
@@ -925,13 +926,13 @@ void MOverviewMapWindow::vGoToSelection() {
   if (!selectedUnit.bIsNone() && selectedUnit->bIsValid()) {
     const MUnitHandle unit = selectedUnit;
     vClose();
-    rMapWindowCalls().vCentreOnUnit(unit);
-    rMapWindowCalls().vFlashCell(unit->ptPosition());
+    gMapWindow.vCentreOnUnit(unit, 0);
+    gMapWindow.vFlashCell(unit->ptPosition());
   } else if (!selectedCastle.bIsNone()) {
     const MCastleHandle castle = selectedCastle;
     vClose();
-    rMapWindowCalls().vCentreOnCastle(castle);
-    rMapWindowCalls().vFlashCell(castle->pPosition());
+    gMapWindow.vCentreOnCastle(castle, 0);
+    gMapWindow.vFlashCell(castle->pPosition());
   }
 }
 
@@ -962,7 +963,7 @@ void MOverviewMapWindow::vExecuteMoves() {
   if (moved == 0) return;
   vClose();
   if (reopen) rOverviewWindowCalls().vReopenCastleCommand();
-  rMapWindowCalls().vRedraw();
+  gMapWindow.vRedrawWhole();
 }
 
 // --- Hover tips -------------------------------------------------------------------------------
@@ -972,10 +973,10 @@ int32_t MOverviewMapWindow::iOnIdle(MEvent& event) {
   const MRect pointer(origin.x + at.x, origin.y + at.y, 1, 1);
   if (!bPointInRect(at, MRect(0, 0, rect.w, rect.h)) ||
       (!bIsTopWindow() && gDesktop.bAreaOverlapped(pointer, this))) {
-    rHoverTipCalls().vHide();
+    gHoverTip.vHide();
     return 0;
   }
-  MHoverTipCalls& tip = rHoverTipCalls();
+  MHoverTip& tip = gHoverTip;
   const int32_t sub = iSubMode();
   const MPoint cell = ptCellAt(at);
   MHouseHandle house;

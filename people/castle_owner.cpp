@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "map/hex_map.h"
-#include "map/map_view.h"
+#include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
@@ -33,7 +33,7 @@ std::vector<MCommanderHandle> vListOf(MCommanderList& list) {
 }
 
 void vDrawCellOf(const MUnitHandle& unit) {
-  if (MMapView* view = pMapView()) view->vDrawCell(unit->ptPosition());
+  gMapWindow.vDrawCell(unit->ptPosition());
 }
 
 // The loyalty a person brings when he follows his castle into the new house.

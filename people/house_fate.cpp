@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "map/map_view.h"
+#include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
@@ -52,7 +52,7 @@ class MDestroyingMark {
 };
 
 void vRedrawWholeMap() {
-  if (MMapView* view = pMapView()) view->vRedrawWhole();
+  gMapWindow.vRedrawWhole();
 }
 
 }  // namespace

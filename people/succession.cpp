@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "map/map_view.h"
+#include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/commander_chooser.h"
@@ -62,7 +62,7 @@ bool bServes(const MCommanderHandle& person, const MHouseHandle& house) {
 }
 
 void vRedrawWholeMap() {
-  if (MMapView* view = pMapView()) view->vRedrawWhole();
+  gMapWindow.vRedrawWhole();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "map/hex_map.h"
+#include "map/overview_map.h"
 #include "people/people_tables.h"
 #include "tools/sample_palette.h"
 
@@ -81,180 +82,18 @@ constexpr int8_t kCastleRegion[kSampleCastles] = {
     1,  1,  0,  0,                       // 61-64
 };
 
-// Castles of the layout in the (u, y) plane, kept where the neighbour table wants
-// them by springs between neighbours and a push between all others.
-struct MLayout {
-  double u[kSampleCastles];
-  double y[kSampleCastles];
-};
-
-bool bNeighbours(int32_t a, int32_t b) {
-  for (int32_t n = 0; n < 5; ++n) {
-    if (gCastleNeighbours[a][n] == b + 1 || gCastleNeighbours[b][n] == a + 1) return true;
-  }
-  return false;
-}
-
-// Hops between every two castles over the table, taken both ways round.
-std::array<std::array<int32_t, kSampleCastles>, kSampleCastles> pCastleHops() {
-  std::array<std::array<int32_t, kSampleCastles>, kSampleCastles> hops{};
-  for (int32_t from = 0; from < kSampleCastles; ++from) {
-    std::array<int32_t, kSampleCastles>& d = hops[static_cast<size_t>(from)];
-    d.fill(-1);
-    d[static_cast<size_t>(from)] = 0;
-    std::queue<int32_t> open;
-    open.push(from);
-    while (!open.empty()) {
-      const int32_t c = open.front();
-      open.pop();
-      for (int32_t m = 0; m < kSampleCastles; ++m) {
-        if (d[static_cast<size_t>(m)] >= 0 || !bNeighbours(c, m)) continue;
-        d[static_cast<size_t>(m)] = d[static_cast<size_t>(c)] + 1;
-        open.push(m);
-      }
+// The cell under the middle of castle id's point on the overview map: the sample
+// puts every castle where the overview's fixed marks and points show it.
+MPoint ptOverviewCastleCell(int32_t id) {
+  const MRect point = pCastlePointArea(id);
+  const int32_t px = point.x + point.w / 2;
+  const int32_t py = point.y + point.h / 2;
+  for (int32_t y = 0; y < kMapHeight; ++y) {
+    for (int32_t x = 0; x < kMapWidth; ++x) {
+      if (bPointInRect(MPoint(px, py), pOverviewCellBox(MPoint(x, y)))) return MPoint(x, y);
     }
   }
-  return hops;
-}
-
-// The two main axes of a point set, by power iteration on its scatter matrix; the
-// points are turned so that the longer axis runs along u.
-void vTurnToMainAxis(MLayout& l) {
-  double mu = 0;
-  double my = 0;
-  for (int32_t c = 0; c < kSampleCastles; ++c) {
-    mu += l.u[c] / kSampleCastles;
-    my += l.y[c] / kSampleCastles;
-  }
-  double suu = 0;
-  double suy = 0;
-  double syy = 0;
-  for (int32_t c = 0; c < kSampleCastles; ++c) {
-    suu += (l.u[c] - mu) * (l.u[c] - mu);
-    suy += (l.u[c] - mu) * (l.y[c] - my);
-    syy += (l.y[c] - my) * (l.y[c] - my);
-  }
-  double au = 1;
-  double ay = 0.3;
-  for (int32_t i = 0; i < 100; ++i) {
-    const double nu = suu * au + suy * ay;
-    const double ny = suy * au + syy * ay;
-    const double len = std::max(1e-9, std::sqrt(nu * nu + ny * ny));
-    au = nu / len;
-    ay = ny / len;
-  }
-  for (int32_t c = 0; c < kSampleCastles; ++c) {
-    const double u = l.u[c] - mu;
-    const double y = l.y[c] - my;
-    l.u[c] = u * au + y * ay;
-    l.y[c] = -u * ay + y * au;
-  }
-}
-
-// Castles of the layout in the (u, y) plane: placed so that their distances follow
-// the hops of the neighbour table (stress majorisation from a first spread along
-// the table), stretched over the map with the capital city's castle beside the
-// palace, then eased apart where two castles that are not neighbours came close.
-MLayout pLayOutCastles() {
-  const auto hops = pCastleHops();
-  MLayout l{};
-  // First spread: along the hops from castle 1 and from castle 64.
-  for (int32_t c = 0; c < kSampleCastles; ++c) {
-    const double a = hops[0][static_cast<size_t>(c)];
-    const double b = hops[63][static_cast<size_t>(c)];
-    l.u[c] = a - b;
-    l.y[c] = (a + b) * 0.3 + (iHash(c, 1, 3) % 100) / 100.0;
-  }
-  constexpr double kHop = 10;
-  for (int32_t step = 0; step < 300; ++step) {
-    for (int32_t i = 0; i < kSampleCastles; ++i) {
-      double su = 0;
-      double sy = 0;
-      double sw = 0;
-      for (int32_t j = 0; j < kSampleCastles; ++j) {
-        if (j == i) continue;
-        const double target = kHop * hops[static_cast<size_t>(i)][static_cast<size_t>(j)];
-        const double w = 1 / (target * target);
-        const double vu = l.u[i] - l.u[j];
-        const double vy = l.y[i] - l.y[j];
-        const double dist = std::max(1e-6, std::sqrt(vu * vu + vy * vy));
-        su += w * (l.u[j] + target * vu / dist);
-        sy += w * (l.y[j] + target * vy / dist);
-        sw += w;
-      }
-      l.u[i] = su / sw;
-      l.y[i] = sy / sw;
-    }
-  }
-  vTurnToMainAxis(l);
-  if (l.u[0] > l.u[63]) {
-    for (int32_t c = 0; c < kSampleCastles; ++c) l.u[c] = -l.u[c];
-  }
-  // Onto the map, each axis scaled to the map's extent.
-  auto bounds = [&l](double& minU, double& maxU, double& minY, double& maxY) {
-    minU = maxU = l.u[0];
-    minY = maxY = l.y[0];
-    for (int32_t c = 0; c < kSampleCastles; ++c) {
-      minU = std::min(minU, l.u[c]);
-      maxU = std::max(maxU, l.u[c]);
-      minY = std::min(minY, l.y[c]);
-      maxY = std::max(maxY, l.y[c]);
-    }
-  };
-  constexpr double kLeft = 16;
-  constexpr double kRight = 334;
-  constexpr double kTop = 14;
-  constexpr double kBottom = 136;
-  double minU, maxU, minY, maxY;
-  bounds(minU, maxU, minY, maxY);
-  for (int32_t c = 0; c < kSampleCastles; ++c) {
-    l.u[c] = kLeft + (l.u[c] - minU) * (kRight - kLeft) / std::max(1.0, maxU - minU);
-    l.y[c] = kTop + (l.y[c] - minY) * (kBottom - kTop) / std::max(1.0, maxY - minY);
-  }
-  // Easing: neighbours drawn to a common spacing, others kept further apart.
-  for (int32_t step = 0; step < 600; ++step) {
-    double du[kSampleCastles] = {};
-    double dy[kSampleCastles] = {};
-    for (int32_t a = 0; a < kSampleCastles; ++a) {
-      for (int32_t b = a + 1; b < kSampleCastles; ++b) {
-        const double vu = l.u[b] - l.u[a];
-        const double vy = l.y[b] - l.y[a];
-        const double dist = std::max(0.5, std::sqrt(vu * vu + vy * vy));
-        // The map measures steps as the larger of the two offsets.
-        const double steps = std::max(std::abs(vu), std::abs(vy));
-        double f = 0;
-        if (bNeighbours(a, b)) {
-          if (steps > 22) f += (steps - 22) * 0.05;
-          if (steps < 14) f -= (14 - steps) * 0.1;
-        } else if (steps < 28) {
-          f -= (28 - steps) * (steps < 22 ? 0.25 : 0.08);
-        }
-        du[a] += f * vu / dist;
-        dy[a] += f * vy / dist;
-        du[b] -= f * vu / dist;
-        dy[b] -= f * vy / dist;
-      }
-    }
-    for (int32_t c = 0; c < kSampleCastles; ++c) {
-      l.u[c] = std::clamp(l.u[c] + du[c], kLeft, kRight);
-      l.y[c] = std::clamp(l.y[c] + dy[c], kTop, kBottom);
-    }
-  }
-  // The capital city's castle beside the palace: each axis bent at that castle so
-  // that both sides still reach the map's extent, keeping every castle's order.
-  const int32_t kyoto = 26;
-  constexpr double kKyotoU = 138;
-  constexpr double kKyotoY = 68;
-  bounds(minU, maxU, minY, maxY);
-  const double ku = l.u[kyoto];
-  const double ky = l.y[kyoto];
-  for (int32_t c = 0; c < kSampleCastles; ++c) {
-    l.u[c] = l.u[c] < ku ? kLeft + (l.u[c] - minU) * (kKyotoU - kLeft) / std::max(1.0, ku - minU)
-                         : kKyotoU + (l.u[c] - ku) * (kRight - kKyotoU) / std::max(1.0, maxU - ku);
-    l.y[c] = l.y[c] < ky ? kTop + (l.y[c] - minY) * (kKyotoY - kTop) / std::max(1.0, ky - minY)
-                         : kKyotoY + (l.y[c] - ky) * (kBottom - kKyotoY) / std::max(1.0, maxY - ky);
-  }
-  return l;
+  return MPoint(kMapWidth / 2, kMapHeight / 2);
 }
 
 class MMapBuilder {
@@ -281,56 +120,29 @@ class MMapBuilder {
   bool bFixedCell(int32_t x, int32_t y) const { return fixed[iAt(x, y)]; }
 
   void vPlaceCastles() {
-    const MLayout l = pLayOutCastles();
     for (int32_t c = 0; c < kSampleCastles; ++c) {
-      const int32_t y = std::clamp(static_cast<int32_t>(std::lround(l.y[c])), 2, kMapHeight - 3);
-      const int32_t x = std::clamp(static_cast<int32_t>(std::lround((l.u[c] - (y & 1)) / 2)), 2, kMapWidth - 3);
-      MPoint cell(x, y);
-      // Off the fixed sites and the palace, and off each other.
-      while (!bFreeForCastle(cell, c)) cell.x = cell.x + 1 < kMapWidth - 2 ? cell.x + 1 : 2;
+      const MPoint wanted = ptOverviewCastleCell(c + 1);
+      // Off the fixed sites and the palace, and off each other: the nearest free
+      // cell to the overview's point.
+      MPoint cell = wanted;
+      for (int32_t ring = 1; !bFreeForCastle(cell, c) && ring < 8; ++ring) {
+        int32_t best = 1 << 30;
+        for (int32_t dy = -ring; dy <= ring; ++dy) {
+          for (int32_t dx = -ring; dx <= ring; ++dx) {
+            const MPoint q(wanted.x + dx, wanted.y + dy);
+            if (q.x < 2 || q.y < 2 || q.x > kMapWidth - 3 || q.y > kMapHeight - 3) continue;
+            const int32_t d = iCellDistance(q.x, q.y, wanted.x, wanted.y);
+            if (d != ring || d >= best || !bFreeForCastle(q, c)) continue;
+            best = d;
+            cell = q;
+          }
+        }
+      }
       map.castleCell[static_cast<size_t>(c)] = cell;
       map.castleRegion[static_cast<size_t>(c)] = kCastleRegion[c];
       // Defence 200..500: lands of three to six steps around the castle.
       map.castleDefence[static_cast<size_t>(c)] = 200 + 100 * static_cast<int32_t>(iHash(c, 7, 11) % 4);
     }
-    // The layout was made in a round measure; on the cells the map's own steps
-    // count, so each castle (but the capital city's) tries the cells around it for
-    // the place that keeps it nearest its neighbours and furthest from the rest.
-    for (int32_t pass = 0; pass < 6; ++pass) {
-      for (int32_t c = 0; c < kSampleCastles; ++c) {
-        if (c == 26) continue;
-        const MPoint from = map.castleCell[static_cast<size_t>(c)];
-        MPoint best = from;
-        int32_t bestScore = iPlaceScore(c, from);
-        for (int32_t dy = -10; dy <= 10; ++dy) {
-          for (int32_t dx = -5; dx <= 5; ++dx) {
-            const MPoint q(from.x + dx, from.y + dy);
-            if (q.x < 6 || q.y < 12 || q.x > kMapWidth - 7 || q.y > kMapHeight - 13) continue;
-            const int32_t score = iPlaceScore(c, q);
-            if (score < bestScore && bFreeForCastle(q, kSampleCastles, c)) {
-              bestScore = score;
-              best = q;
-            }
-          }
-        }
-        map.castleCell[static_cast<size_t>(c)] = best;
-      }
-    }
-  }
-
-  int32_t iPlaceScore(int32_t c, MPoint cell) const {
-    int32_t score = 0;
-    for (int32_t o = 0; o < kSampleCastles; ++o) {
-      if (o == c) continue;
-      const MPoint q = map.castleCell[static_cast<size_t>(o)];
-      const int32_t d = iCellDistance(cell.x, cell.y, q.x, q.y);
-      if (bNeighbours(c, o)) {
-        score += std::max(0, d - 22) + 4 * std::max(0, d - 36);
-      } else {
-        score += 3 * std::max(0, 26 - d);
-      }
-    }
-    return score;
   }
 
   bool bFreeForCastle(MPoint cell, int32_t placed, int32_t self = -1) const {

@@ -1,8 +1,8 @@
 // The strategic map of the sample installation: an island country of 176 x 151
 // cells with coasts, rivers, plains, hills, mountains, roads, paddies, towns and
 // villages, twelve regions and the 64 castles with their lands. The castles sit
-// where the castle neighbour table wants them (neighbours near each other), ports
-// lie on the fixed port sites and gold mines on the fixed mine sites. The same map
+// under their fixed points of the overview map, ports lie on the fixed port sites
+// and gold mines on the fixed mine sites. The same map
 // is built every time (fixed seed).
 #pragma once
 

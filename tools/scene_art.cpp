@@ -8,8 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "map/hex_map.h"
+#include "map/map_view_geometry.h"
 #include "tools/canvas.h"
 #include "tools/picture_art.h"
+#include "tools/sample_map.h"
 
 namespace zmtools {
 
@@ -408,54 +411,50 @@ MPicture pFieldBattlePicture(int32_t n) {
 
 namespace {
 
-// The land of the sample map, in cells of the 176 x 151 grid: a chain of islands
-// from the north-east to the south-west.
-bool bLandCell(int32_t x, int32_t y) {
-  struct MIsland {
-    double cx, cy, rx, ry, angle;
-  };
-  static constexpr MIsland kIslands[] = {
-      {152, 22, 18, 12, 0.2}, {146, 52, 12, 22, 0.3}, {128, 78, 12, 24, 0.7}, {104, 96, 14, 22, 1.0},
-      {78, 106, 10, 24, 1.3}, {54, 112, 8, 22, 1.45}, {72, 126, 14, 5, 0.1},  {26, 128, 12, 16, 0.2},
-  };
-  const int32_t wobble = iValueNoise(x * 4, y * 4, 24, 99) - 128;
-  for (const MIsland& i : kIslands) {
-    const double dx = x - i.cx, dy = y - i.cy;
-    const double u = dx * std::cos(i.angle) + dy * std::sin(i.angle);
-    const double v = -dx * std::sin(i.angle) + dy * std::cos(i.angle);
-    const double d = (u * u) / (i.rx * i.rx) + (v * v) / (i.ry * i.ry);
-    if (d < 1.0 + wobble / 400.0) return true;
-  }
-  return false;
+// The overview pictures and the mini-map are drawn from the sample's own map, so
+// that their land lies under the castles the overview marks.
+bool bWaterTerrain(int32_t t) {
+  return t == TERRAIN_SEA || t == TERRAIN_LAKE || t == TERRAIN_ESTUARY ||
+         (t >= TERRAIN_BAY_FIRST && t <= TERRAIN_BAY_LAST);
 }
 
-int32_t iRegionOf(int32_t x, int32_t y) { return std::clamp((176 - x + y) * 12 / 330, 0, 11); }
+// The region of a cell of the sample map; -1 for none.
+int32_t iRegionOf(const MSampleMap& map, int32_t x, int32_t y) {
+  const int32_t region = map.flags[static_cast<size_t>(iCellIndex(x, y))] >> 12;
+  return region < 12 ? region : -1;
+}
 
 MPicture pOverview(int32_t mode) {
+  const MSampleMap& map = pSampleMap();
   MPicture p(712, 304);
   MCanvas c(p);
   for (int32_t py = 0; py < 304; ++py) {
     const int32_t cy = py / 2;
     for (int32_t px = 0; px < 712; ++px) {
-      const int32_t cx = (px - 3 - 2 * (cy % 2)) / 4;
-      const bool land = cx >= 0 && cx < 176 && cy < 151 && bLandCell(cx, cy);
+      // The cell whose 4 x 2 box holds the pixel; odd rows sit 2 pixels right.
+      const int32_t dx = px - 3 - 2 * (cy % 2);
+      const int32_t cx = dx >= 0 ? dx / 4 : -1;
+      const bool inside = cx >= 0 && cx < kMapWidth && cy < kMapHeight;
+      const int32_t t = inside ? map.iTerrain(cx, cy) : TERRAIN_SEA;
       uint8_t v;
-      if (!land) {
+      if (bWaterTerrain(t)) {
         v = iShade(RAMP_SEA, 6 + ((px / 3 + py) % 17 == 0 ? 2 : 0));
       } else {
-        const int32_t height = iValueNoise(cx * 8, cy * 8, 40, 3);
+        const int32_t relief = t == TERRAIN_MOUNTAINS ? 2 : t == TERRAIN_HILLS ? 1 : 0;
         switch (mode) {
-          case 3:  // territories: by region
-            v = iShade(static_cast<ERamp>(1 + iRegionOf(cx, cy)), 8);
+          case 3: {  // territories: by region
+            const int32_t region = iRegionOf(map, cx, cy);
+            v = region >= 0 ? iShade(static_cast<ERamp>(1 + region), 8) : iShade(RAMP_GREY, 8);
             break;
+          }
           case 2:  // castle points: a plain parchment map
-            v = iShade(RAMP_PARCHMENT, 10 + height / 128);
+            v = iShade(RAMP_PARCHMENT, 10 + relief);
             break;
           case 1:  // units: muted land
-            v = iShade(RAMP_GREY, 8 + height / 100);
+            v = iShade(RAMP_GREY, 8 + relief);
             break;
           default:
-            v = height > 180 ? iShade(RAMP_EARTH, 7) : iShade(RAMP_GRASS, 6 + height / 90);
+            v = relief == 2 ? iShade(RAMP_EARTH, 7) : iShade(RAMP_GRASS, 6 + relief);
             break;
         }
       }
@@ -466,12 +465,28 @@ MPicture pOverview(int32_t mode) {
   return p;
 }
 
+// One pixel for each 32 x 32 pixels of the 11296 x 2432 landscape picture, coloured
+// by the cell under the middle of that square.
 MPicture pMiniMap() {
-  MPicture p(176, 151);
+  const MSampleMap& map = pSampleMap();
+  constexpr int32_t kWidth = kMainMapWidth / 32;
+  constexpr int32_t kHeight = kMainMapHeight / 32;
+  MPicture p(kWidth, kHeight);
   MCanvas c(p);
-  for (int32_t y = 0; y < 151; ++y) {
-    for (int32_t x = 0; x < 176; ++x) {
-      c.vSet(x, y, bLandCell(x, y) ? iShade(RAMP_GRASS, 7) : iShade(RAMP_SEA, 6));
+  for (int32_t y = 0; y < kHeight; ++y) {
+    for (int32_t x = 0; x < kWidth; ++x) {
+      const MPoint cell = ptMapPixelToCell(32 * x + 16, 32 * y + 16);
+      const bool inside = cell.x >= 0 && cell.y >= 0;
+      const int32_t t = inside ? map.iTerrain(cell.x, cell.y) : TERRAIN_SEA;
+      uint8_t v = iShade(RAMP_GRASS, 7);
+      if (bWaterTerrain(t)) {
+        v = iShade(RAMP_SEA, 6);
+      } else if (t == TERRAIN_MOUNTAINS) {
+        v = iShade(RAMP_EARTH, 7);
+      } else if (t == TERRAIN_MAIN_CASTLE) {
+        v = kBlack;
+      }
+      c.vSet(x, y, v);
     }
   }
   return p;

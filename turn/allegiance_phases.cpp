@@ -12,7 +12,6 @@
 #include "turn/turn_engine.h"
 #include "units/unit.h"
 #include "units/unit_missions.h"
-#include "units/unit_upkeep_steps.h"
 #include "world/handle_list.h"
 #include "world/treasure.h"
 #include "world/world.h"

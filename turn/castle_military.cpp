@@ -3,6 +3,7 @@
 // the defence of its own area and the garrisoning of idle armies.
 #include <algorithm>
 
+#include "map/map_window.h"
 #include "map/cell_list.h"
 #include "map/hex_map.h"
 #include "people/castle.h"
@@ -312,7 +313,7 @@ MUnitHandle MCastleTurn::pFormArmy(const MCastleHandle& castle, int32_t& budget,
     const MUnitHandle enemy = record->pChooseEnemyUnit();
     if (bInUse(enemy)) record->iSetMission(COMMAND_ATTACK, TARGET_UNIT, enemy->iNumber(), 0);
   }
-  rTurnView().vDrawCell(cell);
+  gMapWindow.vDrawCell(cell);
   return record;
 }
 

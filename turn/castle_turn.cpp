@@ -1,5 +1,6 @@
 #include "turn/castle_turn.h"
 
+#include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
@@ -27,7 +28,7 @@ void MCastleTurn::vTakeTurn(const MCastleHandle& castle) {
   const bool player = owner->bIsPlayer();
   if (player && !castle->bDelegated()) return;
 
-  rTurnView().vBlinkMarker();
+  gMapWindow.vBlinkMarker();
   if (!bDefendCastle(castle)) return;
   bRecruitRonin(castle);
   if (!player) vDiplomacy(castle);

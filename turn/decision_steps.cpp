@@ -1,3 +1,4 @@
+#include "map/map_window.h"
 #include "turn/decision_steps.h"
 
 #include "map/hex_map.h"
@@ -36,7 +37,7 @@ void vActNow(const MUnitHandle& unit, const MPoint& formedAt) {
   // A unit acts once a month: one whose leader has acted already stays.
   if (!bInUse(unit) || unit->bLeaderHasActed()) return;
   unit->vTakeTurn();
-  rTurnView().vDrawCell(formedAt);
+  gMapWindow.vDrawCell(formedAt);
 }
 
 int32_t iSelect(MCommanderList& list, const MCastleHandle& castle, uint32_t filter) {

@@ -1,6 +1,8 @@
 #include "turn/house_turns.h"
 
 #include "map/hex_map.h"
+#include "map/hover_tip.h"
+#include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
@@ -87,9 +89,9 @@ void vRunHouseTurns() {
       start = 0;
       order.vShuffle();
     }
-    if (!gWorld.bAllComputer()) rTurnView().vCentreOnCastle(gWorld.currentHouse->pCapital());
+    if (!gWorld.bAllComputer()) gMapWindow.vCentreOnCastle(gWorld.currentHouse->pCapital(), 0);
   }
-  if (gWorld.bAllComputer()) rTurnView().vCentreOnCastle(order.pAt(0)->pCapital());
+  if (gWorld.bAllComputer()) gMapWindow.vCentreOnCastle(order.pAt(0)->pCapital(), 0);
   gGrpMgr.vFadeInPalette(kPaletteFadeSteps, 2);
 
   int32_t index = start;
@@ -99,13 +101,13 @@ void vRunHouseTurns() {
     const MHouseHandle house = gWorld.currentHouse;
     ++index;
     if (!house->bIsValid()) continue;
-    rTurnView().vRefreshTopBar();
+    gMapWindow.vRefreshTopBar();
     MHouseTurn::vTakeTurn(house);
     if (gWorld.bLeavingPlay()) return;
     if (house->bIsPlayer() && (gGameState.bMarkOtherCastles() || gGameState.bMarkOwnCastles())) {
       // The next house becomes current at once, so that the marks are drawn for it.
       gWorld.currentHouse = order.pAt(index);
-      rTurnView().vRedrawWhole();
+      gMapWindow.vRedrawWhole();
     }
     if (gWorld.bAllComputer() && bBothButtonsDown()) vChooseUserHouses();
   }
@@ -158,11 +160,11 @@ void MHouseTurn::vPlayerTurn(const MHouseHandle& house) {
 
   MTurnView& view = rTurnView();
   rComputerDecisions().vPlayRegionTheme(house);
-  view.vSetPlayerHouse(house);
-  view.vScrollToCell(capital->pPosition());
+  gMapWindow.vSetPlayerHouse(house);
+  gMapWindow.iScrollToCell(capital->pPosition());
   const int32_t previous = gWorld.previousState;
   if (previous >= STATE_CALENDAR && previous <= STATE_LOAD) {
-    view.vFlashCell(capital->pPosition());
+    gMapWindow.vFlashCell(capital->pPosition());
     view.vShowCastleInCommandWindow(capital);
     gAvMgr.bPlaySound(kTurnSound, 0, 1, 0);
     vShowMerchantNotice(house);
@@ -171,21 +173,21 @@ void MHouseTurn::vPlayerTurn(const MHouseHandle& house) {
     vInfoMessage(text, kNoSound);
   }
 
-  view.vReshowWindows();
+  gWorld.vReshowWindows();
   gWorld.iSetState(STATE_HOUSE_TURNS);
   gWorld.vSetInteractionWord(gWorld.iInteractionWord() | kPhaseLockBits);
   gWorld.iSetMenuBits(kPhaseMenuBits);
-  view.vTrackPointer();
+  gMapWindow.vTrackMouse();
   gMouse.vShowPointer();
   while (gWorld.state == STATE_HOUSE_TURNS && house->bIsValid()) {
     view.vWaitCommandEvent();
-    view.vOpenMainMenu();
+    gMapWindow.vOpenMainMenu();
   }
   gMouse.vHidePointer();
   gWorld.iClearMenuBits(kPhaseMenuBits);
   gWorld.vSetInteractionWord(gWorld.iInteractionWord() & ~kPhaseUnlockBits);
-  view.vHideHoverTip();
-  view.vHideWindows();
+  gHoverTip.vHide();
+  gWorld.vHideWindows(nullptr);
   if (gWorld.state != STATE_PHASE_ENDS) return;
 
   MComputerDecisions& deciders = rComputerDecisions();
@@ -341,5 +343,5 @@ void vChooseUserHouses() {
   for (int32_t i = 0; i < count && i < kPlayerSlots; ++i) {
     if (bInUse(picked[i]) && !picked[i]->bIsPlayer()) gWorld.vTogglePlayerHouse(picked[i]);
   }
-  rTurnView().vClearHiddenMarks();
+  gWorld.vClearHiddenMarks();
 }

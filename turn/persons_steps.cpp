@@ -1,3 +1,4 @@
+#include "map/map_window.h"
 #include "turn/persons_steps.h"
 
 #include <algorithm>
@@ -268,7 +269,7 @@ void MTurnEngine::vStepIndependentRisings() {
     const MCastleHandle near = pObjectNearRandomCell(site);
     const int32_t soldiers = std::min(kRisingSoldiersMost, near->iSoldiers() / 6 * 100);
     if (!unit->bPlaceArmyRandom(c, site, soldiers)) continue;
-    rTurnView().vScrollToCell(site);
+    gMapWindow.iScrollToCell(site);
     vSay(MTurnMessage(18069, {c}));
     rPersonsScreen().vInform(MTurnMessage(18070, {c}));
   }
@@ -373,13 +374,13 @@ void MTurnEngine::vStepServiceOnTheRoad() {
     r->pSetLord(q);
     r->bSetActed();
     if (player) {
-      rTurnView().vScrollToCell(unit->ptPosition());
+      gMapWindow.iScrollToCell(unit->ptPosition());
       vSay(MTurnMessage(18059, {d, q, r}));
       vSay(MTurnMessage(18060, {q, r, d}));
       vSay(MTurnMessage(18062, {r, q, d}));
       vSay(MTurnMessage(18063, {q, r}));
     } else {
-      rTurnView().vDrawCell(unit->ptPosition());
+      gMapWindow.vDrawCell(unit->ptPosition());
     }
   }
 }

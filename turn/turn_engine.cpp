@@ -1,5 +1,6 @@
 #include "turn/turn_engine.h"
 
+#include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
@@ -24,18 +25,18 @@ int32_t MTurnEngine::iRunMonth() {
   const int32_t year = gGameState.iYear();
   if (gGameState.iLastYear() <= year) {
     vShowEndOfPlay(sEndOfPlayText());
-    rTurnView().vRefreshTopBar();
+    gMapWindow.vRefreshTopBar();
     return STATE_QUIT;
   }
   const int32_t season = gGameState.iSeason();
   const int32_t month = gGameState.iMonth();
-  rTurnView().vRefreshTopBar();
+  gMapWindow.vRefreshTopBar();
   vMonthly(year, season, month);
   if (season != oldSeason) vSeasonal(month);
   if (month == 1) vYearly(year);
   vRunHistoricalEvents();
   vRunTrainingOffers();
-  rTurnView().vRefreshTopBar();
+  gMapWindow.vRefreshTopBar();
   return STATE_HOUSE_TURNS;
 }
 

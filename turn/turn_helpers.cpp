@@ -2,6 +2,7 @@
 
 #include "map/cell_list.h"
 #include "map/hex_map.h"
+#include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
@@ -146,18 +147,17 @@ MPoint ptRoninDestination(const MUnit& unit) {
 
 int32_t iAnimateArrival(const MPoint* points, int32_t count, bool withSound) {
   if (count < 1 || points == nullptr) return 0;
-  MTurnView& view = rTurnView();
-  view.vScrollToCell(points[0]);
+  gMapWindow.iScrollToCell(points[0]);
   for (int32_t flash = 0; flash < kArrivalFlashes; ++flash) {
     if (withSound) gAvMgr.bPlaySound(kArrivalSound, 0, 1, 0);
     for (int32_t i = 0; i < count; ++i) {
-      view.vSetCellFlash(points[i]);
-      view.vDrawCell(points[i]);
+      gMapWindow.vSetCellFlash(points[i]);
+      gMapWindow.vDrawCell(points[i]);
     }
     iWaitTicks(3, false);
     for (int32_t i = 0; i < count; ++i) {
-      view.vClearCellFlash(points[i]);
-      view.vDrawCell(points[i]);
+      gMapWindow.vClearCellFlash(points[i]);
+      gMapWindow.vDrawCell(points[i]);
     }
     iWaitTicks(2, false);
   }

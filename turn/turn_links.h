@@ -1,9 +1,8 @@
 // What the turn engine asks of parts of the game that are not built yet: the
-// strategic map window and the command windows, the end-of-game test of the state
-// machine and the computer's deciders. Each stands behind a small interface with
-// a quiet default (nothing drawn, nobody decides), so that the month and the house
-// turns run headless; tests install recording ones. The parts that land replace
-// these calls with direct ones.
+// command windows and the computer's house-level deciders. Each stands behind a
+// small interface with a quiet default (nobody decides), so that the month and the
+// house turns run headless; tests install recording ones. The parts that land
+// replace these calls with direct ones.
 #pragma once
 
 #include <cstdint>
@@ -11,34 +10,15 @@
 #include "platform/geometry.h"
 #include "world/handles.h"
 
-// The strategic map window, its hover tip, the castle command window, the house
-// chooser and the window registry.
+// The castle command window, the house chooser and the wait for the player's
+// commands, which come with the command windows.
 class MTurnView {
  public:
   virtual ~MTurnView() = default;
-  // The top bar shows the date and the market rates.
-  virtual void vRefreshTopBar() {}
-  virtual void vScrollToCell(MPoint) {}
-  virtual void vCentreOnCastle(const MCastleHandle&) {}
-  virtual void vSetCellFlash(MPoint) {}
-  virtual void vClearCellFlash(MPoint) {}
-  virtual void vDrawCell(MPoint) {}
-  virtual void vFlashCell(MPoint) {}
-  virtual void vBlinkMarker() {}
-  virtual void vRedrawWhole() {}
-  virtual void vSetPlayerHouse(const MHouseHandle&) {}
-  virtual void vTrackPointer() {}
-  // The map opens the castle command window when it is idle and on top.
-  virtual void vOpenMainMenu() {}
-  virtual void vHideHoverTip() {}
   virtual void vShowCastleInCommandWindow(const MCastleHandle&) {}
   // The house chooser: picked houses into `picked`; 0xFFFF for cancel, else the
   // count picked.
   virtual int32_t iChooseHouses(int32_t /*most*/, MHouseHandle* /*picked*/) { return 0xFFFF; }
-  // The windows the game hid for the command phase, and hiding them again.
-  virtual void vReshowWindows() {}
-  virtual void vHideWindows() {}
-  virtual void vClearHiddenMarks() {}
   // Waits for the next event of a player's command phase. The quiet view has no
   // player to wait for: it ends the phase as the watch command would.
   virtual void vWaitCommandEvent();

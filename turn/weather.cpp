@@ -22,7 +22,6 @@
 #include "ui/grpmgr.h"
 #include "ui/message.h"
 #include "units/unit.h"
-#include "units/unit_upkeep_steps.h"
 #include "world/chains.h"
 #include "world/game_state.h"
 #include "world/world.h"

@@ -13,6 +13,15 @@
 enum EUiCursor : int32_t {
   UI_CURSOR_ARROW = 0,
   UI_CURSOR_WAIT = 1,     // the system's busy cursor, while a file is read or written
+  // The program's cursor resources of the map's scrolling edges.
+  UI_CURSOR_SCROLL_UP = 2001,
+  UI_CURSOR_SCROLL_DOWN = 2002,
+  UI_CURSOR_SCROLL_LEFT = 2003,
+  UI_CURSOR_SCROLL_RIGHT = 2004,
+  UI_CURSOR_SCROLL_DOWN_RIGHT = 2005,
+  UI_CURSOR_SCROLL_DOWN_LEFT = 2006,
+  UI_CURSOR_SCROLL_UP_RIGHT = 2007,
+  UI_CURSOR_SCROLL_UP_LEFT = 2008,
   UI_CURSOR_DRAG = 2009,  // the program's cursor resource for rubber-band drags
 };
 

@@ -7,7 +7,7 @@
 #include "map/hex_map.h"
 #include "map/hover_tip.h"
 #include "map/map_geometry.h"
-#include "map/map_view.h"
+
 #include "map/map_window.h"
 #include "map/map_window_links.h"
 #include "people/castle.h"
@@ -251,7 +251,7 @@ void MDelegateWindow::vRedrawWindow() {
 
 void MDelegateWindow::vRedrawMapCell(MPoint cell) const {
   if (!bCellInside(cell)) return;
-  if (MMapView* view = pMapView()) view->vDrawCell(cell);
+  gMapWindow.vDrawCell(cell);
 }
 
 // --- Loading, clearing and applying -------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "units/unit.h"
 
-#include "map/map_view.h"
+#include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
@@ -90,7 +90,7 @@ bool MUnit::bLeaderHasActed() const { return bIsValid() && leader->bHasActed(); 
 bool MUnit::bSetLeaderActed() {
   if (!bIsValid()) return false;
   const bool acted = leader->bSetActed();
-  if (MMapView* view = pMapView()) view->vDrawCell(position);
+  gMapWindow.vDrawCell(position);
   return acted;
 }
 

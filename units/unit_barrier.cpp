@@ -2,7 +2,7 @@
 // house's land may be stopped and inspected, then let pass, sent back, or turned
 // so that the leader enters the inspecting house's service.
 #include "map/hex_map.h"
-#include "map/map_view.h"
+#include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
@@ -21,7 +21,7 @@ bool bInUse(const MHouseHandle& house) { return !house.bIsNone() && house->bIsVa
 bool bInUse(const MCastleHandle& castle) { return !castle.bIsNone() && castle->bIsValid(); }
 
 void vRedrawCell(const MPoint& cell) {
-  if (MMapView* view = pMapView()) view->vDrawCell(cell);
+  gMapWindow.vDrawCell(cell);
 }
 
 // The owner of the castle whose land the cell belongs to; none without one.

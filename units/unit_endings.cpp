@@ -1,7 +1,7 @@
 // How a unit ends: it goes into a castle, leaves the map, is sent home as a mover
 // or becomes a ronin; and the missions of other units that lose their target.
 #include "map/hex_map.h"
-#include "map/map_view.h"
+#include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
@@ -24,7 +24,7 @@ bool bInUse(const MCommanderHandle& person) { return !person.bIsNone() && person
 bool bSameCell(const MPoint& a, const MPoint& b) { return a.x == b.x && a.y == b.y; }
 
 void vRedrawCell(const MPoint& cell) {
-  if (MMapView* view = pMapView()) view->vDrawCell(cell);
+  gMapWindow.vDrawCell(cell);
 }
 
 // The cell keeps its unit mark while another unit in use stands on it.
@@ -84,7 +84,7 @@ bool MUnit::bEnterCastle(const MCastleHandle& given) {
   castle->vAddCommander(person);
   gWindows->vResetUnitInfo();
   if (!given.bIsNone() && castle->bDelegated() && person->bIsDaimyo() && person->pHouse()->bIsPlayer()) {
-    if (MMapView* view = pMapView()) view->vRedrawWhole();
+    gMapWindow.vRedrawWhole();
   }
   return true;
 }

@@ -3,7 +3,7 @@
 #include "units/unit_front_end.h"
 
 #include "map/hex_map.h"
-#include "map/map_view.h"
+#include "map/map_window.h"
 #include "map/mark_layer.h"
 #include "people/commander.h"
 #include "platform/desktop.h"
@@ -61,7 +61,7 @@ int32_t iWaitForCode(const MUnit& unit) {
 }
 
 void vRedrawCell(MPoint cell) {
-  if (MMapView* view = pMapView()) view->vDrawCell(cell);
+  gMapWindow.vDrawCell(cell);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "app/menu_commands.h"
 #include "map/hex_map.h"
-#include "map/map_view.h"
+
 #include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
@@ -38,7 +38,7 @@ bool bInUse(const MUnitHandle& unit) { return !unit.bIsNone() && unit->bIsValid(
 bool bSameCell(const MPoint& a, const MPoint& b) { return a.x == b.x && a.y == b.y; }
 
 void vRedrawCell(const MPoint& cell) {
-  if (MMapView* view = pMapView()) view->vDrawCell(cell);
+  gMapWindow.vDrawCell(cell);
 }
 
 // Where the rebels' armies like to stand, best last: field, paddies, towns, a

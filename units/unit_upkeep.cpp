@@ -19,7 +19,6 @@
 #include "ui/message_box.h"
 #include "ui/speech.h"
 #include "units/unit.h"
-#include "units/unit_upkeep_steps.h"
 
 namespace {
 
@@ -44,13 +43,6 @@ constexpr int32_t kKindField = KIND_FEATURE_BASE + static_cast<int32_t>(FCLASS_F
 constexpr int32_t kKindPaddy = KIND_FEATURE_BASE + static_cast<int32_t>(FCLASS_PADDY);
 constexpr int32_t kKindTown = KIND_FEATURE_BASE + static_cast<int32_t>(FCLASS_TOWN);
 
-class MQuietSteps final : public MUnitUpkeepSteps {
- public:
-  void vCentreOn(const MPoint&) override {}
-};
-
-MQuietSteps gQuietSteps;
-MUnitUpkeepSteps* gUpkeepSteps = &gQuietSteps;
 
 bool bInUse(const MCastleHandle& castle) { return !castle.bIsNone() && castle->bIsValid(); }
 
@@ -120,10 +112,6 @@ int32_t iTamedRiverCode(int32_t featureClass, int32_t code) {
 
 }  // namespace
 
-void vInstallUnitUpkeepSteps(MUnitUpkeepSteps* steps) { gUpkeepSteps = steps != nullptr ? steps : &gQuietSteps; }
-
-MUnitUpkeepSteps& rUnitUpkeepSteps() { return *gUpkeepSteps; }
-
 // --- The month of one unit ---------------------------------------------------------------
 
 void MUnit::vMonthlyUpkeep() {
@@ -148,7 +136,8 @@ void MUnit::vNoop2() const { (void)bIsValid(); }
 
 void MUnit::vLeaderSays(uint16_t n) const {
   if (!bHouseIsPlayer()) return;
-  gUpkeepSteps->vCentreOn(position);
+  // The map shows the unit before its leader speaks.
+  iAnimateArrivalAtPoint(position, false);
   vShowSpeech(leader, sMessageOfCommander(n, leader), SPEECH_PAUSE, kSpeechDefault, kSpeechDefault,
               SPEECH_TAIL_LEFT, SPEECH_ANCHOR_TOP_LEFT, MRect());
 }

@@ -5,7 +5,7 @@
 // to occupy. Also the attacker's choice of where to stand and whom to attack.
 #include "map/cell_list.h"
 #include "map/hex_map.h"
-#include "map/map_view.h"
+#include "map/map_window.h"
 #include "map/mark_layer.h"
 #include "people/castle.h"
 #include "people/commander.h"
@@ -35,7 +35,7 @@ bool bInUse(const MCastleHandle& castle) { return !castle.bIsNone() && castle->b
 bool bSameCell(const MPoint& a, const MPoint& b) { return a.x == b.x && a.y == b.y; }
 
 void vRedrawCell(const MPoint& cell) {
-  if (MMapView* view = pMapView()) view->vDrawCell(cell);
+  gMapWindow.vDrawCell(cell);
 }
 
 void vClearUnitMarkUnlessOccupied(const MPoint& cell) {

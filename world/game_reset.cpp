@@ -3,6 +3,7 @@
 #include "map/cell_info_window.h"
 #include "app/main_window.h"
 #include "app/menu_bar.h"
+#include "app/music_choice.h"
 #include "app/shell.h"
 #include "app/shell_windows.h"
 #include "app/title_screen.h"
@@ -58,4 +59,5 @@ void vResetGameForTest() {
   vInstallShellWindows(nullptr);
   vResetEventPicturesForTest();
   vResetUprisingClockForTest();
+  vResetMusicChoiceForTest();
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "map/map_window.h"
 #include "people/commander.h"
 #include "people/house.h"
 #include "people/save_check.h"
@@ -325,7 +326,7 @@ int32_t MWorld::iLoadGame(int32_t scenario, bool newGame) {
   } else {
     scope.vEnableLoad();
   }
-  rSaveLoadServices().vScrollMapToOrigin();
+  gMapWindow.iScrollToCell(MPoint(0, 0));
   rSaveLoadServices().vClearHiddenMarks();
   return SAVE_OK;
 }

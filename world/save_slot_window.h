@@ -89,14 +89,12 @@ class MSaveSlotWindow : public MWindow {
   bool rowsAdded = false;
 };
 
-// The calls saving and loading make into parts of the game that come with the map
-// windows and the game shell: the map window, the window registry's hidden marks,
-// the title screen's completion marker and the help context. Until they are
-// installed each does nothing.
+// The calls saving and loading make into parts of the game that come with the game
+// shell: the window registry's hidden marks, the title screen's completion marker
+// and the help context. Until they are installed each does nothing.
 class MSaveLoadServices {
  public:
   virtual ~MSaveLoadServices() = default;
-  virtual void vScrollMapToOrigin() {}
   virtual void vClearHiddenMarks() {}
   virtual bool bWriteCompletionMarker(bool /*valid*/) { return true; }
   virtual void vSetHelpContext(int32_t /*context*/) {}

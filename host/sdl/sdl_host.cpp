@@ -179,7 +179,7 @@ struct SdlHost::Impl {
   WindowPtr window;
   RendererPtr renderer;
   TexturePtr texture;
-  CursorPtr cursors[3];
+  CursorPtr cursors[kCursorCount];
   bool cursorsUnavailable = false;
   Uint32 windowId = 0;
 
@@ -599,10 +599,15 @@ void SdlHost::present(const uint8_t* topRow, int rowStep, int surfaceW, int surf
 void SdlHost::setCursor(Cursor cursor) {
   Impl& m = *impl_;
   const int index = static_cast<int>(cursor);
-  if (index < 0 || index > 2) return;
+  if (index < 0 || index >= kCursorCount) return;
   if (!m.cursors[index]) {
-    static constexpr SDL_SystemCursor kShapes[3] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_WAIT,
-                                                    SDL_SYSTEM_CURSOR_HAND};
+    // The system has no arrow cursors: the resize shapes point the ways the map
+    // scrolls.
+    static constexpr SDL_SystemCursor kShapes[kCursorCount] = {
+        SDL_SYSTEM_CURSOR_ARROW,    SDL_SYSTEM_CURSOR_WAIT,     SDL_SYSTEM_CURSOR_HAND,
+        SDL_SYSTEM_CURSOR_SIZENS,   SDL_SYSTEM_CURSOR_SIZENS,   SDL_SYSTEM_CURSOR_SIZEWE,
+        SDL_SYSTEM_CURSOR_SIZEWE,   SDL_SYSTEM_CURSOR_SIZENWSE, SDL_SYSTEM_CURSOR_SIZENESW,
+        SDL_SYSTEM_CURSOR_SIZENESW, SDL_SYSTEM_CURSOR_SIZENWSE};
     if (m.cursorsUnavailable) return;
     m.cursors[index].reset(SDL_CreateSystemCursor(kShapes[index]));
     if (!m.cursors[index]) {

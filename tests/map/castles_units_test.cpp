@@ -5,7 +5,6 @@
 #include "map/cell_list.h"
 #include "map/hex_map.h"
 #include "map/mark_layer.h"
-#include "map/map_view.h"
 #include "world/world.h"
 #include "tests/map/map_fixture.h"
 
@@ -193,20 +192,10 @@ TEST_F(CastleMapTest, CostsBeyondTwelveBitsCountAsOutOfReach) {
   EXPECT_GT(overBudget, 0);
 }
 
-class FakeView : public MMapView {
- public:
-  bool bCellOnScreen(MPoint cell) const override { return cell.x < 10; }
-  void vDrawCell(MPoint) override {}
-};
-
-TEST_F(CastleMapTest, OnScreenIsTheWindowsAnswer) {
+// With the window open the answer is the window's (the map window tests).
+TEST_F(CastleMapTest, WithoutTheMapWindowNoCellIsOnScreen) {
   EXPECT_FALSE(gHexMap.bCellOnScreen(MPoint(3, 3)));
-  FakeView view;
-  vInstallMapView(&view);
-  EXPECT_TRUE(gHexMap.bCellOnScreen(MPoint(3, 3)));
-  EXPECT_FALSE(gHexMap.bCellOnScreen(MPoint(30, 3)));
   EXPECT_FALSE(gHexMap.bCellOnScreen(MPoint(-3, 3)));
-  vInstallMapView(nullptr);
 }
 
 TEST_F(CastleMapTest, AreaTestsAndTheWorldsView) {

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "map/hex_map.h"
-#include "map/map_window_calls.h"
+#include "map/map_window.h"
+#include "tests/map/map_window_fixture.h"
 #include "people/house.h"
 #include "tests/support/world_builder.h"
 #include "tests/ui/dialogs_fixture.h"
@@ -14,17 +15,10 @@
 
 namespace {
 
-struct RedrawLog : MMapWindowCalls {
-  MPoint ptCellToScreen(MPoint cell) override { return MPoint(cell.x * 10, cell.y * 10); }
-  void vRedrawScreenPart(const MRect& r) override { redrawn.push_back(r); }
-  std::vector<MRect> redrawn;
-};
-
 class CellInfoWindow : public zmtest::DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    vInstallMapWindowCalls(&map);
     MCommander& head = world.person(1, "織田", "信長");
     MHouse& oda = world.house(1, head);
     world.castle(1, "清洲城", &oda, MPoint(40, 60));
@@ -33,7 +27,6 @@ class CellInfoWindow : public zmtest::DialogTest {
   }
   void TearDown() override {
     vResetCellInfoWindowForTest();
-    vInstallMapWindowCalls(nullptr);
     DialogTest::TearDown();
   }
   std::string sPlace() {
@@ -43,7 +36,6 @@ class CellInfoWindow : public zmtest::DialogTest {
     return place;
   }
 
-  RedrawLog map;
   zmtest::WorldBuilder world;
 };
 
@@ -82,24 +74,56 @@ TEST_F(CellInfoWindow, DescribesThePlaceByFeatureTerrainOrOwner) {
   EXPECT_EQ(std::string(where), "X  43  Y  61");
 }
 
-TEST_F(CellInfoWindow, OpeningAndClosingRedrawTheMapUnderTheCell) {
-  gCellInfoWindow.vSetCell(3, 4);
+// Over the open strategic map window: the map's part under the shown cell is drawn
+// again when the window opens and when it closes.
+class CellInfoOverMap : public zmtest::MapWindowTest {
+ protected:
+  void TearDown() override {
+    vResetCellInfoWindowForTest();
+    MapWindowTest::TearDown();
+  }
+  // Paints over the cell's picture area and answers the painted screen point.
+  static MPoint ptSpoilCell(MPoint cell) {
+    const MPoint at = gMapWindow.ptCellToScreen(cell);
+    for (int32_t y = at.y; y < at.y + 32; ++y) {
+      for (int32_t x = at.x; x < at.x + 64; ++x) *pPixelAddress(x, y) = kSpoilt;
+    }
+    return MPoint(at.x + 32, at.y + 16);
+  }
+  static constexpr uint8_t kSpoilt = 0xAB;
+};
+
+TEST_F(CellInfoOverMap, OpeningAndClosingRedrawTheMapUnderTheCell) {
+  vOpenMap();
+  gCellInfoWindow.vInit();
+  const MPoint cell(9, 20);
+  gCellInfoWindow.vSetCell(cell.x, cell.y);
+  const MPoint spoilt = ptSpoilCell(cell);
+  ASSERT_FALSE(bPointInRect(spoilt, pRectMoved(MRect(0, 0, gCellInfoWindow.rect.w, gCellInfoWindow.rect.h),
+                                                gCellInfoWindow.origin)))
+      << "the cell must lie outside the window";
   gCellInfoWindow.vOpen();
   EXPECT_TRUE(gCellInfoWindow.flags & CONTAINER_SHOWN);
-  ASSERT_EQ(map.redrawn.size(), 1u);
-  EXPECT_EQ(map.redrawn[0].x, 30);
-  EXPECT_EQ(map.redrawn[0].y, 40);
-  EXPECT_EQ(map.redrawn[0].w, 64);
-  EXPECT_EQ(map.redrawn[0].h, 32);
+  EXPECT_NE(iPixel(spoilt.x, spoilt.y), kSpoilt);
   // Its style gives it no close box; the command still closes it.
+  ptSpoilCell(cell);
   MEvent close;
   close.type = EVENT_LEFT_CLICK;
   close.code = WINDOW_COMMAND_CLOSE;
   gCellInfoWindow.iOnCommand(close);
   EXPECT_FALSE(gCellInfoWindow.flags & CONTAINER_SHOWN);
-  EXPECT_EQ(map.redrawn.size(), 2u);
+  EXPECT_NE(iPixel(spoilt.x, spoilt.y), kSpoilt);
+  ptSpoilCell(cell);
   gCellInfoWindow.vClose();
-  EXPECT_EQ(map.redrawn.size(), 2u) << "closing a hidden window redraws nothing";
+  EXPECT_EQ(iPixel(spoilt.x, spoilt.y), kSpoilt) << "closing a hidden window redraws nothing";
+}
+
+TEST_F(CellInfoWindow, OpeningWithoutTheMapWindowRedrawsNothingElse) {
+  gCellInfoWindow.vSetCell(3, 4);
+  gCellInfoWindow.vOpen();
+  EXPECT_TRUE(gCellInfoWindow.flags & CONTAINER_SHOWN);
+  gCellInfoWindow.vClose();
+  EXPECT_FALSE(gCellInfoWindow.flags & CONTAINER_SHOWN);
 }
 
 }  // namespace

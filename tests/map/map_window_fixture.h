@@ -108,15 +108,11 @@ class RecordingLinks : public MMapWindowLinks {
     entered.push_back(unit);
     return true;
   }
-  void vHideWindows() override { ++hides; }
-  void vReshowWindows() override { ++reshows; }
 
   bool infoShown = false;
   std::vector<MUnitHandle> infoUnits;
   std::vector<MCastleHandle> castlesOpened;
   std::vector<MUnitHandle> entered;
-  int32_t hides = 0;
-  int32_t reshows = 0;
 };
 
 }  // namespace zmtest

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "app/main_window.h"
+#include "app/music_choice.h"
 #include "map/hex_map.h"
 #include "map/map_view_geometry.h"
 #include "map/mark_layer.h"
+#include "map/mini_map.h"
 #include "platform/input.h"
 #include "ui/ui_hooks.h"
 #include "tests/map/map_window_fixture.h"
@@ -72,7 +75,7 @@ TEST_F(MapWindowTest, MissingOrShortPictureFileIsAStartUpErrorNamingIt) {
   vWriteFile("Mainmap.kdx", std::vector<uint8_t>(kMapStripBytes * 10, 7));
   EXPECT_FALSE(gMapWindow.bInit());
   EXPECT_NE(std::string(gMapWindow.sError()).find("Mainmap.kdx"), std::string::npos);
-  EXPECT_EQ(pMapView(), nullptr);
+  EXPECT_FALSE(gMapWindow.bCreated());
 }
 
 TEST_F(MapWindowTest, PictureHoldsTheViewsStripsAndFollowsScrolling) {
@@ -133,11 +136,102 @@ TEST_F(MapWindowTest, EdgeAreasShowOnlyWhereTheViewCanMove) {
   }
 }
 
+TEST_F(MapWindowTest, TheMiniMapButtonOpensTheMiniMapOnTheViewAndItsFrameFollowsScrolls) {
+  vOpenMap();
+  ASSERT_TRUE(gMiniMapWindow.bInit());
+  gMapWindow.iScrollToCell(MPoint(60, 70));
+  MEvent button;
+  button.type = EVENT_LEFT_CLICK;
+  button.code = MAPCMD_MINI_MAP;
+  gMapWindow.iOnCommand(button);
+  ASSERT_TRUE(gMiniMapWindow.bShown());
+  const MPoint o = gMapWindow.mapOrigin;
+  EXPECT_EQ(gMiniMapWindow.ptViewCentre().x, o.x + 384);
+  EXPECT_EQ(gMiniMapWindow.ptViewCentre().y, o.y + 256);
+  gMapWindow.vScrollRight();
+  EXPECT_EQ(gMiniMapWindow.ptViewCentre().x, o.x + 32 + 384) << "a scroll moves the frame";
+  gMapWindow.iOnCommand(button);
+  EXPECT_FALSE(gMiniMapWindow.bShown());
+  gMapWindow.vScrollRight();
+  EXPECT_EQ(gMiniMapWindow.ptViewCentre().x, o.x + 32 + 384) << "a closed mini-map stays where it was";
+  vResetMiniMapForTest();
+}
+
+// The map's question whether a cell is on screen is the open window's answer.
+TEST_F(MapWindowTest, ACellIsOnScreenWhileTheOpenWindowShowsIt) {
+  EXPECT_FALSE(gHexMap.bCellOnScreen(MPoint(3, 3))) << "no window, nothing on screen";
+  vOpenMap();
+  EXPECT_TRUE(gHexMap.bCellOnScreen(MPoint(3, 3)));
+  EXPECT_TRUE(gHexMap.bCellOnScreen(MPoint(11, 30)));
+  EXPECT_FALSE(gHexMap.bCellOnScreen(MPoint(30, 3))) << "right of the view";
+  EXPECT_FALSE(gHexMap.bCellOnScreen(MPoint(3, 40))) << "below the view";
+  EXPECT_FALSE(gHexMap.bCellOnScreen(MPoint(-3, 3)));
+  gMapWindow.iScrollToCell(MPoint(40, 40));
+  EXPECT_FALSE(gHexMap.bCellOnScreen(MPoint(3, 3)));
+  EXPECT_TRUE(gHexMap.bCellOnScreen(MPoint(40, 40)));
+  gMapWindow.vClose();
+  EXPECT_FALSE(gHexMap.bCellOnScreen(MPoint(40, 40))) << "a closed window shows nothing";
+}
+
+// A headless run never makes the window: whatever the rules ask of it does nothing
+// and costs no time.
+TEST_F(MapWindowTest, CallsBeforeTheWindowIsMadeDoNothing) {
+  const int32_t start = iTickCount();
+  EXPECT_EQ(gMapWindow.iScrollToCell(MPoint(60, 70)), 0);
+  gMapWindow.vFlashCell(MPoint(60, 70));
+  gMapWindow.vRedrawWhole();
+  gMapWindow.vRefreshTopBar();
+  gMapWindow.vDrawCell(MPoint(60, 70));
+  gMapWindow.vTrackMouse();
+  gMapWindow.vCentreOnCastle(MCastleHandle(), 1);
+  EXPECT_EQ(iTickCount(), start);
+  EXPECT_FALSE(gMapWindow.bCreated());
+  EXPECT_EQ(gMapWindow.mapOrigin.x, 0);
+  EXPECT_EQ(gMapWindow.mapOrigin.y, 0);
+  EXPECT_EQ(gMapWindow.picture.kind, MEM_NONE);
+  EXPECT_EQ(gHexMap.iTestFlags(MPoint(60, 70), CELL_FLASH), 0);
+}
+
+// Pointer moves through the main window's procedure: each edge area shows its own
+// arrow, the middle of the map the plain one.
+TEST_F(MapWindowTest, PointerMovesShowTheEdgeAreasCursors) {
+  vOpenMap();
+  gWindowProc = iMainWindowProc;
+  gWorld.vSetInteractionWord(MAPLOCK_EDGE_SCROLL);
+  gMapWindow.iScrollToCell(MPoint(80, 70));
+  struct Case {
+    MPoint at;
+    host::Cursor cursor;
+  } cases[] = {
+      {MPoint(10, 200), host::Cursor::ScrollLeft},      {MPoint(760, 200), host::Cursor::ScrollRight},
+      {MPoint(300, 40), host::Cursor::ScrollUp},        {MPoint(300, 500), host::Cursor::ScrollDown},
+      {MPoint(10, 40), host::Cursor::ScrollUpLeft},     {MPoint(760, 40), host::Cursor::ScrollUpRight},
+      {MPoint(10, 500), host::Cursor::ScrollDownLeft},  {MPoint(760, 500), host::Cursor::ScrollDownRight},
+      {MPoint(300, 200), host::Cursor::Arrow},
+  };
+  for (const Case& c : cases) {
+    sh().queueMouseMove(c.at.x, c.at.y);
+    while (sh().pendingEvents() > 0) iPumpMessage();
+    EXPECT_EQ(sh().cursor(), c.cursor) << c.at.x << "," << c.at.y;
+  }
+  // Without edge scrolling allowed the arrow stays.
+  gWorld.vSetInteractionWord(0);
+  sh().queueMouseMove(10, 200);
+  while (sh().pendingEvents() > 0) iPumpMessage();
+  EXPECT_EQ(sh().cursor(), host::Cursor::Arrow);
+  gWindowProc = iSurfaceWindowProc;
+}
+
 TEST_F(MapWindowTest, EdgeScrollingTakesOneStepPerTickAtMost) {
   vOpenMap();
   gWorld.vSetInteractionWord(MAPLOCK_EDGE_SCROLL | MAPLOCK_TRACK_POINTER);
-  RecordingLinks links;
-  vInstallMapWindowLinks(&links);
+  // A game window of the registry, open before the scroll.
+  gMusicChoiceWindow.vCreate();
+  gMusicChoiceWindow.vOpen();
+  bool hiddenMeanwhile = false;
+  sh().setIdleHook([&] {
+    if (!gMusicChoiceWindow.bShown()) hiddenMeanwhile = true;
+  });
   const MPoint at(768 - 10, 200);
   sh().queueMouseMove(at.x, at.y);
   sh().queueMouseDown(at.x, at.y);
@@ -154,8 +248,10 @@ TEST_F(MapWindowTest, EdgeScrollingTakesOneStepPerTickAtMost) {
   EXPECT_GT(gMapWindow.mapOrigin.x, 0);
   EXPECT_LE(gMapWindow.mapOrigin.x / 32, ticks + 1);
   EXPECT_EQ(gMapWindow.mapOrigin.y, 0);
-  EXPECT_EQ(links.hides, 1);
-  EXPECT_EQ(links.reshows, 1);
+  sh().setIdleHook(nullptr);
+  EXPECT_TRUE(hiddenMeanwhile) << "the game's windows go while the map scrolls";
+  EXPECT_TRUE(gMusicChoiceWindow.bShown()) << "and come back after it";
+  vResetMusicChoiceForTest();
   EXPECT_EQ(gWorld.iInteractionWord(), MAPLOCK_EDGE_SCROLL | MAPLOCK_TRACK_POINTER);
   EXPECT_EQ(gMapWindow.state & MAPSTATE_SCROLLING, 0);
 }

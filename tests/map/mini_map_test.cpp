@@ -4,36 +4,32 @@
 
 #include <vector>
 
-#include "map/map_window_calls.h"
+#include "map/map_window.h"
+#include "tests/map/sample_map_window.h"
 #include "platform/desktop.h"
 #include "tests/ui/dialogs_fixture.h"
 
 namespace {
 
-struct FakeMapWindow : MMapWindowCalls {
-  bool bShown() override { return shown; }
-  MPoint ptOrigin() override { return origin; }
-  MPoint ptSize() override { return size; }
-  int32_t iScrollToCell(MPoint cell) override {
-    scrolls.push_back(cell);
-    return 0;
-  }
-  bool shown = true;
-  MPoint origin{0, 0};
-  MPoint size{768, 512};
-  std::vector<MPoint> scrolls;
-};
-
 class MiniMap : public zmtest::DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    vInstallMapWindowCalls(&map);
+    zmtest::vCreateSampleMapWindow(sh().root());
+    ASSERT_EQ(gMapWindow.ptViewSize().x, 768);
+    ASSERT_EQ(gMapWindow.ptViewSize().y, 512);
     ASSERT_TRUE(gMiniMapWindow.bInit());
   }
   void TearDown() override {
     vResetMiniMapForTest();
+    gMapWindow.vResetForTest();
     DialogTest::TearDown();
+  }
+  // The map window was scrolled to bring the cell into view.
+  static void vExpectScrolledTo(MPoint cell) {
+    const MPoint wanted = zmtest::ptOriginForCell(cell);
+    EXPECT_EQ(gMapWindow.mapOrigin.x, wanted.x) << cell.x << "," << cell.y;
+    EXPECT_EQ(gMapWindow.mapOrigin.y, wanted.y) << cell.x << "," << cell.y;
   }
   // A click on mini-map pixel p (relative to the map picture).
   void vClickPicture(MPoint p) {
@@ -41,8 +37,6 @@ class MiniMap : public zmtest::DialogTest {
     vQueueClickAt(MPoint(m.origin.x + 4 + p.x, m.origin.y + 24 + p.y));
     vDeliverQueued();
   }
-
-  FakeMapWindow map;
 };
 
 TEST_F(MiniMap, IsCreatedHiddenAtTheTopRight) {
@@ -68,7 +62,8 @@ TEST_F(MiniMap, TheViewCentreIsClampedAndSnapped) {
     EXPECT_EQ(centre.y, c.centre.y) << c.origin.y;
   }
   // An odd window size snaps the half view down to whole steps of 64 and 16.
-  map.size = MPoint(700, 500);
+  gMapWindow.rect.w = 700;
+  gMapWindow.rect.h = 500;
   const MPoint centre = m.ptToMapOrigin(MPoint(0, 0));
   EXPECT_EQ(centre.x, 320);
   EXPECT_EQ(centre.y, 240);
@@ -78,7 +73,7 @@ TEST_F(MiniMap, TheViewCentreIsClampedAndSnapped) {
 
 TEST_F(MiniMap, TheViewFrameOfA768By512MapWindow) {
   MMiniMapWindow& m = gMiniMapWindow;
-  map.origin = MPoint(2000, 800);
+  m.ptToMapOrigin(MPoint(2000, 800));
   m.vOpen();
   const MRect frame = m.pViewFrame();
   EXPECT_EQ(frame.w, 24);
@@ -91,31 +86,34 @@ TEST_F(MiniMap, TheViewFrameOfA768By512MapWindow) {
 TEST_F(MiniMap, AClickScrollsTheMapOnceUntilTheMapIsDrawnAgain) {
   MMiniMapWindow& m = gMiniMapWindow;
   m.vOpen();
+  const MPoint cell((3200 - 384 + 384) / 64, (1280 - 256 + 256) / 16);
   vClickPicture(MPoint(100, 40));
-  ASSERT_EQ(map.scrolls.size(), 1u);
-  EXPECT_EQ(map.scrolls[0].x, (3200 - 384 + 384) / 64);
-  EXPECT_EQ(map.scrolls[0].y, (1280 - 256 + 256) / 16);
+  vExpectScrolledTo(cell);
+  // The map scrolled elsewhere in between shows whether a click scrolled it again.
+  auto moveMapAway = [] { gMapWindow.iScrollToCell(MPoint(0, 0)); };
+  moveMapAway();
   vClickPicture(MPoint(100, 40));
-  EXPECT_EQ(map.scrolls.size(), 1u) << "the same point again does nothing";
+  EXPECT_EQ(gMapWindow.mapOrigin.x, 0) << "the same point again does nothing";
   m.vForgetLastClick();
   vClickPicture(MPoint(100, 40));
-  EXPECT_EQ(map.scrolls.size(), 2u);
+  vExpectScrolledTo(cell);
+  moveMapAway();
   m.vOpen();
   EXPECT_EQ(m.ptLastClick().x, 0);
   vClickPicture(MPoint(100, 40));
-  EXPECT_EQ(map.scrolls.size(), 3u) << "reopening forgets the last click";
+  vExpectScrolledTo(cell);
+  EXPECT_NE(gMapWindow.mapOrigin.x, 0) << "reopening forgets the last click";
 }
 
 TEST_F(MiniMap, AClickAtTheFarCornerLeavesTheMapAtItsLargestOrigin) {
   MMiniMapWindow& m = gMiniMapWindow;
   m.vOpen();
   vClickPicture(MPoint(351, 74));
-  ASSERT_EQ(map.scrolls.size(), 1u);
   // The largest origin (10528, 1920) centres the view on (10912, 2176).
   EXPECT_EQ(m.ptViewCentre().x, 10912);
   EXPECT_EQ(m.ptViewCentre().y, 2176);
-  EXPECT_EQ(map.scrolls[0].x, 10912 / 64);
-  EXPECT_EQ(map.scrolls[0].y, 2176 / 16);
+  vExpectScrolledTo(MPoint(10912 / 64, 2176 / 16));
+  EXPECT_EQ(gMapWindow.mapOrigin.x, gMapWindow.mapOriginMax.x / 32 * 32);
 }
 
 TEST_F(MiniMap, TheCloseBoxAndARightClickCloseIt) {
@@ -129,7 +127,8 @@ TEST_F(MiniMap, TheCloseBoxAndARightClickCloseIt) {
   sh().queueMouseUp(m.origin.x + 200, m.origin.y + 50, true);
   vDeliverQueued();
   EXPECT_FALSE(m.flags & CONTAINER_SHOWN);
-  EXPECT_TRUE(map.scrolls.empty());
+  EXPECT_EQ(gMapWindow.mapOrigin.x, 0) << "closing scrolls nothing";
+  EXPECT_EQ(gMapWindow.mapOrigin.y, 0);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "map/hex_map.h"
-#include "map/map_window_calls.h"
+#include "map/hover_tip.h"
+#include "map/map_window.h"
+#include "tests/map/sample_map_window.h"
 #include "people/house.h"
 #include "platform/desktop.h"
 #include "tests/support/world_builder.h"
@@ -24,13 +26,6 @@ struct RecordingWindows : MOverviewWindowCalls {
   std::vector<int32_t> helpContexts;
 };
 
-struct RecordingMap : MMapWindowCalls {
-  void vCentreOnCastle(MCastleHandle castle) override { centredOn.push_back(castle->iId()); }
-  void vFlashCell(MPoint cell) override { flashed.push_back(cell); }
-  std::vector<int32_t> centredOn;
-  std::vector<MPoint> flashed;
-};
-
 // Four houses of one castle each (castles 1..4), house 2 with a second castle (5),
 // and an ownerless castle 6.
 class OverviewMap : public zmtest::DialogTest {
@@ -38,7 +33,6 @@ class OverviewMap : public zmtest::DialogTest {
   void SetUp() override {
     DialogTest::SetUp();
     vInstallOverviewWindowCalls(&windows);
-    vInstallMapWindowCalls(&map);
     world.calendar(1560, 5, 77).unitRecords();
     static const char* const kNames[4][3] = {
         {"織田", "信長", "清洲城"}, {"武田", "信玄", "躑躅城"}, {"上杉", "謙信", "春日城"}, {"毛利", "元就", "吉田城"}};
@@ -62,7 +56,8 @@ class OverviewMap : public zmtest::DialogTest {
   }
   void TearDown() override {
     vResetOverviewMapsForTest();
-    vInstallMapWindowCalls(nullptr);
+    gMapWindow.vResetForTest();
+    gHoverTip.vResetForTest();
     DialogTest::TearDown();
   }
 
@@ -100,7 +95,6 @@ class OverviewMap : public zmtest::DialogTest {
   }
 
   RecordingWindows windows;
-  RecordingMap map;
   zmtest::WorldBuilder world;
   std::vector<MHouse*> houses;
   MCommander* retainer = nullptr;
@@ -250,6 +244,9 @@ TEST_F(OverviewMap, TheSeasonDisplayShowsNothingWithoutAStruckCastle) {
 }
 
 TEST_F(OverviewMap, TheOverviewGoesToTheSelectedCastle) {
+  zmtest::vCreateSampleMapWindow(sh().root());
+  // The map finds a castle by its main-castle cell.
+  gHexMap.iSetTerrain(MPoint(50, 40), TERRAIN_MAIN_CASTLE);
   MOverviewMapWindow::vRunOverview();
   MOverviewMapWindow& w = gOverviewMap;
   ASSERT_TRUE(w.flags & CONTAINER_SHOWN);
@@ -271,9 +268,11 @@ TEST_F(OverviewMap, TheOverviewGoesToTheSelectedCastle) {
   ok.type = EVENT_LEFT_CLICK;
   ok.code = WINDOW_COMMAND_OK;
   w.iOnCommand(ok);
-  EXPECT_EQ(map.centredOn, std::vector<int32_t>{3});
-  ASSERT_EQ(map.flashed.size(), 1u);
-  EXPECT_EQ(map.flashed[0].x, 50);
+  // The strategic map brings castle 3 at (50, 40) into view.
+  const MPoint wanted = zmtest::ptOriginForCell(MPoint(50, 40));
+  EXPECT_EQ(gMapWindow.mapOrigin.x, wanted.x);
+  EXPECT_EQ(gMapWindow.mapOrigin.y, wanted.y);
+  EXPECT_NE(wanted.x, 0);
   EXPECT_FALSE(w.flags & CONTAINER_SHOWN);
   EXPECT_FALSE(windows.helpContexts.empty());
   EXPECT_EQ(windows.helpContexts.back(), 3160);
@@ -568,17 +567,16 @@ TEST_F(OverviewMap, ClearingAChoiceEmptiesTheResultListAndTheMarks) {
 
 namespace {
 
-struct RecordingTip : MHoverTipCalls {
-  void vRequestCastle(MCastleHandle castle) override { asked.push_back("castle " + std::to_string(castle->iId())); }
-  void vRequestHouse(MHouseHandle house) override { asked.push_back("house " + std::to_string(house->iNumber())); }
-  void vRequestUnit(MUnitHandle unit) override { asked.push_back("unit " + std::to_string(unit->iNumber())); }
-  void vHide() override { asked.push_back("hide"); }
-  std::vector<std::string> asked;
-};
+// What the hover tip shows: "hide" when nothing.
+std::string sTipShown() {
+  if (!gHoverTip.bShown()) return "hide";
+  static const char* const kKinds[] = {"help", "house", "castle", "person", "unit", "text"};
+  const int32_t kind = gHoverTip.iCurrentKind();
+  return std::string(kind >= 0 && kind <= TIP_TEXT ? kKinds[kind] : "?") + " " +
+         std::to_string(gHoverTip.iCurrentNumber());
+}
 
 TEST_F(OverviewMap, HoverTipsFollowTheViewAndTheKindOfChoice) {
-  RecordingTip tip;
-  vInstallHoverTipCalls(&tip);
   MOverviewMapWindow& w = gOverviewChooser;
   w.vSetGroup(OVERVIEW_GROUP_CHOICE);
   MHouseList all(kHouseCount);
@@ -586,12 +584,11 @@ TEST_F(OverviewMap, HoverTipsFollowTheViewAndTheKindOfChoice) {
   w.vMarkCastlesOfHouses(all);
   w.vSetMode(0, false, 3, result);
   auto hover = [&](MPoint at) {
-    tip.asked.clear();
     MEvent idle;
     idle.x = at.x;
     idle.y = at.y;
     w.iOnIdle(idle);
-    return tip.asked.empty() ? std::string() : tip.asked.back();
+    return sTipShown();
   };
   auto markOf = [](int32_t n) { return MPoint(pCastleMarkArea(n).x + 5, pCastleMarkArea(n).y + 5); };
   EXPECT_EQ(hover(markOf(5)), "house 2") << "the house choice tells of the owner";
@@ -604,7 +601,6 @@ TEST_F(OverviewMap, HoverTipsFollowTheViewAndTheKindOfChoice) {
   EXPECT_EQ(hover(MPoint(pCastlePointArea(2).x + 1, pCastlePointArea(2).y + 1)), "castle 2");
   EXPECT_EQ(hover(markOf(5)), "hide") << "mark areas do not count among the castle points";
   w.vClose();
-  vInstallHoverTipCalls(nullptr);
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "map/map_window_calls.h"
+#include "map/map_window.h"
+#include "map/map_view_geometry.h"
 #include "map/mini_map.h"
 #include "map/overview_map.h"
 #include "platform/desktop.h"
@@ -18,18 +19,6 @@
 #include "world/world.h"
 
 namespace {
-
-struct MapAt : MMapWindowCalls {
-  bool bShown() override { return true; }
-  MPoint ptOrigin() override { return origin; }
-  MPoint ptSize() override { return MPoint(768, 512); }
-  int32_t iScrollToCell(MPoint cell) override {
-    scrolledTo = cell;
-    return 0;
-  }
-  MPoint origin{2000, 800};
-  MPoint scrolledTo{-1, -1};
-};
 
 class OverviewSample : public zmtest::DialogTest {
  protected:
@@ -52,11 +41,13 @@ class OverviewSample : public zmtest::DialogTest {
     gGrpMgr.vSetPalette();
     zmtest::WorldBuilder::vStartFresh();
     ASSERT_EQ(iLoadScenarioFile(0), SAVE_OK);
-    vInstallMapWindowCalls(&map);
+    // The real map window, made from the linked landscape picture but not opened.
+    ASSERT_TRUE(gMapWindow.bInit()) << gMapWindow.sError();
   }
   void TearDown() override {
     vResetOverviewMapsForTest();
     vResetMiniMapForTest();
+    gMapWindow.vResetForTest();
     DialogTest::TearDown();
   }
 
@@ -77,8 +68,6 @@ class OverviewSample : public zmtest::DialogTest {
   void vDump(const char* name) {
     if (const char* out = std::getenv("ZM_PNG_DIR")) sh().savePng(std::filesystem::path(out) / name);
   }
-
-  MapAt map;
 };
 
 TEST_F(OverviewSample, TheOverviewShowsTheMapPictureAndEveryOwnersCrest) {
@@ -116,10 +105,36 @@ TEST_F(OverviewSample, TheOverviewShowsTheMapPictureAndEveryOwnersCrest) {
   EXPECT_EQ(iPixel(w.origin.x + box.x, w.origin.y + box.y), w.pHouseOfCell(first->pPosition())->iBannerColour());
 }
 
+TEST_F(OverviewSample, TheMiniMapPictureCoversTheLandscapeAtOnePixelPerThirtyTwo) {
+  const MPoint size = gGrpMgr.pPictureSize(kMiniMapPicture);
+  EXPECT_EQ(size.x, kMapPictureWidth / kMiniMapScale);
+  EXPECT_EQ(size.y, kMapPictureHeight / kMiniMapScale);
+}
+
+// Every castle's cell lies on land of the overview's pictures, as on the map.
+TEST_F(OverviewSample, CastlesLieOnTheLandOfThePictures) {
+  ASSERT_TRUE(gGrpMgr.bLoadPicture(801));
+  const MPictureCacheEntry& entry = gGrpMgr.rCacheEntry(0);
+  const uint8_t* data = entry.data + (entry.bytes > entry.width * entry.height ? 6 : 0);
+  const uint8_t sea = data[entry.width * 2 + 1];  // the top-left corner is open sea
+  int32_t castles = 0;
+  for (int32_t n = 1; n <= kMaxCastleNo; ++n) {
+    const MCastleHandle castle = gWorld.pCastle(n);
+    if (castle.bIsNone() || !castle->bIsValid()) continue;
+    const MRect box = pOverviewCellBox(castle->pPosition());
+    const int32_t x = box.x + 1 - kOverviewMapArea.x;
+    const int32_t y = box.y - kOverviewMapArea.y;
+    EXPECT_NE(data[y * entry.width + x], sea) << "castle " << n;
+    ++castles;
+  }
+  EXPECT_EQ(castles, kMaxCastleNo);
+}
+
 TEST_F(OverviewSample, TheMiniMapFramesTheMapWindowsView) {
   ASSERT_TRUE(gMiniMapWindow.bInit());
-  gMiniMapWindow.vOpen();
   MMiniMapWindow& m = gMiniMapWindow;
+  m.ptToMapOrigin(MPoint(2000, 800));
+  m.vOpen();
   ASSERT_TRUE(m.flags & CONTAINER_SHOWN);
   vDump("minimap.png");
   const MRect frame = m.pViewFrame();

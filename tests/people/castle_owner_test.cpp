@@ -107,11 +107,13 @@ TEST_F(CastleOwner, ASubmissionTakesTheOldHeadIntoServiceAndEndsTheHouseQuietly)
   world.stay(*outlier, *kaizu);
   log.clear();
   head->iSetMerit(400);
+  vOpenMapWithMark();
 
   EXPECT_TRUE(tsutsujigasaki->bChangeOwner(CAUSE_SUBMISSION, *uesugi));
 
   EXPECT_EQ(log, (Log{"serve 1 at 10 loyalty 70 rank -1", "serve 2 at 10 loyalty 70 rank -1",
-                      "serve 3 at 10 loyalty 70 rank -1", "redraw map"}));
+                      "serve 3 at 10 loyalty 70 rank -1"}));
+  EXPECT_TRUE(bMapRedrawn()) << "the house's end redraws the map";
   EXPECT_EQ(head->iStatus(), STATUS_RETAINER);
   EXPECT_EQ(head->iMerit(), 200) << "the old head's merit is halved";
   EXPECT_FALSE(takeda->bIsValid()) << "the house without castles was destroyed by its succession";
@@ -121,11 +123,13 @@ TEST_F(CastleOwner, ASubmissionTakesTheOldHeadIntoServiceAndEndsTheHouseQuietly)
 TEST_F(CastleOwner, ADefectionKillsTheOldHeadLetsEachPersonDecideAndRunsTheSuccession) {
   life.joiners = {2};
   outlier->iSetRank(3);
+  vOpenMapWithMark();
 
   EXPECT_TRUE(tsutsujigasaki->bChangeOwner(CAUSE_DEFECTION, *uesugi));
 
   EXPECT_EQ(log, (Log{"die 1", "asked 2", "serve 2 at 10 loyalty 40 rank 3", "asked 3", "daimyo 4",
-                      "treasures 1 to 4", "princesses 1", "redraw map"}));
+                      "treasures 1 to 4", "princesses 1"}));
+  EXPECT_TRUE(bMapRedrawn()) << "the succession redraws the map";
   EXPECT_EQ(takeda->pHead().pGet(), outlier);
   const MUnitHandle mover = leaver->pUnit();
   ASSERT_TRUE(mover->bIsValid()) << "a person who will not serve leaves as a mover";

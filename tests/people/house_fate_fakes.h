@@ -1,7 +1,6 @@
 // Recording fakes of what the fate of houses calls outside its own rules: the life
-// events of persons, the unit operations of missions and castles, the commander
-// chooser and the map window. Each call is written to one shared log in the order
-// made; the fakes change the records only as far as the worlds of the tests need
+// events of persons, the unit operations of missions and castles and the commander
+// chooser. Each call is written to one shared log in the order made; the fakes change the records only as far as the worlds of the tests need
 // to stay sound (a dead person leaves his castle, a new daimyo heads his house...).
 #pragma once
 
@@ -12,7 +11,7 @@
 #include <vector>
 
 #include "map/hex_map.h"
-#include "map/map_view.h"
+#include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/commander_chooser.h"
@@ -22,6 +21,7 @@
 #include "units/unit.h"
 #include "units/unit_missions.h"
 #include "world/world.h"
+#include "tests/map/map_window_fixture.h"
 #include "tests/support/game_test.h"
 #include "tests/support/world_builder.h"
 
@@ -153,34 +153,35 @@ class FakeChooser : public MCommanderChooser {
   bool lastCancellable = true;
 };
 
-class FakeMapView : public MMapView {
- public:
-  explicit FakeMapView(Log& log) : log(log) {}
-  bool bCellOnScreen(MPoint) const override { return true; }
-  void vDrawCell(MPoint) override {}
-  void vRedrawWhole() override { log.push_back("redraw map"); }
-  Log& log;
-};
-
-// A game test with the fakes installed and a builder.
-class HouseFateTest : public GameTest {
+// A game test with the fakes installed and a builder, on the scripted screen with
+// the sample's map window at hand.
+class HouseFateTest : public MapWindowTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
+    MapWindowTest::SetUp();
     vResetMapForTest();
     world.calendar(1560, 5).unitRecords();
     vInstallLifeEvents(&life);
     vInstallUnitMissionChecks(&units);
     vInstallCommanderChooser(&chooser);
-    vInstallMapView(&map);
   }
   void TearDown() override {
     vInstallLifeEvents(nullptr);
     vInstallUnitMissionChecks(nullptr);
     vInstallCommanderChooser(nullptr);
-    vInstallMapView(nullptr);
-    GameTest::TearDown();
+    MapWindowTest::TearDown();
   }
+
+  // Opens the map window and marks a point of it that only a redraw of the whole
+  // window paints again (no cell of these worlds lies under it).
+  void vOpenMapWithMark() {
+    vOpenMap();
+    *pPixelAddress(kMarkX, kMarkY) = kMark;
+  }
+  static bool bMapRedrawn() { return iPixel(kMarkX, kMarkY) != kMark; }
+  static constexpr int32_t kMarkX = 400;
+  static constexpr int32_t kMarkY = 300;
+  static constexpr uint8_t kMark = 0xAB;
 
   // A castle with its own cell on the map and passable land around it.
   MCastle& castleAt(int32_t id, const char* name, MHouse* owner, MPoint cell) {
@@ -217,7 +218,6 @@ class HouseFateTest : public GameTest {
   FakeLifeEvents life{log};
   FakeUnitOps units{log};
   FakeChooser chooser;
-  FakeMapView map{log};
 };
 
 }  // namespace zmtest

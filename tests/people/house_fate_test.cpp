@@ -69,11 +69,12 @@ TEST_F(HouseFate, DestructionScattersThePeopleAbandonsTheCastlesAndForgetsTheHou
   MCommander& wanderer = world.person(7, "風魔", "小太郎", STATUS_RONIN);
   wanderer.pSetFormerHouse(*hojo);
   const MHouseHandle gone(*hojo);
+  vOpenMapWithMark();
 
   EXPECT_TRUE(hojo->bDestroy(false));
 
-  EXPECT_EQ(log, (Log{"place 1", "place 2", "ronin unit 1", "forget house unit 1", "forget house unit 2",
-                      "redraw map"}));
+  EXPECT_EQ(log, (Log{"place 1", "place 2", "ronin unit 1", "forget house unit 1", "forget house unit 2"}));
+  EXPECT_TRUE(bMapRedrawn()) << "the end of the house redraws the map";
   EXPECT_FALSE(hojo->bIsValid());
   EXPECT_TRUE(odawara->bHasNoOwner());
   EXPECT_TRUE(edo->bHasNoOwner());
@@ -160,6 +161,7 @@ TEST_F(HouseFate, ASubmissionHandsOverEveryCastleWithTheCapitalLast) {
   MCastle& kawagoe = castleAt(12, "河越", hojo, MPoint(48, 40));
   retainer(4, "北条", "氏照", kawagoe);
   world.finish();
+  vOpenMapWithMark();
 
   EXPECT_TRUE(hojo->bSubmitTo(*satomi));
 
@@ -173,7 +175,7 @@ TEST_F(HouseFate, ASubmissionHandsOverEveryCastleWithTheCapitalLast) {
   EXPECT_EQ(served, (std::vector<std::string>{"serve 2 at 11 loyalty 70 rank -1", "serve 3 at 11 loyalty 70 rank -1",
                                               "serve 4 at 12 loyalty 70 rank -1",
                                               "serve 1 at 10 loyalty 70 rank -1"}));
-  EXPECT_EQ(log.back(), "redraw map");
+  EXPECT_TRUE(bMapRedrawn()) << "the end of the house redraws the map";
   for (MCastle* c : {odawara, edo, &kawagoe}) EXPECT_EQ(c->pOwner().pGet(), satomi);
   EXPECT_FALSE(hojo->bIsValid()) << "the house without castles ended through its succession";
   EXPECT_EQ(head->iStatus(), STATUS_RETAINER);

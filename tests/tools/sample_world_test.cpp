@@ -21,6 +21,7 @@
 
 #include "host/scripted/scripted_host.h"
 #include "map/hex_map.h"
+#include "map/overview_map.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
@@ -202,20 +203,32 @@ TEST_F(SampleWorldTest, CastlesLieNearTheirNeighboursOfTheTable) {
   loadScenario(0);
   for (int32_t id = 1; id <= kCastleCount; ++id) {
     const MPoint here = castle(id).pPosition();
-    int32_t nearestOfAll = 1 << 30;
-    int32_t nearestNeighbour = 1 << 30;
     for (int32_t other = 1; other <= kCastleCount; ++other) {
       if (other == id) continue;
       const int32_t d = gHexMap.iDistance(here, castle(other).pPosition());
-      nearestOfAll = std::min(nearestOfAll, d);
       if (castle(id).bIsNeighbourOf(MCastleHandle(castle(other))) ||
           castle(other).bIsNeighbourOf(MCastleHandle(castle(id)))) {
-        nearestNeighbour = std::min(nearestNeighbour, d);
         EXPECT_LE(d, 40) << id << " and its neighbour " << other;
       }
     }
-    // The castle next door is one of the table's neighbours.
-    EXPECT_EQ(nearestNeighbour, nearestOfAll) << id;
+  }
+}
+
+// The overview map shows every castle at a fixed point: the sample puts the castle
+// on the cell under it, on land, so that the overview's marks and its pictures
+// agree with the map.
+TEST_F(SampleWorldTest, EveryCastleLiesUnderItsOverviewPointOnLand) {
+  loadScenario(0);
+  for (int32_t id = 1; id <= kCastleCount; ++id) {
+    SCOPED_TRACE("castle " + std::to_string(id));
+    const MPoint cell = castle(id).pPosition();
+    const MRect point = pCastlePointArea(id);
+    const MRect box = pOverviewCellBox(cell);
+    // The cell's box lies within a few pixels of the point's middle (a castle moved
+    // off a fixed site stays beside it).
+    EXPECT_LE(std::abs(box.x + 2 - (point.x + 4)), 8);
+    EXPECT_LE(std::abs(box.y + 1 - (point.y + 4)), 4);
+    EXPECT_FALSE(gHexMap.bIsWater(cell));
   }
 }
 

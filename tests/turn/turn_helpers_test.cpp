@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "map/hex_map.h"
+#include "map/map_window.h"
+#include "platform/input.h"
 #include "turn/turn_links.h"
 #include "units/unit.h"
 #include "world/save_game.h"
 #include "world/world.h"
+#include "tests/map/map_window_fixture.h"
+#include "tests/map/sample_map_window.h"
 #include "tests/support/game_test.h"
 #include "tests/support/world_builder.h"
 
@@ -186,50 +190,48 @@ TEST_F(RoninDestination, HisLordsCastleIsChosenUnlessTheHouseHeLeftHoldsIt) {
 
 namespace {
 
-// Notes what the map is asked to show.
-class RecordingView : public MTurnView {
- public:
-  std::vector<std::string> calls;
-  void vScrollToCell(MPoint cell) override { calls.push_back("scroll " + std::to_string(cell.x)); }
-  void vSetCellFlash(MPoint cell) override { calls.push_back("flash " + std::to_string(cell.x)); }
-  void vClearCellFlash(MPoint cell) override { calls.push_back("clear " + std::to_string(cell.x)); }
-  void vDrawCell(MPoint cell) override { calls.push_back("draw " + std::to_string(cell.x)); }
-};
-
-class ArrivalAnimation : public zmtest::GameTest {
+// The arrival shown on the real map window of the sample installation.
+class ArrivalAnimation : public zmtest::MapWindowTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    vInstallTurnView(&view);
-  }
-  void TearDown() override {
-    vInstallTurnView(nullptr);
-    GameTest::TearDown();
-  }
-  RecordingView view;
   zmtest::WorldBuilder world;
 };
 
-TEST_F(ArrivalAnimation, EveryCellIsMarkedAndRedrawnFourTimesAndLeftUnmarked) {
-  const MPoint cells[] = {MPoint(10, 5), MPoint(11, 5)};
-  iAnimateArrival(cells, 2, false);
-  std::vector<std::string> expected = {"scroll 10"};
-  for (int32_t i = 0; i < 4; ++i) {
-    expected.insert(expected.end(), {"flash 10", "draw 10", "flash 11", "draw 11"});
-    expected.insert(expected.end(), {"clear 10", "draw 10", "clear 11", "draw 11"});
+TEST_F(ArrivalAnimation, TheCellsComeIntoViewFlashFourTimesAndAreLeftUnmarked) {
+  vOpenMap();
+  const MPoint cells[] = {MPoint(60, 75), MPoint(61, 75)};
+  const int32_t start = iTickCount();
+  EXPECT_EQ(iAnimateArrival(cells, 2, false), 2);
+  // Four rounds of 3 ticks marked and 2 unmarked.
+  EXPECT_EQ(iTicksSince(iTickCount(), start), 4 * (3 + 2));
+  const MPoint wanted = zmtest::ptOriginForCell(cells[0]);
+  EXPECT_EQ(gMapWindow.mapOrigin.x, wanted.x);
+  EXPECT_EQ(gMapWindow.mapOrigin.y, wanted.y);
+  for (const MPoint& cell : cells) {
+    EXPECT_TRUE(gMapWindow.bCellOnScreen(cell));
+    EXPECT_FALSE(gMapWindow.bCellFlash(cell));
   }
-  EXPECT_EQ(view.calls, expected);
 }
 
 TEST_F(ArrivalAnimation, NothingFlashesOutsideTheMapOrForACastleNotInUse) {
+  vOpenMap();
+  const int32_t start = iTickCount();
   iAnimateArrival(nullptr, 0, true);
   iAnimateArrivalAtPoint(MPoint(-3, 4), true);
   vAnimateArrivalAtCastle(MCastleHandle(), true);
   vAnimateArrivalAtCastle(gCastles[3], true);
-  EXPECT_TRUE(view.calls.empty());
-  world.castle(4, "清洲", nullptr, MPoint(30, 30));
+  EXPECT_EQ(iTickCount(), start);
+  EXPECT_EQ(gMapWindow.mapOrigin.x, 0);
+  world.castle(4, "清洲", nullptr, MPoint(90, 30));
   vAnimateArrivalAtCastle(gCastles[3], false);
-  EXPECT_EQ(view.calls.front(), "scroll 30");
+  EXPECT_EQ(gMapWindow.mapOrigin.x, zmtest::ptOriginForCell(MPoint(90, 30)).x);
+}
+
+// Without the map window, as in a headless run, the arrival leaves the map as it was.
+TEST_F(TurnHelpers, AnArrivalWithoutTheMapWindowLeavesNoMark) {
+  const MPoint cell(60, 75);
+  EXPECT_EQ(iAnimateArrivalAtPoint(cell, false), 1);
+  EXPECT_EQ(gHexMap.iTestFlags(cell, CELL_FLASH), 0);
+  EXPECT_EQ(gMapWindow.mapOrigin.x, 0);
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "map/map_view.h"
+#include "map/map_window.h"
 #include "platform/sjis.h"
+#include "tests/map/map_window_fixture.h"
 #include "tests/units/unit_fixture.h"
 
 namespace zmtest {
@@ -240,16 +241,7 @@ TEST_F(UnitRecord, NamesOfTheLeaderAndTheDestination) {
   EXPECT_STREQ(u.sLocationName(), "");
 }
 
-class RecordingView : public MMapView {
- public:
-  bool bCellOnScreen(MPoint) const override { return true; }
-  void vDrawCell(MPoint cell) override { drawn.push_back(cell); }
-  std::vector<MPoint> drawn;
-};
-
-TEST_F(UnitRecord, ActingRedrawsTheUnitsCell) {
-  RecordingView view;
-  vInstallMapView(&view);
+TEST_F(UnitRecord, ActingMarksTheLeader) {
   MCommander& p = rRetainer(3, *castleA);
   MUnit& u = gUnits[0];
   ASSERT_TRUE(u.bCreateSpy(p, MPoint(21, 20), 0, 0, -1, 0));
@@ -257,9 +249,26 @@ TEST_F(UnitRecord, ActingRedrawsTheUnitsCell) {
   EXPECT_TRUE(u.bSetLeaderActed());
   EXPECT_TRUE(p.bHasActed());
   EXPECT_TRUE(u.bLeaderHasActed());
-  ASSERT_EQ(view.drawn.size(), 1U);
-  EXPECT_TRUE(bAt(view.drawn[0], 21, 20));
-  vInstallMapView(nullptr);
+}
+
+// On the open map window of the sample installation.
+class UnitOnTheMap : public MapWindowTest {
+ protected:
+  WorldBuilder world;
+};
+
+TEST_F(UnitOnTheMap, ActingRedrawsTheUnitsCell) {
+  world.calendar(1560, 4).unitRecords();
+  MCommander& p = world.person(3, "柴田", "勝家");
+  const MPoint cell(5, 10);
+  MUnit& u = world.unit(1, p, nullptr, UNIT_ARMY, cell);
+  world.finish();
+  vOpenMap();
+  const MPoint at = gMapWindow.ptCellToScreen(cell);
+  const MPoint middle(at.x + 32, at.y + 16);
+  *pPixelAddress(middle.x, middle.y) = 0xAB;
+  EXPECT_TRUE(u.bSetLeaderActed());
+  EXPECT_NE(iPixel(middle.x, middle.y), 0xAB) << "the cell was drawn again";
 }
 
 TEST_F(UnitRecord, FlagsAnswerTheirOwnBitOnly) {

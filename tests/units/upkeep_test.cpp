@@ -4,8 +4,9 @@
 
 #include "people/work_experience.h"
 #include "world/game_state.h"
+#include "map/map_window.h"
+#include "tests/map/sample_map_window.h"
 #include "tests/units/unit_fixture.h"
-#include "units/unit_upkeep_steps.h"
 
 namespace zmtest {
 namespace {
@@ -14,12 +15,6 @@ MPoint ptNext(MPoint p, int32_t dir) {
   bStepCell(p, dir);
   return p;
 }
-
-class RecordingSteps final : public MUnitUpkeepSteps {
- public:
-  void vCentreOn(const MPoint& cell) override { centred.push_back(cell); }
-  std::vector<MPoint> centred;
-};
 
 class Upkeep : public UnitTest {
  protected:
@@ -30,12 +25,7 @@ class Upkeep : public UnitTest {
         if (gHexMap.iTerrain(MPoint(x, y)) == TERRAIN_NONE) gHexMap.iSetTerrain(MPoint(x, y), TERRAIN_PLAIN);
       }
     }
-    vInstallUnitUpkeepSteps(&steps);
     leader = &rRetainer(3, *castleA);
-  }
-  void TearDown() override {
-    vInstallUnitUpkeepSteps(nullptr);
-    UnitTest::TearDown();
   }
   MUnit& rArmy(MCommander& who, MCastle* home, std::initializer_list<int32_t> soldiers, int32_t provisions) {
     MUnit& u = world.unit(1, who, home, UNIT_ARMY, kCell);
@@ -53,7 +43,6 @@ class Upkeep : public UnitTest {
     return u;
   }
   const MPoint kCell{22, 22};
-  RecordingSteps steps;
   MCommander* leader = nullptr;
 };
 
@@ -422,21 +411,26 @@ TEST_F(Upkeep, ARoninAtHisTargetPicksTheNextAndWalks) {
 namespace zmtest {
 namespace {
 
+// The real map window (made, not opened) shows where it was asked to look.
 TEST_F(Upkeep, APlayersStarvingArmyIsShownOnTheMap) {
+  vCreateSampleMapWindow(sh().root());
   houseA->bMarkPlayer();
   MUnit& u = rArmy(*leader, castleA, {100}, 0);
   u.vMonthlyUpkeep();
-  // Once as the army starves, once as it is lost.
-  ASSERT_EQ(steps.centred.size(), 2u);
-  EXPECT_EQ(steps.centred[0].x, kCell.x);
-  EXPECT_EQ(steps.centred[0].y, kCell.y);
+  // The map looked at the army's cell as it starved and was lost.
+  const MPoint wanted = ptOriginForCell(kCell);
+  ASSERT_NE(wanted.x, 0);
+  EXPECT_EQ(gMapWindow.mapOrigin.x, wanted.x);
+  EXPECT_EQ(gMapWindow.mapOrigin.y, wanted.y);
   EXPECT_EQ(u.iKind(), UNIT_MOVER);
 }
 
 TEST_F(Upkeep, AComputerArmyIsNotShown) {
+  vCreateSampleMapWindow(sh().root());
   MUnit& u = rArmy(*leader, castleA, {100}, 0);
   u.vMonthlyUpkeep();
-  EXPECT_TRUE(steps.centred.empty());
+  EXPECT_EQ(gMapWindow.mapOrigin.x, 0);
+  EXPECT_EQ(gMapWindow.mapOrigin.y, 0);
 }
 
 }  // namespace

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "map/hex_map.h"
+#include "map/map_window.h"
 #include "platform/desktop.h"
 #include "world/game_state.h"
 #include "world/save_bytes.h"
 #include "world/save_game.h"
 #include "world/world.h"
+#include "tests/map/sample_map_window.h"
 #include "tests/support/world_builder.h"
 #include "tests/ui/dialogs_fixture.h"
 
@@ -22,14 +24,12 @@ namespace {
 
 // The later parts the drivers call, recorded.
 struct RecordingServices : MSaveLoadServices {
-  void vScrollMapToOrigin() override { ++scrolls; }
   void vClearHiddenMarks() override { ++hiddenMarksCleared; }
   bool bWriteCompletionMarker(bool valid) override {
     markers.push_back(valid);
     return true;
   }
   void vSetHelpContext(int32_t context) override { helpContexts.push_back(context); }
-  int32_t scrolls = 0;
   int32_t hiddenMarksCleared = 0;
   std::vector<bool> markers;
   std::vector<int32_t> helpContexts;
@@ -54,6 +54,7 @@ class SaveSlotWindow : public zmtest::DialogTest {
   }
   void TearDown() override {
     vInstallSaveLoadServices(nullptr);
+    gMapWindow.vResetForTest();
     DialogTest::TearDown();
   }
 
@@ -120,13 +121,18 @@ TEST_F(SaveSlotWindow, LoadingTakesOnlyAUsableRow) {
   vPlayClickOnTop(kSaveSlotFirstRowId);      // the faulty slot: nothing happens
   vPlayClickOnTop(kSaveSlotFirstRowId + 2);  // an unused slot: nothing happens
   vPlayClickOnTop(kSaveSlotFirstRowId + 1);
+  // The map window, looking elsewhere before the load, comes back to the map's origin.
+  zmtest::vCreateSampleMapWindow(sh().root());
+  gMapWindow.iScrollToCell(MPoint(100, 100));
+  ASSERT_NE(gMapWindow.mapOrigin.x, 0);
   EXPECT_EQ(gWorld.iLoadGame(0, false), SAVE_OK);
   EXPECT_TRUE(bScriptDone());
   EXPECT_EQ(gGameState.iYear(), 1560);
   // The menu word comes back with the load item, and the interaction word as it was.
   EXPECT_EQ(gWorld.iMenuBits(), 0x3EE);
   EXPECT_EQ(gWorld.iInteractionWord(), 0x807Du);
-  EXPECT_EQ(services.scrolls, 1);
+  EXPECT_EQ(gMapWindow.mapOrigin.x, 0);
+  EXPECT_EQ(gMapWindow.mapOrigin.y, 0);
   EXPECT_EQ(services.hiddenMarksCleared, 1);
   EXPECT_EQ(services.helpContexts.empty() ? 0 : services.helpContexts.front(), 3050);
 }
