@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/menu_bar.h"
+#include "map/map_window.h"
 #include "platform/desktop.h"
 #include "platform/draw.h"
 #include "platform/draw_context.h"
@@ -93,6 +94,13 @@ bool MWorld::bInit() {
 
   vStep("windows");
   vCreateWindows();
+  // Without its picture the campaign has no map to show: the game cannot be played.
+  if (gMapWindow.sError()[0] != '\0') {
+    vFatalErrorBox("%s", gMapWindow.sError());
+    vFreeWorkBlocks();
+    vDestroyWindows();
+    vEndEarly();
+  }
 
   vStep("messages");
   vLoadResidentMessages(0);
@@ -146,6 +154,7 @@ void MWorld::vFreeWorkBlocks() {
 void vStandardTeardown(int32_t code) {
   vDestroyMainMenu();
   gWorld.vHideWindows(nullptr);
+  gMapWindow.vClose();
   gWorld.vFreeWorkBlocks();
   gWorld.vDestroyWindows();
   gGrpMgr.vClose();

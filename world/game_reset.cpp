@@ -5,7 +5,7 @@
 #include "app/menu_bar.h"
 #include "app/shell.h"
 #include "app/shell_windows.h"
-#include "app/title_screen.h"
+#include "app/title_window.h"
 #include "map/hex_map.h"
 #include "map/mini_map.h"
 #include "map/overview_map.h"
@@ -47,6 +47,6 @@ void vResetGameForTest() {
   vResetMenuBarForTest();
   vResetMainWindowForTest();
   vResetShellForTest();
-  vInstallTitleScreen(nullptr);
+  gTitleWindow.vResetForTest();
   vInstallShellWindows(nullptr);
 }
