@@ -102,6 +102,12 @@ void MMapWindow::vDestroy() {
   for (auto& button : buttons) vRemoveChild(button.get());
   vRemoveChild(&cancelButton);
   MWindow::vDestroy();
+  // The teardown destroys the windows while the host still runs; what they hold goes
+  // with them, not with the program's exit.
+  picture.vFree();
+  pictureSize = MPoint(0, 0);
+  if (mapFile.bIsOpen()) bCloseFile(mapFile.handle);
+  mapFile.handle = kInvalidFileHandle;
   if (pMapView() == this) vInstallMapView(nullptr);
 }
 

@@ -104,6 +104,9 @@ TEST_F(Session, SetUpStartSaveLoadAndQuit) {
   EXPECT_TRUE(bScriptDone());
   EXPECT_EQ(code, 1);
   EXPECT_FALSE(gMapWindow.bShown());
+  // The teardown released the map's picture while the host still ran: nothing is
+  // left for the program's exit.
+  EXPECT_EQ(gMapWindow.picture.kind, MEM_NONE);
 }
 
 }  // namespace

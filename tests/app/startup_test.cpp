@@ -203,6 +203,8 @@ TEST_F(StartUpChecks, EachWorldStartUpFailureEndsWithItsMessage) {
   };
   const Case cases[] = {
       {"WINFRAME.KDX", "GRPMGRの初期化に失敗しました\nErrCode 2", "frames"},
+      // Without the map picture there is no campaign to show: start-up names the file.
+      {"Mainmap.kdx", "地図画像 C:Mainmap.kdx を開けません", "windows"},
       {"MAPGRP01.KDX", "GRPMGRの初期化に失敗しました\nErrCode 3", "tiles"},
       {"GRPPAL.KDX", "GRPMGRの初期化に失敗しました\nErrCode 4", "packs"},
   };
