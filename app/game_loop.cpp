@@ -97,6 +97,8 @@ void MWorld::vRun() {
   if (loaded != 0) {
     vShowFileError(loaded);
     vFreeWorkBlocks();
+    vDestroyWindows();
+    vUnloadImagePacks();
     gGrpMgr.vClose();
     gAvMgr.vTerminate();
     gSystem.vShutDown(1, true);

@@ -28,6 +28,7 @@ void vStep(const char* name) { gSteps.emplace_back(name); }
 
 // The three-step end of the early failures.
 [[noreturn]] void vEndEarly() {
+  vUnloadImagePacks();
   gAvMgr.vTerminate();
   gGrpMgr.vClose();
   gSystem.vShutDown(1, true);
@@ -38,6 +39,11 @@ constexpr const char* kGrpMgrFailure = "GRPMGRの初期化に失敗しました\
 }  // namespace
 
 const std::vector<std::string>& sStartUpSteps() { return gSteps; }
+
+void vUnloadImagePacks() {
+  gMapTilePack.vUnload();
+  gWinFramePack.vUnload();
+}
 
 void vResetShellForTest() { gSteps.clear(); }
 
@@ -157,6 +163,7 @@ void vStandardTeardown(int32_t code) {
   gMapWindow.vClose();
   gWorld.vFreeWorkBlocks();
   gWorld.vDestroyWindows();
+  vUnloadImagePacks();
   gGrpMgr.vClose();
   gAvMgr.vTerminate();
   gSystem.vShutDown(code, true);

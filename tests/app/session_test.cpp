@@ -12,6 +12,7 @@
 #include "map/overview_map.h"
 #include "people/castle.h"
 #include "people/house.h"
+#include "ui/image_pack.h"
 #include "tests/app/shell_fixture.h"
 #include "world/game_state.h"
 #include "world/save_slot_window.h"
@@ -107,6 +108,8 @@ TEST_F(Session, SetUpStartSaveLoadAndQuit) {
   // The teardown released the map's picture while the host still ran: nothing is
   // left for the program's exit.
   EXPECT_EQ(gMapWindow.picture.kind, MEM_NONE);
+  EXPECT_FALSE(gMapTilePack.bLoaded());
+  EXPECT_FALSE(gWinFramePack.bLoaded());
 }
 
 }  // namespace

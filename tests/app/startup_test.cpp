@@ -15,6 +15,7 @@
 #include "tests/support/game_test.h"
 #include "ui/game_services.h"
 #include "ui/grpmgr.h"
+#include "ui/image_pack.h"
 #include "ui/message_box.h"
 #include "ui/ui_reset.h"
 #include "host/text.h"
@@ -224,6 +225,7 @@ TEST_F(StartUpChecks, EachWorldStartUpFailureEndsWithItsMessage) {
     EXPECT_EQ(sh().messageBoxes().back().caption, sStartUpErrorCaption());
     EXPECT_EQ(sLastBoxText(), sj(c.text));
     EXPECT_EQ(gWorld.pWorkBlock1().locked, nullptr) << "work blocks are freed";
+    EXPECT_FALSE(gWinFramePack.bLoaded()) << "the packs let go of the host's memory before it goes";
   }
 }
 
