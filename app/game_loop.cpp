@@ -2,7 +2,8 @@
 // the victory announcement.
 #include "app/menu_bar.h"
 #include "app/shell.h"
-#include "app/title_screen.h"
+#include "app/title_window.h"
+#include "map/map_window.h"
 #include "turn/house_turns.h"
 #include "turn/turn_engine.h"
 #include "people/commander.h"
@@ -62,8 +63,6 @@ int32_t MWorld::iRunMonthStep() {
   return state;
 }
 
-void MWorld::vRunTitleScreen() { rTitleScreen().vRun(); }
-
 void MWorld::vRunHouseTurns() { ::vRunHouseTurns(); }
 
 void MWorld::vShowVictory() {
@@ -79,11 +78,18 @@ void MWorld::vShowVictory() {
   vConfirmMessage(text, 19);
   for (int32_t e = 0; e < kSoundEffectCount; ++e) gAvMgr.vStopSound(e, 0, 1);
   vHideWindows(nullptr);
+  gMapWindow.vClose();
   if (winner->bIsPlayer()) {
-    rTitleScreen().bWriteCompletionMarker(true);
+    gTitleWindow.bWriteCompletionMarker(true);
     gAvMgr.bPlayMovie(9, 0, 0);
   }
   vQuitGame(2);
+}
+
+// The campaign's screen comes up with the first month of a started game (the
+// window fades the palette in itself).
+void MWorld::vOpenMapWindow() {
+  if (!gMapWindow.bShown()) gMapWindow.vOpen();
 }
 
 void MWorld::vRun() {
@@ -91,6 +97,8 @@ void MWorld::vRun() {
   if (loaded != 0) {
     vShowFileError(loaded);
     vFreeWorkBlocks();
+    vDestroyWindows();
+    vUnloadImagePacks();
     gGrpMgr.vClose();
     gAvMgr.vTerminate();
     gSystem.vShutDown(1, true);
@@ -108,6 +116,7 @@ void MWorld::vRun() {
         vRunTitleScreen();
         break;
       case 4: {
+        vOpenMapWindow();
         if ((iMenuBits() & 0x0004) != 0) {
           iClearMenuBits(0x0004);
           iRunMonthStep();
@@ -125,6 +134,7 @@ void MWorld::vRun() {
         const int32_t result = iLoadGame(0, false);
         if (result == 0) {
           gGrpMgr.vFadeOutPalette(32, 1);
+          vOpenMapWindow();
           gGrpMgr.vFadeInPalette(32, 1);
           iSetState(5);
         } else {

@@ -9,6 +9,7 @@
 #include "platform/input.h"
 #include "platform/sjis.h"
 #include "ui/game_services.h"
+#include "ui/message_box.h"
 #include "world/game_state.h"
 #include "world/world.h"
 
@@ -72,7 +73,13 @@ MGrpMgrServices grpMgrServices() {
   MGrpMgrServices s;
   s.errorBox = [](const char* text) { host::get().messageBox(sErrorCaption(), text, host::MessageBoxButtons::Ok); };
   s.quitGame = [](int32_t code) { vExitProgram(code); };
-  s.progressCaption = [](const char* caption) { host::get().debugOutput(std::string(caption) + "\n"); };
+  // The start-up progress window is the message box captioned "初期化中": each pack
+  // opened adds a dot to its caption.
+  s.progressCaption = [](const char* caption) {
+    if (!gMessageBox.bShown()) return;
+    gMessageBox.vSetTitle(caption);
+    gMessageBox.vOpen();
+  };
   return s;
 }
 

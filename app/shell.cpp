@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/menu_bar.h"
+#include "map/map_window.h"
 #include "platform/desktop.h"
 #include "platform/draw.h"
 #include "platform/draw_context.h"
@@ -27,6 +28,7 @@ void vStep(const char* name) { gSteps.emplace_back(name); }
 
 // The three-step end of the early failures.
 [[noreturn]] void vEndEarly() {
+  vUnloadImagePacks();
   gAvMgr.vTerminate();
   gGrpMgr.vClose();
   gSystem.vShutDown(1, true);
@@ -37,6 +39,11 @@ constexpr const char* kGrpMgrFailure = "GRPMGRの初期化に失敗しました\
 }  // namespace
 
 const std::vector<std::string>& sStartUpSteps() { return gSteps; }
+
+void vUnloadImagePacks() {
+  gMapTilePack.vUnload();
+  gWinFramePack.vUnload();
+}
 
 void vResetShellForTest() { gSteps.clear(); }
 
@@ -93,6 +100,13 @@ bool MWorld::bInit() {
 
   vStep("windows");
   vCreateWindows();
+  // Without its picture the campaign has no map to show: the game cannot be played.
+  if (gMapWindow.sError()[0] != '\0') {
+    vFatalErrorBox("%s", gMapWindow.sError());
+    vFreeWorkBlocks();
+    vDestroyWindows();
+    vEndEarly();
+  }
 
   vStep("messages");
   vLoadResidentMessages(0);
@@ -146,8 +160,10 @@ void MWorld::vFreeWorkBlocks() {
 void vStandardTeardown(int32_t code) {
   vDestroyMainMenu();
   gWorld.vHideWindows(nullptr);
+  gMapWindow.vClose();
   gWorld.vFreeWorkBlocks();
   gWorld.vDestroyWindows();
+  vUnloadImagePacks();
   gGrpMgr.vClose();
   gAvMgr.vTerminate();
   gSystem.vShutDown(code, true);

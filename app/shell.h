@@ -13,6 +13,9 @@ void vGameMain();
 // The teardown: menu gone, windows hidden and destroyed, work blocks freed,
 // graphics and sound managers ended, and the program leaves with the code.
 [[noreturn]] void vStandardTeardown(int32_t code);
+// The image packs hold memory of the host's: they let go of it before the host
+// goes, not in the program's exit.
+void vUnloadImagePacks();
 // The custom-glyph step of start-up: the eight glyphs of "A:GAIJI.KDX", if there.
 void vRegisterCustomGlyphs();
 // The game's menu commands from the main window.

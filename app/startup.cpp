@@ -2,7 +2,10 @@
 
 #include "app/main_window.h"
 #include "app/program_services.h"
-#include "app/title_screen.h"
+#include "app/title_window.h"
+#include "platform/desktop.h"
+#include "platform/input.h"
+#include "turn/turn_links.h"
 #include "world/save_slot_window.h"
 #include "world/world.h"
 
@@ -15,16 +18,29 @@ class MShellSaveLoadServices final : public MSaveLoadServices {
  public:
   void vClearHiddenMarks() override { gWorld.vClearHiddenMarks(); }
   void vSetHelpContext(int32_t context) override { iSetHelpContext(context); }
-  bool bWriteCompletionMarker(bool valid) override { return rTitleScreen().bWriteCompletionMarker(valid); }
+  bool bWriteCompletionMarker(bool valid) override { return gTitleWindow.bWriteCompletionMarker(valid); }
 };
 
 MShellSaveLoadServices gShellSaveLoadServices;
+
+// What a player's command phase asks of the shell: the events the player gives
+// (menu commands and clicks on the windows) until a command ends the phase.
+class MShellTurnView final : public MTurnView {
+ public:
+  void vWaitCommandEvent() override {
+    MEvent event;
+    gDesktop.vWaitEvent(event);
+  }
+};
+
+MShellTurnView gShellTurnView;
 
 }  // namespace
 
 void vInstallShellServices() {
   vInstallProgramServices();
   vInstallSaveLoadServices(&gShellSaveLoadServices);
+  vInstallTurnView(&gShellTurnView);
 }
 
 bool bStartProgram() {

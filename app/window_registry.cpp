@@ -6,6 +6,11 @@
 
 #include "turn/event_pictures.h"
 #include "app/music_choice.h"
+#include "app/title_window.h"
+#include "map/cell_info_window.h"
+#include "map/map_window.h"
+#include "map/mini_map.h"
+#include "map/overview_map.h"
 #include "ui/amount_dialog.h"
 #include "ui/message_box.h"
 #include "ui/picture_menu.h"
@@ -31,14 +36,24 @@ struct MRegistryEntry {
   EReshow reshow;
 };
 
-// In creation order.
-const std::array<MRegistryEntry, 11>& rTable() {
-  static const std::array<MRegistryEntry, 11> table = {{
+// In creation order. The map window comes first; when its picture file cannot be
+// read it stays uncreated and start-up ends with the reason (gMapWindow.sError()).
+// The map window is never hidden with the others: the state machine opens it when
+// a campaign starts and closes it on leaving for the set-up screen, a victory or
+// the end.
+const std::array<MRegistryEntry, 17>& rTable() {
+  static const std::array<MRegistryEntry, 17> table = {{
+      {&gMapWindow, [] { gMapWindow.bInit(); }, EReshow::Never},
+      {&gCellInfoWindow, [] { gCellInfoWindow.vInit(); }, EReshow::Open},
+      {&gMiniMapWindow, [] { gMiniMapWindow.bInit(); }, EReshow::Open},
       {&gMoneyDialog, [] { gMoneyDialog.vCreate(); }, EReshow::Open},
       {&gStillWindow, [] { gStillWindow.vCreate(); }, EReshow::Never},
+      {&gTitleWindow, [] { gTitleWindow.vCreate(); }, EReshow::Never},
+      {&gOverviewChooser, [] { gOverviewChooser.vInit(0); }, EReshow::Open},
       {&gMessageBox, [] { gMessageBox.vCreate(); }, EReshow::Never},
       {&gSpeechWindow, [] { gSpeechWindow.vCreate(4); }, EReshow::Never},
       {&gPopupList, [] { gPopupList.vCreate(CONTAINER_MODAL); }, EReshow::Never},
+      {&gOverviewMap, [] { gOverviewMap.vInit(1); }, EReshow::Open},
       {&gPictureMenu, [] { gPictureMenu.vCreate(); }, EReshow::Never},
       {&gEventPictureWindow, [] { gEventPictureWindow.vCreate(); }, EReshow::Open},
       {&gArmyFormWindow, [] { gArmyFormWindow.vCreate(); }, EReshow::Never},
@@ -64,7 +79,7 @@ void MWorld::vDestroyWindows() {
 void MWorld::vHideWindows(MWindow* except) {
   for (const MRegistryEntry& entry : rTable()) {
     MWindow* window = entry.window;
-    if (window == except || !bShown(window)) continue;
+    if (window == &gMapWindow || window == except || !bShown(window)) continue;
     window->style |= kHiddenMark;
     window->vClose();
   }

@@ -103,6 +103,12 @@ void MMapWindow::vDestroy() {
   vRemoveChild(&cancelButton);
   MWindow::vDestroy();
   created = false;
+  // The teardown destroys the windows while the host still runs; what they hold goes
+  // with them, not with the program's exit.
+  picture.vFree();
+  pictureSize = MPoint(0, 0);
+  if (mapFile.bIsOpen()) bCloseFile(mapFile.handle);
+  mapFile.handle = kInvalidFileHandle;
 }
 
 void MMapWindow::vOpen() {

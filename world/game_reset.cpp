@@ -6,7 +6,7 @@
 #include "app/music_choice.h"
 #include "app/shell.h"
 #include "app/shell_windows.h"
-#include "app/title_screen.h"
+#include "app/title_window.h"
 #include "map/hex_map.h"
 #include "map/mini_map.h"
 #include "map/overview_map.h"
@@ -55,7 +55,7 @@ void vResetGameForTest() {
   vResetMenuBarForTest();
   vResetMainWindowForTest();
   vResetShellForTest();
-  vInstallTitleScreen(nullptr);
+  gTitleWindow.vResetForTest();
   vInstallShellWindows(nullptr);
   vResetEventPicturesForTest();
   vResetUprisingClockForTest();

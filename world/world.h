@@ -77,6 +77,8 @@ class MWorld {
   int32_t iRunMonthStep();
   void vShowVictory();
   void vRunTitleScreen();
+  // Opens the strategic map window unless it is shown, fading the palette in.
+  void vOpenMapWindow();
   void vRunHouseTurns();
 
   // --- Window registry (app/) ---

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/startup.h"
-#include "app/title_screen.h"
+#include "app/title_window.h"
 #include "people/house.h"
 #include "platform/input.h"
 #include "tests/support/game_test.h"
@@ -108,16 +108,6 @@ TEST_F(GameEnd, AMonthStepRunsTheEndTest) {
 // marker only for a human winner, and the closing picture waiting for a key.
 class Victory : public GameTest {
  protected:
-  class RecordingTitle : public MTitleScreen {
-   public:
-    void vRun() override {}
-    bool bWriteCompletionMarker(bool valid) override {
-      markers.push_back(valid);
-      return true;
-    }
-    std::vector<bool> markers;
-  };
-
   // Starts the game on the world the test built.
   void vStartGame() {
     const char* dir = std::getenv("ZM_SAMPLE_DIR");
@@ -129,7 +119,6 @@ class Victory : public GameTest {
     sh().queueClick(384, 256);
     ASSERT_TRUE(bStartProgram());
     EXPECT_TRUE(gWorld.bInit());
-    vInstallTitleScreen(&title);
     // The player answers whatever waits, once time has moved on (a flush of the
     // queue takes no time): the announcement, then the closing picture.
     sh().setIdleHook([this] {
@@ -151,7 +140,8 @@ class Victory : public GameTest {
     return -1;
   }
 
-  RecordingTitle title;
+  bool bMarkerWritten() { return fs::exists(sh().root() / "GAMEDATA.KDX"); }
+
   std::string announced;
   uint64_t lastAnswer = ~0ull;
 };
@@ -169,7 +159,7 @@ TEST_F(Victory, TheShogunsVictoryIsAnnouncedAndTheGameEnds) {
   EXPECT_NE(announced.find(sj("征夷大将軍")), std::string::npos) << announced;
   EXPECT_NE(announced.find(sj("が全国を掌握しました")), std::string::npos);
   EXPECT_NE(announced.find(a.pHead()->sFullName()), std::string::npos);
-  EXPECT_TRUE(title.markers.empty()) << "a computer house's victory writes no marker";
+  EXPECT_FALSE(bMarkerWritten()) << "a computer house's victory writes no marker";
 }
 
 TEST_F(Victory, AHumanWinnerWritesTheCompletionMarker) {
@@ -180,7 +170,8 @@ TEST_F(Victory, AHumanWinnerWritesTheCompletionMarker) {
   ASSERT_TRUE(gWorld.bCheckGameEnd());
   EXPECT_EQ(iRunVictory(), 2);
   EXPECT_NE(announced.find(sj("が全国統一を果たしました")), std::string::npos);
-  EXPECT_EQ(title.markers, std::vector<bool>{true});
+  ASSERT_TRUE(bMarkerWritten());
+  EXPECT_TRUE(gTitleWindow.bCheckCompletionMarker()) << "the winner's marker is valid";
 }
 
 }  // namespace

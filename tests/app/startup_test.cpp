@@ -15,6 +15,7 @@
 #include "tests/support/game_test.h"
 #include "ui/game_services.h"
 #include "ui/grpmgr.h"
+#include "ui/image_pack.h"
 #include "ui/message_box.h"
 #include "ui/ui_reset.h"
 #include "host/text.h"
@@ -203,6 +204,8 @@ TEST_F(StartUpChecks, EachWorldStartUpFailureEndsWithItsMessage) {
   };
   const Case cases[] = {
       {"WINFRAME.KDX", "GRPMGRの初期化に失敗しました\nErrCode 2", "frames"},
+      // Without the map picture there is no campaign to show: start-up names the file.
+      {"Mainmap.kdx", "地図画像 C:Mainmap.kdx を開けません", "windows"},
       {"MAPGRP01.KDX", "GRPMGRの初期化に失敗しました\nErrCode 3", "tiles"},
       {"GRPPAL.KDX", "GRPMGRの初期化に失敗しました\nErrCode 4", "packs"},
   };
@@ -222,6 +225,7 @@ TEST_F(StartUpChecks, EachWorldStartUpFailureEndsWithItsMessage) {
     EXPECT_EQ(sh().messageBoxes().back().caption, sStartUpErrorCaption());
     EXPECT_EQ(sLastBoxText(), sj(c.text));
     EXPECT_EQ(gWorld.pWorkBlock1().locked, nullptr) << "work blocks are freed";
+    EXPECT_FALSE(gWinFramePack.bLoaded()) << "the packs let go of the host's memory before it goes";
   }
 }
 

@@ -1,0 +1,116 @@
+// A whole session through the real program's start-up on the sample installation:
+// the set-up screen, scenario 2 with one house chosen on the overview map, the
+// start, the campaign's map, a save to slot 1 from the menu, loading it back, and
+// the exit from the menu.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/shell.h"
+#include "app/title_window.h"
+#include "map/map_window.h"
+#include "map/overview_map.h"
+#include "people/castle.h"
+#include "people/house.h"
+#include "ui/image_pack.h"
+#include "tests/app/shell_fixture.h"
+#include "world/game_state.h"
+#include "world/save_slot_window.h"
+
+namespace zmtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Session : public ShellTest {
+ protected:
+  void vDump(const char* name) {
+    if (const char* out = std::getenv("ZM_PNG_DIR")) sh().savePng(fs::path(out) / name);
+  }
+  // The player's command phase: the map shown, no window above it that waits.
+  static bool bInCommandPhase() {
+    return gWorld.iState() == 5 && gMapWindow.bShown() && iTopWindowId() != kSaveSlotWindowId &&
+           !(gMessageBox.bShown() && gDesktop.pTop() == &gMessageBox);
+  }
+  // Clicks the slot window's first row.
+  bool bPickSlotOne() {
+    if (iTopWindowId() != kSaveSlotWindowId) return false;
+    return bClickOn(*gDesktop.pTop(), kSaveSlotFirstRowId);
+  }
+};
+
+TEST_F(Session, SetUpStartSaveLoadAndQuit) {
+  vStartProgram();
+  MHouseHandle chosen;
+  int32_t savedYear = 0;
+  int32_t savedMonth = 0;
+  vPlayUntil([] { return bOnTop(gOverviewChooser); }, [this] {
+    vDump("session_setup.png");
+    bClickOn(gTitleWindow, TITLE_SCENARIO_1 + 1);
+  });
+  vPlayUntil([] { return gOverviewChooser.iChosen() == 1; }, [this, &chosen] {
+    chosen = MHouseHandle();
+    for (int32_t n = 1; n <= kMaxCastleNo && chosen.bIsNone(); ++n) {
+      const MCastleHandle c = gWorld.pCastle(n);
+      if (!c->bIsValid() || c->bHasNoOwner() || !c->pOwner()->bIsValid()) continue;
+      chosen = c->pOwner();
+      const MRect a = pCastleMarkArea(n);
+      vClickAt(gOverviewChooser.origin.x + a.x + 12, gOverviewChooser.origin.y + a.y + 12);
+    }
+  });
+  vPlayUntil([] { return bOnTop(gTitleWindow); }, [this] {
+    vDump("session_house_choice.png");
+    bClickOn(gOverviewChooser, WINDOW_COMMAND_OK);
+  });
+  vPlayUntil([] { return gWorld.iState() != 3; }, [this] {
+    EXPECT_EQ(gTitleWindow.iChosenScenario(), 2);
+    bClickOn(gTitleWindow, WINDOW_COMMAND_OK);
+  });
+  vPlayUntil([] { return iTopWindowId() == kSaveSlotWindowId; }, [this, &chosen, &savedYear, &savedMonth] {
+    if (!bInCommandPhase()) return;
+    vDump("session_map.png");
+    EXPECT_EQ(gGameState.iScenario(), 1);
+    EXPECT_EQ(gWorld.currentHouse, chosen) << "the chosen house has its turn";
+    EXPECT_TRUE(chosen->bIsPlayer());
+    savedYear = gGameState.iYear();
+    savedMonth = gGameState.iMonth();
+    EXPECT_TRUE(sh().clickMenuItem(104)) << "save";
+  });
+  vPlayUntil([] { return iTopWindowId() != kSaveSlotWindowId; }, [this] { bPickSlotOne(); });
+  vPlayUntil([] { return iTopWindowId() == kSaveSlotWindowId; }, [this, &savedYear] {
+    if (!bInCommandPhase()) return;
+    EXPECT_TRUE(fs::exists(sh().root() / "SAVEDA01.KDX"));
+    EXPECT_TRUE(fs::exists(sh().root() / "GAMEDATA.KDX")) << "a save rewrites the marker";
+    EXPECT_FALSE(gTitleWindow.bCheckCompletionMarker());
+    // Something changes after the save, so that the load shows.
+    gGameState.iSetYear(savedYear + 5);
+    EXPECT_TRUE(sh().clickMenuItem(180)) << "load";
+  });
+  vPlayUntil([] { return iTopWindowId() != kSaveSlotWindowId; }, [this] { bPickSlotOne(); });
+  vPlay([this, &chosen, &savedYear, &savedMonth] {
+    if (!bInCommandPhase()) return false;
+    EXPECT_EQ(gGameState.iYear(), savedYear) << "the saved game is back";
+    EXPECT_EQ(gGameState.iMonth(), savedMonth);
+    EXPECT_EQ(gWorld.currentHouse, chosen);
+    EXPECT_TRUE(chosen->bIsPlayer());
+    EXPECT_TRUE(sh().clickMenuItem(181)) << "exit";
+    return true;
+  });
+  int32_t code = -1;
+  try {
+    vGameMain();
+  } catch (const MProgramExit& exit) {
+    code = exit.code;
+  }
+  EXPECT_TRUE(bScriptDone());
+  EXPECT_EQ(code, 1);
+  EXPECT_FALSE(gMapWindow.bShown());
+  // The teardown released the map's picture while the host still ran: nothing is
+  // left for the program's exit.
+  EXPECT_EQ(gMapWindow.picture.kind, MEM_NONE);
+  EXPECT_FALSE(gMapTilePack.bLoaded());
+  EXPECT_FALSE(gWinFramePack.bLoaded());
+}
+
+}  // namespace
+}  // namespace zmtest
