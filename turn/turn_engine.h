@@ -51,7 +51,7 @@ class MTurnEngine {
   virtual void vStepComingOfAge() {}
 
   // --- After the processing levels ----------------------------------------------------
-  virtual void vRunHistoricalEvents() {}
+  virtual void vRunHistoricalEvents();
   virtual void vRunTrainingOffers() {}
 
  protected:
