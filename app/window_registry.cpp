@@ -11,6 +11,7 @@
 #include "ui/speech.h"
 #include "ui/still_window.h"
 #include "ui/window.h"
+#include "turn/event_pictures.h"
 #include "world/world.h"
 
 namespace {
@@ -27,14 +28,15 @@ struct MRegistryEntry {
 };
 
 // In creation order.
-const std::array<MRegistryEntry, 6>& rTable() {
-  static const std::array<MRegistryEntry, 6> table = {{
+const std::array<MRegistryEntry, 7>& rTable() {
+  static const std::array<MRegistryEntry, 7> table = {{
       {&gMoneyDialog, [] { gMoneyDialog.vCreate(); }, EReshow::Open},
       {&gStillWindow, [] { gStillWindow.vCreate(); }, EReshow::Never},
       {&gMessageBox, [] { gMessageBox.vCreate(); }, EReshow::Never},
       {&gSpeechWindow, [] { gSpeechWindow.vCreate(4); }, EReshow::Never},
       {&gPopupList, [] { gPopupList.vCreate(CONTAINER_MODAL); }, EReshow::Never},
       {&gPictureMenu, [] { gPictureMenu.vCreate(); }, EReshow::Never},
+      {&gEventPictureWindow, [] { gEventPictureWindow.vCreate(); }, EReshow::Open},
   }};
   return table;
 }

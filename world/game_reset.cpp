@@ -14,6 +14,7 @@
 #include "people/life_links.h"
 #include "people/commander_chooser.h"
 #include "people/life_events.h"
+#include "turn/event_pictures.h"
 #include "turn/house_evaluation.h"
 #include "turn/turn_helpers.h"
 #include "turn/turn_links.h"
@@ -49,4 +50,5 @@ void vResetGameForTest() {
   vResetShellForTest();
   vInstallTitleScreen(nullptr);
   vInstallShellWindows(nullptr);
+  vResetEventPicturesForTest();
 }
