@@ -2,7 +2,9 @@
 
 #include "people/commander.h"
 #include "platform/sjis.h"
-#include "turn/event_pictures_link.h"
+#include <memory>
+
+#include "turn/event_pictures.h"
 #include "turn/turn_links.h"
 #include "ui/avmgr.h"
 #include "ui/grpmgr.h"
@@ -19,10 +21,12 @@ constexpr int32_t kFadeDelay = 2;
 constexpr int32_t kEventWindowWidth = 768;
 constexpr int32_t kEventWindowHeight = 512;
 constexpr int32_t kSpeechInset = 10;
-constexpr int32_t kYesPicture = 273;
-constexpr int32_t kNoPicture = 274;
+constexpr int32_t kEventYesPicture = 273;
+constexpr int32_t kEventNoPicture = 274;
 
 MEventStage gScreenStage;
+// The still box of the scene that is playing, made on first use.
+std::unique_ptr<MPictureBox> gStillBox;
 MEventStage* gStage = &gScreenStage;
 
 }  // namespace
@@ -33,8 +37,10 @@ MEventStage& rEventStage() { return *gStage; }
 void MEventStage::vFadeOut() { gGrpMgr.vFadeOutPalette(kFadeSteps, kFadeDelay); }
 void MEventStage::vFadeIn() { gGrpMgr.vFadeInPalette(kFadeSteps, kFadeDelay); }
 void MEventStage::vCentreOnCastle(const MCastleHandle& castle) { rTurnView().vCentreOnCastle(castle); }
-void MEventStage::vSetBackground(int32_t picture) { rEventPictures().vSetBackground(picture); }
-void MEventStage::vCloseWindow() { rEventPictures().vCloseBackground(); }
+void MEventStage::vSetBackground(int32_t picture) { gEventPictureWindow.vSetPicture(picture); }
+void MEventStage::vCloseWindow() {
+  if (gEventPictureWindow.bShown()) gEventPictureWindow.vClose();
+}
 int32_t MEventStage::iChangeMusic(int32_t music) { return gAvMgr.iChangeMusic(music, 0, 0); }
 void MEventStage::vPlayMusic(int32_t music) { gAvMgr.bPlayMusic(music, 0, 0); }
 void MEventStage::vStopMusic() { gAvMgr.iStopMusic(0); }
@@ -57,22 +63,38 @@ void MEventStage::vNotice(const MEventLine& line) { vNoticeMessage(line.text, kN
 void MEventStage::vInform(const MEventLine& line) { vInfoMessage(line.text, kNoSound); }
 
 bool MEventStage::bAsk(const MEventLine& line) {
-  return bAskYesNoDialog(line.text, SJ("対応選択"), kYesPicture, kNoPicture, false);
+  return bAskYesNoDialog(line.text, SJ("対応選択"), kEventYesPicture, kEventNoPicture, false);
 }
 
-void MEventStage::vShowStill(int32_t picture) { rEventPictures().vShowStill(picture); }
-void MEventStage::vHideStill() { rEventPictures().vHideStill(); }
-void MEventStage::vDeleteStill() { rEventPictures().vDeleteStill(); }
+void MEventStage::vShowStill(int32_t picture) {
+  if (gStillBox == nullptr) {
+    // A box that cannot be had leaves the scene without its still.
+    gStillBox.reset(new (std::nothrow) MPictureBox());
+    if (gStillBox == nullptr) return;
+    gStillBox->vCreate();
+  }
+  gStillBox->vSetPicture(picture);
+}
+
+void MEventStage::vHideStill() {
+  if (gStillBox != nullptr) gStillBox->vClose();
+}
+
+void MEventStage::vDeleteStill() {
+  if (gStillBox == nullptr) return;
+  gStillBox->vClose();
+  gStillBox->vDestroy();
+  gStillBox.reset();
+}
 void MEventStage::vDrawCell(MPoint cell) { rTurnView().vDrawCell(cell); }
 
 MCommanderHandle MEventStage::pAskCommander(const MCommanderHandle& first, const MCommanderHandle& second) {
-  return rEventPictures().pAskCommander(first, second);
+  const MMessageCommander persons[10] = {first, second};
+  return MEventChoiceDialog::pAskCommander(first, second, persons);
 }
 
-namespace {
-MEventPictures gQuietPictures;
-MEventPictures* gPictures = &gQuietPictures;
-}  // namespace
 
-void vInstallEventPictures(MEventPictures* pictures) { gPictures = pictures != nullptr ? pictures : &gQuietPictures; }
-MEventPictures& rEventPictures() { return *gPictures; }
+void vResetEventStageForTest() {
+  gStage = &gScreenStage;
+  gStillBox.reset();
+}

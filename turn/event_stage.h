@@ -63,3 +63,5 @@ class MEventStage {
 // nullptr puts the screen stage back. The object must outlive its use.
 void vInstallEventStage(MEventStage* stage);
 MEventStage& rEventStage();
+// The screen stage back in place and no still box.
+void vResetEventStageForTest();

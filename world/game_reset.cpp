@@ -15,6 +15,7 @@
 #include "people/commander_chooser.h"
 #include "people/life_events.h"
 #include "turn/event_pictures.h"
+#include "turn/event_stage.h"
 #include "turn/house_evaluation.h"
 #include "turn/turn_helpers.h"
 #include "turn/turn_links.h"
@@ -51,4 +52,5 @@ void vResetGameForTest() {
   vInstallTitleScreen(nullptr);
   vInstallShellWindows(nullptr);
   vResetEventPicturesForTest();
+  vResetEventStageForTest();
 }
