@@ -279,6 +279,16 @@ void vRunHistoricalEvents() {
 
 // --- Helpers the scenes share ----------------------------------------------------------
 
+MHouseHandle pEventFreeHouseRecord() {
+  const MHouseHandle house = gWorld.pFreeHouseRecord();
+  if (house.bIsNone()) return house;
+  // A free record read from a file may carry no number; the new house must be
+  // known by its place in the table, or its castles would name house 0.
+  house->vSetNumberMax(kHouseCount);
+  house->iSetNumber(static_cast<int32_t>(house.pGet() - gHouses) + 1);
+  return house;
+}
+
 void vEventTransferCommander(const MCommanderHandle& person, const MCastleHandle& target, int32_t loyalty,
                              const MCommanderHandle& lord) {
   if (!bInUse(person) || !bInUse(target)) return;
@@ -308,7 +318,7 @@ void vEventTransferCommander(const MCommanderHandle& person, const MCastleHandle
 MHouseHandle pEventFoundHouseWithCastles(const MCommanderHandle& person, const MCastleHandle* castles,
                                          int32_t count, const MCommanderHandle& other) {
   if (!bInUse(person) || castles == nullptr || count < 1) return MHouseHandle();
-  const MHouseHandle house = gWorld.pFreeHouseRecord();
+  const MHouseHandle house = pEventFreeHouseRecord();
   if (house.bIsNone()) return MHouseHandle();
   house->pSetHeadRaw(person);
   // Made daimyo without touching the house's chain: his castle joins it below,

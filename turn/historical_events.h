@@ -188,6 +188,9 @@ class MHistoricalEvent18 : public MHistoricalEvent {
 void vRunHistoricalEvents();
 
 // --- Helpers the scenes share ----------------------------------------------------------
+// The first free house record, numbered by its place in the table; the none house
+// when every record is in use.
+MHouseHandle pEventFreeHouseRecord();
 // Sends the person to the castle: as a mover inside his own house, else into the
 // service of the castle's owner with the loyalty and lord.
 void vEventTransferCommander(const MCommanderHandle& person, const MCastleHandle& target, int32_t loyalty,

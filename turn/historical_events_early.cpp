@@ -266,7 +266,7 @@ void MHistoricalEvent03::vRun() {
     for (int32_t i = 0; i < retainers.iCount(); ++i) noted.push_back(retainers.pAt(i));
     b->sSetFamilyName(sEvent3FamilyName());
     b->sSetGivenName(sEvent3GivenName());
-    if (b->bFoundHouse(MHouseHandle(), k)) {
+    if (b->bFoundHouse(pEventFreeHouseRecord(), k)) {
       const MHouseHandle founded = b->pHouse();
       for (const MCommanderHandle& r : noted) {
         if (!bUsed(r) || r->bIsDaimyo() || !bInLineageGroup(r) || r->pDaimyo() == b) continue;

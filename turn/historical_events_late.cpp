@@ -331,7 +331,7 @@ void MHistoricalEvent12::vRun() {
   staying.iSelectInCastle(k, kPersonsInCastle);
   std::vector<MCommanderHandle> there;
   for (int32_t i = 0; i < staying.iCount(); ++i) there.push_back(staying.pAt(i));
-  if (f->bFoundHouse(MHouseHandle(), k)) {
+  if (f->bFoundHouse(pEventFreeHouseRecord(), k)) {
     const MHouseHandle founded = f->pHouse();
     // Only the founder's companion follows him into the new house.
     for (const MCommanderHandle& p : there) {

@@ -416,11 +416,14 @@ TEST_F(HistoricalEvents, OnlyTheFoundersCompanionIsMovedIntoTheNewHouse) {
     MCastle& k62 = castleOf(62, h, MPoint(54, 50));
     for (int32_t n : {5, 11, 122, 130}) at(n, k62);
     for (int32_t n : {8, 7}) at(n, gCastles[62]);
+    // A free record that came without its number still founds house 2.
+    gHouses[1].iSetNumber(0);
     MHistoricalEvent12 e;
     ASSERT_TRUE(e.bCheck());
     e.vRun();
     EXPECT_TRUE(P(5)->bIsDead());
     EXPECT_TRUE(P(11)->bIsDaimyo());
+    EXPECT_EQ(P(11)->pHouse()->iNumber(), 2);
     // The change of owner may have cost him his life (no way out of a castle on
     // this mapless world); alive, he serves the founder there.
     if (!P(122)->bIsDead()) {
