@@ -403,6 +403,25 @@ TEST_F(HistoricalEvents, TheAttackNoticeShowsTheCurrentYear) {
   for (uint16_t style : stage.styles) EXPECT_EQ(style, 0x2000) << "nobody plays: the unattended pause";
 }
 
+TEST_F(HistoricalEvents, TheAttackRefusedByThePlayerKillsNobodyAndClosesTheEvent) {
+  world.calendar(1567, 5);
+  MHouse& a = houseAt(1, 199, 32, MPoint(10, 10));
+  at(205, gCastles[31]);
+  at(242, gCastles[31]);
+  houseAt(2, 149, 33, MPoint(20, 10));
+  at(163, gCastles[32]);
+  at(154, gCastles[32]);
+  gWorld.vTogglePlayerHouse(MHouseHandle(a));
+  stage.answers = {false};
+  MHistoricalEvent19 e;
+  ASSERT_TRUE(e.bCheck());
+  e.vRun();
+  EXPECT_EQ(stage.questions, std::vector<uint16_t>{19323});
+  EXPECT_FALSE(P(149)->bIsDead());
+  EXPECT_EQ(bits() & 0x8000u, 0x8000u) << "a refusal closes the event too";
+  for (uint16_t style : stage.styles) EXPECT_EQ(style, 0x1000) << "a player takes part";
+}
+
 // --- Event 12: who follows the founder ------------------------------------------------
 
 // The persons at the founder's castle who join him are those whose record number
