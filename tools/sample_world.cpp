@@ -448,6 +448,12 @@ class MWorldMaker {
         if (n > id && !owned[n]) vGive(h, n);
       }
     }
+    // The free records carry their numbers too, so that a house founded on one
+    // during play is known by it.
+    for (int32_t i = houseCount; i < kHouseCount; ++i) {
+      gHouses[i].vSetNumberMax(kHouseCount);
+      gHouses[i].iSetNumber(i + 1);
+    }
     // The house that holds the shogun post at the start, when one does.
     if (cast.shogunHouseCastle > 0) shogunHouse = gCastles[cast.shogunHouseCastle - 1].pOwner();
   }

@@ -56,7 +56,7 @@ class MTurnEngine {
   virtual void vStepComingOfAge();
 
   // --- After the processing levels ----------------------------------------------------
-  virtual void vRunHistoricalEvents() {}
+  virtual void vRunHistoricalEvents();
   virtual void vRunTrainingOffers();
 
   // --- Parts of the weather, quake, harvest and market steps -------------------------

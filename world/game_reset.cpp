@@ -17,6 +17,7 @@
 #include "people/life_events.h"
 #include "turn/event_pictures.h"
 #include "turn/harvest.h"
+#include "turn/event_stage.h"
 #include "turn/house_evaluation.h"
 #include "turn/persons_screen.h"
 #include "turn/turn_helpers.h"
@@ -60,4 +61,5 @@ void vResetGameForTest() {
   vResetEventPicturesForTest();
   vResetUprisingClockForTest();
   vResetMusicChoiceForTest();
+  vResetEventStageForTest();
 }
