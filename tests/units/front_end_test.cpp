@@ -195,6 +195,35 @@ TEST_F(FrontEndTest, APlacedUnitMovedBackOntoItsCastleMayGoBackIn) {
   EXPECT_EQ(castleA->iSoldiers(), soldiers + 500);
 }
 
+// The right button on the map ends a new unit's placement: on yes the unit goes back
+// into its home castle with its troops, though it stands beside it; on no it stays.
+TEST_F(FrontEndTest, ARightClickEndsAPlacementAndTheUnitGoesBackIntoItsHomeCastle) {
+  vOpenMap();
+  MUnit& army = rUnit(UNIT_ARMY, *castleA, MPoint(21, 20));
+  army.iSetSectionSoldiers(0, 500);
+  army.bSetPlacing();
+  MCommander& general = *army.pLeader();
+  const int32_t soldiers = castleA->iSoldiers();
+  MEvent event{};
+
+  gMapWindow.vShowPath(MUnitHandle(army));
+  vPlayAnswer(false);
+  gMapWindow.bOnRightButton(event);
+  ASSERT_EQ(shownTexts.size(), 1u);
+  EXPECT_EQ(shownTexts[0], "配置をやめますか？");
+  EXPECT_TRUE(army.bIsValid());
+  EXPECT_TRUE(army.bIsPlacing());
+
+  gMapWindow.vShowPath(MUnitHandle(army));
+  vPlayAnswer(true);
+  gMapWindow.bOnRightButton(event);
+  EXPECT_TRUE(bScriptDone());
+  EXPECT_FALSE(army.bIsValid()) << "the army went into its castle";
+  EXPECT_EQ(castleA->iSoldiers(), soldiers + 500);
+  EXPECT_EQ(general.pCastle().pGet(), castleA);
+  EXPECT_TRUE(gMapWindow.selectedUnit.bIsNone());
+}
+
 TEST_F(FrontEndTest, ARoninsInputEndsAfterOneEventAndCountsAsDone) {
   FakeFrontEnd frontEnd;
   MCommander& wanderer = world->person(40, "浪人", "某", STATUS_RONIN);
