@@ -1,8 +1,7 @@
-// What the strategic map window asks of the windows and rules that are built after
-// it: the castle command window, the unit information window, the unit chooser,
-// and the unit's entry into its castle. Until those exist the plain
-// object below answers: nothing is shown, nothing opens, no move is done. A later
-// window installs its own object; tests install recording ones.
+// What the strategic map window asks of the windows that are built after it: the
+// castle command window, the unit information window and the unit chooser. Until
+// those exist the plain object below answers: nothing is shown, nothing opens. A
+// later window installs its own object; tests install recording ones.
 #pragma once
 
 #include <cstdint>
@@ -42,14 +41,6 @@ class MMapWindowLinks {
     (void)units;
     return MUnitHandle();
   }
-
-  // --- A unit's orders ---
-  // The unit goes into its home castle.
-  virtual bool bEnterCastle(const MUnitHandle& unit) {
-    (void)unit;
-    return false;
-  }
-
 };
 
 // Installs the object the map window calls (nullptr: the plain one again). The

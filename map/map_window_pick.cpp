@@ -285,7 +285,7 @@ bool MMapWindow::bOnRightButton(MEvent& event) {
       gModalResult = result;
       if (yes) {
         unit->bClearPlacing();
-        rMapWindowLinks().bEnterCastle(unit);
+        unit->bEnterCastle(unit->pHomeCastle());
       }
     }
     vDrawCell(unit->ptPosition());

@@ -159,7 +159,7 @@ void MHouseTurn::vPlayerTurn(const MHouseHandle& house) {
   if (capital.bIsNone() || !capital->bIsValid() || n == 0) return;
 
   MTurnView& view = rTurnView();
-  rComputerDecisions().vPlayRegionTheme(house);
+  house->iPlayRegionTheme();
   gMapWindow.vSetPlayerHouse(house);
   gMapWindow.iScrollToCell(capital->pPosition());
   const int32_t previous = gWorld.previousState;
@@ -190,8 +190,7 @@ void MHouseTurn::vPlayerTurn(const MHouseHandle& house) {
   gWorld.vHideWindows(nullptr);
   if (gWorld.state != STATE_PHASE_ENDS) return;
 
-  MComputerDecisions& deciders = rComputerDecisions();
-  const int32_t choice = deciders.iChooseTarget(house);
+  const int32_t choice = house->bChooseTarget() ? 1 : 0;
   for (int32_t i = 0; i < n; ++i) {
     iPumpMessage();
     const MCastleHandle castle = castles.pAt(i);
@@ -204,11 +203,10 @@ void MHouseTurn::vPlayerTurn(const MHouseHandle& house) {
 }
 
 void MHouseTurn::vComputerTurn(const MHouseHandle& house) {
-  MComputerDecisions& deciders = rComputerDecisions();
-  deciders.vPlayRegionTheme(house);
+  house->iPlayRegionTheme();
   if (!bUnitPass(house, true)) return;
 
-  const int32_t choice = deciders.iChooseTarget(house);
+  const int32_t choice = house->bChooseTarget() ? 1 : 0;
   if (choice != 0) {
     house->bUnmarkPlansThreat();
     house->bUnmarkPlansCourtPetition();
@@ -237,7 +235,7 @@ void MHouseTurn::vComputerTurn(const MHouseHandle& house) {
     if (gWorld.bLeavingPlay()) return;
   }
   if (!bUnitPass(house, true)) return;
-  deciders.vRewardRetainerWithRank(house);
+  house->vRewardRetainerWithRank();
 }
 
 void MHouseTurn::vChooseFrontCastles(const MHouseHandle& house, int32_t choice) {
@@ -312,7 +310,7 @@ void vShowMerchantNotice(const MHouseHandle& house) {
   const std::string text = sMerchantNoticeText(house);
   if (text.empty()) return;
   const MCommanderHandle head = house->pHead();
-  const MCommanderHandle politician = rComputerDecisions().pBestPoliticianIfAtLeast(house, 0);
+  const MCommanderHandle politician = house->pBestPoliticianIfAtLeast(0);
   if (!politician.bIsNone()) {
     vSpeak(politician, sMessageOfTwoCommanders(kMerchantWords, politician, head, "", ""));
   }

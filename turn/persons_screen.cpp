@@ -1,8 +1,6 @@
 #include "turn/persons_screen.h"
 
 #include "people/commander.h"
-#include "people/commander_chooser.h"
-#include "people/commander_list.h"
 #include "people/castle.h"
 #include "ui/avmgr.h"
 #include "ui/message.h"
@@ -10,9 +8,6 @@
 #include "ui/speech.h"
 
 namespace {
-
-// The columns the chooser shows for these picks.
-constexpr int32_t kChooserColumns = 0x2FC1FE60;
 
 MPersonsScreen gStandardScreen;
 MPersonsScreen* gScreen = &gStandardScreen;
@@ -60,12 +55,6 @@ bool MPersonsScreen::bAsk(const MTurnMessage& message) { return bAskYesNo(sTurnM
 bool MPersonsScreen::bAskWithCard(const MTurnMessage& message, const MCommanderHandle&) {
   return bAskYesNo(sTurnMessageText(message));
 }
-
-MCommanderHandle MPersonsScreen::pChooseCommander(MCommanderList& list, const char* title) {
-  return ::pChooseCommander(list, MHouseHandle(), 1, 0, kChooserColumns, title, true);
-}
-
-void MPersonsScreen::vShowPromotionList(MCommanderList&) {}
 
 void MPersonsScreen::vRunNamingDialog(const MCommanderHandle&) {}
 

@@ -1,8 +1,7 @@
 // What the persons' steps, the allegiance phases and the training offers show and
 // ask: numbered messages as speech balloons, timed information boxes, notices and
 // questions, and the windows they open (the question beside a person's card, the
-// commander chooser, the list of the month's promotions, the naming of a new
-// princess). The standard screen sends the messages to the message box and the
+// naming of a new princess). The standard screen sends the messages to the message box and the
 // speech window; the windows that are not built yet stand behind it with a quiet
 // answer. Tests install a recording screen.
 #pragma once
@@ -11,8 +10,6 @@
 #include <initializer_list>
 
 #include "world/handles.h"
-
-class MCommanderList;
 
 // One numbered message with its arguments: persons (the first speaks), a castle
 // and texts (Shift-JIS).
@@ -53,10 +50,6 @@ class MPersonsScreen {
   // The question beside a person's card (a command window still to come: until
   // then the plain question box asks it).
   virtual bool bAskWithCard(const MTurnMessage& message, const MCommanderHandle& card);
-  // The commander chooser over the list; the none person when nobody was picked.
-  virtual MCommanderHandle pChooseCommander(MCommanderList& list, const char* title);
-  // The list of one house's promotions of the month (not built yet: nothing opens).
-  virtual void vShowPromotionList(MCommanderList& promoted);
   // The player names a new princess (not built yet: she keeps her spare name).
   virtual void vRunNamingDialog(const MCommanderHandle& princess);
   virtual void vPlaySound(int32_t effect);

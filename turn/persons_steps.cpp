@@ -1,11 +1,12 @@
-#include "map/map_window.h"
 #include "turn/persons_steps.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "app/promotion_list.h"
 #include "map/cell_list.h"
 #include "map/hex_map.h"
+#include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/commander_list.h"
@@ -226,7 +227,7 @@ void vReportPromotions(const MHouseHandle& house, MCommanderList& promoted) {
     screen.vInform(MTurnMessage(18012, {d}));
   }
   vSay(MTurnMessage(18014, {d}));
-  screen.vShowPromotionList(promoted);
+  vShowPromotionList(promoted, promoted.iCount(), 0);
 }
 
 // --- Risings of ronin -----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "people/castle.h"
 #include "people/commander.h"
+#include "people/commander_chooser.h"
 #include "people/commander_list.h"
 #include "people/house.h"
 #include "platform/format.h"
@@ -22,6 +23,8 @@ constexpr int32_t kReportSound = 4;
 constexpr int32_t kMostCandidatesKept = 5;
 constexpr uint32_t kTraineesFilter = 0x10000018;
 constexpr uint32_t kCandidatesFilter = 0x802C018;
+// The columns the chooser shows for the pick of a trainee.
+constexpr int32_t kChooserColumns = 0x2FC1FE60;
 
 bool bInUse(const MCommanderHandle& p) { return !p.bIsNone() && p->bIsValid(); }
 bool bInUse(const MCastleHandle& c) { return !c.bIsNone() && c->bIsValid(); }
@@ -158,7 +161,7 @@ bool MTrainingOffer::bOffer() {
         pick = candidates.pAt(0);
       } else {
         screen.vInform(MTurnMessage(23026, {}).withText(0, name));
-        pick = screen.pChooseCommander(candidates, title);
+        pick = pChooseCommander(candidates, MHouseHandle(), 1, 0, kChooserColumns, title, true);
       }
       if (!pick.bIsNone()) {
         trainee = pick;

@@ -5,10 +5,8 @@
 namespace {
 
 MTurnView gQuietView;
-MComputerDecisions gQuietDecisions;
 
 MTurnView* gView = &gQuietView;
-MComputerDecisions* gDecisions = &gQuietDecisions;
 
 }  // namespace
 
@@ -20,12 +18,7 @@ void MTurnView::vWaitCommandEvent() {
 
 void vInstallTurnView(MTurnView* view) { gView = view != nullptr ? view : &gQuietView; }
 MTurnView& rTurnView() { return *gView; }
-void vInstallComputerDecisions(MComputerDecisions* decisions) {
-  gDecisions = decisions != nullptr ? decisions : &gQuietDecisions;
-}
-MComputerDecisions& rComputerDecisions() { return *gDecisions; }
 
 void vResetTurnLinksForTest() {
   gView = &gQuietView;
-  gDecisions = &gQuietDecisions;
 }

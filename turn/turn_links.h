@@ -1,8 +1,7 @@
-// What the turn engine asks of parts of the game that are not built yet: the
-// command windows and the computer's house-level deciders. Each stands behind a
-// small interface with a quiet default (nobody decides), so that the month and the
-// house turns run headless; tests install recording ones. The parts that land
-// replace these calls with direct ones.
+// What the turn engine asks of the command windows, which are not built yet. They
+// stand behind a small interface with a quiet default, so that the month and the
+// house turns run headless; tests install recording ones. The windows, when they
+// land, replace these calls with direct ones.
 #pragma once
 
 #include <cstdint>
@@ -24,26 +23,9 @@ class MTurnView {
   virtual void vWaitCommandEvent();
 };
 
-// The computer's house-level decisions.
-class MComputerDecisions {
- public:
-  virtual ~MComputerDecisions() = default;
-  // House level.
-  virtual void vPlayRegionTheme(const MHouseHandle&) {}
-  // The month's target choice; its result goes to the front-castle choice.
-  virtual int32_t iChooseTarget(const MHouseHandle&) { return 0; }
-  virtual void vRewardRetainerWithRank(const MHouseHandle&) {}
-  // The house's best politician with at least that politics; none without one.
-  virtual MCommanderHandle pBestPoliticianIfAtLeast(const MHouseHandle&, int32_t /*minimum*/) {
-    return MCommanderHandle();
-  }
-};
-
 // nullptr puts the quiet one back. The object must outlive its use.
 void vInstallTurnView(MTurnView* view);
 MTurnView& rTurnView();
-void vInstallComputerDecisions(MComputerDecisions* decisions);
-MComputerDecisions& rComputerDecisions();
 
 // Every link back to its quiet default.
 void vResetTurnLinksForTest();

@@ -150,7 +150,6 @@ bool MUnit::vPlayerMoveTo(MPoint cell) {
   if (!bIsValid()) return false;
   const MUnitHandle self(*this);
   if (!gMarkLayer.bSearchUnitToTarget(self, cell, kPlayerMoveSearchMode)) return false;
-  MUnitFrontEndOutside& outside = rFrontEndOutside();
   const MPoint start = ptPosition();
   const int32_t startFacing = iFacing();
   int32_t budget = iMoveBudget();
@@ -166,7 +165,7 @@ bool MUnit::vPlayerMoveTo(MPoint cell) {
       gAvMgr.bPlaySound(sound, 0, 1, 0);
       playing = sound;
     }
-    if (!outside.bStepToward(*this, cell, budget)) break;
+    if (!bStepToward(cell, budget)) break;
   }
   if (playing >= 0) gAvMgr.vStopSound(playing, 0, 0);
 
@@ -179,11 +178,11 @@ bool MUnit::vPlayerMoveTo(MPoint cell) {
     if (bIsPlacing() && gHexMap.pCastleOnCell(here) == pHomeCastle()) {
       if (bAskYesNo(SJ("配置をやめますか？"))) {
         bClearPlacing();
-        result = outside.bEnterCastle(*this);
+        result = bEnterCastle(MCastleHandle());
       }
     } else if (bAskYesNo(SJ("入城します\nよろしいですか？"))) {
       const MCommanderHandle person = pLeader();
-      if (outside.bEnterCastle(*this)) {
+      if (bEnterCastle(MCastleHandle())) {
         person->bSetActed();
         result = true;
       }
@@ -194,9 +193,9 @@ bool MUnit::vPlayerMoveTo(MPoint cell) {
       if (bIsValid()) {
         bSetLeaderActed();
         vRedrawCell(ptPosition());
-        outside.vTrampleFeature(*this);
+        vTrampleFeature();
       }
-      if (bIsValid() && bStoppedAtBarrier()) outside.iBarrierInspection(*this);
+      if (bIsValid() && bStoppedAtBarrier()) iBarrierInspection();
       result = true;
     }
   }

@@ -1,11 +1,9 @@
 // How a player commands a unit: the command menu, running a chosen command, the
-// command input loop and the player's move to a cell. What these need of parts that
-// are built elsewhere goes through the object below: the unit command input window
-// (it shows the menu and answers the code the player chose), the step-by-step walk,
-// going into a castle, the trampling of fields, the barrier inspection and the unit
+// command input loop and the player's move to a cell. What these need of windows
+// that are built elsewhere goes through the object below: the unit command input
+// window (it shows the menu and answers the code the player chose) and the unit
 // information window. Until those exist the plain object answers: no input opens
-// (the input counts as cancelled), the unit takes no step, enters no castle and is
-// never stopped. Tests install recording ones.
+// (the input counts as cancelled). Tests install recording ones.
 #pragma once
 
 #include <cstdint>
@@ -44,25 +42,6 @@ class MUnitFrontEndOutside {
   virtual void vCloseCommandInput() {}
   // The unit information window: redrawn when shown.
   virtual void vRedrawUnitInfo() {}
-
-  // --- The walk and what ends it -----------------------------------------------------
-  // One step toward the goal within the budget (spent points are taken off); false
-  // when the unit cannot step on.
-  virtual bool bStepToward(MUnit& unit, MPoint goal, int32_t& budget) {
-    (void)unit;
-    (void)goal;
-    (void)budget;
-    return false;
-  }
-  virtual bool bEnterCastle(MUnit& unit) {
-    (void)unit;
-    return false;
-  }
-  virtual void vTrampleFeature(MUnit& unit) { (void)unit; }
-  virtual int32_t iBarrierInspection(MUnit& unit) {
-    (void)unit;
-    return 0;
-  }
 };
 
 // nullptr puts the plain object back. The object must outlive its use.

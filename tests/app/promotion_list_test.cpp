@@ -13,6 +13,8 @@
 #include "platform/sjis.h"
 #include "tests/app/shell_window_fixture.h"
 #include "tests/support/world_builder.h"
+#include "tests/turn/persons_fakes.h"
+#include "turn/persons_steps.h"
 #include "world/world.h"
 
 namespace zmtest {
@@ -151,6 +153,28 @@ TEST_F(PromotionList, WithEveryHouseToTheComputerItGoesAfterAPause) {
   const int32_t start = iTickCount();
   vShowPromotionList(list, 1, 0);
   EXPECT_GT(iTicksSince(iTickCount(), start), 0);
+  EXPECT_EQ(gDesktop.pTop(), nullptr);
+}
+
+// The month's report of a player's house with several promotions opens the list on
+// them, after the head's words, and waits for its OK.
+TEST_F(PromotionList, TheReportOfSeveralPromotionsOpensTheListOnThem) {
+  RecordingScreen screen;
+  vInstallPersonsScreen(&screen);
+  rPromoted(10, *odaCastle, RANK_COMMANDER);
+  rPromoted(11, *odaCastle, RANK_FOOT_CAPTAIN);
+  MPromotionListWindow* shown = nullptr;
+  vPlay([&] {
+    shown = dynamic_cast<MPromotionListWindow*>(gDesktop.pTop());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(screen.bLogged("speak 18014 by 1")) << "the head speaks first";
+    EXPECT_EQ(std::string(shown->sTitle()), SJ("織田家 昇進者一覧（全 2名） "));
+    EXPECT_EQ(shown->total, 2);
+    vPlayClick(*shown->okButton);
+  });
+  vReportPromotions(*oda, list);
+  vInstallPersonsScreen(nullptr);
+  EXPECT_TRUE(script.empty()) << "the list was shown";
   EXPECT_EQ(gDesktop.pTop(), nullptr);
 }
 

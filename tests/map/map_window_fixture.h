@@ -104,15 +104,10 @@ class RecordingLinks : public MMapWindowLinks {
   bool bUnitInfoShown() override { return infoShown; }
   void vShowUnitInfo(const MUnitHandle& unit) override { infoUnits.push_back(unit); }
   void vOpenCastleWindow(const MCastleHandle& castle) override { castlesOpened.push_back(castle); }
-  bool bEnterCastle(const MUnitHandle& unit) override {
-    entered.push_back(unit);
-    return true;
-  }
 
   bool infoShown = false;
   std::vector<MUnitHandle> infoUnits;
   std::vector<MCastleHandle> castlesOpened;
-  std::vector<MUnitHandle> entered;
 };
 
 }  // namespace zmtest

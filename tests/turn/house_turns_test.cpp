@@ -14,6 +14,9 @@
 #include "turn/turn_links.h"
 #include "turn/turn_state.h"
 #include "map/hex_map.h"
+#include "platform/util.h"
+#include "ui/avmgr.h"
+#include "world/game_state.h"
 #include "units/unit.h"
 #include "world/world.h"
 #include "tests/support/game_test.h"
@@ -23,24 +26,16 @@ namespace {
 
 using zmtest::sj;
 
-class RecordingHouseDeciders : public MComputerDecisions {
- public:
-  std::vector<std::string> calls;
-  int32_t choice = 0;
-  int32_t iChooseTarget(const MHouseHandle& house) override {
-    calls.push_back("target " + std::to_string(house->iNumber()));
-    return choice;
-  }
-  void vRewardRetainerWithRank(const MHouseHandle& house) override {
-    calls.push_back("reward " + std::to_string(house->iNumber()));
-  }
-};
+// A seed under which the one-in-three draw of the computer turn's reward gives.
+constexpr uint32_t kRewardingSeed = 3;
 
 class HouseTurns : public zmtest::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    vInstallComputerDecisions(&deciders);
+    // The computer's choices draw from the game's generator: every test starts
+    // from the same seed.
+    vResetRandomForTest();
     world.calendar(1560, 4).unitRecords();
     for (int32_t n = 1; n <= 3; ++n) {
       MCommander& head = world.person(n, "家", std::to_string(n).c_str(), STATUS_DAIMYO);
@@ -55,8 +50,15 @@ class HouseTurns : public zmtest::GameTest {
     GameTest::TearDown();
   }
 
+  // Castle 1 borders castles 2 and 3 by the neighbour table, which do not border
+  // each other: house 1 has two neighbours to choose from, houses 2 and 3 only
+  // house 1.
+  MHouseHandle pTarget(int32_t n) const { return houses.at(n)->pTargetHouse(); }
+  bool bTargetIsANeighbourOfHouse1() const {
+    return pTarget(1).pGet() == houses.at(2) || pTarget(1).pGet() == houses.at(3);
+  }
+
   zmtest::WorldBuilder world;
-  RecordingHouseDeciders deciders;
   std::map<int32_t, MHouse*> houses;
   std::map<int32_t, MCastle*> castles;
 };
@@ -80,9 +82,10 @@ TEST_F(HouseTurns, EveryComputerHouseTakesOneTurnThenTheRebelsMoveAndTheCalendar
   EXPECT_EQ(gWorld.state, STATE_CALENDAR);
   EXPECT_TRUE(gWorld.currentHouse.bIsNone());
   EXPECT_EQ(gWorld.turnOrder.iCount(), 3);
-  int32_t targets = 0;
-  for (const std::string& c : deciders.calls) targets += c.rfind("target ", 0) == 0 ? 1 : 0;
-  EXPECT_EQ(targets, 3) << "one target choice per house";
+  // Every house chose its target in its turn.
+  EXPECT_TRUE(bTargetIsANeighbourOfHouse1());
+  EXPECT_EQ(pTarget(2).pGet(), houses[1]);
+  EXPECT_EQ(pTarget(3).pGet(), houses[1]);
   // The house's own unit acts in its house's turn; the rising's army acts once,
   // after every house, recruiting on its village.
   EXPECT_TRUE(army.bLeaderHasActed());
@@ -91,41 +94,77 @@ TEST_F(HouseTurns, EveryComputerHouseTakesOneTurnThenTheRebelsMoveAndTheCalendar
   EXPECT_EQ(gHouseEvaluation.iRecordCount(), 0) << "the evaluation is emptied after each turn";
 }
 
-TEST_F(HouseTurns, AComputerTurnRunsItsStepsInOrder) {
-  gWorld.currentHouse = *houses[1];
-  MHouseTurn::vComputerTurn(*houses[1]);
-  const std::vector<std::string> expected = {"target 1", "reward 1"};
-  EXPECT_EQ(deciders.calls, expected);
+// The turn plays the house's music, chooses the target, turns every castle toward
+// it and ends by giving a spare court rank of the head to a wavering retainer.
+TEST_F(HouseTurns, AComputerTurnChoosesItsTargetFacesItAndRewardsAWaveringRetainer) {
+  world.courtRankTable();
+  MCommander& head = *houses[2]->pHead();
+  MCommander& wavering = world.person(20, "家", "臣");
+  wavering.iSetRank(1);
+  wavering.iSetLoyalty(50);
+  world.stay(wavering, *castles[2]);
+  for (const int32_t rank : {100, 150, 200}) gWorld.pCourtRank(rank)->pSetHolder(head);
+  // Castle 2's other neighbour is the house's own: its only front is house 1's castle.
+  world.castle(4, "支城", houses[2], MPoint(60, 50));
+  world.region(castles[2]->pPosition(), 4);
+  vResetAvMgrForTest();
+  gWorld.turnOrder.pSetAt(0, *houses[2]);
+  gRandomSeed = kRewardingSeed;
+  gWorld.currentHouse = *houses[2];
+
+  MHouseTurn::vComputerTurn(*houses[2]);
+
+  EXPECT_EQ(gAvMgr.currentMusic, 5) << "the first house of the first month plays its region's music";
+  EXPECT_EQ(pTarget(2).pGet(), houses[1]);
+  ASSERT_FALSE(castles[2]->pFrontCastle().bIsNone());
+  EXPECT_EQ(castles[2]->pFrontCastle()->pOwner().pGet(), houses[1]);
+  EXPECT_EQ(wavering.iCourtRanksHeld(), 1);
+  EXPECT_EQ(gCourtRanks[199].pHolder().pGet(), &wavering) << "the head's lowest rank";
 }
 
-TEST_F(HouseTurns, AMuchStrongerHouseThreatensItsTarget) {
-  deciders.choice = 1;
+TEST_F(HouseTurns, AMuchStrongerHouseThreatensTheTargetItChooses) {
+  castles[1]->iSetSoldiers(9000);
+  castles[2]->iSetSoldiers(1000);
+  castles[3]->iSetSoldiers(1000);
+  houses[1]->bMarkPlansReliefRequest();
+  gWorld.currentHouse = *houses[1];
+  MHouseTurn::vComputerTurn(*houses[1]);
+  EXPECT_TRUE(bTargetIsANeighbourOfHouse1());
+  EXPECT_TRUE(houses[1]->bPlansThreat());
+  EXPECT_FALSE(houses[1]->bPlansReliefRequest()) << "the old plan goes";
+}
+
+// A target kept from an earlier month is no new choice: the month's plan stands,
+// however strong the house has grown.
+TEST_F(HouseTurns, AHouseThatKeepsItsTargetKeepsItsPlan) {
   houses[1]->pSetTargetHouse(*houses[2]);
   castles[1]->iSetSoldiers(9000);
   castles[2]->iSetSoldiers(1000);
   houses[1]->bMarkPlansReliefRequest();
   gWorld.currentHouse = *houses[1];
   MHouseTurn::vComputerTurn(*houses[1]);
-  EXPECT_TRUE(houses[1]->bPlansThreat());
-  EXPECT_FALSE(houses[1]->bPlansReliefRequest()) << "the old plan goes";
+  EXPECT_EQ(pTarget(1).pGet(), houses[2]);
+  EXPECT_TRUE(houses[1]->bPlansReliefRequest());
+  EXPECT_FALSE(houses[1]->bPlansThreat());
 }
 
+// With only allies for neighbours, the house turns on one of them.
 TEST_F(HouseTurns, AnAllyAsTargetGetsAnEnvoyToEndTheAllianceAndNoOtherPlan) {
-  deciders.choice = 1;
-  world.ally(*houses[1], *houses[2]);
-  houses[1]->pSetTargetHouse(*houses[2]);
+  world.ally(*houses[1], *houses[2]).ally(*houses[1], *houses[3]);
   castles[1]->iSetSoldiers(9000);
   castles[2]->iSetSoldiers(1000);
+  castles[3]->iSetSoldiers(1000);
   MCommander& envoy = world.person(12, "使者", "乙");
   envoy.bSetDiplomacySkill();
   world.stay(envoy, *castles[1]);
   world.finish();
   gWorld.currentHouse = *houses[1];
   MHouseTurn::vComputerTurn(*houses[1]);
+  ASSERT_TRUE(bTargetIsANeighbourOfHouse1());
   EXPECT_FALSE(houses[1]->bPlansThreat());
   ASSERT_TRUE(envoy.pUnit()->bIsValid());
   EXPECT_TRUE(envoy.pUnit()->bMissionBreakAlliance());
-  EXPECT_EQ(envoy.pUnit()->iTargetId(), 2);
+  EXPECT_EQ(envoy.pUnit()->iTargetId(), pTarget(1)->iNumber());
 }
 
 TEST_F(HouseTurns, APlayerHouseWithoutCapitalSkipsItsTurn) {
@@ -135,7 +174,7 @@ TEST_F(HouseTurns, APlayerHouseWithoutCapitalSkipsItsTurn) {
   gWorld.state = STATE_HOUSE_TURNS;
   MHouseTurn::vPlayerTurn(*houses[1]);
   EXPECT_EQ(gWorld.state, STATE_HOUSE_TURNS) << "no command phase";
-  EXPECT_TRUE(deciders.calls.empty());
+  EXPECT_TRUE(pTarget(1).bIsNone()) << "no target chosen";
 }
 
 TEST_F(HouseTurns, AfterThePlayersPhaseOnlyTheDelegatedCastlesAct) {
@@ -147,11 +186,13 @@ TEST_F(HouseTurns, AfterThePlayersPhaseOnlyTheDelegatedCastlesAct) {
   gWorld.vSetPlayerSlot(0, *houses[1]);
   gWorld.currentHouse = *houses[1];
   gWorld.state = STATE_CALENDAR;
+  gGameState.iSetMainTheme(0, 11);
+  vResetAvMgrForTest();
   // The quiet view ends the phase as the watch command does.
   MHouseTurn::vPlayerTurn(*houses[1]);
   EXPECT_EQ(gWorld.state, STATE_PHASE_ENDS);
-  const std::vector<std::string> expected = {"target 1"};
-  EXPECT_EQ(deciders.calls, expected);
+  EXPECT_EQ(gAvMgr.currentMusic, 11) << "the player's own theme as the turn begins";
+  EXPECT_TRUE(bTargetIsANeighbourOfHouse1()) << "the target is chosen after the phase";
   EXPECT_FALSE(castles[1]->bDelegated()) << "the capital's castle turn ran";
   EXPECT_TRUE(second.bDelegated());
 }
@@ -161,9 +202,10 @@ TEST_F(HouseTurns, AResumedCycleWhoseHouseLeftTheOrderStartsAtTheFirst) {
   gWorld.currentHouse = gHouses[40];  // never in the order
   gWorld.state = STATE_HOUSE_TURNS;
   vRunHouseTurns();
-  int32_t targets = 0;
-  for (const std::string& c : deciders.calls) targets += c.rfind("target ", 0) == 0 ? 1 : 0;
-  EXPECT_EQ(targets, 3);
+  // Every house had its turn.
+  EXPECT_TRUE(bTargetIsANeighbourOfHouse1());
+  EXPECT_EQ(pTarget(2).pGet(), houses[1]);
+  EXPECT_EQ(pTarget(3).pGet(), houses[1]);
   EXPECT_EQ(gWorld.state, STATE_CALENDAR);
 }
 

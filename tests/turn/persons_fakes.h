@@ -1,6 +1,7 @@
 // What the tests of the persons' steps, the allegiance phases and the training
 // offers share: a screen that records every message and window instead of showing
-// it and answers the questions from a script, and a way to set the months played.
+// it and answers the questions from a script, a commander chooser that logs into
+// the same record and picks from a script, and a way to set the months played.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "map/hex_map.h"
 #include "people/castle.h"
 #include "people/commander.h"
+#include "people/commander_chooser.h"
 #include "people/commander_list.h"
 #include "people/house.h"
 #include "turn/persons_screen.h"
@@ -21,16 +23,18 @@
 
 namespace zmtest {
 
-class RecordingScreen : public MPersonsScreen {
+class RecordingScreen : public MPersonsScreen, public MCommanderChooser {
  public:
   // "speak 18017 by 3" (the speaker's record number), "inform 18040", "notice 18034",
-  // "warn", "ask 23025", "card 23028 of 5", "choose", "promotions 2", "name 717",
-  // "sound 4".
+  // "warn", "ask 23025", "card 23028 of 5", "choose 2" (the persons offered), "name
+  // 717", "sound 4".
   std::vector<std::string> log;
   // Answers of the questions in turn; an empty script answers no.
   std::deque<bool> answers;
   // Picks of the chooser in turn; an empty script picks nobody.
   std::deque<MCommanderHandle> picks;
+  std::string chooserTitle;
+  bool chooserCancellable = false;
 
   void vSpeak(const MTurnMessage& m) override {
     log.push_back("speak " + std::to_string(m.number) + " by " + std::to_string(m.persons[0]->iNumber()));
@@ -46,15 +50,17 @@ class RecordingScreen : public MPersonsScreen {
     log.push_back("card " + std::to_string(m.number) + " of " + std::to_string(card->iNumber()));
     return bNextAnswer();
   }
-  MCommanderHandle pChooseCommander(MCommanderList& list, const char*) override {
+  // The chooser of the command windows: the last title it was given and whether it
+  // might be cancelled are kept.
+  MCommanderHandle pChooseCommander(MCommanderList& list, const MHouseHandle&, int32_t, int32_t, int32_t,
+                                    const char* title, bool cancellable) override {
     log.push_back("choose " + std::to_string(list.iCount()));
+    chooserTitle = title != nullptr ? title : "";
+    chooserCancellable = cancellable;
     if (picks.empty()) return MCommanderHandle();
     const MCommanderHandle p = picks.front();
     picks.pop_front();
     return p;
-  }
-  void vShowPromotionList(MCommanderList& promoted) override {
-    log.push_back("promotions " + std::to_string(promoted.iCount()));
   }
   void vRunNamingDialog(const MCommanderHandle& p) override { log.push_back("name " + std::to_string(p->iNumber())); }
   void vPlaySound(int32_t effect) override { log.push_back("sound " + std::to_string(effect)); }
@@ -98,6 +104,7 @@ class PersonsWorld : public GameTest {
     GameTest::SetUp();
     world.calendar(1560, 5).unitRecords();
     vInstallPersonsScreen(&screen);
+    vInstallCommanderChooser(&screen);
     MCommander& head1 = world.person(1, "一", "家", STATUS_DAIMYO);
     MCommander& head2 = world.person(2, "二", "家", STATUS_DAIMYO);
     house1 = &world.house(1, head1);
@@ -109,6 +116,7 @@ class PersonsWorld : public GameTest {
   }
   void TearDown() override {
     vInstallPersonsScreen(nullptr);
+    vInstallCommanderChooser(nullptr);
     GameTest::TearDown();
   }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "map/map_geometry.h"
+#include "platform/input.h"
 #include "turn/turn_engine.h"
 #include "units/unit.h"
 #include "world/world.h"
@@ -81,18 +82,23 @@ TEST_F(PersonsSteps, RanksFollowMeritAndOnlyAPromotionIsToldAndRewarded) {
   EXPECT_EQ(gCommanders[0].iMerit(), 500) << "a daimyo's merit";
   EXPECT_TRUE(screen.log.empty()) << "no report for a computer house";
 
+  // The house is a player's but sits in no player slot: the list of promotions, when
+  // one opens, stays for a pause instead of waiting for its OK.
   house1->bMarkPlayer();
   retainer(30, *castle1).iSetMerit(60);
+  int32_t start = iTickCount();
   engine.vStepMeritPromotions();
   EXPECT_TRUE(screen.bLogged("speak 18013 by 1"));
   EXPECT_TRUE(screen.bLogged("speak 18016 by 30"));
+  EXPECT_EQ(iTicksSince(iTickCount(), start), 0) << "one promotion opens no list";
 
   screen.log.clear();
   retainer(31, *castle1).iSetMerit(60);
   retainer(32, *castle1).iSetMerit(60);
+  start = iTickCount();
   engine.vStepMeritPromotions();
   EXPECT_TRUE(screen.bLogged("speak 18014 by 1"));
-  EXPECT_TRUE(screen.bLogged("promotions 2"));
+  EXPECT_GT(iTicksSince(iTickCount(), start), 0) << "the list of the two was shown";
 }
 
 TEST_F(PersonsSteps, ARoninWithARelativeInServiceNeverTakesAnEmptyCastle) {

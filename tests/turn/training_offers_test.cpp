@@ -163,6 +163,8 @@ TEST_F(Training, APlayerDecidesWhoGoesOrThatNobodyGoes) {
   EXPECT_TRUE(offer.bOffer());
   EXPECT_TRUE(second.bIsTraining());
   EXPECT_TRUE(screen.bLogged("choose 2"));
+  EXPECT_EQ(screen.chooserTitle, zmtest::sj("足軽修行武将選択"));
+  EXPECT_TRUE(screen.chooserCancellable);
 
   second.bClearTraining();
   second.bClearActed();

@@ -1,8 +1,6 @@
-// A stand-in for what the command front end asks of windows and rules built
-// elsewhere: a command input window that offers the unit's menu as one button per
-// command (and 移動, id 44), which the tests click; a walk that takes the unit to its
-// goal in one step, changing army and navy where land meets water as the real walk
-// does at ports; and records of castle entries, trampling and barrier inspections.
+// A stand-in for the command input window the front end asks for: it offers the
+// unit's menu as one button per command (and 移動, id 44), which the tests click, and
+// records where the unit stood, as what and facing where, each time it opened.
 #pragma once
 
 #include <memory>
@@ -72,6 +70,9 @@ class FakeFrontEnd : public MUnitFrontEndOutside {
 
   bool bOpenCommandInput(const MUnitHandle& unit) override {
     inputs.push_back(unit);
+    openedAt.push_back(unit->ptPosition());
+    openedAsKind.push_back(unit->iKind());
+    openedFacing.push_back(unit->iFacing());
     uint16_t commands[kUnitCommandCount];
     uint32_t pictures[kUnitCommandCount];
     const int32_t n = unit->iBuildCommandMenu(commands, pictures);
@@ -90,33 +91,13 @@ class FakeFrontEnd : public MUnitFrontEndOutside {
   }
   void vCloseCommandInput() override { window.vTakeDown(); }
 
-  bool bStepToward(MUnit& unit, MPoint goal, int32_t& budget) override {
-    const MPoint from = unit.ptPosition();
-    if (gHexMap.bIsWaterKind(from) != gHexMap.bIsWaterKind(goal)) unit.iToggleArmyNavy();
-    gHexMap.iClearFlags(from, CELL_UNIT);
-    unit.vSetPosition(goal);
-    unit.bSetFacing((unit.iFacing() + 1) % 4);
-    gHexMap.iSetFlags(goal, CELL_UNIT);
-    budget -= 1;
-    ++steps;
-    return true;
-  }
-  bool bEnterCastle(MUnit& unit) override {
-    entered.push_back(MUnitHandle(unit));
-    return enterResult;
-  }
-  void vTrampleFeature(MUnit&) override { ++tramples; }
-  int32_t iBarrierInspection(MUnit&) override { return ++inspections; }
-
   bool openWindow = true;
-  bool enterResult = true;
   FakeInputWindow window;
   std::vector<MUnitHandle> inputs;
   std::vector<std::vector<int32_t>> menus;
-  std::vector<MUnitHandle> entered;
-  int32_t steps = 0;
-  int32_t tramples = 0;
-  int32_t inspections = 0;
+  std::vector<MPoint> openedAt;
+  std::vector<int32_t> openedAsKind;
+  std::vector<int32_t> openedFacing;
 };
 
 }  // namespace zmtest

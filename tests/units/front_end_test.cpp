@@ -29,6 +29,7 @@ class FrontEndTest : public UnitWindowTest {
     }
     return out;
   }
+  static bool bSame(const MPoint& a, const MPoint& b) { return a.x == b.x && a.y == b.y; }
   static bool bHas(const std::vector<int32_t>& v, int32_t c) { return std::find(v.begin(), v.end(), c) != v.end(); }
 };
 
@@ -77,8 +78,9 @@ TEST_F(FrontEndTest, ACancelledInputAfterAMoveUndoesIt) {
   gMapWindow.pointerCell = goal;
   gMapWindow.vOnMapClick(0);
   EXPECT_TRUE(bScriptDone());
-  EXPECT_EQ(frontEnd.steps, 1);
   ASSERT_EQ(frontEnd.inputs.size(), 1u);
+  EXPECT_TRUE(bSame(frontEnd.openedAt[0], goal)) << "the input opens where the walk ended";
+  ASSERT_NE(frontEnd.openedFacing[0], 1) << "the walk turned the unit";
   EXPECT_EQ(army.ptPosition().x, 24);
   EXPECT_EQ(army.ptPosition().y, 24);
   EXPECT_EQ(army.iFacing(), 1);
@@ -99,7 +101,9 @@ TEST_F(FrontEndTest, UndoingAMoveOntoAPortTurnsTheNavyBackIntoAnArmy) {
   gHexMap.iSetFeature(port, FEATURE_PORT);
   vPlayRightClick(frontEnd.window);
   EXPECT_FALSE(army.vPlayerMoveTo(port));
-  ASSERT_EQ(frontEnd.steps, 1);
+  ASSERT_EQ(frontEnd.openedAt.size(), 1u);
+  EXPECT_TRUE(bSame(frontEnd.openedAt[0], port));
+  ASSERT_EQ(frontEnd.openedAsKind[0], UNIT_NAVY) << "a navy in the port";
   EXPECT_TRUE(army.bIsArmy()) << "the walk made it a navy; the undo makes it an army again";
   EXPECT_EQ(army.ptPosition().x, 24);
   EXPECT_FALSE(gHexMap.bHasUnit(port));
@@ -112,15 +116,55 @@ TEST_F(FrontEndTest, AChosenCommandMakesTheMoveStand) {
   // 詳細 first: the input opens again; then 終了.
   vPlay([&] { vQueueClickAt(pControlCentre(frontEnd.window, COMMAND_DETAILS)); });
   vPlay([&] { vQueueClickAt(pControlCentre(frontEnd.window, COMMAND_END)); });
-  EXPECT_TRUE(worker.vPlayerMoveTo(MPoint(27, 24)));
+  EXPECT_TRUE(worker.vPlayerMoveTo(MPoint(26, 24)));
   EXPECT_TRUE(bScriptDone());
   EXPECT_EQ(frontEnd.inputs.size(), 2u) << "詳細 reopens the input";
-  EXPECT_EQ(worker.ptPosition().x, 27);
+  EXPECT_EQ(worker.ptPosition().x, 26);
   EXPECT_TRUE(worker.bMovedThisMonth());
   EXPECT_TRUE(worker.bLeaderHasActed());
   EXPECT_EQ(worker.iWorkLeft(), 0) << "ended after a move, the work in hand is given up";
-  EXPECT_EQ(frontEnd.tramples, 1);
-  EXPECT_EQ(frontEnd.inspections, 0);
+  EXPECT_TRUE(bSame(frontEnd.openedAt[0], MPoint(26, 24)));
+}
+
+// An army whose move stands tramples the field it ends on; the field it left, and
+// one it only passes, stay.
+TEST_F(FrontEndTest, AnArmyWhoseMoveStandsTramplesTheFieldItEndsOn) {
+  FakeFrontEnd frontEnd;
+  MUnit& army = rUnit(UNIT_ARMY, *castleA, MPoint(24, 24));
+  army.iSetSectionSoldiers(0, 500);
+  for (int32_t x = 24; x <= 26; ++x) gHexMap.iSetFeature(MPoint(x, 24), FEATURE_FIELD);
+  vPlay([&] { vQueueClickAt(pControlCentre(frontEnd.window, COMMAND_END)); });
+  EXPECT_TRUE(army.vPlayerMoveTo(MPoint(26, 24)));
+  EXPECT_TRUE(bSame(army.ptPosition(), MPoint(26, 24)));
+  EXPECT_EQ(gHexMap.iFeature(MPoint(26, 24)), FEATURE_NONE);
+  EXPECT_EQ(gHexMap.iFeature(MPoint(24, 24)), FEATURE_FIELD);
+  EXPECT_EQ(gHexMap.iFeature(MPoint(25, 24)), FEATURE_FIELD);
+}
+
+// A spy the player ends on another house's barrier is stopped there and inspected
+// at once: the computer's inspector sends a loyal leader home, and the player is told.
+TEST_F(FrontEndTest, ASpyEndedOnAForeignBarrierIsInspectedAtOnce) {
+  FakeFrontEnd frontEnd;
+  houseA->bMarkPlayer();
+  MUnit& spy = rUnit(UNIT_SPY, *castleA, MPoint(34, 24));
+  MCommander& agent = *spy.pLeader();
+  agent.iSetIntelligence(0);
+  agent.iSetLoyaltyLimit(100);
+  agent.iSetLoyalty(100);
+  spy.iSetMission(COMMAND_RUMOUR, TARGET_COMMANDER, 2, 0);
+  const MPoint barrier(36, 24);
+  gHexMap.iSetFeature(barrier, FEATURE_BARRIER);
+  gHexMap.iSetCastleNo(barrier, castleB->iId());
+  vPlay([&] { vQueueClickAt(pControlCentre(frontEnd.window, COMMAND_END)); });
+  vPlayAnswer(true);
+  vPlayAnswer(true);
+  EXPECT_TRUE(spy.vPlayerMoveTo(barrier));
+  EXPECT_TRUE(bScriptDone());
+  ASSERT_EQ(shownTexts.size(), 2u);
+  EXPECT_EQ(shownTexts[1], "どうやら逃げ帰ってくるようです");
+  EXPECT_FALSE(spy.bStoppedAtBarrier());
+  EXPECT_EQ(spy.iKind(), UNIT_MOVER);
+  EXPECT_TRUE(spy.bTargetsCastle(*castleA)) << "sent back home";
 }
 
 TEST_F(FrontEndTest, APlacedUnitMovedBackOntoItsCastleMayGoBackIn) {
@@ -129,11 +173,14 @@ TEST_F(FrontEndTest, APlacedUnitMovedBackOntoItsCastleMayGoBackIn) {
   army.iSetSectionSoldiers(0, 500);
   army.bSetPlacing();
   vPlayAnswer(true);
+  const int32_t soldiers = castleA->iSoldiers();
+  MCommander& general = *army.pLeader();
   EXPECT_TRUE(army.vPlayerMoveTo(castleA->pPosition()));
   ASSERT_EQ(shownTexts.size(), 1u);
   EXPECT_EQ(shownTexts[0], "配置をやめますか？");
-  ASSERT_EQ(frontEnd.entered.size(), 1u);
-  EXPECT_FALSE(army.bIsPlacing());
+  EXPECT_FALSE(army.bIsValid()) << "the army went into the castle";
+  EXPECT_EQ(castleA->iSoldiers(), soldiers + 500);
+  EXPECT_EQ(general.pCastle().pGet(), castleA);
   EXPECT_TRUE(frontEnd.inputs.empty()) << "no command input on a castle";
 
   // Another unit is asked whether it enters; no puts it back.
@@ -144,7 +191,37 @@ TEST_F(FrontEndTest, APlacedUnitMovedBackOntoItsCastleMayGoBackIn) {
   ASSERT_EQ(shownTexts.size(), 2u);
   EXPECT_EQ(shownTexts[1], "入城します\nよろしいですか？");
   EXPECT_EQ(other.ptPosition().x, 19);
-  EXPECT_EQ(frontEnd.entered.size(), 1u);
+  EXPECT_TRUE(other.bIsValid());
+  EXPECT_EQ(castleA->iSoldiers(), soldiers + 500);
+}
+
+// The right button on the map ends a new unit's placement: on yes the unit goes back
+// into its home castle with its troops, though it stands beside it; on no it stays.
+TEST_F(FrontEndTest, ARightClickEndsAPlacementAndTheUnitGoesBackIntoItsHomeCastle) {
+  vOpenMap();
+  MUnit& army = rUnit(UNIT_ARMY, *castleA, MPoint(21, 20));
+  army.iSetSectionSoldiers(0, 500);
+  army.bSetPlacing();
+  MCommander& general = *army.pLeader();
+  const int32_t soldiers = castleA->iSoldiers();
+  MEvent event{};
+
+  gMapWindow.vShowPath(MUnitHandle(army));
+  vPlayAnswer(false);
+  gMapWindow.bOnRightButton(event);
+  ASSERT_EQ(shownTexts.size(), 1u);
+  EXPECT_EQ(shownTexts[0], "配置をやめますか？");
+  EXPECT_TRUE(army.bIsValid());
+  EXPECT_TRUE(army.bIsPlacing());
+
+  gMapWindow.vShowPath(MUnitHandle(army));
+  vPlayAnswer(true);
+  gMapWindow.bOnRightButton(event);
+  EXPECT_TRUE(bScriptDone());
+  EXPECT_FALSE(army.bIsValid()) << "the army went into its castle";
+  EXPECT_EQ(castleA->iSoldiers(), soldiers + 500);
+  EXPECT_EQ(general.pCastle().pGet(), castleA);
+  EXPECT_TRUE(gMapWindow.selectedUnit.bIsNone());
 }
 
 TEST_F(FrontEndTest, ARoninsInputEndsAfterOneEventAndCountsAsDone) {
