@@ -27,9 +27,15 @@ class Session : public ShellTest {
   void vDump(const char* name) {
     if (const char* out = std::getenv("ZM_PNG_DIR")) sh().savePng(fs::path(out) / name);
   }
-  // The player's command phase: the map shown, no window above it that waits.
+  // The player's command phase: the map shown and taking the player's clicks on
+  // castles and units, no window above it that waits. The house-turn state and
+  // the shown map alone are not enough: the turn's opening (the capital's flash,
+  // the announcement) runs in that state and waits ticks, and its menu keeps
+  // save and load grey until the phase begins.
   static bool bInCommandPhase() {
-    return gWorld.iState() == 5 && gMapWindow.bShown() && iTopWindowId() != kSaveSlotWindowId &&
+    constexpr uint32_t kCommandClicks = MAPLOCK_CASTLE_CLICKS | MAPLOCK_UNIT_CLICKS;
+    return gWorld.iState() == 5 && gMapWindow.bShown() &&
+           (gWorld.iInteractionWord() & kCommandClicks) == kCommandClicks && iTopWindowId() != kSaveSlotWindowId &&
            !(gMessageBox.bShown() && gDesktop.pTop() == &gMessageBox);
   }
   // Clicks the slot window's first row.

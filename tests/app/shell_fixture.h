@@ -112,6 +112,10 @@ class ShellTest : public GameTest {
   int32_t steps = 0;
   // The exit code of a session the script gave up on.
   static constexpr int32_t kStuck = 99;
+  // A step is taken at most once a millisecond of the program's clock, and a
+  // month's opening alone spends seconds on timed messages, pictures and the
+  // capital's flash: the budget is a minute of that clock.
+  static constexpr int32_t kStepBudget = 60000;
   // The texts of the messages shown to the player, in order.
   std::vector<std::string> answered;
 
@@ -120,7 +124,7 @@ class ShellTest : public GameTest {
     if (sh().pendingEvents() > 0 || gMouseButtons != 0) return;
     if (sh().milliseconds() == lastStep) return;
     lastStep = sh().milliseconds();
-    if (++steps > 20000) {
+    if (++steps > kStepBudget) {
       // A session that never gets where it should ends instead of hanging.
       ADD_FAILURE() << "the script is stuck with " << script.size() << " steps left";
       script.clear();
