@@ -17,7 +17,11 @@ namespace zmtest {
 
 class FakeInputWindow : public MWindow {
  public:
-  ~FakeInputWindow() override { vTakeDown(); }
+  // Destroyed with the fake, so that no window of an ended test stays on the desktop.
+  ~FakeInputWindow() override {
+    vTakeDown();
+    vDestroy();
+  }
 
   void vShow(const std::vector<int32_t>& codes) {
     vTakeDown();
