@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -38,6 +39,17 @@ class HeadlessRun : public zmtest::GameTest {
     vResetPlatformForTest();
   }
 
+  // The month's check for runHeadless: the world checker passes, else the run stops.
+  static std::function<bool()> checkEveryMonth(const std::string& label) {
+    return [label, month = 0]() mutable {
+      ++month;
+      std::vector<MWorldViolation> violations;
+      const int32_t n = iCheckWorld(&violations);
+      EXPECT_EQ(n, 0) << label << "month " << month << ": " << (violations.empty() ? "" : violations[0].text);
+      return n == 0;
+    };
+  }
+
   std::filesystem::path sample;
 };
 
@@ -47,17 +59,10 @@ TEST_F(HeadlessRun, EverySampleScenarioPlaysAYearAndKeepsTheWorldsRulesEveryMont
     vScenarioFileName(scenario, name);
     if (!std::filesystem::exists(sample / (name + 2))) continue;
     std::ostringstream out;
-    int32_t month = 0;
     MHeadlessOptions options;
     options.scenario = scenario;
     options.months = 12;
-    const MHeadlessResult result = runHeadless(options, out, [&] {
-      ++month;
-      std::vector<MWorldViolation> violations;
-      const int32_t n = iCheckWorld(&violations);
-      EXPECT_EQ(n, 0) << name << " month " << month << ": " << (violations.empty() ? "" : violations[0].text);
-      return n == 0;
-    });
+    const MHeadlessResult result = runHeadless(options, out, checkEveryMonth(std::string(name) + " "));
     ASSERT_EQ(result.loadResult, SAVE_OK) << name;
     EXPECT_EQ(result.monthsRun, 12) << name;
     EXPECT_EQ(gWorld.state, 4) << "the cycle hands back to the calendar step";
@@ -87,14 +92,7 @@ TEST_F(HeadlessRun, TenYearsOfTheFirstScenarioKeepTheRulesAndTheHousesAct) {
   options.months = 120;
   options.seed = 7;
   std::ostringstream out;
-  int32_t month = 0;
-  const MHeadlessResult result = runHeadless(options, out, [&] {
-    ++month;
-    std::vector<MWorldViolation> violations;
-    const int32_t n = iCheckWorld(&violations);
-    EXPECT_EQ(n, 0) << "month " << month << ": " << (violations.empty() ? "" : violations[0].text);
-    return n == 0;
-  });
+  const MHeadlessResult result = runHeadless(options, out, checkEveryMonth(""));
   ASSERT_EQ(result.loadResult, SAVE_OK);
   EXPECT_EQ(result.monthsRun, 120);
   const std::string text = out.str();
@@ -117,14 +115,7 @@ TEST_F(HeadlessRun, ThreeYearsOfThePersonsStepsKeepTheWorldsRules) {
   options.months = 36;
   options.seed = 7;
   std::ostringstream out;
-  int32_t month = 0;
-  const MHeadlessResult result = runHeadless(options, out, [&] {
-    ++month;
-    std::vector<MWorldViolation> violations;
-    const int32_t n = iCheckWorld(&violations);
-    EXPECT_EQ(n, 0) << "month " << month << ": " << (violations.empty() ? "" : violations[0].text);
-    return n == 0;
-  });
+  const MHeadlessResult result = runHeadless(options, out, checkEveryMonth(""));
   ASSERT_EQ(result.loadResult, SAVE_OK);
   EXPECT_EQ(result.monthsRun, 36);
 }
