@@ -289,8 +289,10 @@ MSiegeGateHandle MSiege::pBlockingGate(const MSiegeZoneHandle& a, const MSiegeZo
   const int32_t lo = na < nb ? na : nb;
   const int32_t hi = na < nb ? nb : na;
   for (int32_t n = lo; n < hi; ++n) {
+    // A zone without a gate (the open ground) stops nobody, and the zones beyond it
+    // take no part.
     const MSiegeGateHandle gate = pZoneByNumber(n)->pGate();
-    if (!gate.bIsNone() && !gate->bIsBroken()) return gate;
+    if (!gate->bIsBroken()) return gate;
   }
   return MSiegeGateHandle();
 }
