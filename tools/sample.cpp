@@ -13,6 +13,7 @@
 #include "tools/sample_art.h"
 #include "tools/sample_map.h"
 #include "tools/sample_palette.h"
+#include "tools/sample_siege_maps.h"
 #include "tools/sample_world.h"
 #include "ui/grpmgr.h"
 
@@ -52,6 +53,7 @@ std::vector<MSampleFile> pSampleFiles() {
         {sBareName(pack.file), [pack] { return pPackPictures(pBuildPicturePack(pack.first, pack.count)); }});
   }
   files.push_back({"GAIJI.KDX", [] { return pBuildGaijiFile(); }});
+  files.push_back({"ATKDATA.KDX", [] { return pBuildSiegeMapData(); }});
   return files;
 }
 

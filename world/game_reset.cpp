@@ -1,6 +1,7 @@
 #include "world/game_reset.h"
 
 #include "map/cell_info_window.h"
+#include "battle/siege/siege.h"
 #include "app/main_window.h"
 #include "app/menu_bar.h"
 #include "app/music_choice.h"
@@ -35,6 +36,7 @@ void vResetGameForTest() {
   vResetWorldDatabaseForTest();
   vResetPeopleForTest();
   vResetUnitsForTest();
+  vResetSiegeForTest();
   vResetMapForTest();
   vResetOverviewMapsForTest();
   vResetMiniMapForTest();
