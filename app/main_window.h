@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "host/host.h"
 #include "platform/input.h"
 
 extern intptr_t gMainWindow;
@@ -38,6 +39,6 @@ int32_t iHelpContext();
 int32_t iSetHelpContext(int32_t n);
 
 // The lock file that only one running copy holds.
-constexpr const char* kInstanceLockName = "KORIDAN.LCK";
+using host::kInstanceLockName;
 
 void vResetMainWindowForTest();

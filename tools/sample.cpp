@@ -14,6 +14,7 @@
 #include "tools/sample_map.h"
 #include "tools/sample_palette.h"
 #include "tools/sample_siege_maps.h"
+#include "tools/sample_uninstall.h"
 #include "tools/sample_world.h"
 #include "ui/grpmgr.h"
 
@@ -95,6 +96,8 @@ bool bWriteSampleInstallation(const std::filesystem::path& folder, std::string& 
   if (ok && !bWriteMessageData(folder, error)) ok = false;
   // The sound effects, the disc's music tracks and the movies.
   if (ok && !bWriteAvSamples(folder, error)) ok = false;
+  // Last, the uninstall information that names all of them.
+  if (ok && !bWriteSampleUninstallInfo(folder, error)) ok = false;
   return ok;
 }
 

@@ -26,8 +26,11 @@
 
 #include "host/common/file_system.h"
 #include "host/common/glyph_renderer.h"
+#include "host/common/key_store.h"
 #include "host/common/media_files.h"
+#include "host/common/rooted_folder.h"
 #include "host/common/system_palette.h"
+#include "host/common/system_places.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/picture_fit.h"
 #include "host/sdl/sdl_menu.h"
@@ -201,6 +204,10 @@ struct SdlHost::Impl {
   ~Impl() {
     if (lockFile >= 0) ::close(lockFile);
   }
+  // The system's own places (the uninstaller's).
+  std::filesystem::path systemFolder = defaultSystemFolder();
+  HeldLocks systemLocks;
+  KeyStore keyStore() const { return KeyStore(systemFolder / kKeyStoreFileName); }
   // The input method's composition and the text caret, drawn over the picture.
   SdlTextInput textInput;
   // Drawn over the game's picture. Declared last, so that it is destroyed before the
@@ -647,6 +654,55 @@ bool SdlHost::takeInstanceLock(const std::string& name) {
   return true;
 }
 
+bool SdlHost::instanceLockHeld(const std::string& name) {
+  if (!RootedFolder::validName(name)) return false;
+  return lockFileHeld(impl_->files.root() / name);
+}
+
+void SdlHost::setSystemFolder(std::filesystem::path folder) { impl_->systemFolder = std::move(folder); }
+
+bool SdlHost::takeSystemLock(const std::string& name) {
+  Impl& m = *impl_;
+  if (m.systemFolder.empty()) return true;  // no place for a lock: nobody could tell
+  return m.systemLocks.take(m.systemFolder, name);
+}
+
+void SdlHost::releaseSystemLock(const std::string& name) { impl_->systemLocks.release(name); }
+
+bool SdlHost::programPath(std::string& path) { return runningProgramPath(path); }
+
+bool SdlHost::programsFolder(std::string& path) {
+  path.clear();
+  if (impl_->systemFolder.empty()) return false;
+  path = (impl_->systemFolder / kProgramsFolderName).string();
+  return true;
+}
+
+void SdlHost::notifyShellChange(ShellChange, const std::string&) {
+  // No desktop shell watches this programs folder; there is nobody to tell.
+}
+
+bool SdlHost::registryKeyExists(RegistryRoot root, const std::string& key) {
+  return !impl_->systemFolder.empty() && impl_->keyStore().exists(root, key);
+}
+
+RegistryEnum SdlHost::registrySubkey(RegistryRoot root, const std::string& key, int index, std::string& name) {
+  if (impl_->systemFolder.empty()) return RegistryEnum::Failed;
+  return impl_->keyStore().subkey(root, key, index, name);
+}
+
+bool SdlHost::deleteRegistryKey(RegistryRoot root, const std::string& key) {
+  return !impl_->systemFolder.empty() && impl_->keyStore().remove(root, key);
+}
+
+void SdlHost::showProgressNotice(const std::string& captionSjis, const std::string& textSjis) {
+  // Removing takes a moment at most; a line where the program was started says
+  // what is going on.
+  SDL_Log("%s: %s", sjisToUtf8(captionSjis).c_str(), sjisToUtf8(textSjis).c_str());
+}
+
+void SdlHost::hideProgressNotice() {}
+
 bool SdlHost::pollEvent(Event& event) {
   Impl& m = *impl_;
   m.audio.service();
@@ -717,7 +773,7 @@ void SdlHost::waitForEvent(uint32_t maxMs) {
 }
 
 MessageBoxAnswer SdlHost::messageBox(const std::string& captionSjis, const std::string& textSjis,
-                                     MessageBoxButtons buttons) {
+                                     MessageBoxButtons buttons, MessageBoxIcon icon) {
   struct Choice {
     const char* label;
     MessageBoxAnswer answer;
@@ -749,8 +805,20 @@ MessageBoxAnswer SdlHost::messageBox(const std::string& captionSjis, const std::
   const std::string caption = sjisToUtf8(captionSjis);
   const std::string text = sjisToUtf8(textSjis);
   SDL_MessageBoxData box = {};
-  box.flags = buttons == MessageBoxButtons::RetryCancel ? SDL_MESSAGEBOX_WARNING
-                                                        : SDL_MESSAGEBOX_INFORMATION;
+  switch (icon) {
+    case MessageBoxIcon::Error:
+      box.flags = SDL_MESSAGEBOX_ERROR;
+      break;
+    case MessageBoxIcon::Warning:
+      box.flags = SDL_MESSAGEBOX_WARNING;
+      break;
+    case MessageBoxIcon::Information:
+      box.flags = SDL_MESSAGEBOX_INFORMATION;
+      break;
+    case MessageBoxIcon::Default:
+      box.flags = buttons == MessageBoxButtons::RetryCancel ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+      break;
+  }
   box.window = impl_->window.get();
   box.title = caption.c_str();
   box.message = text.c_str();
@@ -759,12 +827,19 @@ MessageBoxAnswer SdlHost::messageBox(const std::string& captionSjis, const std::
   int chosen = -1;
   if (SDL_ShowMessageBox(&box, &chosen) != 0) {
     // Without a display nobody can answer: say what was asked, take the first
-    // button, but never Retry, which would ask again for ever.
+    // button, but never Retry, which would ask again for ever, and never Yes to a
+    // question that nobody saw.
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s: %s (message box not shown: %s)",
                 caption.c_str(), text.c_str(), SDL_GetError());
+    if (buttons == MessageBoxButtons::YesNo) return MessageBoxAnswer::None;
     chosen = buttons == MessageBoxButtons::RetryCancel ? 1 : 0;
   }
-  if (chosen < 0 || chosen >= count) chosen = count - 1;  // closed: as Escape
+  if (chosen < 0 || chosen >= count) {
+    // Closed without a button: as Escape, except that a yes/no question closed
+    // unanswered says so.
+    if (buttons == MessageBoxButtons::YesNo) return MessageBoxAnswer::None;
+    chosen = count - 1;
+  }
   return choices[chosen].answer;
 }
 

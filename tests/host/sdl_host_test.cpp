@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "host/common/key_store.h"
+#include "host/common/system_places.h"
 #include "host/scripted/scripted_host.h"
 #include "host/text.h"
 
@@ -86,6 +88,67 @@ TEST(SdlHostSmoke, PresentsAnEightBitSurfaceThroughThePalette) {
   }
   sdl.destroyMainWindow();
   EXPECT_FALSE(sdl.mainWindowExists());
+}
+
+// A question nobody could see is not answered Yes; other boxes keep their first
+// button. Without a display no box can be shown.
+TEST(SdlHostBoxes, AQuestionThatCannotBeShownIsNotAnswered) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::string display, wayland;
+  const bool hadDisplay = std::getenv("DISPLAY") != nullptr;
+  const bool hadWayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+  if (hadDisplay) display = std::getenv("DISPLAY");
+  if (hadWayland) wayland = std::getenv("WAYLAND_DISPLAY");
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  {
+    host::ScriptedHost folder;
+    host::SdlHost sdl(folder.root());
+    EXPECT_EQ(sdl.messageBox("c", "q", host::MessageBoxButtons::YesNo, host::MessageBoxIcon::Warning),
+              host::MessageBoxAnswer::None);
+    EXPECT_EQ(sdl.messageBox("c", "t", host::MessageBoxButtons::Ok, host::MessageBoxIcon::Error),
+              host::MessageBoxAnswer::Ok);
+    EXPECT_EQ(sdl.messageBox("c", "r", host::MessageBoxButtons::RetryCancel), host::MessageBoxAnswer::Cancel);
+  }
+  if (hadDisplay) ::setenv("DISPLAY", display.c_str(), 1);
+  if (hadWayland) ::setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+}
+
+TEST(SdlHostSystemPlaces, LocksKeysAndProgramsLiveInTheSystemFolder) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  host::ScriptedHost folder;
+  host::SdlHost sdl(folder.root() / "install");
+  std::filesystem::create_directories(folder.root() / "install");
+  const auto system = folder.root() / "system";
+  sdl.setSystemFolder(system);
+
+  // The game's lock: looked at without being made, held while the game holds it.
+  EXPECT_FALSE(sdl.instanceLockHeld(host::kInstanceLockName));
+  EXPECT_FALSE(std::filesystem::exists(folder.root() / "install" / host::kInstanceLockName));
+  ASSERT_TRUE(sdl.takeInstanceLock(host::kInstanceLockName));
+  EXPECT_TRUE(sdl.instanceLockHeld(host::kInstanceLockName));
+
+  ASSERT_TRUE(sdl.takeSystemLock("unVEXAMutex"));
+  host::HeldLocks other;
+  EXPECT_FALSE(other.take(system, "unVEXAMutex"));
+  sdl.releaseSystemLock("unVEXAMutex");
+  EXPECT_TRUE(other.take(system, "unVEXAMutex"));
+
+  std::string programs;
+  ASSERT_TRUE(sdl.programsFolder(programs));
+  EXPECT_EQ(programs, (system / host::kProgramsFolderName).string());
+
+  host::KeyStore store(system / host::kKeyStoreFileName);
+  ASSERT_TRUE(store.create(host::RegistryRoot::CurrentUser, "Software\\VEXA\\Game"));
+  std::string name;
+  EXPECT_EQ(sdl.registrySubkey(host::RegistryRoot::CurrentUser, "Software\\VEXA", 0, name), host::RegistryEnum::Found);
+  EXPECT_EQ(name, "Game");
+  EXPECT_TRUE(sdl.deleteRegistryKey(host::RegistryRoot::CurrentUser, "Software\\VEXA\\Game"));
+  EXPECT_FALSE(sdl.registryKeyExists(host::RegistryRoot::CurrentUser, "Software\\VEXA\\Game"));
+
+  std::string self;
+  ASSERT_TRUE(sdl.programPath(self));
+  EXPECT_TRUE(std::filesystem::exists(self));
 }
 
 }  // namespace
