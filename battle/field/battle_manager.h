@@ -26,9 +26,6 @@ class MBattleManager {
   void vAddDefenderCommander(const MCommanderHandle& commander);
   void vRemoveAttackerCommander(const MCommanderHandle& commander);
   void vRemoveDefenderCommander(const MCommanderHandle& commander);
-  // Unlinks the head until the chain is empty.
-  void vClearAttackerChain();
-  void vClearDefenderChain();
 
   // Both chains empty without touching the persons' links (their records are
   // reset apart).

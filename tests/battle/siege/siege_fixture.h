@@ -2,7 +2,9 @@
 // map file built field by field at the file's own offsets, and a small fortress map
 // that loads through the game's own reader: zones 1 to W walled, each with two
 // corner cells, a post, a gate and a chain of two wall sections; zone W + 1 the open
-// ground; 22 posts of 1000 and 25 spots along the bottom of the picture.
+// ground; 22 posts of 1000 and 25 spots along the bottom of the picture. It also
+// reads back the draws of a rule: the percent or the range that its answers over
+// many months (or many seeds of the platform's generator) show.
 #pragma once
 
 #include <gtest/gtest.h>
