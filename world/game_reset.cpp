@@ -1,6 +1,7 @@
 #include "world/game_reset.h"
 
 #include "map/cell_info_window.h"
+#include "battle/field/battle_manager.h"
 #include "battle/siege/siege.h"
 #include "app/main_window.h"
 #include "app/menu_bar.h"
@@ -37,6 +38,7 @@ void vResetGameForTest() {
   vResetPeopleForTest();
   vResetUnitsForTest();
   vResetSiegeForTest();
+  gBattleManager.vResetForTest();
   vResetMapForTest();
   vResetOverviewMapsForTest();
   vResetMiniMapForTest();

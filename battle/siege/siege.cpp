@@ -364,7 +364,7 @@ int32_t MSiege::iPostAptitude(const MSiegePostHandle& post) const {
   return post->bHasGuns() ? commander->iGunAptitude() : commander->iFootAptitude();
 }
 
-bool MSiege::bTurnPercent(int32_t a, int32_t b, int32_t c) const { return bGamePercent(a, b, c + turn); }
+bool MSiege::bTurnPercent(int32_t a, int32_t b, int32_t c) const { return bGamePercent(a, b, iSeedSum(c, turn)); }
 
 // --- Other operations ------------------------------------------------------------------------------
 

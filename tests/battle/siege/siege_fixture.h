@@ -2,20 +2,28 @@
 // map file built field by field at the file's own offsets, and a small fortress map
 // that loads through the game's own reader: zones 1 to W walled, each with two
 // corner cells, a post, a gate and a chain of two wall sections; zone W + 1 the open
-// ground; 22 posts of 1000 and 25 spots along the bottom of the picture.
+// ground; 22 posts of 1000 and 25 spots along the bottom of the picture. It also
+// reads back the draws of a rule: the percent or the range that its answers over
+// many months (or many seeds of the platform's generator) show.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/siege/siege.h"
 #include "platform/geometry.h"
+#include "platform/util.h"
 #include "tests/support/game_test.h"
+#include "ui/month_random.h"
+#include "world/game_state.h"
 #include "world/save_bytes.h"
 
 namespace zmtest {
@@ -158,6 +166,78 @@ class SiegeTest : public GameTest {
     p->iSetSoldiers(soldiers);
     p->vSetPosition(at);
     return p;
+  }
+
+  // --- Reading the draws of a rule ----------------------------------------------------------------
+  // A month-stable rule is asked once in each of many months (the game counter
+  // moving on); a rule on the platform's generator once from each of many seeds.
+  static constexpr int32_t kSamples = 1000;
+
+  // The percent p of a yes-or-no rule whose draw is seeded by (b, c): the one p in
+  // 0..100 for which bGamePercent (p, b, c) answered as the rule did in every month;
+  // -1 when none does, -2 when several do.
+  static int32_t iImpliedPercent(const std::function<bool()>& rule, int32_t b, int32_t c) {
+    std::vector<bool> answers;
+    for (int32_t month = 1; month <= kSamples; ++month) {
+      gGameState.iSetRandomCounter(month);
+      answers.push_back(rule());
+    }
+    int32_t found = -1;
+    for (int32_t p = 0; p <= 100; ++p) {
+      bool agrees = true;
+      for (int32_t month = 1; month <= kSamples && agrees; ++month) {
+        gGameState.iSetRandomCounter(month);
+        agrees = bGamePercent(p, b, c) == answers[static_cast<size_t>(month - 1)];
+      }
+      if (!agrees) continue;
+      if (found != -1) return -2;
+      found = p;
+    }
+    return found;
+  }
+
+  // The least and the most a month-stable rule answered.
+  static std::pair<int32_t, int32_t> range(const std::function<int32_t()>& rule) {
+    std::pair<int32_t, int32_t> r{INT32_MAX, INT32_MIN};
+    for (int32_t month = 1; month <= kSamples; ++month) {
+      gGameState.iSetRandomCounter(month);
+      const int32_t v = rule();
+      r.first = std::min(r.first, v);
+      r.second = std::max(r.second, v);
+    }
+    return r;
+  }
+
+  // The percent of a yes-or-no rule on one bChance draw of the platform's generator:
+  // from each seed its answer is compared with the draw below 100 the seed gives;
+  // -1 when no single percent explains them all.
+  static int32_t iImpliedChance(const std::function<bool()>& rule) {
+    int32_t lowest = 0;     // above every draw that passed
+    int32_t highest = 100;  // at most every draw that failed
+    for (uint32_t seed = 1; seed <= 1000; ++seed) {
+      gRandomSeed = seed;
+      const bool passed = rule();
+      gRandomSeed = seed;
+      const int32_t draw = iRandomBelow(100);
+      if (passed) {
+        lowest = std::max(lowest, draw + 1);
+      } else {
+        highest = std::min(highest, draw);
+      }
+    }
+    return lowest == highest ? lowest : -1;
+  }
+
+  // The least and the most a rule on the platform's generator answered.
+  static std::pair<int32_t, int32_t> randomRange(const std::function<int32_t()>& rule) {
+    std::pair<int32_t, int32_t> r{INT32_MAX, INT32_MIN};
+    for (uint32_t seed = 1; seed <= 1000; ++seed) {
+      gRandomSeed = seed;
+      const int32_t v = rule();
+      r.first = std::min(r.first, v);
+      r.second = std::max(r.second, v);
+    }
+    return r;
   }
 };
 

@@ -1,0 +1,39 @@
+// The one battle record of the game, through which every fight passes. So far it
+// keeps the chains of the commanders who fight on each side: while a siege runs,
+// the garrison's commanders stand in the defender chain and the attackers (with
+// anyone won over to them) in the attacker chain, each out of any castle's chain,
+// so that every person stands in exactly one place.
+#pragma once
+
+#include "world/chains.h"
+#include "world/handles.h"
+
+class MBattleManager {
+ public:
+  MBattleManager() = default;
+  ~MBattleManager() = default;
+  MBattleManager(const MBattleManager&) = delete;
+  MBattleManager& operator=(const MBattleManager&) = delete;
+
+  MCommanderChain* pAttackerChain() { return &attackerChain; }
+  const MCommanderChain* pAttackerChain() const { return &attackerChain; }
+  MCommanderChain* pDefenderChain() { return &defenderChain; }
+  const MCommanderChain* pDefenderChain() const { return &defenderChain; }
+
+  // Each does nothing for the none commander or a person not in use; an add keeps
+  // the chain's order of precedence.
+  void vAddAttackerCommander(const MCommanderHandle& commander);
+  void vAddDefenderCommander(const MCommanderHandle& commander);
+  void vRemoveAttackerCommander(const MCommanderHandle& commander);
+  void vRemoveDefenderCommander(const MCommanderHandle& commander);
+
+  // Both chains empty without touching the persons' links (their records are
+  // reset apart).
+  void vResetForTest();
+
+ private:
+  MCommanderChain attackerChain;
+  MCommanderChain defenderChain;
+};
+
+extern MBattleManager gBattleManager;
