@@ -28,6 +28,7 @@
 #include "host/common/glyph_renderer.h"
 #include "host/common/media_files.h"
 #include "host/common/system_palette.h"
+#include "host/sdl/audio_presence.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/picture_fit.h"
 #include "host/sdl/sdl_menu.h"
@@ -174,7 +175,8 @@ struct SdlHost::Impl {
   SdlSubsystems sdl;
   FileSystem files;
   std::shared_ptr<GlyphRenderer> glyphs;
-  SdlAudio audio{files};
+  AudioPresence audioPresence;
+  SdlAudio audio{files, audioPresence};
   int scale = 1;
   bool softwareOnly = false;
 
@@ -208,7 +210,7 @@ struct SdlHost::Impl {
   SdlTextInput textInput;
   // Drawn over the game's picture. Declared last, so that it is destroyed before the
   // renderer whose texture it holds.
-  SdlMovie movie;
+  SdlMovie movie{&audioPresence};
 
   void chooseScale();
   bool setClientSize(int w, int h);
