@@ -723,6 +723,10 @@ void SdlHost::waitForEvent(uint32_t maxMs) {
 
 MessageBoxAnswer SdlHost::messageBox(const std::string& captionSjis, const std::string& textSjis,
                                      MessageBoxButtons buttons) {
+  // The box holds the program until it is answered, and the window is not drawn
+  // meanwhile: what changed before it (the menu closed by the command that asks)
+  // reaches the screen first.
+  impl_->flush();
   struct Choice {
     const char* label;
     MessageBoxAnswer answer;
