@@ -30,7 +30,7 @@ constexpr uint8_t kShadow = iShade(RAMP_PARCHMENT, 3);
 // such as an empty save slot.
 constexpr uint8_t kButtonFace = iShade(RAMP_EARTH, 4);
 constexpr uint8_t kButtonFacePressed = iShade(RAMP_EARTH, 2);
-constexpr uint8_t kButtonLight = iShade(RAMP_EARTH, 8);
+constexpr uint8_t kButtonLight = iShade(RAMP_EARTH, 7);
 constexpr uint8_t kButtonShadow = iShade(RAMP_EARTH, 1);
 // The ink of the pictures that label icon buttons.
 constexpr uint8_t kLabelInk = iShade(RAMP_PARCHMENT, 13);
@@ -51,7 +51,7 @@ MPicture pPlaceholder(int32_t n, int32_t w = 16, int32_t h = 16) {
 // rest transparent, so that it reads on the dark button faces and on whatever else a
 // window draws it over (the army's formation grid, the skill badges).
 MPicture pLabelIcon(std::string_view text, int32_t maxWidth = 40) {
-  const int32_t w = std::min(std::max(iTextWidth(text), 16), maxWidth);
+  const int32_t w = std::min(std::max(iTextWidth(text), 16), maxWidth - 2);
   MPicture p(w + 2, 18);
   MCanvas c(p);
   for (int32_t dy = 0; dy <= 2; ++dy) {
@@ -583,9 +583,9 @@ std::vector<MPicture> pBuildWinFramePictures() {
 
   // List window option buttons (24 x 24 faces): rows, columns, order; mark buttons.
   static constexpr std::string_view kListOptions[] = {"前", "次", "狭", "広", "昇", "降"};
-  for (int32_t i = 0; i < 6; ++i) put(237 + i, pLabelIcon(kListOptions[i], 16));
-  put(243, pLabelIcon("全", 16));
-  put(244, pLabelIcon("消", 16));
+  for (int32_t i = 0; i < 6; ++i) put(237 + i, pLabelIcon(kListOptions[i], 18));
+  put(243, pLabelIcon("全", 18));
+  put(244, pLabelIcon("消", 18));
   // Target marks: attack, supply, plot, diplomacy.
   put(245, pCellMark(RIGHT, false, iShade(RAMP_RED, 9), "攻"));
   put(246, pCellMark(RIGHT, false, iShade(RAMP_GRASS, 8), "補"));
