@@ -75,9 +75,8 @@ void vFadePalette(int32_t first, int32_t count, const uint8_t* target, int32_t s
     const bool late = step < steps && stepMs > 0 && host::get().milliseconds() >= due;
     if (!late) {
       for (size_t k = 0; k < now.size(); ++k) {
-        now[k] = static_cast<uint8_t>((static_cast<int64_t>(steps - step) * from[k] +
-                                       static_cast<int64_t>(step) * goal[k]) /
-                                      steps);
+        now[k] = static_cast<uint8_t>(
+            (static_cast<int64_t>(steps - step) * from[k] + static_cast<int64_t>(step) * goal[k]) / steps);
       }
       if (n > 0) {
         vSetPaletteColours(static_cast<int32_t>(first + skip), static_cast<int32_t>(n), now.data());

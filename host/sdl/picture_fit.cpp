@@ -19,8 +19,7 @@ PictureFit fitPicture(int windowW, int windowH, int pictureW, int pictureH) {
   return fit;
 }
 
-WindowLayout layoutWindow(int windowW, int windowH, int pictureW, int pictureH, int menuScale,
-                          int menuBarHeight) {
+WindowLayout layoutWindow(int windowW, int windowH, int pictureW, int pictureH, int menuScale, int menuBarHeight) {
   WindowLayout layout;
   layout.menuScale = std::max(menuScale, 1);
   layout.menuHeight = std::max(menuBarHeight, 0) * layout.menuScale;

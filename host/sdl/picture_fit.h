@@ -27,8 +27,7 @@ struct WindowLayout {
   PictureFit picture;  // its y already below the bar
 };
 
-WindowLayout layoutWindow(int windowW, int windowH, int pictureW, int pictureH, int menuScale,
-                          int menuBarHeight);
+WindowLayout layoutWindow(int windowW, int windowH, int pictureW, int pictureH, int menuScale, int menuBarHeight);
 
 // A window position (window pixels) in game pixels: the pixel under it, rounded
 // down. A position over the border lies outside the picture (below 0 or at its

@@ -362,8 +362,7 @@ void SdlHost::Impl::drawFrame() {
 
   // Then the window: a black border, the picture enlarged below the menu bar, and the
   // bar with its open popups over both.
-  if (SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255) != 0 ||
-      SDL_RenderClear(renderer.get()) != 0) {
+  if (SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255) != 0 || SDL_RenderClear(renderer.get()) != 0) {
     reportSdlError("cannot clear the window");
   }
   int outW = 0, outH = 0;
@@ -439,8 +438,8 @@ void SdlHost::Impl::translate(const SDL_Event& e) {
       const int menuX = e.button.x / layout.menuScale;
       const int menuY = e.button.y / layout.menuScale;
       int chosen = 0;
-      const bool taken = e.type == SDL_MOUSEBUTTONDOWN ? menu.onMouseDown(menuX, menuY, chosen)
-                                                       : menu.onMouseUp(menuX, menuY);
+      const bool taken =
+          e.type == SDL_MOUSEBUTTONDOWN ? menu.onMouseDown(menuX, menuY, chosen) : menu.onMouseUp(menuX, menuY);
       if (taken) {
         frameDue = true;
         if (chosen != 0) push(EventKind::MenuCommand, chosen);
@@ -969,8 +968,8 @@ bool SdlHost::readPixels(std::vector<uint8_t>& rgb, int& w, int& h) {
   m.drawFrame();
   std::vector<uint32_t> pixels(static_cast<size_t>(m.clientW) * m.clientH);
   SDL_SetRenderTarget(m.renderer.get(), m.target.get());
-  const int read = SDL_RenderReadPixels(m.renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                        m.clientW * 4);
+  const int read =
+      SDL_RenderReadPixels(m.renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), m.clientW * 4);
   SDL_SetRenderTarget(m.renderer.get(), nullptr);
   if (read != 0) {
     reportSdlError("cannot read the picture back");

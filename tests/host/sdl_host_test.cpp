@@ -154,9 +154,10 @@ TEST(SdlHostWindow, APictureEnlargedByWholeStepsBelowABarOfFixedHeight) {
     ASSERT_TRUE(sdl.readWindow(rgb, w, h));
     ASSERT_EQ(w, c.windowW);
     ASSERT_EQ(h, c.windowH);
-    auto at = [&](int x, int y) { return host::Rgb{rgb[(static_cast<size_t>(y) * w + x) * 3],
-                                                   rgb[(static_cast<size_t>(y) * w + x) * 3 + 1],
-                                                   rgb[(static_cast<size_t>(y) * w + x) * 3 + 2]}; };
+    auto at = [&](int x, int y) {
+      return host::Rgb{rgb[(static_cast<size_t>(y) * w + x) * 3], rgb[(static_cast<size_t>(y) * w + x) * 3 + 1],
+                       rgb[(static_cast<size_t>(y) * w + x) * 3 + 2]};
+    };
     auto same = [](host::Rgb a, host::Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
     // The box each marked pixel covers on the window.
     auto box = [&](host::Rgb colour, int& left, int& top, int& right, int& bottom) {

@@ -604,8 +604,8 @@ TEST_F(PaletteRanges, AFadeWorksInTheCallersPrecision) {
 class SlowScreenHost : public host::ScriptedHost {
  public:
   static constexpr uint64_t kFrameMs = 40;
-  void present(const uint8_t* topRow, int rowStep, int surfaceW, int surfaceH, const host::Rgb palette[256],
-               int x, int y, int w, int h) override {
+  void present(const uint8_t* topRow, int rowStep, int surfaceW, int surfaceH, const host::Rgb palette[256], int x,
+               int y, int w, int h) override {
     ScriptedHost::present(topRow, rowStep, surfaceW, surfaceH, palette, x, y, w, h);
     shown.push_back(palette[100].r);
     advance(kFrameMs);
