@@ -101,7 +101,7 @@ void MWorld::vRun() {
     vUnloadImagePacks();
     gGrpMgr.vClose();
     gAvMgr.vTerminate();
-    gSystem.vShutDown(1, true);
+    gSystem.vShutDown(kExitFailure, true);
   }
   iSetState(3);
   while (state != 2) {

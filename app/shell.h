@@ -6,9 +6,17 @@
 #include <string>
 #include <vector>
 
-// Start-up, the state machine, then the teardown with exit code 1.
+// The program's exit status as the system reads it: every orderly end (the player
+// quits, a victory, the last year played out) is a success; a start-up that fails
+// is not.
+constexpr int32_t kExitNormal = 0;
+constexpr int32_t kExitFailure = 1;
+
+// Start-up, the state machine, then the teardown with the normal exit status.
 void vGameMain();
-// The orderly end: sounds stopped, the closing picture, the teardown. Never returns.
+// The orderly end: sounds stopped, the closing picture, the teardown with the
+// normal exit status. Never returns. The code chooses the closing picture's wait:
+// 2 until a key or a click (after a victory), any other 15 ticks.
 [[noreturn]] void vQuitGame(int32_t code);
 // The teardown: menu gone, windows hidden and destroyed, work blocks freed,
 // graphics and sound managers ended, and the program leaves with the code.

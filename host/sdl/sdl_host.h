@@ -38,12 +38,16 @@ class SdlHost : public Host {
   void setSystemFolder(std::filesystem::path folder);
 
   // The factor from game pixels to screen pixels for the window the game sizes,
-  // fixed when the host starts. A window the player enlarges shows the picture at
-  // the largest whole factor that fits, centred.
+  // fixed when the host starts; the menu bar keeps it whatever the window's size. A
+  // window the player resizes shows the picture below the bar at the largest whole
+  // factor that fits, centred.
   int scale() const;
   // The picture as it is on the window now, in game pixels: w * h RGB triples, top
   // row first. False when there is no window or the renderer cannot read back.
   bool readPixels(std::vector<uint8_t>& rgb, int& w, int& h);
+  // The whole window as it is shown now, menu bar and border included, in window
+  // pixels; the same form.
+  bool readWindow(std::vector<uint8_t>& rgb, int& w, int& h);
 
   DisplayInfo displayInfo() const override;
   void systemPalette(Rgb out[256]) const override;

@@ -109,7 +109,7 @@ TEST_F(Session, SetUpStartSaveLoadAndQuit) {
     code = exit.code;
   }
   EXPECT_TRUE(bScriptDone());
-  EXPECT_EQ(code, 1);
+  EXPECT_EQ(code, kExitNormal) << "quitting is a success to the shell";
   EXPECT_FALSE(gMapWindow.bShown());
   // The teardown released the map's picture while the host still ran: nothing is
   // left for the program's exit.
