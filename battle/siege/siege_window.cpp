@@ -62,13 +62,20 @@ constexpr MButtonPlace kButtonPlaces[kSiegeButtonCount] = {
 // The picture of a button in a role.
 int32_t iButtonPicture(int32_t command, int32_t role) {
   switch (command) {
-    case SIEGE_END_PHASE: return 276;
-    case SIEGE_RETREAT: return role == ROLE_INTERCEPT ? 275 : 250;
-    case SIEGE_DELEGATE: return 253;
-    case SIEGE_WIN_OVER: return 200;
-    case SIEGE_NEGOTIATE: return 287;
-    case SIEGE_END_DEPLOYMENT: return role == ROLE_CANNON ? 110 : 109;
-    default: return kNoPicture;
+    case SIEGE_END_PHASE:
+      return 276;
+    case SIEGE_RETREAT:
+      return role == ROLE_INTERCEPT ? 275 : 250;
+    case SIEGE_DELEGATE:
+      return 253;
+    case SIEGE_WIN_OVER:
+      return 200;
+    case SIEGE_NEGOTIATE:
+      return 287;
+    case SIEGE_END_DEPLOYMENT:
+      return role == ROLE_CANNON ? 110 : 109;
+    default:
+      return kNoPicture;
   }
 }
 
@@ -256,12 +263,23 @@ int32_t MSiegeWindow::iOnCommand(MEvent& event) {
   if (defenderRole ? gSiege.bDefenderByComputer() : gSiege.bAttackerByComputer()) return 0;
   role = ROLE_BUSY;
   switch (phaseRole) {
-    case ROLE_DEPLOY: vOnDeployCommand(event); break;
-    case ROLE_CANNON: vOnCannonCommand(event); break;
-    case ROLE_ATTACK: vOnAttackCommand(event); break;
-    case ROLE_INTERCEPT: vOnInterceptCommand(event); break;
-    case ROLE_PICK_POST: vOnPickPostCommand(event); break;
-    default: break;
+    case ROLE_DEPLOY:
+      vOnDeployCommand(event);
+      break;
+    case ROLE_CANNON:
+      vOnCannonCommand(event);
+      break;
+    case ROLE_ATTACK:
+      vOnAttackCommand(event);
+      break;
+    case ROLE_INTERCEPT:
+      vOnInterceptCommand(event);
+      break;
+    case ROLE_PICK_POST:
+      vOnPickPostCommand(event);
+      break;
+    default:
+      break;
   }
   if (!bRunEnded()) role = phaseRole;
   return 0;
@@ -296,6 +314,8 @@ void MSiegeWindow::vOnDeployCommand(const MEvent& event) {
   gGarrisonWindow.vRun(post, gSiege.pCastle());
   gSiege.vMarkManned(false);
   vDrawPost(post, false);
+  // The garrison's total in the top panel follows what the player placed.
+  vRedrawTopPanel();
 }
 
 void MSiegeWindow::vOnCannonCommand(const MEvent& event) {

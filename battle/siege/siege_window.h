@@ -39,11 +39,11 @@ enum ESiegeRole : int32_t {
 
 // The action buttons.
 enum ESiegeCommand : int32_t {
-  SIEGE_END_PHASE = 225,     // ends the attack or the interception
-  SIEGE_RETREAT = 226,       // the attacker retreats, the defender surrenders
-  SIEGE_DELEGATE = 227,      // hands the side to the computer
-  SIEGE_WIN_OVER = 228,      // wins a post commander over
-  SIEGE_NEGOTIATE = 229,     // negotiates the castle's opening
+  SIEGE_END_PHASE = 225,       // ends the attack or the interception
+  SIEGE_RETREAT = 226,         // the attacker retreats, the defender surrenders
+  SIEGE_DELEGATE = 227,        // hands the side to the computer
+  SIEGE_WIN_OVER = 228,        // wins a post commander over
+  SIEGE_NEGOTIATE = 229,       // negotiates the castle's opening
   SIEGE_END_DEPLOYMENT = 230,  // ends the deployment (role 0) or the cannon fire (role 1)
 };
 constexpr int32_t kSiegeFirstCommand = SIEGE_END_PHASE;

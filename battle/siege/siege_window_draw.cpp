@@ -167,12 +167,21 @@ int32_t MSiegeWindow::iDrawSelf() {
 
 void MSiegeWindow::vSetRoleHelp() const {
   switch (role) {
-    case ROLE_DEPLOY: iSetHelpContext(kDeployHelp); break;
-    case ROLE_CANNON: iSetHelpContext(kCannonHelp); break;
-    case ROLE_PICK_POST: iSetHelpContext(kPickPostHelp); break;
+    case ROLE_DEPLOY:
+      iSetHelpContext(kDeployHelp);
+      break;
+    case ROLE_CANNON:
+      iSetHelpContext(kCannonHelp);
+      break;
+    case ROLE_PICK_POST:
+      iSetHelpContext(kPickPostHelp);
+      break;
     case ROLE_ATTACK:
-    case ROLE_INTERCEPT: iSetHelpContext(kBattleHelp); break;
-    default: break;
+    case ROLE_INTERCEPT:
+      iSetHelpContext(kBattleHelp);
+      break;
+    default:
+      break;
   }
 }
 
@@ -423,8 +432,7 @@ void MSiegeWindow::vDrawPiecePanel() {
     }
     const bool noLetter = c.bIsNone() || soldiers <= 0;
     vShadowText(500, 36, "%s",
-                noLetter ? SJ("－")
-                         : c->sPropertyText(post->bHasGuns() ? kGunAptitude : kFootAptitude, aptitude, 3));
+                noLetter ? SJ("－") : c->sPropertyText(post->bHasGuns() ? kGunAptitude : kFootAptitude, aptitude, 3));
     vShadowText(520, 36, SJ("%4d人"), soldiers);
     if (c.bIsNone()) {
       vShadowText(448, 56, "%s", SJ("戦闘 ---"));
@@ -497,8 +505,7 @@ MSiegePieceHandle MSiegeWindow::pPieceUnderPointer() {
     } else if (const MSiegePieceHandle target = pTargetAtPoint(p); !target.bIsNone() && target->iSoldiers() > 0) {
       piece = target;
     }
-    const bool changed =
-        keep != hoveredKeep || post != hoveredPost || gate != hoveredGate || piece != hoveredPiece;
+    const bool changed = keep != hoveredKeep || post != hoveredPost || gate != hoveredGate || piece != hoveredPiece;
     if (changed) {
       hoveredKeep = keep;
       hoveredPost = post;
