@@ -253,8 +253,6 @@ void MSiegeWindow::vDone(int32_t result) {
   gModalDone = 1;
 }
 
-bool MSiegeWindow::bAsk(const char* text) { return bAskYesNo(text); }
-
 int32_t MSiegeWindow::iOnCommand(MEvent& event) {
   if (event.type != EVENT_LEFT_CLICK || inputActive == 0 || role == ROLE_BUSY) return 0;
   const int32_t phaseRole = role;
@@ -288,7 +286,7 @@ int32_t MSiegeWindow::iOnCommand(MEvent& event) {
 void MSiegeWindow::vOnDeployCommand(const MEvent& event) {
   switch (event.code) {
     case SIEGE_DELEGATE:
-      if (bAsk(SJ("コンピュータに委任しますか？"))) {
+      if (bAskYesNo(SJ("コンピュータに委任しますか？"))) {
         gSiege.vMarkManned(true);
         gSiege.vSetDefenderByComputer();
         vDone(kSiegeGoesOn);
@@ -297,7 +295,7 @@ void MSiegeWindow::vOnDeployCommand(const MEvent& event) {
     case SIEGE_END_DEPLOYMENT:
       if (gSiege.iGarrisonCount() > 0) {
         vDone(kSiegeGoesOn);
-      } else if (bAsk(SJ("兵が配置されていません\nこのままでは負けになります"))) {
+      } else if (bAskYesNo(SJ("兵が配置されていません\nこのままでは負けになります"))) {
         vDone(kSiegeAttackerWins);
       }
       return;
@@ -321,14 +319,14 @@ void MSiegeWindow::vOnDeployCommand(const MEvent& event) {
 void MSiegeWindow::vOnCannonCommand(const MEvent& event) {
   switch (event.code) {
     case SIEGE_DELEGATE:
-      if (bAsk(SJ("コンピュータに委任しますか？"))) {
+      if (bAskYesNo(SJ("コンピュータに委任しますか？"))) {
         vClearCannonTargets();
         gSiege.vSetAttackerByComputer();
         vDone(kSiegeGoesOn);
       }
       return;
     case SIEGE_END_DEPLOYMENT:
-      if (bAsk(SJ("大砲攻撃を終了しますか？"))) {
+      if (bAskYesNo(SJ("大砲攻撃を終了しますか？"))) {
         vClearCannonTargets();
         vDone(2);
       }
@@ -350,10 +348,10 @@ void MSiegeWindow::vOnAttackCommand(const MEvent& event) {
       vDone(kNoModalResult);
       return;
     case SIEGE_RETREAT:
-      if (bAsk(SJ("本当に退却しますか？"))) vDone(kSiegeDefenderWins);
+      if (bAskYesNo(SJ("本当に退却しますか？"))) vDone(kSiegeDefenderWins);
       return;
     case SIEGE_DELEGATE:
-      if (bAsk(SJ("コンピュータに委任しますか？"))) {
+      if (bAskYesNo(SJ("コンピュータに委任しますか？"))) {
         gSiege.vSetAttackerByComputer();
         vDone(kSiegeGoesOn);
       }
@@ -398,13 +396,13 @@ void MSiegeWindow::vOnInterceptCommand(const MEvent& event) {
       vDone(kNoModalResult);
       return;
     case SIEGE_RETREAT:
-      if (bAsk(SJ("本当に降伏しますか？"))) {
+      if (bAskYesNo(SJ("本当に降伏しますか？"))) {
         gBattleManager.vSetSurrendered();
         vDone(kSiegeAttackerWins);
       }
       return;
     case SIEGE_DELEGATE:
-      if (bAsk(SJ("コンピュータに委任しますか？"))) {
+      if (bAskYesNo(SJ("コンピュータに委任しますか？"))) {
         gSiege.vSetDefenderByComputer();
         vDone(kSiegeGoesOn);
       }

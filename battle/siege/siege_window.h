@@ -225,8 +225,6 @@ class MSiegeWindow : public MWindow {
   void vOnPickPostCommand(const MEvent& event);
   // Ends the modal run with the result (kNoModalResult: the phase ends with none).
   static void vDone(int32_t result);
-  // A question put to the player; the modal run around it goes on.
-  static bool bAsk(const char* text);
   // Every layer but the named ones, a redraw of the part, then the piece panel.
   void vPartialRedraw(std::initializer_list<int32_t> skipped, const MRect& part);
   void vAllLayers();
