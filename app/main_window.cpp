@@ -18,7 +18,6 @@
 #include "world/world.h"
 
 intptr_t gMainWindow = 0;
-int32_t gHelpContext = kInitialHelpContext;
 
 namespace {
 
@@ -68,9 +67,6 @@ bool bRetryBox(const char* format, ...) {
   return host::get().messageBox(sStartUpErrorCaption(), text, host::MessageBoxButtons::RetryCancel) ==
          host::MessageBoxAnswer::Retry;
 }
-
-int32_t iHelpContext() { return gHelpContext; }
-int32_t iSetHelpContext(int32_t n) { return gHelpContext = n; }
 
 void vShowAboutBox() {
   const std::string text = std::string(SJ("Ormadan　Koridan　ｆｏｒ　Ｗｉｎｄｏｗｓ９５")) + "\n" +

@@ -1,17 +1,16 @@
 // The program entry and the main window: the start-up checks, the window procedure
 // with the commands that are not the game's (exit, help, About), the exit
-// confirmation, the start-up error boxes and the help context.
+// confirmation and the start-up error boxes. The help context that the help command
+// opens is kept with the world (world/help_context.h), where every window sets it.
 #pragma once
 
 #include <cstdint>
 
 #include "host/host.h"
 #include "platform/input.h"
+#include "world/help_context.h"
 
 extern intptr_t gMainWindow;
-extern int32_t gHelpContext;
-
-constexpr int32_t kInitialHelpContext = 1050;
 
 // The program: the start-up checks, then the game; the exit code.
 int iWinMain();
@@ -35,8 +34,6 @@ const char* sMainWindowTitle();
 const char* sStartUpErrorCaption();
 
 void vShowAboutBox();
-int32_t iHelpContext();
-int32_t iSetHelpContext(int32_t n);
 
 // The lock file that only one running copy holds.
 using host::kInstanceLockName;

@@ -488,6 +488,7 @@ const std::map<int32_t, std::string_view>& pLabels() {
       {228, "朝敵"},   {229, "解除"}, {230, "取込"}, {231, "説得"},   {263, "作業"}, {266, "大名"}, {269, "縁組"},
       {270, "追放"},   {272, "終了"}, {273, "はい"}, {274, "いいえ"}, {277, "移動"}, {281, "関廃"}, {282, "工作"},
       {284, "拒否"},   {285, "金銭"}, {286, "官位"}, {288, "賞罰"},   {289, "受諾"}, {290, "拠点"}, {291, "全部"},
+      {250, "退却"},   {253, "委任"}, {275, "降伏"}, {276, "終了"},   {287, "開城"},
   };
   return table;
 }
@@ -580,6 +581,9 @@ std::vector<MPicture> pBuildWinFramePictures() {
   for (int32_t k = 0; k < 4; ++k) put(147 + k, pBalloonTail(k));
 
   for (const auto& [n, text] : pLabels()) put(n, pLabelIcon(text));
+  // The siege window's wide buttons: the end of the deployment and of the cannon fire.
+  put(109, pLabelIcon("配置終了", 80));
+  put(110, pLabelIcon("砲撃終了", 80));
 
   // List window option buttons (24 x 24 faces): rows, columns, order; mark buttons.
   static constexpr std::string_view kListOptions[] = {"前", "次", "狭", "広", "昇", "降"};

@@ -29,4 +29,5 @@ void MBattleManager::vRemoveDefenderCommander(const MCommanderHandle& commander)
 void MBattleManager::vResetForTest() {
   attackerChain.pSetHead(MCommanderHandle());
   defenderChain.pSetHead(MCommanderHandle());
+  surrendered = 0;
 }

@@ -1,9 +1,12 @@
 // The one battle record of the game, through which every fight passes. So far it
-// keeps the chains of the commanders who fight on each side: while a siege runs,
-// the garrison's commanders stand in the defender chain and the attackers (with
-// anyone won over to them) in the attacker chain, each out of any castle's chain,
-// so that every person stands in exactly one place.
+// keeps whether the besieged castle surrendered, and the chains of the commanders
+// who fight on each side: while a siege runs, the garrison's commanders stand in
+// the defender chain and the attackers (with anyone won over to them) in the
+// attacker chain, each out of any castle's chain, so that every person stands in
+// exactly one place.
 #pragma once
+
+#include <cstdint>
 
 #include "world/chains.h"
 #include "world/handles.h"
@@ -27,13 +30,19 @@ class MBattleManager {
   void vRemoveAttackerCommander(const MCommanderHandle& commander);
   void vRemoveDefenderCommander(const MCommanderHandle& commander);
 
+  // The castle surrendered, or opened its gates to a negotiator.
+  void vSetSurrendered() { surrendered = 1; }
+  void vClearSurrendered() { surrendered = 0; }
+  bool bIsSurrendered() const { return surrendered != 0; }
+
   // Both chains empty without touching the persons' links (their records are
-  // reset apart).
+  // reset apart), and no surrender.
   void vResetForTest();
 
  private:
   MCommanderChain attackerChain;
   MCommanderChain defenderChain;
+  int32_t surrendered = 0;
 };
 
 extern MBattleManager gBattleManager;

@@ -1,5 +1,7 @@
 #include "battle/siege/siege.h"
 
+#include "battle/siege/siege_window.h"
+
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
@@ -438,4 +440,5 @@ void vResetSiegeForTest() {
   gSiegeWallScratch.vClearForTest();
   gSiegePostScratch.vClearForTest();
   gSiegePieceScratch.vClearForTest();
+  vResetSiegeWindowsForTest();
 }
