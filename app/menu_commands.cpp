@@ -21,7 +21,7 @@
 #include "units/unit.h"
 #include "world/game_state.h"
 #include "world/save_game.h"
-#include "world/save_slot_window.h"
+#include "windows/save_slot_window.h"
 #include "world/world.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "turn/event_pictures.h"
 #include "app/music_choice.h"
 #include "app/title_window.h"
-#include "map/cell_info_window.h"
+#include "windows/cell_info_window.h"
 #include "map/map_window.h"
 #include "map/mini_map.h"
 #include "map/overview_map.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/promotion_list.h"
+#include "windows/promotion_list.h"
 #include "map/cell_list.h"
 #include "map/hex_map.h"
 #include "map/map_window.h"

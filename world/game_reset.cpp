@@ -1,6 +1,6 @@
 #include "world/game_reset.h"
 
-#include "map/cell_info_window.h"
+#include "windows/cell_info_window.h"
 #include "app/main_window.h"
 #include "app/menu_bar.h"
 #include "app/music_choice.h"
