@@ -5,7 +5,6 @@
 #include "app/menu_bar.h"
 #include "app/music_choice.h"
 #include "app/shell.h"
-#include "app/shell_windows.h"
 #include "app/title_window.h"
 #include "map/hex_map.h"
 #include "map/mini_map.h"
@@ -13,7 +12,6 @@
 #include "map/hover_tip.h"
 #include "map/map_window.h"
 #include "people/life_links.h"
-#include "people/commander_chooser.h"
 #include "people/life_events.h"
 #include "turn/event_pictures.h"
 #include "turn/harvest.h"
@@ -26,8 +24,8 @@
 #include "units/unit.h"
 #include "units/unit_missions.h"
 #include "units/unit_command_outside.h"
-#include "units/unit_windows.h"
 #include "units/unit_front_end.h"
+#include "windows/castle_command_window.h"
 #include "world/data_faults.h"
 #include "world/world.h"
 
@@ -41,12 +39,11 @@ void vResetGameForTest() {
   vResetCellInfoWindowForTest();
   gMapWindow.vResetForTest();
   gHoverTip.vResetForTest();
+  gCastleCommandWindow.vResetForTest();
   vResetDataFaults();
   vInstallUnitMissionChecks(nullptr);
-  vInstallUnitWindows(nullptr);
   vInstallHouseFoundingLinks(nullptr);
   vInstallLifeEvents(nullptr);
-  vInstallCommanderChooser(nullptr);
   vInstallUnitCommandOutside(nullptr);
   vResetUnitWindowsForTest();
   vResetTurnCounters();
@@ -57,7 +54,6 @@ void vResetGameForTest() {
   vResetMainWindowForTest();
   vResetShellForTest();
   gTitleWindow.vResetForTest();
-  vInstallShellWindows(nullptr);
   vResetEventPicturesForTest();
   vResetUprisingClockForTest();
   vResetMusicChoiceForTest();
