@@ -23,9 +23,9 @@
 #include "units/delegate_window.h"
 #include "units/unit.h"
 #include "world/game_state.h"
-#include "world/world.h"
 #include "windows/castle_command_window.h"
 #include "windows/unit_info_window.h"
+#include "world/world.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "ui/ui_hooks.h"
 #include "ui/waits.h"
 #include "units/unit.h"
-#include "world/world.h"
 #include "windows/unit_info_window.h"
+#include "world/world.h"
 
 namespace {
 
