@@ -1,9 +1,18 @@
-// Temporary: the actions on the siege window that are not built yet answer here as
-// a player expects while they are missing: a drop, a shot, a post's figure let go,
-// winning over and negotiating do nothing and count as no action, and the places
-// they would redraw are redrawn whole. Each body is replaced as the actions land,
-// and this file goes with the last of them.
+// Temporary: the parts of the siege that are not built yet answer here as a player
+// expects while they are missing: a drop, a shot, a post's figure let go, winning
+// over and negotiating do nothing and count as no action, and the places they would
+// redraw are redrawn whole; the sortie goes ahead with nobody sent out, and the
+// siege itself is held with nothing changed. Each body is replaced as its part
+// lands, and this file goes with the last of them.
+#include "battle/siege/siege.h"
 #include "battle/siege/siege_window.h"
+#include "battle/siege/sortie_window.h"
+
+MSortieWindow gSortieWindow;
+
+bool MSortieWindow::bPrepareSiege(MUnit&, const MCastleHandle&) { return true; }
+
+bool MSiege::bRunSiege(const MHouseHandle&, const MCastleHandle&) { return false; }
 
 int32_t MSiegeWindow::iClickAction(const MPoint&, const MSiegePieceHandle&) { return 0; }
 
