@@ -27,6 +27,7 @@
 #include "tests/units/unit_window_fixture.h"
 #include "ui/grpmgr.h"
 #include "ui/message.h"
+#include "ui/picture_menu.h"
 
 namespace zmtest {
 
@@ -45,6 +46,7 @@ class SiegeWindowTest : public UnitWindowTest {
     castleA->iSetGuns(1000);
     gSiegeWindow.vInit();
     gGarrisonWindow.vInit();
+    gPictureMenu.vCreate();
   }
 
   void TearDown() override {
