@@ -319,7 +319,9 @@ int32_t iComputerAttackZone(MSiegeWindow& window) {
 bool bComputerTunnelWorthwhile(const MSiegeZoneHandle& zone, const MSiegeGateHandle& gate) {
   if (gate.bIsNone()) return false;
   MSiegePieceList tunnellers(kSiegePieceCount);
-  const int32_t n = std::min(gSiege.iTunnelPieces(tunnellers), tunnellers.iCount());
+  // The list keeps what its capacity holds of the count the fill gives.
+  const int32_t found = gSiege.iTunnelPieces(tunnellers);
+  const int32_t n = std::min(found, tunnellers.iCount());
   if (n == 0) return false;
   tunnellers.vSortByKey(kTunnelKey, kDescending);
   int32_t sum = 0;
@@ -530,7 +532,8 @@ int32_t iComputerIntercept(MSiegeWindow& window, bool first) {
   window.vOpen();
   if (first) window.vAnnounce(SJ("迎撃します"), kNoSound);
   MSiegePostList ready(kSiegePostCount);
-  const int32_t n = std::min(gSiege.iReadyPosts(ready), ready.iCount());
+  const int32_t found = gSiege.iReadyPosts(ready);
+  const int32_t n = std::min(found, ready.iCount());
   if (n == 0) return kSiegeGoesOn;
   std::vector<MSiegePostHandle> posts;
   for (int32_t i = 0; i < n; ++i) posts.push_back(ready.pAt(i));
