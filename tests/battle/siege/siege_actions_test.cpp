@@ -347,6 +347,7 @@ TEST_F(SiegeActions, TheActionMenuOffersWhatTheTargetAllows) {
 TEST_F(SiegeActions, AZonesPostStrikesAPieceInItsZoneAndLeavesWounded) {
   MCommander& guard = rFighter(40, 90, 6, 1);
   MCommander& c = rFighter(30, 20, 1, 1);
+  castleB->iSetWoundedMax(30000);
   vOpenUpTo(1);
   struct Case {
     const char* name;
@@ -360,6 +361,7 @@ TEST_F(SiegeActions, AZonesPostStrikesAPieceInItsZoneAndLeavesWounded) {
     ASSERT_GT(pieceLoss, 0) << k.name;
     ASSERT_GT(postLoss, 0) << k.name;
     const int32_t lost = std::min(pieceLoss, k.soldiers);
+    const int32_t woundedHome = castleB->iWounded();
     EXPECT_TRUE(gSiegeWindow.bInterceptWithPost(target, p)) << k.name;
     EXPECT_EQ(p->iSoldiers(), 800 - postLoss) << k.name;
     if (lost < k.soldiers) {
@@ -367,6 +369,8 @@ TEST_F(SiegeActions, AZonesPostStrikesAPieceInItsZoneAndLeavesWounded) {
       EXPECT_EQ(target->iWounded(), lost * 7 / 10) << k.name;
     } else {
       EXPECT_TRUE(bSamePoint(target->pPosition(), pNoPosition())) << k.name << ": wiped out, it left";
+      // Its wounded went home: as many as seven tenths of the men it had, no more.
+      EXPECT_EQ(castleB->iWounded() - woundedHome, lost * 7 / 10) << k.name;
     }
   }
 }

@@ -268,20 +268,22 @@ TEST_F(SiegeTurns, TheNegotiatorsOwnPieceIsMarkedAfterHisOffer) {
   EXPECT_EQ(gModalTestControl.limitHits, 0) << "nobody was asked again";
 }
 
-// A piece shut in behind a standing gate opens it from inside, whole, before any
-// other step of the attack: it has acted by the time the keep assault, which it
-// would otherwise have made against a keep near its fall, looks for pieces.
+// Pieces shut in behind a standing gate open it from inside, whole, before any other
+// step of the attack: the first of them (fewest soldiers first) does it from the
+// corner cell where it stands, its zone being full, and loses nobody.
 TEST_F(SiegeTurns, APieceShutInOpensItsGateFromInsideFirst) {
   houseA->bUnmarkPlayer();
   vOpenUpTo(2);
   manned(1, 900);
-  keep()->iSetDefence(5);
-  const MSiegePieceHandle inside = fresh(1, zone(1)->pCell(0), 300, *lordB);
+  keep()->iSetDefence(1000);
+  fresh(1, zone(1)->pCell(0), 300, *lordB);
+  const MSiegePieceHandle smaller = fresh(2, zone(1)->pCell(1), 200, *lordB);
   EXPECT_EQ(iComputerAttack(gSiegeWindow, true), kSiegeGoesOn);
   EXPECT_TRUE(gate(1)->bIsBroken());
-  EXPECT_TRUE(inside->bHasActed());
-  EXPECT_EQ(inside->iSoldiers(), 300) << "opening from inside costs nothing";
-  EXPECT_EQ(keep()->iDefence(), 5);
+  EXPECT_EQ(gate(1)->iDefence(), 0);
+  EXPECT_TRUE(smaller->bHasActed());
+  EXPECT_EQ(smaller->iSoldiers(), 200) << "opening from inside costs nothing";
+  EXPECT_TRUE(bSamePoint(smaller->pPosition(), zone(1)->pCell(1)));
 }
 
 // The keep assault starts only when the strikes it foresees take the keep's whole
