@@ -289,6 +289,15 @@ bool MSiegeWindow::bPieceOutwitRoll(const MSiegePieceHandle& piece, const MSiege
   return true;
 }
 
+bool MSiegeWindow::bPieceAttackRoll(const MSiegePieceHandle& piece, int32_t targetValue) {
+  if (!gSiege.bActionSucceeds(piece, targetValue)) {
+    vAnnounce(SJ("失敗しました"), kFailureSound);
+    return false;
+  }
+  vAnnounce(SJ("成功しました"), kSuccessSound);
+  return true;
+}
+
 bool MSiegeWindow::bAttackKeep(const MSiegeKeepHandle& keep, const MSiegePieceHandle& piece, bool byPlayer,
                                bool strikeOnly) {
   if (keep.bIsNone() || piece.bIsNone() || !gSiege.pWallOfPiece(piece).bIsNone()) return false;
@@ -308,13 +317,10 @@ bool MSiegeWindow::bAttackKeep(const MSiegeKeepHandle& keep, const MSiegePieceHa
   };
   if (kind == ACTION_DAMAGE) {
     vDamageAttemptEffect(piece, keep->pPosition(), true);
-    if (gSiege.bActionSucceeds(piece, defence)) {
-      vAnnounce(SJ("成功しました"), kSuccessSound);
+    if (bPieceAttackRoll(piece, defence)) {
       keep->vSetOngoingDamage();
       gSiege.vKeepDamage();
       gSiege.vAwardMerit(c, merit(kMeritSuccess));
-    } else {
-      vAnnounce(SJ("失敗しました"), kFailureSound);
     }
   } else if (kind == ACTION_OUTWIT) {
     if (bPieceOutwitRoll(piece, post)) {
@@ -403,14 +409,11 @@ bool MSiegeWindow::bAttackGate(const MSiegeGateHandle& gate, const MSiegePieceHa
   const MPoint at = gate->pPosition();
   if (kind == ACTION_DAMAGE) {
     vDamageAttemptEffect(piece, at, false);
-    if (gSiege.bActionSucceeds(piece, defence)) {
-      vAnnounce(SJ("成功しました"), kSuccessSound);
+    if (bPieceAttackRoll(piece, defence)) {
       gate->vSetOngoingDamage();
       gSiege.vGateDamage(gate);
       gSiege.vAwardMerit(c, gate->iDefence() > 0 ? kMeritSuccess : kMeritGate);
       vDrawGateArea(gate);
-    } else {
-      vAnnounce(SJ("失敗しました"), kFailureSound);
     }
     return true;
   }
@@ -472,13 +475,10 @@ bool MSiegeWindow::bAttackWall(const MSiegeWallHandle& wall, const MSiegePieceHa
   const MPoint at = wall->pPosition();
   if (kind == ACTION_DAMAGE) {
     vDamageAttemptEffect(piece, at, false);
-    if (gSiege.bActionSucceeds(piece, kWallTarget)) {
-      vAnnounce(SJ("成功しました"), kSuccessSound);
+    if (bPieceAttackRoll(piece, kWallTarget)) {
       wall->vSetOngoingDamage();
       gSiege.vWallDamage(wall);
       gSiege.vAwardMerit(c, post->iSoldiers() > 0 ? kMeritSuccess : kMeritPostEmptied);
-    } else {
-      vAnnounce(SJ("失敗しました"), kFailureSound);
     }
   } else if (kind == ACTION_OUTWIT) {
     if (bPieceOutwitRoll(piece, post)) {

@@ -199,6 +199,8 @@ class MSiegeWindow : public MWindow {
   bool bAttackWall(const MSiegeWallHandle& wall, const MSiegePieceHandle& piece, bool byPlayer);
   // The ruse against the post, with its sound and texts; true when it worked.
   bool bPieceOutwitRoll(const MSiegePieceHandle& piece, const MSiegePostHandle& post);
+  // The attempt to set a target of this value burning, with its texts.
+  bool bPieceAttackRoll(const MSiegePieceHandle& piece, int32_t targetValue);
 
   // Resolves the drop of a post's figure; true when an interception took place.
   bool bDefenderClick(const MPoint& drop, const MSiegePostHandle& post);
