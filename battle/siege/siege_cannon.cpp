@@ -116,7 +116,7 @@ void MSiegeWindow::vCannonShot(const MPoint& target) {
                       MPoint(target.x + kBallOffset, target.y + kBallOffset));
   }
   vStrikeEffect(target, false, kShotSound);
-  piece->vClearCannonHit();
+  if (!piece.bIsNone()) piece->vClearCannonHit();
   vRedrawAll();
 }
 
