@@ -15,7 +15,7 @@
 #include "ui/message_box.h"
 #include "world/post.h"
 #include "world/save_game.h"
-#include "world/save_slot_window.h"
+#include "windows/save_slot_window.h"
 #include "world/world.h"
 
 int32_t MWorld::iSetState(int32_t s) {

@@ -6,7 +6,7 @@
 #include "platform/desktop.h"
 #include "platform/input.h"
 #include "turn/turn_links.h"
-#include "world/save_slot_window.h"
+#include "windows/save_slot_window.h"
 #include "world/world.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "app/title_window.h"
 #include "battle/siege/garrison_window.h"
 #include "battle/siege/siege_window.h"
-#include "map/cell_info_window.h"
+#include "windows/cell_info_window.h"
 #include "map/map_window.h"
 #include "map/mini_map.h"
 #include "map/overview_map.h"

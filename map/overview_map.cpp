@@ -20,6 +20,8 @@
 #include "ui/ui_hooks.h"
 #include "ui/waits.h"
 #include "units/unit.h"
+#include "windows/castle_command_window.h"
+#include "windows/commander_info_window.h"
 #include "world/world.h"
 
 MOverviewMapWindow gOverviewMap;
@@ -892,7 +894,8 @@ int32_t MOverviewMapWindow::iCastleUnderDrag(MPoint at) const {
 void MOverviewMapWindow::vDropCommander(MCommanderHandle commander, MPoint at) {
   if (commander.bIsNone() || !commander->bIsValid()) return;
   if (bPointInRect(at, kCommanderListArea)) {
-    rOverviewWindowCalls().vShowCommanderInfo(commander);
+    gCommanderInfoWindow.vSetCommander(commander, 0);
+    gCommanderInfoWindow.iShowOrRaise();
     return;
   }
   const int32_t n = iCastleUnderDrag(at);
@@ -938,7 +941,7 @@ void MOverviewMapWindow::vGoToSelection() {
 
 void MOverviewMapWindow::vExecuteMoves() {
   if (!destinations) return;
-  const MCastleHandle commandCastle = rOverviewWindowCalls().pCastleCommandCastle();
+  const MCastleHandle commandCastle = gCastleCommandWindow.pCastle();
   bool reopen = false;
   int32_t moved = 0;
   for (int32_t i = 1; i <= kCommanderCount; ++i) {
@@ -962,7 +965,7 @@ void MOverviewMapWindow::vExecuteMoves() {
   }
   if (moved == 0) return;
   vClose();
-  if (reopen) rOverviewWindowCalls().vReopenCastleCommand();
+  if (reopen) gCastleCommandWindow.vOpen();
   gMapWindow.vRedrawWhole();
 }
 

@@ -52,12 +52,6 @@ void MPersonsScreen::vWarn(const char* text) { vWarningMessage(text, kNoSound); 
 
 bool MPersonsScreen::bAsk(const MTurnMessage& message) { return bAskYesNo(sTurnMessageText(message)); }
 
-bool MPersonsScreen::bAskWithCard(const MTurnMessage& message, const MCommanderHandle&) {
-  return bAskYesNo(sTurnMessageText(message));
-}
-
-void MPersonsScreen::vRunNamingDialog(const MCommanderHandle&) {}
-
 void MPersonsScreen::vPlaySound(int32_t effect) { gAvMgr.bPlaySound(effect, 0, 1, 0); }
 
 void vInstallPersonsScreen(MPersonsScreen* screen) { gScreen = screen != nullptr ? screen : &gStandardScreen; }

@@ -1,9 +1,7 @@
 // What the persons' steps, the allegiance phases and the training offers show and
 // ask: numbered messages as speech balloons, timed information boxes, notices and
-// questions, and the windows they open (the question beside a person's card, the
-// naming of a new princess). The standard screen sends the messages to the message box and the
-// speech window; the windows that are not built yet stand behind it with a quiet
-// answer. Tests install a recording screen.
+// questions. The standard screen sends the messages to the message box and the
+// speech window. Tests install a recording screen.
 #pragma once
 
 #include <cstdint>
@@ -47,11 +45,6 @@ class MPersonsScreen {
   virtual void vWarn(const char* text);
   // The yes/no question box.
   virtual bool bAsk(const MTurnMessage& message);
-  // The question beside a person's card (a command window still to come: until
-  // then the plain question box asks it).
-  virtual bool bAskWithCard(const MTurnMessage& message, const MCommanderHandle& card);
-  // The player names a new princess (not built yet: she keeps her spare name).
-  virtual void vRunNamingDialog(const MCommanderHandle& princess);
   virtual void vPlaySound(int32_t effect);
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/promotion_list.h"
 #include "map/cell_list.h"
 #include "map/hex_map.h"
 #include "map/map_window.h"
@@ -19,6 +18,9 @@
 #include "turn/turn_links.h"
 #include "ui/month_random.h"
 #include "units/unit.h"
+#include "diplomacy/naming_dialog.h"
+#include "windows/commander_confirm_dialog.h"
+#include "windows/promotion_list.h"
 #include "world/game_state.h"
 #include "world/handle_list.h"
 #include "world/world.h"
@@ -285,7 +287,6 @@ void MTurnEngine::vStepServiceAtCastles() {
     if (u.bIsNone()) break;
     if (u->bIsValid() && u->bIsRonin()) ronin.push_back(u);
   }
-  MPersonsScreen& screen = rPersonsScreen();
   for (const MUnitHandle& unit : ronin) {
     if (!unit->bIsValid() || !unit->bIsRonin() || !unit->bTargetIsCell()) continue;
     if (!bSameCell(unit->ptPosition(), unit->ptTargetCell())) continue;
@@ -299,7 +300,7 @@ void MTurnEngine::vStepServiceAtCastles() {
     if (k->bOwnerIsPlayer()) {
       vAnimateArrivalAtCastle(k, true);
       vSay(MTurnMessage(18051, {c, h}));
-      accepted = screen.bAskWithCard(MTurnMessage(18052, {h}), c);
+      accepted = bAskWithCommanderCard(c, sTurnMessageText(MTurnMessage(18052, {h})));
       if (accepted) {
         vSay(MTurnMessage(18055, {h, c}));
         vSay(MTurnMessage(18056, {c, h}));
@@ -340,7 +341,6 @@ void MTurnEngine::vStepServiceOnTheRoad() {
     if (p.bIsNone() || !p->bIsValid() || !p->bIsRetainer()) continue;
     if (p->bHasRecruitSkill() && bInUse(p->pUnit())) recruiters.push_back(p);
   }
-  MPersonsScreen& screen = rPersonsScreen();
   for (const MCommanderHandle& q : recruiters) {
     if (!q->bIsRetainer() || !bInUse(q->pCastle())) continue;
     const MPoint at = ptWhereHeIs(q);
@@ -360,7 +360,7 @@ void MTurnEngine::vStepServiceOnTheRoad() {
     if (player) {
       iAnimateArrivalAtPoint(at, true);
       vSay(MTurnMessage(18057, {q, d, r}));
-      if (!screen.bAskWithCard(MTurnMessage(18052, {d}), r)) {
+      if (!bAskWithCommanderCard(r, sTurnMessageText(MTurnMessage(18052, {d})))) {
         vSay(MTurnMessage(18058, {d, q, r}));
         continue;
       }
@@ -512,8 +512,8 @@ void MTurnEngine::vStepComingOfAge() {
     ++births;
     bool stays = false;
     if (player) {
-      screen.vRunNamingDialog(record);
-      stays = screen.bAskWithCard(MTurnMessage(23009, {record, head}), record);
+      vRunNamingDialog(record);
+      stays = bAskWithCommanderCard(record, sTurnMessageText(MTurnMessage(23009, {record, head})));
     } else {
       stays = bChance(static_cast<uint32_t>(20 * d));
     }

@@ -2,7 +2,6 @@
 
 #include "people/castle.h"
 #include "people/commander.h"
-#include "people/commander_chooser.h"
 #include "people/commander_list.h"
 #include "people/house.h"
 #include "platform/format.h"
@@ -12,6 +11,8 @@
 #include "ui/month_random.h"
 #include "world/game_state.h"
 #include "world/handle_list.h"
+#include "windows/commander_confirm_dialog.h"
+#include "windows/commander_list_window.h"
 #include "world/world.h"
 
 namespace {
@@ -161,11 +162,11 @@ bool MTrainingOffer::bOffer() {
         pick = candidates.pAt(0);
       } else {
         screen.vInform(MTurnMessage(23026, {}).withText(0, name));
-        pick = pChooseCommander(candidates, MHouseHandle(), 1, 0, kChooserColumns, title, true);
+        pick = pChooseCommander(candidates, MHouseHandle(), 0, kChooserColumns, 0, title);
       }
       if (!pick.bIsNone()) {
         trainee = pick;
-        if (screen.bAskWithCard(MTurnMessage(23028, {pick}).withText(0, name), pick)) break;
+        if (bAskWithCommanderCard(pick, sTurnMessageText(MTurnMessage(23028, {pick}).withText(0, name)))) break;
         trainee = MCommanderHandle();
         // With one candidate a no asks whether to give up; with several the
         // chooser opens again.

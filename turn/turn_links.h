@@ -9,15 +9,10 @@
 #include "platform/geometry.h"
 #include "world/handles.h"
 
-// The castle command window, the house chooser and the wait for the player's
-// commands, which come with the command windows.
+// The wait for the player's commands.
 class MTurnView {
  public:
   virtual ~MTurnView() = default;
-  virtual void vShowCastleInCommandWindow(const MCastleHandle&) {}
-  // The house chooser: picked houses into `picked`; 0xFFFF for cancel, else the
-  // count picked.
-  virtual int32_t iChooseHouses(int32_t /*most*/, MHouseHandle* /*picked*/) { return 0xFFFF; }
   // Waits for the next event of a player's command phase. The quiet view has no
   // player to wait for: it ends the phase as the watch command would.
   virtual void vWaitCommandEvent();

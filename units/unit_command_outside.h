@@ -25,9 +25,6 @@ class MUnitCommandOutside {
   virtual int32_t iRepelCastleAttack(MUnit& agentUnit, const MCastleHandle& castle) = 0;
 
   // --- Windows ---------------------------------------------------------------------
-  // The player picks one of the persons (none: the window was closed).
-  virtual MCommanderHandle pChooseCommander(const MCommanderHandle* persons, int32_t count) = 0;
-  virtual MHouseHandle pChooseHouse(const MHouseHandle* houses, int32_t count, uint16_t message) = 0;
   virtual bool bAskYesNo(const char* question) = 0;
 
   // --- Diplomacy: the builder of the envoy command row, run with the unit's leader
@@ -83,8 +80,6 @@ class MQuietCommandOutside : public MUnitCommandOutside {
   bool bRunSiege(MUnit&, const MCastleHandle&) override { return false; }
   int32_t iRepelUnitAttack(MUnit&, const MUnitHandle&) override { return 0; }
   int32_t iRepelCastleAttack(MUnit&, const MCastleHandle&) override { return 0; }
-  MCommanderHandle pChooseCommander(const MCommanderHandle*, int32_t) override { return MCommanderHandle(); }
-  MHouseHandle pChooseHouse(const MHouseHandle*, int32_t, uint16_t) override { return MHouseHandle(); }
   bool bAskYesNo(const char*) override { return false; }
   int32_t iSendEnvoy(int32_t, MUnit&, int32_t, const MCommanderHandle&) override { return 0; }
   // The rules of persons and houses exist: these answer from them.

@@ -1,13 +1,12 @@
 #include "world/game_reset.h"
 
-#include "map/cell_info_window.h"
+#include "windows/cell_info_window.h"
 #include "battle/field/battle_manager.h"
 #include "battle/siege/siege.h"
 #include "app/main_window.h"
 #include "app/menu_bar.h"
 #include "app/music_choice.h"
 #include "app/shell.h"
-#include "app/shell_windows.h"
 #include "app/title_window.h"
 #include "map/hex_map.h"
 #include "map/mini_map.h"
@@ -15,7 +14,6 @@
 #include "map/hover_tip.h"
 #include "map/map_window.h"
 #include "people/life_links.h"
-#include "people/commander_chooser.h"
 #include "people/life_events.h"
 #include "turn/event_pictures.h"
 #include "turn/harvest.h"
@@ -28,8 +26,8 @@
 #include "units/unit.h"
 #include "units/unit_missions.h"
 #include "units/unit_command_outside.h"
-#include "units/unit_windows.h"
 #include "units/unit_front_end.h"
+#include "windows/castle_command_window.h"
 #include "world/data_faults.h"
 #include "world/world.h"
 
@@ -45,12 +43,11 @@ void vResetGameForTest() {
   vResetCellInfoWindowForTest();
   gMapWindow.vResetForTest();
   gHoverTip.vResetForTest();
+  gCastleCommandWindow.vResetForTest();
   vResetDataFaults();
   vInstallUnitMissionChecks(nullptr);
-  vInstallUnitWindows(nullptr);
   vInstallHouseFoundingLinks(nullptr);
   vInstallLifeEvents(nullptr);
-  vInstallCommanderChooser(nullptr);
   vInstallUnitCommandOutside(nullptr);
   vResetUnitWindowsForTest();
   vResetTurnCounters();
@@ -61,7 +58,6 @@ void vResetGameForTest() {
   vResetMainWindowForTest();
   vResetShellForTest();
   gTitleWindow.vResetForTest();
-  vInstallShellWindows(nullptr);
   vResetEventPicturesForTest();
   vResetUprisingClockForTest();
   vResetMusicChoiceForTest();

@@ -6,7 +6,7 @@
 #include "battle/siege/siege.h"
 #include "people/castle.h"
 #include "people/commander.h"
-#include "people/commander_chooser.h"
+#include "windows/commander_list_window.h"
 #include "platform/draw_context.h"
 #include "platform/input.h"
 #include "platform/sjis.h"
@@ -197,7 +197,7 @@ void MGarrisonWindow::vChooseCommander() {
       return;
     }
     const MCommanderHandle chosen =
-        pChooseCommander(candidates, gWorld.currentHouse, 1, 0, static_cast<int32_t>(kChooserColumns), "", true);
+        pChooseCommander(candidates, gWorld.currentHouse, 0, kChooserColumns, 0, "");
     if (chosen.bIsNone()) return;
     commander = chosen;
   } else {

@@ -15,7 +15,7 @@
 #include "ui/image_pack.h"
 #include "tests/app/shell_fixture.h"
 #include "world/game_state.h"
-#include "world/save_slot_window.h"
+#include "windows/save_slot_window.h"
 
 namespace zmtest {
 namespace {

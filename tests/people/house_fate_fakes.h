@@ -1,7 +1,8 @@
 // Recording fakes of what the fate of houses calls outside its own rules: the life
-// events of persons, the unit operations of missions and castles and the commander
-// chooser. Each call is written to one shared log in the order made; the fakes change the records only as far as the worlds of the tests need
-// to stay sound (a dead person leaves his castle, a new daimyo heads his house...).
+// events of persons and the unit operations of missions and castles. Each call is
+// written to one shared log in the order made; the fakes change the records only as
+// far as the worlds of the tests need to stay sound (a dead person leaves his
+// castle, a new daimyo heads his house...).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
-#include "people/commander_chooser.h"
 #include "people/house.h"
 #include "people/life_events.h"
 #include "platform/input.h"
@@ -138,21 +138,6 @@ class FakeUnitOps : public MUnitMissionChecks {
   int32_t checks = 0;
 };
 
-class FakeChooser : public MCommanderChooser {
- public:
-  MCommanderHandle pChooseCommander(MCommanderList& list, const MHouseHandle&, int32_t, int32_t, int32_t, const char*,
-                                    bool cancellable) override {
-    ++calls;
-    lastCancellable = cancellable;
-    offered = list.iCount();
-    return pick;
-  }
-  MCommanderHandle pick;
-  int32_t calls = 0;
-  int32_t offered = 0;
-  bool lastCancellable = true;
-};
-
 // A game test with the fakes installed and a builder, on the scripted screen with
 // the sample's map window at hand.
 class HouseFateTest : public MapWindowTest {
@@ -163,12 +148,10 @@ class HouseFateTest : public MapWindowTest {
     world.calendar(1560, 5).unitRecords();
     vInstallLifeEvents(&life);
     vInstallUnitMissionChecks(&units);
-    vInstallCommanderChooser(&chooser);
   }
   void TearDown() override {
     vInstallLifeEvents(nullptr);
     vInstallUnitMissionChecks(nullptr);
-    vInstallCommanderChooser(nullptr);
     MapWindowTest::TearDown();
   }
 
@@ -217,7 +200,6 @@ class HouseFateTest : public MapWindowTest {
   WorldBuilder world;
   FakeLifeEvents life{log};
   FakeUnitOps units{log};
-  FakeChooser chooser;
 };
 
 }  // namespace zmtest

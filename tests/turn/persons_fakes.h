@@ -1,40 +1,37 @@
 // What the tests of the persons' steps, the allegiance phases and the training
-// offers share: a screen that records every message and window instead of showing
-// it and answers the questions from a script, a commander chooser that logs into
-// the same record and picks from a script, and a way to set the months played.
+// offers share: a screen that records every message instead of showing it and
+// answers its questions from a script, the message box in which the questions about
+// a person are asked (answered by the test's player), and a way to set the months
+// played.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "map/hex_map.h"
 #include "people/castle.h"
 #include "people/commander.h"
-#include "people/commander_chooser.h"
 #include "people/commander_list.h"
 #include "people/house.h"
 #include "turn/persons_screen.h"
+#include "ui/message_box.h"
 #include "world/game_state.h"
 #include "world/world.h"
-#include "tests/support/game_test.h"
+#include "tests/app/shell_window_fixture.h"
 #include "tests/support/world_builder.h"
 
 namespace zmtest {
 
-class RecordingScreen : public MPersonsScreen, public MCommanderChooser {
+class RecordingScreen : public MPersonsScreen {
  public:
   // "speak 18017 by 3" (the speaker's record number), "inform 18040", "notice 18034",
-  // "warn", "ask 23025", "card 23028 of 5", "choose 2" (the persons offered), "name
-  // 717", "sound 4".
+  // "warn", "ask 23025", "sound 4".
   std::vector<std::string> log;
   // Answers of the questions in turn; an empty script answers no.
   std::deque<bool> answers;
-  // Picks of the chooser in turn; an empty script picks nobody.
-  std::deque<MCommanderHandle> picks;
-  std::string chooserTitle;
-  bool chooserCancellable = false;
 
   void vSpeak(const MTurnMessage& m) override {
     log.push_back("speak " + std::to_string(m.number) + " by " + std::to_string(m.persons[0]->iNumber()));
@@ -46,23 +43,6 @@ class RecordingScreen : public MPersonsScreen, public MCommanderChooser {
     log.push_back("ask " + std::to_string(m.number));
     return bNextAnswer();
   }
-  bool bAskWithCard(const MTurnMessage& m, const MCommanderHandle& card) override {
-    log.push_back("card " + std::to_string(m.number) + " of " + std::to_string(card->iNumber()));
-    return bNextAnswer();
-  }
-  // The chooser of the command windows: the last title it was given and whether it
-  // might be cancelled are kept.
-  MCommanderHandle pChooseCommander(MCommanderList& list, const MHouseHandle&, int32_t, int32_t, int32_t,
-                                    const char* title, bool cancellable) override {
-    log.push_back("choose " + std::to_string(list.iCount()));
-    chooserTitle = title != nullptr ? title : "";
-    chooserCancellable = cancellable;
-    if (picks.empty()) return MCommanderHandle();
-    const MCommanderHandle p = picks.front();
-    picks.pop_front();
-    return p;
-  }
-  void vRunNamingDialog(const MCommanderHandle& p) override { log.push_back("name " + std::to_string(p->iNumber())); }
   void vPlaySound(int32_t effect) override { log.push_back("sound " + std::to_string(effect)); }
 
   bool bLogged(const std::string& line) const {
@@ -97,14 +77,15 @@ inline void vPlayMonthsUpTo(int32_t n) {
 
 // A world of two computer houses: house 1 led by person 1 at castle 1 (its
 // capital), house 2 led by person 2 at castle 2, each castle with its own cell and
-// passable land around it; the recording screen in place.
-class PersonsWorld : public GameTest {
+// passable land around it; the recording screen in place and the message box on
+// the test's screen.
+class PersonsWorld : public ShellWindowTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
+    ShellWindowTest::SetUp();
+    gMessageBox.vCreate();
     world.calendar(1560, 5).unitRecords();
     vInstallPersonsScreen(&screen);
-    vInstallCommanderChooser(&screen);
     MCommander& head1 = world.person(1, "一", "家", STATUS_DAIMYO);
     MCommander& head2 = world.person(2, "二", "家", STATUS_DAIMYO);
     house1 = &world.house(1, head1);
@@ -116,9 +97,21 @@ class PersonsWorld : public GameTest {
   }
   void TearDown() override {
     vInstallPersonsScreen(nullptr);
-    vInstallCommanderChooser(nullptr);
-    GameTest::TearDown();
+    vResetMessageBoxForTest();
+    ShellWindowTest::TearDown();
   }
+
+  // The player answers the next question of the message box: Yes or No.
+  void vPlayAnswer(bool yes) {
+    vPlay([this, yes] {
+      ++boxAnswers;
+      const MIconButton* button = yes ? gMessageBox.okButton.get() : gMessageBox.cancelButton.get();
+      const MRect r = pScreenRect(*button);
+      sh().queueClick(r.x + r.w / 2, r.y + r.h / 2);
+    });
+  }
+  // Whether every answer played was given.
+  bool bAnswersGiven() const { return script.empty(); }
 
   // A castle with its own cell on the map and passable land within distance 3.
   MCastle& castleAt(int32_t id, const char* name, MHouse* owner, MPoint cell) {
@@ -145,6 +138,8 @@ class PersonsWorld : public GameTest {
 
   WorldBuilder world;
   RecordingScreen screen;
+  // The questions of the message box the player answered.
+  int32_t boxAnswers = 0;
   MHouse* house1 = nullptr;
   MHouse* house2 = nullptr;
   MCastle* castle1 = nullptr;

@@ -147,18 +147,19 @@ TEST_F(PersonsSteps, APlayerWhoRefusesSendsTheRoninOnToAnotherCastle) {
   world.finish();
   unit->iSetMission(COMMAND_ENTER_CASTLE, TARGET_CELL, beside.x * 256 + beside.y, 0);
   house2->bMarkPlayer();
-  screen.answers = {false};
+  vPlayAnswer(false);
   engine.vStepServiceAtCastles();
   EXPECT_TRUE(r.bIsRonin());
-  EXPECT_TRUE(screen.bLogged("card 18052 of 20"));
+  EXPECT_TRUE(bAnswersGiven()) << "the player is asked beside the ronin's card";
   EXPECT_TRUE(screen.bLogged("speak 18054 by 20"));
   EXPECT_EQ(unit->iMission(), COMMAND_ENTER_CASTLE);
   EXPECT_TRUE(unit->bTargetIsCell());
   EXPECT_EQ(gHexMap.iDistance(unit->ptTargetCell(), castle1->pPosition()), 1) << "the other house's castle";
 
-  screen.answers = {true};
+  vPlayAnswer(true);
   unit->iSetMission(COMMAND_ENTER_CASTLE, TARGET_CELL, beside.x * 256 + beside.y, 0);
   engine.vStepServiceAtCastles();
+  EXPECT_TRUE(bAnswersGiven());
   EXPECT_EQ(r.pHouse().pGet(), house2);
 }
 
@@ -198,9 +199,11 @@ TEST_F(OnTheRoad, EachRecruiterTakesOnOneRoninAndNoRoninIsTakenTwice) {
 
 TEST_F(OnTheRoad, APlayerIsAskedForEveryRoninHisRecruitersApproach) {
   house1->bMarkPlayer();
-  screen.answers = {false, true};
+  vPlayAnswer(false);
+  vPlayAnswer(true);
   engine.vStepServiceOnTheRoad();
-  EXPECT_EQ(screen.iCount("card 18052"), 2);
+  EXPECT_EQ(boxAnswers, 2) << "asked beside each ronin's card";
+  EXPECT_TRUE(bAnswersGiven());
   EXPECT_TRUE(screen.bLogged("speak 18058 by 1"));
   EXPECT_EQ(gCommanders[19].pLord().pGet(), &gCommanders[10]) << "refused by the first, taken by the second";
   EXPECT_TRUE(gCommanders[20].bIsRonin());
@@ -287,6 +290,36 @@ TEST_F(PersonsSteps, AtMostTwoDaughtersAreBornAYearAndAComputersStaysAPrincess) 
     EXPECT_LE(born, 2 * (year + 1));
   }
   EXPECT_GE(born, 2) << "eight houses, each with a chance of 80 percent a year";
+}
+
+// A daughter born to a player's house keeps the built-in name she was born with
+// (the naming dialog, while it is missing, changes nothing), and the player decides
+// beside her card whether she stays in her father's castle or becomes a princess.
+TEST_F(PersonsSteps, APlayersDaughterKeepsHerBuiltInNameAndStaysOnlyWhenThePlayerSaysYes) {
+  for (const bool yes : {true, false}) {
+    SCOPED_TRACE(yes);
+    SetUp();
+    house1->bMarkPlayer();
+    boxAnswers = 0;
+    MCommanderHandle daughter;
+    for (int32_t attempt = 0; attempt < 20 && daughter.bIsNone(); ++attempt) {
+      vPlayAnswer(yes);
+      engine.vStepComingOfAge();
+      script.clear();
+      for (int32_t n = 717; n <= 732; ++n) {
+        const MCommanderHandle d = h(n);
+        if (d->bIsValid() && d->pFather() == h(1)) daughter = d;
+      }
+      if (daughter.bIsNone()) boxAnswers = 0;
+    }
+    ASSERT_FALSE(daughter.bIsNone()) << "a birth in twenty tries at 80 percent";
+    EXPECT_EQ(boxAnswers, 1) << "asked once, beside her card";
+    EXPECT_STRNE(daughter->sGivenName(), "");
+    EXPECT_EQ(daughter->bIsPrincess(), !yes);
+    EXPECT_EQ(castle1->pCommanderChain()->bContains(daughter), yes);
+    TearDown();
+  }
+  SetUp();
 }
 
 }  // namespace

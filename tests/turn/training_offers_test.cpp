@@ -143,34 +143,33 @@ TEST_F(Training, APlayerDecidesWhoGoesOrThatNobodyGoes) {
   EXPECT_EQ(screen.log, (std::vector<std::string>{"ask 23025"}));
   EXPECT_FALSE(only.bIsTraining());
 
-  // Yes to the place, no to the one candidate, no to giving up, then yes.
+  // Yes to the place, no to the one candidate beside his card, no to giving up, then
+  // yes beside his card.
   screen.log.clear();
-  screen.answers = {true, false, false, true};
+  screen.answers = {true, false};
+  vPlayAnswer(false);
+  vPlayAnswer(true);
   EXPECT_TRUE(offer.bOffer());
-  EXPECT_EQ(screen.iCount("card 23028 of 10"), 2);
+  EXPECT_EQ(boxAnswers, 2) << "asked twice beside his card";
+  EXPECT_TRUE(bAnswersGiven());
   EXPECT_TRUE(screen.bLogged("ask 23027"));
   EXPECT_TRUE(only.bIsTraining());
   EXPECT_TRUE(screen.bLogged("speak 23029 by 10"));
   EXPECT_TRUE(screen.bLogged("inform 23034"));
 
-  // Several candidates: the chooser picks; nobody picked and giving up ends it.
+  // Several candidates: the player is told to choose; a chooser closed without a
+  // pick (as the missing chooser reads) asks whether to give up, and yes ends it.
   only.bClearTraining();
   only.bClearActed();
   MCommander& second = pupil(11, 3, *castle1);
   screen.log.clear();
-  screen.picks = {MCommanderHandle(second)};
-  screen.answers = {true, true};
-  EXPECT_TRUE(offer.bOffer());
-  EXPECT_TRUE(second.bIsTraining());
-  EXPECT_TRUE(screen.bLogged("choose 2"));
-  EXPECT_EQ(screen.chooserTitle, zmtest::sj("足軽修行武将選択"));
-  EXPECT_TRUE(screen.chooserCancellable);
-
-  second.bClearTraining();
-  second.bClearActed();
   screen.answers = {true, true};
   EXPECT_FALSE(offer.bOffer());
+  EXPECT_TRUE(screen.bLogged("inform 23026"));
+  EXPECT_TRUE(screen.bLogged("ask 23027"));
+  EXPECT_FALSE(second.bIsTraining());
   EXPECT_EQ(iInTraining(), 0);
+  EXPECT_EQ(boxAnswers, 2) << "no card without a pick";
 }
 
 TEST_F(Training, ANavyTraineeWhoHasTheFirePotSkillIsNotToldOfItAgain) {

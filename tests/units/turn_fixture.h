@@ -1,6 +1,6 @@
 // The fixture of the unit turn, the walk, barriers, work-cell choices and the
-// endings of units: the unit world on plain land, battles and the unit windows
-// recorded instead of run, and the world checker at hand.
+// endings of units: the unit world on plain land, battles recorded instead of run,
+// and the world checker at hand.
 #pragma once
 
 #include <string>
@@ -9,7 +9,6 @@
 #include "map/mark_layer.h"
 #include "tests/units/unit_fixture.h"
 #include "units/unit_command_outside.h"
-#include "units/unit_windows.h"
 #include "world/world_check.h"
 
 namespace zmtest {
@@ -37,18 +36,6 @@ class RecordingBattles : public MQuietCommandOutside {
   std::vector<std::string> log;
 };
 
-class RecordingUnitWindows : public MUnitWindows {
- public:
-  void vForgetUnit(const MUnit& unit) override { forgotten.push_back(unit.iNumber()); }
-  int32_t iShowArmyDetail(const MUnit& unit) override {
-    asked.push_back(unit.iNumber());
-    return answer;
-  }
-  std::vector<int32_t> forgotten;
-  std::vector<int32_t> asked;
-  int32_t answer = kBarrierLetPass;
-};
-
 class TurnTest : public UnitTest {
  protected:
   void SetUp() override {
@@ -60,12 +47,10 @@ class TurnTest : public UnitTest {
     }
     gMarkLayer.vResetForTest();
     vInstallUnitCommandOutside(&battles);
-    vInstallUnitWindows(&windows);
     gWorld.currentHouse = *houseA;
   }
   void TearDown() override {
     vInstallUnitCommandOutside(nullptr);
-    vInstallUnitWindows(nullptr);
     UnitTest::TearDown();
   }
 
@@ -101,7 +86,6 @@ class TurnTest : public UnitTest {
   }
 
   RecordingBattles battles;
-  RecordingUnitWindows windows;
 };
 
 }  // namespace zmtest

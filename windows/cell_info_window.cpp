@@ -1,4 +1,4 @@
-#include "map/cell_info_window.h"
+#include "windows/cell_info_window.h"
 
 #include "map/hex_map.h"
 #include "map/map_window.h"

@@ -1,6 +1,6 @@
 // The promotion list: which persons it lists, the size it takes from their names,
 // the cut at 15 lines, and how it ends.
-#include "app/promotion_list.h"
+#include "windows/promotion_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "world/save_slot_window.h"
+#include "windows/save_slot_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/promotion_list.h"
+#include "windows/promotion_list.h"
 
 #include <algorithm>
 #include <cstring>

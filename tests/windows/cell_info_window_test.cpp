@@ -1,4 +1,4 @@
-#include "map/cell_info_window.h"
+#include "windows/cell_info_window.h"
 
 #include <gtest/gtest.h>
 
