@@ -9,7 +9,6 @@
 
 #include "battle/siege/siege_window.h"
 #include "people/commander.h"
-#include "people/commander_chooser.h"
 #include "people/house.h"
 #include "platform/format.h"
 #include "platform/sjis.h"
@@ -19,6 +18,7 @@
 #include "ui/picture_menu.h"
 #include "ui/waits.h"
 #include "units/unit.h"
+#include "windows/commander_list_window.h"
 #include "world/world.h"
 
 namespace {
@@ -59,7 +59,7 @@ constexpr uint16_t kPickNegotiator = 28021;
 constexpr uint16_t kGiveUp = 28022;
 
 // The chooser's columns for commanders, as the garrison window shows them.
-constexpr int32_t kChooserColumns = 48736;
+constexpr uint32_t kChooserColumns = 48736;
 constexpr int32_t kWallTarget = 100;
 
 // Merit of the actions.
@@ -651,7 +651,7 @@ bool MSiegeWindow::bPlayerSubvert() {
 MCommanderHandle MSiegeWindow::bPickSubverter(MCommanderList& candidates) {
   vInfoMessage(sMessageOfCommander(kPickSubverter, pAttackingHead()), kNoSound);
   for (;;) {
-    const MCommanderHandle chosen = pChooseCommander(candidates, gWorld.currentHouse, 1, 0, kChooserColumns, "", true);
+    const MCommanderHandle chosen = pChooseCommander(candidates, gWorld.currentHouse, 0, kChooserColumns, 0, "");
     if (!chosen.bIsNone()) return chosen;
     if (bAskYesNo(sMessageOfCommander(kGiveUp, pAttackingHead()))) return MCommanderHandle();
   }
@@ -684,7 +684,7 @@ MCommanderHandle MSiegeWindow::bPickNegotiator() {
   }
   vInfoMessage(sMessageOfCommander(kPickNegotiator, pAttackingHead()), kNoSound);
   for (;;) {
-    const MCommanderHandle chosen = pChooseCommander(negotiators, gWorld.currentHouse, 1, 0, kChooserColumns, "", true);
+    const MCommanderHandle chosen = pChooseCommander(negotiators, gWorld.currentHouse, 0, kChooserColumns, 0, "");
     if (!chosen.bIsNone()) return chosen;
     if (bAskYesNo(sMessageOfCommander(kGiveUp, pAttackingHead()))) return MCommanderHandle();
   }
