@@ -205,6 +205,12 @@ class MSiege {
   // watches or for the none commander.
   void vSpeech(const MCommanderHandle& commander, const char* text, int32_t side) const;
 
+  // One hit of ongoing damage on the keep, a gate or a wall section: defence off the
+  // keep and the gate, soldiers off the post (or off the piece on a taken section).
+  void vKeepDamage();
+  void vGateDamage(const MSiegeGateHandle& gate);
+  void vWallDamage(const MSiegeWallHandle& wall);
+
   // --- Rules of combat ----------------------------------------------------------------
   // The numbers of every strike and shot. Their draws are month-stable: a piece's
   // draws are seeded by its number + 1 and the turn + 1, a post's by its number + 1

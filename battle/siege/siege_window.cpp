@@ -359,18 +359,12 @@ void MSiegeWindow::vOnAttackCommand(const MEvent& event) {
     case SIEGE_WIN_OVER:
       if (bPlayerSubvert()) vDone(kSiegeAttackerWins);
       return;
-    case SIEGE_NEGOTIATE: {
-      const MCommanderHandle negotiator = bPickNegotiator();
-      if (negotiator.bIsNone()) return;
-      const MSiegePieceHandle piece = gSiege.pPieceOfCommander(negotiator);
-      piece->vSetActed();
-      piece->vClearNegotiator();
-      if (gSiege.bNegotiateSurrender(negotiator)) {
+    case SIEGE_NEGOTIATE:
+      if (bPlayerNegotiate()) {
         gBattleManager.vSetSurrendered();
         vDone(kSiegeAttackerWins);
       }
       return;
-    }
     case SIEGE_END_DEPLOYMENT:
       return;
     default:
