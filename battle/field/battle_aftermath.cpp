@@ -189,30 +189,46 @@ MCommanderHandle MBattleManager::pSettleLosers() {
 
 int32_t MBattleManager::iEscapeTerrainBonus(const MPoint& cell) {
   switch (gHexMap.iFeatureClass(cell)) {
-    case FCLASS_FIELD: return 10;
-    case FCLASS_TOWN: return 40;
-    case FCLASS_PORT: return 10;
-    case FCLASS_GOLD_MINE: return 40;
-    case FCLASS_VILLAGE: return 40;
-    case FCLASS_BRANCH_CASTLE: return 60;
-    case FCLASS_BARRIER: return 40;
+    case FCLASS_FIELD:
+      return 10;
+    case FCLASS_TOWN:
+      return 40;
+    case FCLASS_PORT:
+      return 10;
+    case FCLASS_GOLD_MINE:
+      return 40;
+    case FCLASS_VILLAGE:
+      return 40;
+    case FCLASS_BRANCH_CASTLE:
+      return 60;
+    case FCLASS_BARRIER:
+      return 40;
     case FCLASS_PADDY:
     case FCLASS_FOREST:
     case FCLASS_TAMED_RIVER:
     case FCLASS_TAMED_SHALLOWS:
     case FCLASS_RIVER:
     case FCLASS_SHALLOWS:
-    case FCLASS_EMBANKMENT: return 0;
-    default: break;  // none, smithy and church: the land beneath counts
+    case FCLASS_EMBANKMENT:
+      return 0;
+    default:
+      break;  // none, smithy and church: the land beneath counts
   }
   switch (gHexMap.iTerrainClass(cell)) {
-    case TCLASS_HILLS: return 40;
-    case TCLASS_PLAIN: return 10;
-    case TCLASS_HORSE_GROUND: return 10;
-    case TCLASS_ROAD: return 20;
-    case TCLASS_BRIDGE: return 10;
-    case TCLASS_BIG_TOWN: return 40;
-    default: return 0;
+    case TCLASS_HILLS:
+      return 40;
+    case TCLASS_PLAIN:
+      return 10;
+    case TCLASS_HORSE_GROUND:
+      return 10;
+    case TCLASS_ROAD:
+      return 20;
+    case TCLASS_BRIDGE:
+      return 10;
+    case TCLASS_BIG_TOWN:
+      return 40;
+    default:
+      return 0;
   }
 }
 
@@ -446,10 +462,22 @@ void MBattleManager::vLearnAptitude(const MCommanderHandle& learner, const MComm
   const int32_t k = kinds[iRandomBelow(count)];
   int32_t level = 0;
   switch (k) {
-    case 0: learner->iRaiseFootAptitude(); level = learner->iFootAptitude(); break;
-    case 1: learner->iRaiseCavalryAptitude(); level = learner->iCavalryAptitude(); break;
-    case 2: learner->iRaiseGunAptitude(); level = learner->iGunAptitude(); break;
-    default: learner->iRaiseNavyAptitude(); level = learner->iNavyAptitude(); break;
+    case 0:
+      learner->iRaiseFootAptitude();
+      level = learner->iFootAptitude();
+      break;
+    case 1:
+      learner->iRaiseCavalryAptitude();
+      level = learner->iCavalryAptitude();
+      break;
+    case 2:
+      learner->iRaiseGunAptitude();
+      level = learner->iGunAptitude();
+      break;
+    default:
+      learner->iRaiseNavyAptitude();
+      level = learner->iNavyAptitude();
+      break;
   }
   const char* name = SJ(kAptitudeNames[k]);
   const char* letter = SJ(kLevelLetters[std::clamp(level, 0, 6)]);

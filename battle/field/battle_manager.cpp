@@ -308,8 +308,7 @@ void MBattleManager::vReportAllyAid() {
   vInfoMessage(sMessageOfNumber(28070, static_cast<uint16_t>(reliefTroopsReturned)), kNoSound);
   if (!bAttackerWon()) return;
   const MCommanderHandle reliefHead = reliefHouse->pHead();
-  vSpeakAt(attackerHead,
-           sMessageOfTwoCommandersCastles(28071, attackerHead, reliefHead, castle, MMessageCastle()), 0);
+  vSpeakAt(attackerHead, sMessageOfTwoCommandersCastles(28071, attackerHead, reliefHead, castle, MMessageCastle()), 0);
   vSpeakAt(reliefHead, sMessageOfTwoCommanders(28072, reliefHead, attackerHead, "", ""), 1);
 }
 
@@ -318,10 +317,10 @@ void MBattleManager::vOverrunUnit(MUnit& attacker, MUnit& defender, bool loot) {
   const MCommanderHandle attackingLeader = attacker.pLeader();
   const MCommanderHandle defendingLeader = defender.pLeader();
   if (attacker.bHouseIsPlayer() || defender.bHouseIsPlayer()) {
-    vSpeakAt(attackingLeader,
-             sMessageOfTwoCommanders(loot ? 16011 : 16016, attackingLeader, defendingLeader, "", ""), 0);
-    vSpeakAt(defendingLeader,
-             sMessageOfTwoCommanders(loot ? 16014 : 16018, defendingLeader, attackingLeader, "", ""), 1);
+    vSpeakAt(attackingLeader, sMessageOfTwoCommanders(loot ? 16011 : 16016, attackingLeader, defendingLeader, "", ""),
+             0);
+    vSpeakAt(defendingLeader, sMessageOfTwoCommanders(loot ? 16014 : 16018, defendingLeader, attackingLeader, "", ""),
+             1);
   }
   if (!loot) return;
   // A rising keeps no stores: what it takes is lost. Nothing reaches a castle that
@@ -343,12 +342,23 @@ void MBattleManager::vOverrunUnit(MUnit& attacker, MUnit& defender, bool loot) {
     }
     if (!toCastle) continue;
     switch (goods) {
-      case GOODS_MONEY: home->iAddGold(b); break;
-      case GOODS_HORSES: home->iAddHorses(b); break;
-      case GOODS_GUNS: home->iAddGuns(b); break;
-      case GOODS_SOLDIERS: home->iAddSoldiers(b); break;
-      case GOODS_CANNONS: home->iAddCannon(b); break;
-      default: break;
+      case GOODS_MONEY:
+        home->iAddGold(b);
+        break;
+      case GOODS_HORSES:
+        home->iAddHorses(b);
+        break;
+      case GOODS_GUNS:
+        home->iAddGuns(b);
+        break;
+      case GOODS_SOLDIERS:
+        home->iAddSoldiers(b);
+        break;
+      case GOODS_CANNONS:
+        home->iAddCannon(b);
+        break;
+      default:
+        break;
     }
   }
 }

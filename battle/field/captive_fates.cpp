@@ -39,10 +39,9 @@ constexpr int32_t kStatusOrderProperty = 13;
 
 // The persons the computer spares as captives.
 constexpr std::array<int32_t, 69> kExemptRecords = {
-    11,  25,  26,  28,  77,  133, 136, 149, 151, 161, 163, 164, 168, 173, 178, 180, 182, 185,
-    199, 205, 207, 212, 222, 231, 237, 242, 243, 254, 255, 268, 275, 292, 293, 297, 298, 302,
-    306, 314, 316, 350, 377, 391, 398, 404, 409, 422, 424, 425, 430, 443, 444, 468, 502, 516,
-    543, 548, 551, 554, 564, 567, 595, 613, 614, 621, 624, 638, 649, 685, 686};
+    11,  25,  26,  28,  77,  133, 136, 149, 151, 161, 163, 164, 168, 173, 178, 180, 182, 185, 199, 205, 207, 212, 222,
+    231, 237, 242, 243, 254, 255, 268, 275, 292, 293, 297, 298, 302, 306, 314, 316, 350, 377, 391, 398, 404, 409, 422,
+    424, 425, 430, 443, 444, 468, 502, 516, 543, 548, 551, 554, 564, 567, 595, 613, 614, 621, 624, 638, 649, 685, 686};
 
 void vFreeInto(MCommanderChain& captives, MCommanderChain& side) {
   for (int32_t steps = 0; !captives.bIsEmpty() && steps < kCommanderCount; ++steps) {
@@ -164,8 +163,7 @@ bool MBattleManager::bSiegeWonOverHouse(const MCommanderHandle& commander) const
   return bSiegeAttackerWon() && bHouseHasOneCastle(commander);
 }
 
-int32_t MBattleManager::iServiceRefusalChance(const MHouseHandle& captorHouse,
-                                              const MCommanderHandle& captive) const {
+int32_t MBattleManager::iServiceRefusalChance(const MHouseHandle& captorHouse, const MCommanderHandle& captive) const {
   const int32_t towardCaptor = captive->iAffinityDistance(captorHouse->pHead());
   const int32_t towardOwn = captive->iAffinityDistance(captive->pDaimyo());
   return (captive->iLoyalty() + 15 * (towardCaptor - towardOwn) + 10 * captive->iDuty() + captive->iYearsServed()) / 4;

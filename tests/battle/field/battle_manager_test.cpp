@@ -27,13 +27,13 @@ TEST_F(BattleManagerTest, ResultWordOfTheBattlesThatNeedNoFight) {
   };
   const Case cases[] = {
       // Nobody to fight: neither side wins.
-      {"field battle with the none unit", [](BattleManagerTest&, MUnit& a, MUnit&) { gBattleManager.iRunFieldBattle(a, gNoneUnit); },
-       0, BATTLE_FIELD},
+      {"field battle with the none unit",
+       [](BattleManagerTest&, MUnit& a, MUnit&) { gBattleManager.iRunFieldBattle(a, gNoneUnit); }, 0, BATTLE_FIELD},
       {"overrun", [](BattleManagerTest&, MUnit& a, MUnit& t) { gBattleManager.iOverrunUnit(a, t); }, kAttackerWon,
        BATTLE_FIELD},
       {"repelled attempt on a unit",
-       [](BattleManagerTest&, MUnit& a, MUnit& t) { gBattleManager.iRepelUnitAttack(a, MUnitHandle(t)); },
-       kDefenderWon, BATTLE_NONE},
+       [](BattleManagerTest&, MUnit& a, MUnit& t) { gBattleManager.iRepelUnitAttack(a, MUnitHandle(t)); }, kDefenderWon,
+       BATTLE_NONE},
       {"repelled attempt on a castle",
        [](BattleManagerTest&, MUnit& a, MUnit&) { gBattleManager.iRepelCastleAttack(a, gWorld.castles.pAt(1)); },
        kDefenderWon, BATTLE_NONE},
