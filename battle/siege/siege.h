@@ -73,6 +73,11 @@ class MSiege {
   // section in two chains answer false and leave every record as it was.
   bool bLoadMap(int32_t n);
 
+  // Fights the siege of the castle by the house, once its map is loaded and the
+  // sortie prepared: the deployment and up to fifteen turns. True when the attacker
+  // won.
+  bool bRunSiege(const MHouseHandle& attackerHouse, const MCastleHandle& castle);
+
   // --- Fields -------------------------------------------------------------------
   int32_t iOutcome() const { return outcome; }
   int32_t iSetOutcome(int32_t value) { return outcome = value; }

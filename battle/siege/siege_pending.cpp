@@ -2,12 +2,21 @@
 // before the turn loop itself is here. Each already does to the siege what the
 // player expects of it (the hit of ongoing damage, the troops handed back); the
 // turn loop brings the speeches of the hit posts and the battle's count of the
-// troops handed back with it, and this file goes when it lands.
+// troops handed back with it. Until the sortie and the turn loop land, the sortie
+// goes ahead with nobody sent out and the siege is held with nothing changed. This
+// file goes when they land.
 #include "battle/siege/siege.h"
+#include "battle/siege/sortie_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "platform/util.h"
 #include "units/unit.h"
+
+MSortieWindow gSortieWindow;
+
+bool MSortieWindow::bPrepareSiege(MUnit&, const MCastleHandle&) { return true; }
+
+bool MSiege::bRunSiege(const MHouseHandle&, const MCastleHandle&) { return false; }
 
 void MSiege::vKeepDamage() {
   const MSiegeKeepHandle k = keeps.pAt(0);
