@@ -157,7 +157,7 @@ class ReligiousUprisings : public WorldStepsTest {
     gGameState.iSetHardLevel();
   }
   void TearDown() override {
-    vResetUprisingClockForTest();
+    vResetUprisingClock();
     WorldStepsTest::TearDown();
   }
 
@@ -174,7 +174,7 @@ TEST_F(ReligiousUprisings, OnlyAsManyArmiesAsFreeRecordsRise) {
   ASSERT_EQ(castleA->iScale(), 8);
   ASSERT_TRUE(castleA->bUprisingRisk());
   for (int32_t i = 0; i < 20 && vRisings().empty(); ++i) {
-    vResetUprisingClockForTest();
+    vResetUprisingClock();
     engine.vStepReligiousUprisings();
   }
   const std::vector<MUnitHandle> risings = vRisings();
@@ -194,7 +194,7 @@ TEST_F(ReligiousUprisings, OnlyAsManyArmiesAsFreeRecordsRise) {
 
 TEST_F(ReligiousUprisings, WithTheReligiousHouseGoneTheRisingsEnd) {
   for (int32_t i = 0; i < 20 && vRisings().empty(); ++i) {
-    vResetUprisingClockForTest();
+    vResetUprisingClock();
     engine.vStepReligiousUprisings();
   }
   ASSERT_FALSE(vRisings().empty());
