@@ -72,7 +72,7 @@ class AgentPlots : public UnitTest {
 };
 
 struct MFeeCase {
-  const char* name;
+  const char* name;  // also the case's test name
   int32_t command;
   bool player;
   int32_t moneyAfter;
@@ -105,12 +105,13 @@ TEST_P(PlotFee, EachAttemptPaysOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, PlotFee,
-                         ::testing::Values(MFeeCase{"betrayal by a player", COMMAND_BETRAY, true, 300},
-                                           MFeeCase{"rebellion by a player", COMMAND_REBEL, true, 300},
-                                           MFeeCase{"sabotage by a player", COMMAND_SCHEME, true, 300},
-                                           MFeeCase{"betrayal by a computer", COMMAND_BETRAY, false, 500},
-                                           MFeeCase{"rebellion by a computer", COMMAND_REBEL, false, 500},
-                                           MFeeCase{"sabotage by a computer", COMMAND_SCHEME, false, 500}));
+                         ::testing::Values(MFeeCase{"BetrayalByAPlayer", COMMAND_BETRAY, true, 300},
+                                           MFeeCase{"RebellionByAPlayer", COMMAND_REBEL, true, 300},
+                                           MFeeCase{"SabotageByAPlayer", COMMAND_SCHEME, true, 300},
+                                           MFeeCase{"BetrayalByAComputer", COMMAND_BETRAY, false, 500},
+                                           MFeeCase{"RebellionByAComputer", COMMAND_REBEL, false, 500},
+                                           MFeeCase{"SabotageByAComputer", COMMAND_SCHEME, false, 500}),
+                         [](const ::testing::TestParamInfo<MFeeCase>& info) { return std::string(info.param.name); });
 
 // A computer's sabotage against another computer house tells nobody; the castle's
 // owner hears of it when a player leads that house.
