@@ -345,8 +345,8 @@ TEST_P(SampleScenarioTest, LoadsWithoutFaultAndKeepsTheCrossRecordRules) {
       EXPECT_EQ(p->pCastle(), MCastleHandle(castle(id)));
       EXPECT_TRUE(p->bIsDaimyoOrRetainer());
       if (!before.bIsNone()) {
-        EXPECT_FALSE(p->bOutranks(before)) << "castle " << id << ": person " << p->iNumber() << " stands behind "
-                                           << before->iNumber();
+        EXPECT_FALSE(p->bOutranks(before))
+            << "castle " << id << ": person " << p->iNumber() << " stands behind " << before->iNumber();
       }
     }
   }

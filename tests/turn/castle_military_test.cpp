@@ -27,8 +27,7 @@ class CastleMilitary : public WorldStepsTest {
     world.current(houseA);
   }
 
-  MUnit& rArmy(int32_t number, MCommander& leader, MCastle& home, MPoint cell, int32_t soldiers,
-               int32_t sections = 1) {
+  MUnit& rArmy(int32_t number, MCommander& leader, MCastle& home, MPoint cell, int32_t soldiers, int32_t sections = 1) {
     MUnit& u = world.unit(number, leader, &home, UNIT_ARMY, cell);
     for (int32_t i = 0; i < sections; ++i) {
       u.iSetSectionTroopType(i, TROOP_FOOT);
