@@ -30,12 +30,15 @@ namespace {
 // The style bit that marks a window the registry hid.
 constexpr uint32_t kHiddenMark = 0x4000;
 
-enum class EReshow { Never, Open };
+// How the registry shows again a window it hid: never, by the window's own open,
+// or by running the entry that fills it (the window keeps what it was given).
+enum class EReshow { Never, Open, RunEntry };
 
 struct MRegistryEntry {
   MWindow* window;
   void (*create)();
   EReshow reshow;
+  void (*runEntry)() = nullptr;
 };
 
 // In creation order. The map window comes first; when its picture file cannot be
@@ -58,9 +61,9 @@ const std::array<MRegistryEntry, 19>& rTable() {
       {&gOverviewMap, [] { gOverviewMap.vInit(1); }, EReshow::Open},
       {&gPictureMenu, [] { gPictureMenu.vCreate(); }, EReshow::Never},
       {&gEventPictureWindow, [] { gEventPictureWindow.vCreate(); }, EReshow::Open},
-      {&gArmyFormWindow, [] { gArmyFormWindow.vCreate(); }, EReshow::Never},
-      {&gTransportWindow, [] { gTransportWindow.vCreate(); }, EReshow::Never},
-      {&gDelegateWindow, [] { gDelegateWindow.bCreate(); }, EReshow::Never},
+      {&gArmyFormWindow, [] { gArmyFormWindow.vCreate(); }, EReshow::Open},
+      {&gTransportWindow, [] { gTransportWindow.vCreate(); }, EReshow::RunEntry, [] { gTransportWindow.iRun(); }},
+      {&gDelegateWindow, [] { gDelegateWindow.bCreate(); }, EReshow::Open},
       {&gMusicChoiceWindow, [] { gMusicChoiceWindow.vCreate(); }, EReshow::Open},
       {&gGarrisonWindow, [] { gGarrisonWindow.vInit(); }, EReshow::Never},
       {&gSiegeWindow, [] { gSiegeWindow.vInit(); }, EReshow::Never},
@@ -98,6 +101,10 @@ void MWorld::vReshowWindows() {
     MWindow* window = entry.window;
     if (entry.reshow == EReshow::Never || bShown(window) || (window->style & kHiddenMark) == 0) continue;
     window->style &= ~kHiddenMark;
-    window->vOpen();
+    if (entry.reshow == EReshow::RunEntry) {
+      entry.runEntry();
+    } else {
+      window->vOpen();
+    }
   }
 }

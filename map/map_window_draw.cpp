@@ -23,6 +23,7 @@
 #include "units/delegate_window.h"
 #include "units/unit.h"
 #include "world/game_state.h"
+#include "world/help_context.h"
 #include "windows/castle_command_window.h"
 #include "windows/unit_info_window.h"
 #include "world/world.h"
@@ -321,6 +322,12 @@ int32_t MMapWindow::iDrawSelf() {
   vDrawTopBar();
   state &= static_cast<uint8_t>(~(MAPSTATE_TOP_BAR_ONLY | MAPSTATE_BLINK_PENDING));
   gHoverTip.vHide();
+  // Help asked for over the map is about the map, or about the reach shown on it.
+  if ((modes & MAPMODE_REACH) != 0) {
+    iSetHelpContext(kReachHelpContext);
+  } else if (bIsTopWindow()) {
+    iSetHelpContext(kMapHelpContext);
+  }
   return 0;
 }
 

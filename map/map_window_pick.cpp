@@ -167,9 +167,10 @@ void MMapWindow::vShowPath(const MUnitHandle& unit) {
     if (bShown() && !r.bEmpty()) iRedrawRect(this, r);
   }
   if ((modes & MAPMODE_REACH) == 0) {
-    state &= static_cast<uint8_t>(~MAPSTATE_BLINK_ENABLED);
     modes |= MAPMODE_REACH;
     vEnterReachMenuWords();
+    // After the menu words: their rebuild starts the blinking by the option.
+    state &= static_cast<uint8_t>(~MAPSTATE_BLINK_ENABLED);
   }
 }
 

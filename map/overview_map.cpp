@@ -263,6 +263,13 @@ int32_t MOverviewMapWindow::iRunDaimyoChoice(uint16_t* resultList) {
 void MOverviewMapWindow::vShowSeasonEvent(int32_t kind) {
   MCastleList castles(kCastleCount);
   castles.iSelect(CASTLE_SEASON_EVENT | CASTLE_NO_OWNER | OWNER_ANY, MHouseHandle(), kind);
+  // A season strikes every castle it touches, whoever owns it, and it is shown in
+  // the calendar step, when no house has the turn to select for: so every castle is
+  // asked, not those a current house would see.
+  castles.pSetAt(0, MCastleHandle());
+  vForEachCastle([&castles](MCastleHandle c) {
+    if (castles.bPasses(c, MHouseHandle())) castles.pSetAt(castles.iCount(), c);
+  });
   if (castles.iCount() == 0) return;
   MOverviewMapWindow& w = gOverviewChooser;
   vPrepareRun(w);

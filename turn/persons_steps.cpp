@@ -258,7 +258,7 @@ void MTurnEngine::vStepIndependentRisings() {
         vSay(MTurnMessage(18065, {pPolitician(owner), head, c}).withCastle(k));
         vSay(MTurnMessage(18066, {head, c}).withCastle(k));
       } else if (const MHouseHandle p = pFirstPlayerHouse(); !p.bIsNone()) {
-        vSay(MTurnMessage(18067, {pPolitician(p), p->pHead(), c}).withCastle(k));
+        vSay(MTurnMessage(18067, {pPolitician(owner), p->pHead(), c}).withCastle(k));
         vSay(MTurnMessage(18068, {p->pHead(), c, owner->pHead()}).withCastle(k));
       }
       c->bFoundHouse(gWorld.pFreeHouseRecord(), k);

@@ -101,6 +101,9 @@ int32_t iPlotBetrayal(MUnit& unit, const MCommanderHandle& target, int32_t mode)
   }
   if (!bPlayerUnit(unit) && bPlayerPerson(target)) out.vInform(21061, target);
   const int32_t chance = out.iBetrayalPlotChance(agent, target);
+  // The attempt is made now: a player's agent pays for it once, after the chance
+  // has counted the money he carried.
+  agent->iPayForPlotAttempt();
   const int32_t r = iDraw(100, agent, target, 0);
   const int32_t fall = iLoyaltyFall(agent, target, ownLord);
   const int32_t skill = (target->iPolitics() + agent->iCombat() + agent->iIntelligence()) / 3;
@@ -165,6 +168,7 @@ int32_t iPlotRebellion(MUnit& unit, const MCommanderHandle& target, int32_t mode
   const MCommanderHandle agent = unit.pLeader();
   if (!bPlayerUnit(unit) && bPlayerPerson(target)) out.vInform(21061, target);
   const int32_t chance = out.iRebellionChance(agent, target);
+  agent->iPayForPlotAttempt();
   const int32_t r = iDraw(100, agent, target, 0);
   const int32_t skill = (target->iPolitics() + target->iCombat() + target->iIntelligence()) / 3;
   const bool player = bPlayerUnit(unit);
@@ -254,6 +258,7 @@ MHouseHandle pChooseInciteVictim(MUnit& unit, const MCommanderHandle& daimyo, in
     if (!bInUse(castle)) continue;
     const MHouseHandle owner = castle->pOwner();
     if (!bInUse(owner) || owner == own || owner == theirs) continue;
+    if (!castle->bHostileTo(theirs) && !castle->bOwnerAlliedWith(theirs)) continue;
     if (!owner->bBordersHouse(theirs)) continue;
     if (castle->iSoldiers() > most) {
       most = castle->iSoldiers();
@@ -389,12 +394,12 @@ int32_t iPlotScheme(MUnit& unit, const MCastleHandle& castle, int32_t mode) {
   int32_t foodLoss = 0;
   const int32_t outcome = out.iSabotageOutcome(agent, castle, defenceLoss, foodLoss);
   if (outcome == 2) {
-    out.vInform(player ? 21073 : 21065, castle->pLord());
+    if (player || castle->bOwnerIsPlayer()) out.vInform(player ? 21073 : 21065, castle->pLord());
     castle->iSubDefence(std::max(0, defenceLoss));
     castle->iSubFood(std::max(0, foodLoss));
     agent->iGainMerit(15, true);
   } else if (outcome == 1) {
-    out.vInform(player ? 21074 : 21065, castle->pLord());
+    if (player || castle->bOwnerIsPlayer()) out.vInform(player ? 21074 : 21065, castle->pLord());
     castle->iSubDefence(std::max(0, defenceLoss));
     agent->iGainMerit(7, true);
   } else {

@@ -59,7 +59,7 @@ void vResetGameForTest() {
   vResetShellForTest();
   gTitleWindow.vResetForTest();
   vResetEventPicturesForTest();
-  vResetUprisingClockForTest();
+  vResetUprisingClock();
   vResetMusicChoiceForTest();
   vResetEventStageForTest();
 }

@@ -58,14 +58,6 @@ MUnitHandle MWorld::pUnit(int32_t n) const {
 void MWorld::vIndexUnits() {
   for (uint16_t& entry : unitIndex) entry = kNoSlot;
   unitsInUse = 0;
-  for (uint16_t& word : menuWords) word = 0;
-  modeWord = kMapMode;
-  interactionWord = 0;
-  shownMenu = 2001;
-  movieMenuShown = false;
-  movieStopGreyed = false;
-  savedMenuWord = 0;
-  savedInteraction = 0;
   for (int32_t i = 0; i < units.iCount(); ++i) {
     const MUnitHandle unit = units.pAt(i);
     if (unit.bIsNone()) break;

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/menu_bar.h"
 #include "app/startup.h"
+#include "map/map_window.h"
 #include "people/house.h"
 #include "platform/input.h"
 #include "tests/support/game_test.h"
@@ -199,6 +200,33 @@ TEST_F(Menus, HelpAboutAndExit) {
   EXPECT_EQ(sh().messageBoxes()[1].text, sj("Ormadan　Koridan for Windows95 を終了します。"));
   EXPECT_EQ(sh().messageBoxes()[1].buttons, host::MessageBoxButtons::OkCancel);
   EXPECT_TRUE(sh().mainWindowExists()) << "Cancel keeps the game";
+}
+
+// Opening the map stops its blinking; the next menu rebuild starts it again while
+// the animation option is on, and the environment menus' suspension stops it for
+// its whole length.
+TEST_F(Menus, TheMapBlinksWhileAnimationIsOnAndTheMenusAreNotSuspended) {
+  const auto blinking = [] { return (gMapWindow.state & MAPSTATE_BLINK_ENABLED) != 0; };
+  gGameState.bSetAnimationOn();
+  gMapWindow.state = 0;
+  gWorld.iSetMenuBits(0x03EA);
+  EXPECT_TRUE(blinking()) << "the player's command phase begins";
+
+  gWorld.vSuspendEnvMenus();
+  EXPECT_FALSE(blinking());
+  gWorld.vSuspendEnvMenus();
+  gWorld.vResumeEnvMenus();
+  EXPECT_FALSE(blinking()) << "still suspended once";
+  gWorld.vResumeEnvMenus();
+  EXPECT_TRUE(blinking());
+
+  ASSERT_TRUE(sh().clickMenuItem(184));
+  vPump();
+  EXPECT_FALSE(gGameState.bAnimationOn());
+  EXPECT_FALSE(blinking()) << "animation switched off from the menu";
+  ASSERT_TRUE(sh().clickMenuItem(183));
+  vPump();
+  EXPECT_TRUE(blinking());
 }
 
 TEST_F(Menus, SuspendingTheEnvironmentMenusNests) {

@@ -15,6 +15,13 @@
 #include "tests/support/game_test.h"
 #include "ui/game_services.h"
 #include "world/world.h"
+#include "people/castle.h"
+#include "people/commander.h"
+#include "people/house.h"
+#include "tests/support/world_builder.h"
+#include "units/delegate_window.h"
+#include "units/transport_window.h"
+#include "units/unit.h"
 
 namespace zmtest {
 namespace {
@@ -64,6 +71,48 @@ TEST_F(WindowRegistry, TheSiegeWindowsAreMadeAtStartUpAndNeverShownAgain) {
   EXPECT_FALSE(gSiegeWindow.bShown());
   EXPECT_FALSE(gGarrisonWindow.bShown());
   gWorld.vClearHiddenMarks();
+}
+
+// The unit windows the game hides before a full-screen scene come back after it:
+// the delegation window by its own open, the transport window by running its entry
+// again with the ends it was given.
+TEST_F(WindowRegistry, TheDelegationAndTransportWindowsAreShownAgain) {
+  WorldBuilder world;
+  world.calendar(1560, 4).unitRecords();
+  MCommander& head = world.person(1, "北条", "氏康", STATUS_DAIMYO);
+  MHouse& house = world.house(1, head);
+  MCastle& castle = world.castle(1, "小田原城", &house, MPoint(20, 20));
+  world.stay(head, castle);
+  MCommander& leader = world.person(2, "北条", "綱成");
+  world.stay(leader, castle);
+  MUnit& army = world.unit(1, leader, &castle, UNIT_ARMY, MPoint(21, 20));
+  army.iSetSectionTroopType(0, TROOP_FOOT);
+  army.iSetSectionSoldiers(0, 500);
+  MUnit& transport = world.unit(2, head, &castle, UNIT_TRANSPORT, MPoint(21, 21));
+  transport.iSetGoodsCap(GOODS_PROVISIONS, 5000);
+  transport.iSetGoods(GOODS_PROVISIONS, 1000);
+  world.finish();
+  castle.iSetFoodMax(50000);
+  castle.iSetFood(1000);
+
+  gDelegateWindow.vClearDelegation();
+  gDelegateWindow.vLoadFromUnit(MUnitHandle(army));
+  gDelegateWindow.vOpen();
+  gTransportWindow.vReset();
+  gTransportWindow.vSetFirstUnit(MUnitHandle(transport));
+  gTransportWindow.vSetSecondCastle(MCastleHandle(castle));
+  ASSERT_EQ(gTransportWindow.iRun(), 1);
+  ASSERT_TRUE(gDelegateWindow.bShown());
+  ASSERT_TRUE(gTransportWindow.bShown());
+
+  gWorld.vHideWindows(nullptr);
+  EXPECT_FALSE(gDelegateWindow.bShown());
+  EXPECT_FALSE(gTransportWindow.bShown());
+  gWorld.vReshowWindows();
+  EXPECT_TRUE(gDelegateWindow.bShown());
+  EXPECT_TRUE(gTransportWindow.bShown());
+  gDelegateWindow.vClose();
+  gTransportWindow.vClose();
 }
 
 }  // namespace

@@ -14,6 +14,10 @@
 #include "platform/desktop.h"
 #include "tests/support/world_builder.h"
 #include "tests/ui/dialogs_fixture.h"
+#include "turn/turn_engine.h"
+#include "ui/game_services.h"
+#include "turn/turn_state.h"
+#include "world/game_state.h"
 #include "windows/commander_info_window.h"
 #include "world/world.h"
 
@@ -239,6 +243,39 @@ TEST_F(OverviewMap, TheSeasonDisplayShowsNothingWithoutAStruckCastle) {
   vPlayClickOnTop(WINDOW_COMMAND_OK);
   MOverviewMapWindow::vShowSeasonEvent(OVERVIEW_FLOOD);
   EXPECT_TRUE(bScriptDone());
+  EXPECT_FALSE(gOverviewChooser.flags & CONTAINER_SHOWN);
+}
+
+// The harvest is told in the calendar step, when no house has the turn: the season
+// display still marks every castle the poor year struck, whoever owns it.
+TEST_F(OverviewMap, APoorHarvestIsShownOnEveryCastleItStrikesInTheMonthsOwnStep) {
+  world.current(nullptr).calendar(1560, 8, 77);
+  // No house is led by a player: the program's answer, so that the displays pause
+  // instead of waiting for a click.
+  gGameServices.dialogs.allComputer = [] { return true; };
+  // Last year's famine makes this year's harvest a poor one.
+  gWorld.pCastle(1)->bMarkFamine();
+  bool seen = false;
+  std::vector<int32_t> marked;
+  sh().setIdleHook([&] {
+    const MOverviewMapWindow& w = gOverviewChooser;
+    if (seen || (w.flags & CONTAINER_SHOWN) == 0 || w.iGroup() != OVERVIEW_GROUP_SEASON) return;
+    seen = true;
+    for (int32_t n = 1; n <= 6; ++n) {
+      if (w.iMark(n) == MARK_SHOWN) marked.push_back(n);
+    }
+  });
+  MTurnEngine engine;
+  EXPECT_EQ(engine.iRunMonth(), STATE_HOUSE_TURNS);
+  sh().setIdleHook(nullptr);
+  ASSERT_EQ(gGameState.iMonth(), 9);
+  std::vector<int32_t> struck;
+  for (int32_t n = 1; n <= 6; ++n) {
+    if ((gWorld.pCastle(n)->iFlags() & CASTLE_POOR_HARVEST) != 0) struck.push_back(n);
+  }
+  ASSERT_FALSE(struck.empty());
+  EXPECT_TRUE(seen) << "the season display was shown";
+  EXPECT_EQ(marked, struck);
   EXPECT_FALSE(gOverviewChooser.flags & CONTAINER_SHOWN);
 }
 

@@ -120,6 +120,23 @@ TEST_F(PersonsSteps, ARoninWithARelativeInServiceNeverTakesAnEmptyCastle) {
   EXPECT_TRUE(screen.bLogged("speak 18064 by 20"));
 }
 
+// A ronin takes an empty castle of a computer's house: the player hears it from
+// that house's politician, to the player's own head.
+TEST_F(PersonsSteps, AComputerCastleTakenByARoninIsToldByItsOwnersPolitician) {
+  castleAt(5, "空", house2, MPoint(40, 40));
+  MCommander& r = ronin(20, 1, MPoint(40, 41));
+  MCommander& clerk = retainer(11, *castle2);
+  clerk.iSetPolitics(90);
+  retainer(12, *castle1).iSetPolitics(100);
+  world.finish();
+  gWorld.vTogglePlayerHouse(MHouseHandle(*house1));
+  ASSERT_EQ(house2->pBestPoliticianIfAtLeast(0).pGet(), &clerk);
+  engine.vStepIndependentRisings();
+  ASSERT_TRUE(r.bIsDaimyo());
+  EXPECT_TRUE(screen.bLogged("speak 18067 by 11"));
+  EXPECT_TRUE(screen.bLogged("speak 18068 by 1"));
+}
+
 TEST_F(PersonsSteps, ARoninAtAComputerCastleOfHisLordsHouseIsTakenIn) {
   MUnit* unit = nullptr;
   const MPoint beside = ptBesideCastle2();
