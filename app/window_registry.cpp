@@ -68,8 +68,7 @@ const std::array<MRegistryEntry, 37>& rTable() {
       {&gHouseListView, [] { gHouseListView.vCreateWindow(LIST_BROWSE, 31); }, EReshow::Open},
       {&gCastleListView, [] { gCastleListView.vCreateWindow(LIST_BROWSE, 32); }, EReshow::Open},
       {&gCommanderListView, [] { gCommanderListView.vCreateWindow(LIST_BROWSE, 33); }, EReshow::Open},
-      {&gPrincessListView,
-       [] { gPrincessListView.vCreateWindow(LIST_BROWSE | LIST_PRINCESS_FORM, 34); },
+      {&gPrincessListView, [] { gPrincessListView.vCreateWindow(LIST_BROWSE | LIST_PRINCESS_FORM, 34); },
        EReshow::Open},
       {&gTreasureListView, [] { gTreasureListView.vCreateWindow(LIST_BROWSE, 35); }, EReshow::Open},
       {&gCourtRankListView, [] { gCourtRankListView.vCreateWindow(LIST_BROWSE, 36); }, EReshow::Open},
@@ -160,8 +159,7 @@ void MWorld::vRefreshViews(const MHouseHandle& house, const MCastleHandle& castl
   if (!castle.bIsNone() && gCastleListView.bShown() && gCastleListView.bContains(castle)) {
     gCastleListView.vRedraw();
   }
-  if (!person.bIsNone() && person->bIsValid() && gCommanderListView.bShown() &&
-      gCommanderListView.bContains(person)) {
+  if (!person.bIsNone() && person->bIsValid() && gCommanderListView.bShown() && gCommanderListView.bContains(person)) {
     if (person->bIsRonin() || person->bIsDead()) {
       gCommanderListView.vClose();
     } else {

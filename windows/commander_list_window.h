@@ -56,8 +56,8 @@ int32_t vShowCommanderList(const MHouseHandle& owner, uint32_t filterFlags, int3
                            uint32_t columnsLow, uint32_t columnsHigh, const char* title);
 // Opens the princess list view over the princesses related to the person; 0 when
 // there is none (nothing opens), else 1.
-int32_t vShowHousePrincesses(const MCommanderHandle& person, uint32_t flags, uint32_t columnsLow,
-                             uint32_t columnsHigh, const char* title);
+int32_t vShowHousePrincesses(const MCommanderHandle& person, uint32_t flags, uint32_t columnsLow, uint32_t columnsHigh,
+                             const char* title);
 // The player marks up to markLimit persons of the list: the row picked (mark limit
 // 1) or the number marked, kListCancelled for none. A given result array receives
 // the person numbers, ended by 0xFFFF; it holds markLimit + 1 entries. The menus

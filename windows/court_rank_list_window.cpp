@@ -42,8 +42,8 @@ int32_t iChooseCourtRanks(MCourtRankList& list, const MHouseHandle& owner, int32
                          columnsHigh, sListTitle(title, "官位選択"), true);
 }
 
-MCourtRankHandle pChooseCourtRank(MCourtRankList& list, const MHouseHandle& owner, uint32_t flags,
-                                  uint32_t columnsLow, uint32_t columnsHigh, const char* title) {
+MCourtRankHandle pChooseCourtRank(MCourtRankList& list, const MHouseHandle& owner, uint32_t flags, uint32_t columnsLow,
+                                  uint32_t columnsHigh, const char* title) {
   const int32_t row = iChooseCourtRanks(list, owner, 1, flags, nullptr, columnsLow, columnsHigh, title);
   return row == kListCancelled ? MCourtRankHandle() : list.pAt(row);
 }

@@ -43,5 +43,5 @@ int32_t vShowCommanderCourtRanks(const MCommanderHandle& person, uint32_t flags,
 int32_t iChooseCourtRanks(MCourtRankList& list, const MHouseHandle& owner, int32_t markLimit, uint32_t flags,
                           uint16_t* result, uint32_t columnsLow, uint32_t columnsHigh, const char* title);
 // One pick from the list: the court rank, or the none rank when the player cancels.
-MCourtRankHandle pChooseCourtRank(MCourtRankList& list, const MHouseHandle& owner, uint32_t flags,
-                                  uint32_t columnsLow, uint32_t columnsHigh, const char* title);
+MCourtRankHandle pChooseCourtRank(MCourtRankList& list, const MHouseHandle& owner, uint32_t flags, uint32_t columnsLow,
+                                  uint32_t columnsHigh, const char* title);

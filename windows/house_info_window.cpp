@@ -39,8 +39,7 @@ void vAdd(MInfoLine (&lines)[kHouseInfoLines], int32_t& n, MPoint at, const char
 
 void MHouseInfoWindow::vCreate() {
   const MRect r = pCentredOnScreen(kHouseInfoWidth, kHouseInfoHeight);
-  MWindow::vCreate(r.x, r.y, kHouseInfoWidth, kHouseInfoHeight, 0, kHouseInfoStyle, SJ("大名情報"),
-                   kHouseInfoWindowId);
+  MWindow::vCreate(r.x, r.y, kHouseInfoWidth, kHouseInfoHeight, 0, kHouseInfoStyle, SJ("大名情報"), kHouseInfoWindowId);
   if (okButton) okButton->picture = kOkPicture;
   vReset();
 }

@@ -353,8 +353,8 @@ int32_t iShowListView(Window& view, typename Window::List& viewList, const MHous
 
 // Opens a view over a list the caller filled: 0 (nothing opens) when it is empty.
 template <class Window>
-int32_t iShowFilledList(Window& view, typename Window::List& viewList, uint32_t flags, MListState& state,
-                        uint32_t low, uint32_t high, const char* titleText) {
+int32_t iShowFilledList(Window& view, typename Window::List& viewList, uint32_t flags, MListState& state, uint32_t low,
+                        uint32_t high, const char* titleText) {
   if (view.bShown()) {
     vResetListModalState();
     view.vClose();

@@ -16,9 +16,7 @@ const MListColumn MTreasureListKind::kColumns[kColumnCount] = {
 const char* MTreasureListKind::sText(const MTreasureHandle& treasure, int32_t key, char* buffer, int32_t size) {
   return treasure->sColumnText(key, buffer, size);
 }
-int32_t MTreasureListKind::iValue(const MTreasureHandle& treasure, int32_t key) {
-  return treasure->iColumnValue(key);
-}
+int32_t MTreasureListKind::iValue(const MTreasureHandle& treasure, int32_t key) { return treasure->iColumnValue(key); }
 int32_t MTreasureListKind::iNumber(const MTreasureHandle& treasure) { return treasure->iNumber(); }
 
 void MTreasureListWindow::vOnRecordPicked(int32_t row) {
@@ -46,8 +44,8 @@ int32_t vShowCommanderTreasures(const MCommanderHandle& person, uint32_t flags, 
 }
 
 int32_t iChooseTreasures(MTreasureListWindow& chooser, MTreasureList& list, const MHouseHandle& owner,
-                         int32_t markLimit, uint32_t flags, uint16_t* result, uint32_t columnsLow,
-                         uint32_t columnsHigh, const char* title) {
+                         int32_t markLimit, uint32_t flags, uint16_t* result, uint32_t columnsLow, uint32_t columnsHigh,
+                         const char* title) {
   return iRunListChooser(chooser, list, owner, gTreasureListState, markLimit, flags, result, columnsLow, columnsHigh,
                          sListTitle(title, "家宝選択"), true);
 }

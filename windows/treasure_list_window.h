@@ -45,8 +45,8 @@ int32_t vShowCommanderTreasures(const MCommanderHandle& person, uint32_t flags, 
 // kListCancelled for none; a given result array receives the treasure numbers,
 // ended by 0xFFFF, and holds markLimit + 1 entries.
 int32_t iChooseTreasures(MTreasureListWindow& chooser, MTreasureList& list, const MHouseHandle& owner,
-                         int32_t markLimit, uint32_t flags, uint16_t* result, uint32_t columnsLow,
-                         uint32_t columnsHigh, const char* title);
+                         int32_t markLimit, uint32_t flags, uint16_t* result, uint32_t columnsLow, uint32_t columnsHigh,
+                         const char* title);
 // One pick from the list, never resuming a kept state: the treasure, or the none
 // treasure when the player cancels.
 MTreasureHandle pChooseTreasure(MTreasureList& list, const MHouseHandle& owner, uint32_t flags, uint32_t columnsLow,

@@ -51,8 +51,8 @@ class Training : public zmtest::PersonsWorld {
 
 TEST_F(Training, EachPlaceOffersInEveryEighthMonthSpreadByItsDiscipline) {
   std::unique_ptr<MTrainingOffer> places[] = {
-      std::make_unique<MFootTrainingA>(),   std::make_unique<MFootTrainingB>(),
-      std::make_unique<MCavalryTraining>(), std::make_unique<MNinjutsuTraining>(),
+      std::make_unique<MFootTrainingA>(),     std::make_unique<MFootTrainingB>(),
+      std::make_unique<MCavalryTraining>(),   std::make_unique<MNinjutsuTraining>(),
       std::make_unique<MMovementTrainingA>(), std::make_unique<MNavyTrainingB>(),
   };
   for (int32_t m = 1; m <= 24; ++m) {

@@ -76,9 +76,15 @@ TEST_F(RecordChoosers, ClicksAndOkGiveTheRowsChosenAndNeverMoreThanTheLimit) {
     bool stillOpen = false;
     for (const Step& s : c.steps) {
       switch (s.kind) {
-        case Step::Row: vPlayRow(gCastleChooser, s.row); break;
-        case Step::Ok: vPlayOnTop(WINDOW_COMMAND_OK); break;
-        case Step::StillOpen: vPlayCheck([&stillOpen] { stillOpen = gCastleChooser.bShown(); }); break;
+        case Step::Row:
+          vPlayRow(gCastleChooser, s.row);
+          break;
+        case Step::Ok:
+          vPlayOnTop(WINDOW_COMMAND_OK);
+          break;
+        case Step::StillOpen:
+          vPlayCheck([&stillOpen] { stillOpen = gCastleChooser.bShown(); });
+          break;
       }
     }
     std::array<uint16_t, 4> array;

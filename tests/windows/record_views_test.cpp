@@ -207,8 +207,8 @@ TEST(ColumnText, ATextTooLongKeepsItsLeadingWholeCharacters) {
   };
   const std::string castle = sjisFromUtf8("清洲城");
   const std::string mixed = sjisFromUtf8("ab城");
-  for (const Case& c : {Case{castle, 7, castle}, Case{castle, 6, sjisFromUtf8("清洲")},
-                        Case{castle, 2, ""}, Case{mixed, 4, "ab"}, Case{mixed, 5, mixed}}) {
+  for (const Case& c : {Case{castle, 7, castle}, Case{castle, 6, sjisFromUtf8("清洲")}, Case{castle, 2, ""},
+                        Case{mixed, 4, "ab"}, Case{mixed, 5, mixed}}) {
     char buffer[16];
     EXPECT_EQ(std::string(sFitColumnText(c.text, buffer, c.size)), c.kept) << c.size;
   }
