@@ -23,6 +23,18 @@
 #include "units/army_form_window.h"
 #include "units/delegate_window.h"
 #include "units/transport_window.h"
+#include "people/commander.h"
+#include "people/house.h"
+#include "units/unit.h"
+#include "windows/castle_list_window.h"
+#include "windows/commander_list_window.h"
+#include "windows/court_rank_list_window.h"
+#include "windows/house_info_window.h"
+#include "windows/house_list_window.h"
+#include "windows/post_list_window.h"
+#include "windows/treasure_info_window.h"
+#include "windows/treasure_list_window.h"
+#include "windows/unit_list_window.h"
 #include "world/world.h"
 
 namespace {
@@ -46,15 +58,34 @@ struct MRegistryEntry {
 // The map window is never hidden with the others: the state machine opens it when
 // a campaign starts and closes it on leaving for the set-up screen, a victory or
 // the end.
-const std::array<MRegistryEntry, 19>& rTable() {
-  static const std::array<MRegistryEntry, 19> table = {{
+const std::array<MRegistryEntry, 37>& rTable() {
+  static const std::array<MRegistryEntry, 37> table = {{
       {&gMapWindow, [] { gMapWindow.bInit(); }, EReshow::Never},
       {&gCellInfoWindow, [] { gCellInfoWindow.vInit(); }, EReshow::Open},
       {&gMiniMapWindow, [] { gMiniMapWindow.bInit(); }, EReshow::Open},
+      {&gTreasureInfoWindow, [] { gTreasureInfoWindow.vCreate(); }, EReshow::Open},
       {&gMoneyDialog, [] { gMoneyDialog.vCreate(); }, EReshow::Open},
+      {&gHouseInfoWindow, [] { gHouseInfoWindow.vCreate(); }, EReshow::Open},
       {&gStillWindow, [] { gStillWindow.vCreate(); }, EReshow::Never},
       {&gTitleWindow, [] { gTitleWindow.vCreate(); }, EReshow::Never},
+      {&gHouseListView, [] { gHouseListView.vCreateWindow(LIST_BROWSE, 31); }, EReshow::Open},
+      {&gCastleListView, [] { gCastleListView.vCreateWindow(LIST_BROWSE, 32); }, EReshow::Open},
+      {&gCommanderListView, [] { gCommanderListView.vCreateWindow(LIST_BROWSE, 33); }, EReshow::Open},
+      {&gPrincessListView, [] { gPrincessListView.vCreateWindow(LIST_BROWSE | LIST_PRINCESS_FORM, 34); },
+       EReshow::Open},
+      {&gTreasureListView, [] { gTreasureListView.vCreateWindow(LIST_BROWSE, 35); }, EReshow::Open},
+      {&gCourtRankListView, [] { gCourtRankListView.vCreateWindow(LIST_BROWSE, 36); }, EReshow::Open},
+      {&gUnitListView, [] { gUnitListView.vCreateWindow(LIST_BROWSE, 38); }, EReshow::Open},
+      {&gPostListView, [] { gPostListView.vCreateWindow(LIST_BROWSE, 37); }, EReshow::Open},
       {&gOverviewChooser, [] { gOverviewChooser.vInit(0); }, EReshow::Open},
+      {&gHouseChooser, [] { gHouseChooser.vCreateWindow(0, 22); }, EReshow::Open},
+      {&gCommanderChooser, [] { gCommanderChooser.vCreateWindow(0, 24); }, EReshow::Open},
+      {&gPrincessChooser, [] { gPrincessChooser.vCreateWindow(LIST_PRINCESS_FORM, 25); }, EReshow::Open},
+      {&gTreasureChooser, [] { gTreasureChooser.vCreateWindow(0, 26); }, EReshow::Open},
+      {&gCourtRankChooser, [] { gCourtRankChooser.vCreateWindow(0, 28); }, EReshow::Open},
+      {&gCastleChooser, [] { gCastleChooser.vCreateWindow(0, 23); }, EReshow::Open},
+      {&gUnitChooser, [] { gUnitChooser.vCreateWindow(0, 30); }, EReshow::Open},
+      {&gPostChooser, [] { gPostChooser.vCreateWindow(0, 29); }, EReshow::Open},
       {&gMessageBox, [] { gMessageBox.vCreate(); }, EReshow::Never},
       {&gSpeechWindow, [] { gSpeechWindow.vCreate(4); }, EReshow::Never},
       {&gPopupList, [] { gPopupList.vCreate(CONTAINER_MODAL); }, EReshow::Never},
@@ -76,6 +107,9 @@ bool bShown(const MWindow* window) { return (window->flags & CONTAINER_SHOWN) !=
 }  // namespace
 
 void MWorld::vCreateWindows() {
+  // The lists' remembered places depend on nothing the windows before them set up,
+  // so they start here, before any window exists.
+  vResetListStates();
   for (const MRegistryEntry& entry : rTable()) entry.create();
 }
 
@@ -105,6 +139,45 @@ void MWorld::vReshowWindows() {
       entry.runEntry();
     } else {
       window->vOpen();
+    }
+  }
+}
+
+void MWorld::vRefreshViews(const MHouseHandle& house, const MCastleHandle& castle, const MCommanderHandle& person,
+                           const MUnitHandle& unit) {
+  if (!house.bIsNone()) {
+    const bool valid = house->bIsValid();
+    if (gHouseInfoWindow.bShown() && gHouseInfoWindow.pHouse() == house) {
+      if (valid) {
+        gHouseInfoWindow.vSetHouse(house);
+        gHouseInfoWindow.vOpen();
+      } else {
+        gHouseInfoWindow.vClose();
+      }
+    }
+    if (gHouseListView.bShown() && gHouseListView.bContains(house)) {
+      if (valid) {
+        gHouseListView.vRedraw();
+      } else {
+        gHouseListView.vClose();
+      }
+    }
+  }
+  if (!castle.bIsNone() && gCastleListView.bShown() && gCastleListView.bContains(castle)) {
+    gCastleListView.vRedraw();
+  }
+  if (!person.bIsNone() && person->bIsValid() && gCommanderListView.bShown() && gCommanderListView.bContains(person)) {
+    if (person->bIsRonin() || person->bIsDead()) {
+      gCommanderListView.vClose();
+    } else {
+      gCommanderListView.vRedraw();
+    }
+  }
+  if (!unit.bIsNone() && gUnitListView.bShown() && gUnitListView.bContains(unit)) {
+    if (!unit->bIsValid() || unit->iKind() == UNIT_RONIN) {
+      gUnitListView.vClose();
+    } else {
+      gUnitListView.vRedraw();
     }
   }
 }

@@ -9,7 +9,12 @@
 
 class MArmyDetailWindow : public MWindow {
  public:
+  // The unit, its leader and its castle forgotten.
+  void vClear();
+  void vSetUnit(const MUnitHandle& unit);
   MUnitHandle pUnit() const;
+  // Opens the window on its unit, or redraws it when it is shown.
+  void vOpen() override;
   void vClose() override;
 
   bool bShown() const { return (flags & CONTAINER_SHOWN) != 0; }

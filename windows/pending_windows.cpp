@@ -10,22 +10,14 @@
 #include "windows/biography_window.h"
 #include "windows/castle_command_window.h"
 #include "windows/castle_detail_window.h"
-#include "windows/castle_list_window.h"
 #include "windows/command_input_window.h"
 #include "windows/commander_card_window.h"
 #include "windows/commander_confirm_dialog.h"
 #include "windows/commander_info_window.h"
-#include "windows/commander_list_window.h"
-#include "windows/court_rank_list_window.h"
-#include "windows/house_list_window.h"
-#include "windows/post_list_window.h"
 #include "windows/princess_info_window.h"
 #include "windows/skill_info_window.h"
-#include "windows/treasure_info_window.h"
-#include "windows/treasure_list_window.h"
 #include "windows/unit_detail_window.h"
 #include "windows/unit_info_window.h"
-#include "windows/unit_list_window.h"
 
 MCommandInputWindow gCommandInputWindow;
 MCastleCommandWindow gCastleCommandWindow;
@@ -37,7 +29,6 @@ MCastleDetailWindow gCastleDetailWindow;
 MBiographyWindow gBiographyWindow;
 MPrincessInfoWindow gPrincessInfoWindow;
 MSkillInfoWindow gSkillInfoWindow;
-MTreasureInfoWindow gTreasureInfoWindow;
 
 // --- The unit command input window: no input opens, so the command reads as none ---------
 
@@ -84,7 +75,6 @@ void MCastleDetailWindow::vClose() {}
 void MBiographyWindow::vClose() {}
 void MPrincessInfoWindow::vClose() {}
 void MSkillInfoWindow::vClose() {}
-void MTreasureInfoWindow::vClose() {}
 
 // --- Questions: the barrier question closed unanswered lets the unit pass; the card
 // question is the plain one ------------------------------------------------------------------
@@ -97,30 +87,15 @@ bool bAskWithCommanderCard(const MCommanderHandle&, const char* text) { return b
 // free.
 int32_t iRunCaptiveCard(const MHouseHandle&, const MCommanderHandle&) { return 0; }
 
-// --- Record lists open nothing; choosers read as cancelled -----------------------------------
+// --- Windows the record lists open from a clicked row: none opens yet ---------------------
 
-void vShowCastleList(const MHouseHandle&, uint32_t, int32_t, uint32_t, uint32_t, uint32_t, const char*) {}
-void vShowUnitList(const MHouseHandle&, uint32_t, int32_t, uint32_t, uint32_t, uint32_t, const char*) {}
-void vShowHouseList(const MHouseHandle&, uint32_t, int32_t, uint32_t, uint32_t, uint32_t, const char*) {}
-void vShowTreasureList(const MHouseHandle&, uint32_t, int32_t, uint32_t, uint32_t, uint32_t, const char*) {}
-void vShowPostList(const MHouseHandle&, uint32_t, int32_t, uint32_t, uint32_t, uint32_t, const char*) {}
-void vShowCourtRankList(const MHouseHandle&, uint32_t, int32_t, uint32_t, uint32_t, uint32_t, const char*) {}
-int32_t vShowCommanderList(const MHouseHandle&, uint32_t, int32_t, uint32_t, uint32_t, uint32_t, const char*) {
-  return 0;
-}
-
-MCastleHandle pChooseCastle(MCastleList&, const MHouseHandle&, uint32_t, uint32_t, uint32_t, const char*) {
-  return MCastleHandle();
-}
-MUnitHandle pChooseUnit(MUnitList&, const MHouseHandle&, uint32_t, uint32_t, uint32_t, const char*) {
-  return MUnitHandle();
-}
-MHouseHandle pChooseHouse(MHouseList&, const MHouseHandle&, uint32_t, uint32_t, uint32_t, const char*) {
-  return MHouseHandle();
-}
-int32_t iChooseHouses(MHouseList&, const MHouseHandle&, int32_t, uint32_t, uint16_t*, uint32_t, uint32_t, const char*) {
-  return kNoModalResult;
-}
-MCommanderHandle pChooseCommander(MCommanderList&, const MHouseHandle&, uint32_t, uint32_t, uint32_t, const char*) {
-  return MCommanderHandle();
-}
+void MCastleDetailWindow::vSetCastle(const MCastleHandle&) {}
+void MCastleDetailWindow::vOpen() {}
+void MPrincessInfoWindow::vSetPrincess(const MCommanderHandle&) {}
+void MPrincessInfoWindow::vOpen() {}
+void MUnitDetailWindow::vClear() {}
+void MUnitDetailWindow::vSetUnit(const MUnitHandle&) {}
+void MUnitDetailWindow::vOpen() {}
+void MArmyDetailWindow::vClear() {}
+void MArmyDetailWindow::vSetUnit(const MUnitHandle&) {}
+void MArmyDetailWindow::vOpen() {}

@@ -15,7 +15,12 @@ constexpr int32_t kBarrierLetPass = 0xFFFF;
 
 class MUnitDetailWindow : public MWindow {
  public:
+  // The unit, its leader and its castle forgotten.
+  void vClear();
+  void vSetUnit(const MUnitHandle& unit);
   MUnitHandle pUnit() const;
+  // Opens the window on its unit, or redraws it when it is shown.
+  void vOpen() override;
   void vClose() override;
 
   bool bShown() const { return (flags & CONTAINER_SHOWN) != 0; }

@@ -28,6 +28,7 @@
 #include "units/unit_command_outside.h"
 #include "units/unit_front_end.h"
 #include "windows/castle_command_window.h"
+#include "windows/record_list_window.h"
 #include "world/data_faults.h"
 #include "world/world.h"
 
@@ -41,6 +42,7 @@ void vResetGameForTest() {
   vResetOverviewMapsForTest();
   vResetMiniMapForTest();
   vResetCellInfoWindowForTest();
+  vResetRecordListsForTest();
   gMapWindow.vResetForTest();
   gHoverTip.vResetForTest();
   gCastleCommandWindow.vResetForTest();

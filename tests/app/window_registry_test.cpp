@@ -14,6 +14,11 @@
 #include "platform/sjis.h"
 #include "tests/support/game_test.h"
 #include "ui/game_services.h"
+#include "windows/castle_list_window.h"
+#include "windows/commander_list_window.h"
+#include "windows/house_info_window.h"
+#include "windows/house_list_window.h"
+#include "windows/treasure_info_window.h"
 #include "world/world.h"
 #include "people/castle.h"
 #include "people/commander.h"
@@ -113,6 +118,42 @@ TEST_F(WindowRegistry, TheDelegationAndTransportWindowsAreShownAgain) {
   EXPECT_TRUE(gTransportWindow.bShown());
   gDelegateWindow.vClose();
   gTransportWindow.vClose();
+}
+
+// The lists and the two information windows are made at start-up with their ids;
+// a list view the game hid comes back at its own place, and every list kind starts
+// a quarter of the usable screen in from its corner, half its size.
+TEST_F(WindowRegistry, TheListsAndInformationWindowsAreMadeAtStartUpAndShownAgain) {
+  EXPECT_EQ(gHouseListView.iWindowId(), 31);
+  EXPECT_EQ(gCastleListView.iWindowId(), 32);
+  EXPECT_EQ(gPrincessListView.iWindowId(), 34);
+  EXPECT_TRUE(gPrincessListView.bPrincessForm());
+  EXPECT_TRUE(gPrincessChooser.bPrincessForm());
+  EXPECT_FALSE(gCommanderChooser.bPrincessForm());
+  EXPECT_EQ(gCastleChooser.iWindowId(), 23);
+  EXPECT_EQ(static_cast<int32_t>(gHouseInfoWindow.iCommandId() & 0x0FFF), kHouseInfoWindowId);
+  EXPECT_EQ(static_cast<int32_t>(gTreasureInfoWindow.iCommandId() & 0x0FFF), kTreasureInfoWindowId);
+  const MRect usable = pUsableScreenRect();
+  for (const MListState* state : {&gCastleListState, &gCommanderListState, &gHouseListState}) {
+    EXPECT_EQ(state->rect.x, usable.w / 4);
+    EXPECT_EQ(state->rect.w, usable.w / 2);
+    EXPECT_EQ(state->normalRect.h, usable.h / 2);
+    EXPECT_EQ(state->topRow, 0);
+    EXPECT_EQ(state->firstColumn, 1);
+  }
+
+  MHouseList none(kHouseCount);
+  gHouseListView.iBindAndOpen(&none, MHouseHandle(), &gHouseListState, 1, 0, 0, gEmptyText);
+  ASSERT_TRUE(gHouseListView.bShown());
+  const MPoint at = gHouseListView.origin;
+  gWorld.vHideWindows(nullptr);
+  EXPECT_FALSE(gHouseListView.bShown());
+  gWorld.vReshowWindows();
+  EXPECT_TRUE(gHouseListView.bShown());
+  EXPECT_EQ(gHouseListView.origin.x, at.x);
+  EXPECT_EQ(gHouseListView.origin.y, at.y);
+  EXPECT_FALSE(gCastleChooser.bShown()) << "a window the game did not hide stays closed";
+  gHouseListView.vClose();
 }
 
 }  // namespace

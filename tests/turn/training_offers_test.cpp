@@ -11,6 +11,7 @@
 #include "ui/month_random.h"
 #include "world/world.h"
 #include "tests/turn/persons_fakes.h"
+#include "windows/commander_list_window.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ class Training : public zmtest::PersonsWorld {
 
 TEST_F(Training, EachPlaceOffersInEveryEighthMonthSpreadByItsDiscipline) {
   std::unique_ptr<MTrainingOffer> places[] = {
-      std::make_unique<MFootTrainingA>(),   std::make_unique<MFootTrainingB>(),
-      std::make_unique<MCavalryTraining>(), std::make_unique<MNinjutsuTraining>(),
+      std::make_unique<MFootTrainingA>(),     std::make_unique<MFootTrainingB>(),
+      std::make_unique<MCavalryTraining>(),   std::make_unique<MNinjutsuTraining>(),
       std::make_unique<MMovementTrainingA>(), std::make_unique<MNavyTrainingB>(),
   };
   for (int32_t m = 1; m <= 24; ++m) {
@@ -157,14 +158,22 @@ TEST_F(Training, APlayerDecidesWhoGoesOrThatNobodyGoes) {
   EXPECT_TRUE(screen.bLogged("speak 23029 by 10"));
   EXPECT_TRUE(screen.bLogged("inform 23034"));
 
-  // Several candidates: the player is told to choose; a chooser closed without a
-  // pick (as the missing chooser reads) asks whether to give up, and yes ends it.
+  // Several candidates: the player is told to choose; the chooser cancelled asks
+  // whether to give up, and yes ends it.
   only.bClearTraining();
   only.bClearActed();
   MCommander& second = pupil(11, 3, *castle1);
   screen.log.clear();
   screen.answers = {true, true};
+  gCommanderChooser.vCreateWindow(0, 24);
+  vPlay([this] {
+    ASSERT_TRUE(gCommanderChooser.bShown());
+    EXPECT_EQ(gCommanderChooser.rowCount, 2);
+    const MRect r = pScreenRect(*gCommanderChooser.cancelButton);
+    sh().queueClick(r.x + r.w / 2, r.y + r.h / 2);
+  });
   EXPECT_FALSE(offer.bOffer());
+  EXPECT_TRUE(bAnswersGiven());
   EXPECT_TRUE(screen.bLogged("inform 23026"));
   EXPECT_TRUE(screen.bLogged("ask 23027"));
   EXPECT_FALSE(second.bIsTraining());
