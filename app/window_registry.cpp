@@ -9,7 +9,6 @@
 #include "app/title_window.h"
 #include "battle/siege/garrison_window.h"
 #include "battle/siege/siege_window.h"
-#include "windows/cell_info_window.h"
 #include "map/map_window.h"
 #include "map/mini_map.h"
 #include "map/overview_map.h"
@@ -23,6 +22,14 @@
 #include "units/army_form_window.h"
 #include "units/delegate_window.h"
 #include "units/transport_window.h"
+#include "units/unit.h"
+#include "windows/army_detail_window.h"
+#include "windows/castle_command_window.h"
+#include "windows/castle_detail_window.h"
+#include "windows/cell_info_window.h"
+#include "windows/notice_box.h"
+#include "windows/unit_detail_window.h"
+#include "windows/unit_info_window.h"
 #include "world/world.h"
 
 namespace {
@@ -43,14 +50,20 @@ struct MRegistryEntry {
 // The map window is never hidden with the others: the state machine opens it when
 // a campaign starts and closes it on leaving for the set-up screen, a victory or
 // the end.
-const std::array<MRegistryEntry, 19>& rTable() {
-  static const std::array<MRegistryEntry, 19> table = {{
+const std::array<MRegistryEntry, 25>& rTable() {
+  static const std::array<MRegistryEntry, 25> table = {{
       {&gMapWindow, [] { gMapWindow.bInit(); }, EReshow::Never},
+      {&gCastleDetailWindow, [] { gCastleDetailWindow.vCreate(); }, EReshow::Open},
       {&gCellInfoWindow, [] { gCellInfoWindow.vInit(); }, EReshow::Open},
       {&gMiniMapWindow, [] { gMiniMapWindow.bInit(); }, EReshow::Open},
+      {&gUnitInfoWindow, [] { gUnitInfoWindow.vCreate(); }, EReshow::Open},
+      {&gUnitDetailWindow, [] { gUnitDetailWindow.vCreate(0); }, EReshow::Open},
+      {&gArmyDetailWindow, [] { gArmyDetailWindow.vCreate(); }, EReshow::Open},
       {&gMoneyDialog, [] { gMoneyDialog.vCreate(); }, EReshow::Open},
       {&gStillWindow, [] { gStillWindow.vCreate(); }, EReshow::Never},
       {&gTitleWindow, [] { gTitleWindow.vCreate(); }, EReshow::Never},
+      {&gUnitMissionWindow, [] { gUnitMissionWindow.vCreate(); }, EReshow::Open},
+      {&gNoticeBox, [] { gNoticeBox.vCreate(); }, EReshow::Open},
       {&gOverviewChooser, [] { gOverviewChooser.vInit(0); }, EReshow::Open},
       {&gMessageBox, [] { gMessageBox.vCreate(); }, EReshow::Never},
       {&gSpeechWindow, [] { gSpeechWindow.vCreate(4); }, EReshow::Never},
@@ -76,6 +89,11 @@ void MWorld::vCreateWindows() {
   for (const MRegistryEntry& entry : rTable()) entry.create();
 }
 
+MWindow* MWorld::pRegisteredWindow(int32_t index) const {
+  const auto& table = rTable();
+  return index >= 0 && index < static_cast<int32_t>(table.size()) ? table[static_cast<size_t>(index)].window : nullptr;
+}
+
 void MWorld::vDestroyWindows() {
   for (const MRegistryEntry& entry : rTable()) entry.window->vDestroy();
 }
@@ -99,5 +117,42 @@ void MWorld::vReshowWindows() {
     if (entry.reshow == EReshow::Never || bShown(window) || (window->style & kHiddenMark) == 0) continue;
     window->style &= ~kHiddenMark;
     window->vOpen();
+  }
+}
+
+// The house and commander steps come with the house and commander windows.
+void MWorld::vRefreshViews(const MHouseHandle& /*house*/, const MCastleHandle& castle,
+                           const MCommanderHandle& /*commander*/, const MUnitHandle& unit) {
+  if (!castle.bIsNone()) {
+    if (gCastleCommandWindow.bShown() && gCastleCommandWindow.pCastle() == castle) {
+      gCastleCommandWindow.vSetCastle(castle);
+      gCastleCommandWindow.vOpen();
+    }
+    if (gCastleDetailWindow.bShown() && gCastleDetailWindow.pCastle() == castle) {
+      gCastleDetailWindow.vSetCastle(castle);
+      gCastleDetailWindow.vOpen();
+    }
+  }
+  if (!unit.bIsNone()) {
+    const bool gone = !unit->bIsValid();
+    if (gArmyDetailWindow.bShown() && gArmyDetailWindow.pUnit() == unit) {
+      if (!gone && unit->bIsArmyOrNavy()) {
+        gArmyDetailWindow.vOpen();
+      } else {
+        gArmyDetailWindow.vClose();
+      }
+    }
+    const bool leftHouse = gone || unit->iKind() == UNIT_RONIN;
+    if (gUnitDetailWindow.bShown() && gUnitDetailWindow.pUnit() == unit) {
+      if (leftHouse) {
+        gUnitDetailWindow.vClose();
+      } else {
+        gUnitDetailWindow.vOpen();
+      }
+    }
+    if (gUnitInfoWindow.bShown() && gUnitInfoWindow.pUnit() == unit) {
+      if (leftHouse) gUnitInfoWindow.vSetUnit(MUnitHandle());
+      gUnitInfoWindow.vOpen();
+    }
   }
 }

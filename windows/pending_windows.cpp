@@ -6,7 +6,6 @@
 #include "people/castle.h"
 #include "ui/message_box.h"
 #include "ui/window.h"
-#include "windows/army_detail_window.h"
 #include "windows/castle_command_window.h"
 #include "windows/castle_list_window.h"
 #include "windows/command_input_window.h"
@@ -17,15 +16,10 @@
 #include "windows/house_list_window.h"
 #include "windows/post_list_window.h"
 #include "windows/treasure_list_window.h"
-#include "windows/unit_detail_window.h"
-#include "windows/unit_info_window.h"
 #include "windows/unit_list_window.h"
 
 MCommandInputWindow gCommandInputWindow;
 MCastleCommandWindow gCastleCommandWindow;
-MUnitInfoWindow gUnitInfoWindow;
-MUnitDetailWindow gUnitDetailWindow;
-MArmyDetailWindow gArmyDetailWindow;
 MCommanderInfoWindow gCommanderInfoWindow;
 
 // --- The unit command input window: no input opens, so the command reads as none ---------
@@ -54,25 +48,11 @@ int32_t MCastleCommandWindow::iSetBusy() { return 4; }
 
 // --- Information windows: none opens, none shows a unit -----------------------------------
 
-void MUnitInfoWindow::vSetUnit(const MUnitHandle&) {}
-MUnitHandle MUnitInfoWindow::pUnit() const { return MUnitHandle(); }
-void MUnitInfoWindow::vSetFollow(int32_t) {}
-void MUnitInfoWindow::vOpen() {}
-void MUnitInfoWindow::vClose() {}
-
-MUnitHandle MUnitDetailWindow::pUnit() const { return MUnitHandle(); }
-void MUnitDetailWindow::vClose() {}
-
-MUnitHandle MArmyDetailWindow::pUnit() const { return MUnitHandle(); }
-void MArmyDetailWindow::vClose() {}
-
 void MCommanderInfoWindow::vSetCommander(const MCommanderHandle&, int32_t) {}
 void MCommanderInfoWindow::vOpen() {}
 
 // --- Questions: the barrier question closed unanswered lets the unit pass; the card
 // question is the plain one ------------------------------------------------------------------
-
-int32_t iShowArmyDetail(const MUnitHandle&) { return kBarrierLetPass; }
 
 bool bAskWithCommanderCard(const MCommanderHandle&, const char* text) { return bAskYesNo(text); }
 

@@ -87,6 +87,12 @@ class MWorld {
   void vHideWindows(MWindow* except);
   void vClearHiddenMarks();
   void vReshowWindows();
+  // The registry's windows in creation order; nullptr past the last.
+  MWindow* pRegisteredWindow(int32_t index) const;
+  // After a change to these records (any may be none): the open windows that show
+  // them are redrawn, or closed when what they show is gone.
+  void vRefreshViews(const MHouseHandle& house, const MCastleHandle& castle, const MCommanderHandle& commander,
+                     const MUnitHandle& unit);
 
   // --- Work blocks, from start-up to the end of the program ---
   bool bAllocWorkBlocks();

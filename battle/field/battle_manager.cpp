@@ -30,4 +30,5 @@ void MBattleManager::vResetForTest() {
   attackerChain.pSetHead(MCommanderHandle());
   defenderChain.pSetHead(MCommanderHandle());
   surrendered = 0;
+  active = 0;
 }
