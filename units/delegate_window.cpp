@@ -155,7 +155,6 @@ void vCopyText(char* buffer, const char* text) {
 
 const char* sWorkChange() { return SJ("作業中は委任を変更するこはできません"); }
 
-
 // The notice stays up while the player picks the target on the map, near the top so
 // that it hides little of the map; it is not modal, or the map could not take the pick.
 void vShowTargetNotice() {

@@ -151,8 +151,8 @@ bool MArmyDetailWindow::bOnRightButton(MEvent& event) {
 
 MRect MArmyDetailWindow::pGridCellRect(int32_t cell) {
   if (cell < 0 || cell >= kFormationCells) return MRect();
-  return MRect(kFormationX + kFormationCell * (cell / 3), kFormationY + kFormationCell * (2 - cell % 3),
-               kFormationCell, kFormationCell);
+  return MRect(kFormationX + kFormationCell * (cell / 3), kFormationY + kFormationCell * (2 - cell % 3), kFormationCell,
+               kFormationCell);
 }
 
 // Each cell's rectangle is tested in turn: a point just left of or above the grid

@@ -139,8 +139,8 @@ int32_t MCastleDetailWindow::iDrawSelf() {
   gDrawContext.vPrintf(SJ("在%3d 外%3d"), c.iCommanderCount(), c.iUnitCount());
   if (trainingMessage >= 0) {
     vDrawRule(286, rect.w);
-    vPrintAt(sMessageText(static_cast<uint16_t>(trainingMessage), nullptr, nullptr, nullptr, nullptr, nullptr),
-             kTextX, 290, gText.lineStep);
+    vPrintAt(sMessageText(static_cast<uint16_t>(trainingMessage), nullptr, nullptr, nullptr, nullptr, nullptr), kTextX,
+             290, gText.lineStep);
   }
   iSetHelpContext(kHelpContext);
   return 0;

@@ -78,8 +78,8 @@ TEST_F(WindowRegistry, TheUnitWindowsAreMadeWithTheirIdsAndShownAgainAfterAScene
   struct Case {
     MWindow* window;
     int32_t id;
-  } cases[] = {{&gCastleDetailWindow, 8},   {&gUnitInfoWindow, 47},   {&gUnitDetailWindow, 13},
-               {&gArmyDetailWindow, 12},    {&gUnitMissionWindow, 13}, {&gNoticeBox, 70}};
+  } cases[] = {{&gCastleDetailWindow, 8}, {&gUnitInfoWindow, 47},    {&gUnitDetailWindow, 13},
+               {&gArmyDetailWindow, 12},  {&gUnitMissionWindow, 13}, {&gNoticeBox, 70}};
   for (const Case& c : cases) EXPECT_EQ(static_cast<int32_t>(c.window->iCommandId()), c.id);
   int32_t holders = 0;
   for (int32_t i = 0; gWorld.pRegisteredWindow(i) != nullptr; ++i) {

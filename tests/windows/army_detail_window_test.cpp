@@ -17,9 +17,10 @@ TEST(ArmyDetailGrid, APointFallsInTheCellWhoseSquareHoldsIt) {
   struct Case {
     int32_t x, y, cell;
   } cases[] = {
-      {132, 56, 2},  {164, 88, 4},  {227, 151, 6}, {228, 100, -1},
-      {120, 60, -1}, {140, 50, -1},  // just left of and just above the grid
-      {131, 100, -1}, {132, 152, -1}, {132, 151, 0}, {196, 56, 8}, {195, 119, 4}, {163, 151, 0},
+      {132, 56, 2},   {164, 88, 4},   {227, 151, 6},
+      {228, 100, -1}, {120, 60, -1},  {140, 50, -1},  // just left of and just above the grid
+      {131, 100, -1}, {132, 152, -1}, {132, 151, 0},
+      {196, 56, 8},   {195, 119, 4},  {163, 151, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MArmyDetailWindow::iGridCellAt(MPoint(c.x, c.y)), c.cell) << c.x << ", " << c.y;
