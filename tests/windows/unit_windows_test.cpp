@@ -148,6 +148,29 @@ TEST_F(UnitWindows, AnArmyOrNavyOpensTheArmyDetailWindowAnyOtherKindTheUnitDetai
   EXPECT_EQ(pControl(gUnitDetailWindow, UNITDETAIL_COMMANDER), nullptr);
 }
 
+// After a change to a unit the registry's refresh redraws the windows that show it,
+// or lets them go when the unit has left its house.
+TEST_F(UnitWindows, TheRefreshClosesWhatShowsAUnitThatBecameRonin) {
+  MUnit& army = rArmy(*castleA, MPoint(22, 22));
+  MUnit& transport = rArmy(*castleA, MPoint(24, 22), UNIT_TRANSPORT);
+  gUnitInfoWindow.vSetUnit(MUnitHandle(army));
+  gUnitInfoWindow.vOpen();
+  vShowArmyOfCommander(MUnitHandle(army));
+  vShowArmyOfCommander(MUnitHandle(transport));
+  gWorld.vRefreshViews(MHouseHandle(), MCastleHandle(), MCommanderHandle(), MUnitHandle(army));
+  EXPECT_TRUE(gArmyDetailWindow.bShown()) << "an army in use is only redrawn";
+  EXPECT_EQ(gUnitInfoWindow.pUnit(), MUnitHandle(army));
+
+  army.vBecomeRonin();
+  transport.vBecomeRonin();
+  gWorld.vRefreshViews(MHouseHandle(), MCastleHandle(), MCommanderHandle(), MUnitHandle(army));
+  gWorld.vRefreshViews(MHouseHandle(), MCastleHandle(), MCommanderHandle(), MUnitHandle(transport));
+  EXPECT_FALSE(gArmyDetailWindow.bShown());
+  EXPECT_FALSE(gUnitDetailWindow.bShown());
+  EXPECT_TRUE(gUnitInfoWindow.bShown());
+  EXPECT_TRUE(gUnitInfoWindow.pUnit().bIsNone());
+}
+
 // --- The barrier question --------------------------------------------------------------------------
 
 TEST_F(UnitWindows, TheBarrierQuestionAnswersByItsButtonsAndOutlastsARightClick) {
