@@ -9,7 +9,6 @@
 #include "app/title_window.h"
 #include "battle/siege/garrison_window.h"
 #include "battle/siege/siege_window.h"
-#include "windows/cell_info_window.h"
 #include "map/map_window.h"
 #include "map/mini_map.h"
 #include "map/overview_map.h"
@@ -35,6 +34,14 @@
 #include "windows/treasure_info_window.h"
 #include "windows/treasure_list_window.h"
 #include "windows/unit_list_window.h"
+#include "units/unit.h"
+#include "windows/army_detail_window.h"
+#include "windows/castle_command_window.h"
+#include "windows/castle_detail_window.h"
+#include "windows/cell_info_window.h"
+#include "windows/notice_box.h"
+#include "windows/unit_detail_window.h"
+#include "windows/unit_info_window.h"
 #include "world/world.h"
 
 namespace {
@@ -58,12 +65,16 @@ struct MRegistryEntry {
 // The map window is never hidden with the others: the state machine opens it when
 // a campaign starts and closes it on leaving for the set-up screen, a victory or
 // the end.
-const std::array<MRegistryEntry, 37>& rTable() {
-  static const std::array<MRegistryEntry, 37> table = {{
+const std::array<MRegistryEntry, 43>& rTable() {
+  static const std::array<MRegistryEntry, 43> table = {{
       {&gMapWindow, [] { gMapWindow.bInit(); }, EReshow::Never},
+      {&gCastleDetailWindow, [] { gCastleDetailWindow.vCreate(); }, EReshow::Open},
       {&gCellInfoWindow, [] { gCellInfoWindow.vInit(); }, EReshow::Open},
       {&gMiniMapWindow, [] { gMiniMapWindow.bInit(); }, EReshow::Open},
       {&gTreasureInfoWindow, [] { gTreasureInfoWindow.vCreate(); }, EReshow::Open},
+      {&gUnitInfoWindow, [] { gUnitInfoWindow.vCreate(); }, EReshow::Open},
+      {&gUnitDetailWindow, [] { gUnitDetailWindow.vCreate(0); }, EReshow::Open},
+      {&gArmyDetailWindow, [] { gArmyDetailWindow.vCreate(); }, EReshow::Open},
       {&gMoneyDialog, [] { gMoneyDialog.vCreate(); }, EReshow::Open},
       {&gHouseInfoWindow, [] { gHouseInfoWindow.vCreate(); }, EReshow::Open},
       {&gStillWindow, [] { gStillWindow.vCreate(); }, EReshow::Never},
@@ -77,6 +88,8 @@ const std::array<MRegistryEntry, 37>& rTable() {
       {&gCourtRankListView, [] { gCourtRankListView.vCreateWindow(LIST_BROWSE, 36); }, EReshow::Open},
       {&gUnitListView, [] { gUnitListView.vCreateWindow(LIST_BROWSE, 38); }, EReshow::Open},
       {&gPostListView, [] { gPostListView.vCreateWindow(LIST_BROWSE, 37); }, EReshow::Open},
+      {&gUnitMissionWindow, [] { gUnitMissionWindow.vCreate(); }, EReshow::Open},
+      {&gNoticeBox, [] { gNoticeBox.vCreate(); }, EReshow::Open},
       {&gOverviewChooser, [] { gOverviewChooser.vInit(0); }, EReshow::Open},
       {&gHouseChooser, [] { gHouseChooser.vCreateWindow(0, 22); }, EReshow::Open},
       {&gCommanderChooser, [] { gCommanderChooser.vCreateWindow(0, 24); }, EReshow::Open},
@@ -111,6 +124,11 @@ void MWorld::vCreateWindows() {
   // so they start here, before any window exists.
   vResetListStates();
   for (const MRegistryEntry& entry : rTable()) entry.create();
+}
+
+MWindow* MWorld::pRegisteredWindow(int32_t index) const {
+  const auto& table = rTable();
+  return index >= 0 && index < static_cast<int32_t>(table.size()) ? table[static_cast<size_t>(index)].window : nullptr;
 }
 
 void MWorld::vDestroyWindows() {
@@ -178,6 +196,38 @@ void MWorld::vRefreshViews(const MHouseHandle& house, const MCastleHandle& castl
       gUnitListView.vClose();
     } else {
       gUnitListView.vRedraw();
+    }
+  }
+  if (!castle.bIsNone()) {
+    if (gCastleCommandWindow.bShown() && gCastleCommandWindow.pCastle() == castle) {
+      gCastleCommandWindow.vSetCastle(castle);
+      gCastleCommandWindow.vOpen();
+    }
+    if (gCastleDetailWindow.bShown() && gCastleDetailWindow.pCastle() == castle) {
+      gCastleDetailWindow.vSetCastle(castle);
+      gCastleDetailWindow.vOpen();
+    }
+  }
+  if (!unit.bIsNone()) {
+    const bool gone = !unit->bIsValid();
+    if (gArmyDetailWindow.bShown() && gArmyDetailWindow.pUnit() == unit) {
+      if (!gone && unit->bIsArmyOrNavy()) {
+        gArmyDetailWindow.vOpen();
+      } else {
+        gArmyDetailWindow.vClose();
+      }
+    }
+    const bool leftHouse = gone || unit->iKind() == UNIT_RONIN;
+    if (gUnitDetailWindow.bShown() && gUnitDetailWindow.pUnit() == unit) {
+      if (leftHouse) {
+        gUnitDetailWindow.vClose();
+      } else {
+        gUnitDetailWindow.vOpen();
+      }
+    }
+    if (gUnitInfoWindow.bShown() && gUnitInfoWindow.pUnit() == unit) {
+      if (leftHouse) gUnitInfoWindow.vSetUnit(MUnitHandle());
+      gUnitInfoWindow.vOpen();
     }
   }
 }

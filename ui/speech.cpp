@@ -44,18 +44,6 @@ void vLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   gDrawContext.vLine(x1, y1, x2, y2, 0xFFFF);
 }
 
-// Prints a text from (x, y) with lines `spacing` apart, each starting at x.
-void vPrintAt(const char* text, int32_t x, int32_t y, int32_t spacing) {
-  const int32_t lineStep = gText.lineStep;
-  const int32_t leftMargin = gText.leftMargin;
-  gDrawContext.textPos = MPoint(x, y);
-  gText.lineStep = spacing;
-  gText.leftMargin = x;
-  gDrawContext.vPrintChars(text, static_cast<int32_t>(std::strlen(text)));
-  gText.lineStep = lineStep;
-  gText.leftMargin = leftMargin;
-}
-
 }  // namespace
 
 // --- Geometry --------------------------------------------------------------------------------

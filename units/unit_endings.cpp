@@ -102,7 +102,9 @@ void MUnit::vRemove(bool leaderHandled) {
   const MUnitHandle self(*this);
   if (gUnitDetailWindow.pUnit() == self) gUnitDetailWindow.vClose();
   if (gArmyDetailWindow.pUnit() == self) gArmyDetailWindow.vClose();
-  if (gUnitInfoWindow.bShown() && gUnitInfoWindow.pUnit() == self) gUnitInfoWindow.vOpen();
+  // The information panel is drawn again once the record is gone, so that it shows
+  // no unit rather than the one just removed.
+  const bool shownInPanel = gUnitInfoWindow.bShown() && gUnitInfoWindow.pUnit() == self;
   vGiveUpPortWorks();
   const MCommanderHandle person = leader;
   const MCastleHandle home = homeCastle;
@@ -154,6 +156,7 @@ void MUnit::vRemove(bool leaderHandled) {
 
   vClearUnitMarkUnlessOccupied(cell, this);
   vRedrawCell(cell);
+  if (shownInPanel) gUnitInfoWindow.vOpen();
 }
 
 bool MUnit::vBecomeRonin() {

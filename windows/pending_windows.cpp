@@ -6,26 +6,18 @@
 #include "people/castle.h"
 #include "ui/message_box.h"
 #include "ui/window.h"
-#include "windows/army_detail_window.h"
 #include "windows/biography_window.h"
 #include "windows/castle_command_window.h"
-#include "windows/castle_detail_window.h"
 #include "windows/command_input_window.h"
 #include "windows/commander_card_window.h"
 #include "windows/commander_confirm_dialog.h"
 #include "windows/commander_info_window.h"
 #include "windows/princess_info_window.h"
 #include "windows/skill_info_window.h"
-#include "windows/unit_detail_window.h"
-#include "windows/unit_info_window.h"
 
 MCommandInputWindow gCommandInputWindow;
 MCastleCommandWindow gCastleCommandWindow;
-MUnitInfoWindow gUnitInfoWindow;
-MUnitDetailWindow gUnitDetailWindow;
-MArmyDetailWindow gArmyDetailWindow;
 MCommanderInfoWindow gCommanderInfoWindow;
-MCastleDetailWindow gCastleDetailWindow;
 MBiographyWindow gBiographyWindow;
 MPrincessInfoWindow gPrincessInfoWindow;
 MSkillInfoWindow gSkillInfoWindow;
@@ -54,32 +46,16 @@ void MCastleCommandWindow::vResetSelection() {}
 bool MCastleCommandWindow::bBusy() const { return false; }
 int32_t MCastleCommandWindow::iSetBusy() { return 4; }
 
-// --- Information windows: none opens, none shows a unit -----------------------------------
-
-void MUnitInfoWindow::vSetUnit(const MUnitHandle&) {}
-MUnitHandle MUnitInfoWindow::pUnit() const { return MUnitHandle(); }
-void MUnitInfoWindow::vSetFollow(int32_t) {}
-void MUnitInfoWindow::vOpen() {}
-void MUnitInfoWindow::vClose() {}
-
-MUnitHandle MUnitDetailWindow::pUnit() const { return MUnitHandle(); }
-void MUnitDetailWindow::vClose() {}
-
-MUnitHandle MArmyDetailWindow::pUnit() const { return MUnitHandle(); }
-void MArmyDetailWindow::vClose() {}
+// --- Information windows: none opens ---------------------------------------------------------
 
 void MCommanderInfoWindow::vSetCommander(const MCommanderHandle&, int32_t) {}
 void MCommanderInfoWindow::vOpen() {}
 
-void MCastleDetailWindow::vClose() {}
 void MBiographyWindow::vClose() {}
 void MPrincessInfoWindow::vClose() {}
 void MSkillInfoWindow::vClose() {}
 
-// --- Questions: the barrier question closed unanswered lets the unit pass; the card
-// question is the plain one ------------------------------------------------------------------
-
-int32_t iShowArmyDetail(const MUnitHandle&) { return kBarrierLetPass; }
+// --- Questions: the card question is the plain one; the captive goes free ----------------
 
 bool bAskWithCommanderCard(const MCommanderHandle&, const char* text) { return bAskYesNo(text); }
 
@@ -89,13 +65,5 @@ int32_t iRunCaptiveCard(const MHouseHandle&, const MCommanderHandle&) { return 0
 
 // --- Windows the record lists open from a clicked row: none opens yet ---------------------
 
-void MCastleDetailWindow::vSetCastle(const MCastleHandle&) {}
-void MCastleDetailWindow::vOpen() {}
 void MPrincessInfoWindow::vSetPrincess(const MCommanderHandle&) {}
 void MPrincessInfoWindow::vOpen() {}
-void MUnitDetailWindow::vClear() {}
-void MUnitDetailWindow::vSetUnit(const MUnitHandle&) {}
-void MUnitDetailWindow::vOpen() {}
-void MArmyDetailWindow::vClear() {}
-void MArmyDetailWindow::vSetUnit(const MUnitHandle&) {}
-void MArmyDetailWindow::vOpen() {}

@@ -27,8 +27,13 @@
 #include "units/unit_missions.h"
 #include "units/unit_command_outside.h"
 #include "units/unit_front_end.h"
+#include "windows/army_detail_window.h"
 #include "windows/castle_command_window.h"
 #include "windows/record_list_window.h"
+#include "windows/castle_detail_window.h"
+#include "windows/notice_box.h"
+#include "windows/unit_detail_window.h"
+#include "windows/unit_info_window.h"
 #include "world/data_faults.h"
 #include "world/world.h"
 
@@ -46,6 +51,12 @@ void vResetGameForTest() {
   gMapWindow.vResetForTest();
   gHoverTip.vResetForTest();
   gCastleCommandWindow.vResetForTest();
+  gCastleDetailWindow.vResetForTest();
+  gUnitInfoWindow.vResetForTest();
+  gUnitDetailWindow.vResetForTest();
+  gUnitMissionWindow.vResetForTest();
+  gArmyDetailWindow.vResetForTest();
+  gNoticeBox.vDestroy();
   vResetDataFaults();
   vInstallUnitMissionChecks(nullptr);
   vInstallHouseFoundingLinks(nullptr);

@@ -87,6 +87,8 @@ class MWorld {
   void vHideWindows(MWindow* except);
   void vClearHiddenMarks();
   void vReshowWindows();
+  // The registry's windows in creation order; nullptr past the last.
+  MWindow* pRegisteredWindow(int32_t index) const;
   // After a change to these records (any may be the none record): the open windows
   // that show them are redrawn, or closed when what they show has gone.
   void vRefreshViews(const MHouseHandle& house, const MCastleHandle& castle, const MCommanderHandle& person,

@@ -19,6 +19,12 @@
 #include "windows/house_info_window.h"
 #include "windows/house_list_window.h"
 #include "windows/treasure_info_window.h"
+#include "units/army_form_window.h"
+#include "windows/army_detail_window.h"
+#include "windows/castle_detail_window.h"
+#include "windows/notice_box.h"
+#include "windows/unit_detail_window.h"
+#include "windows/unit_info_window.h"
 #include "world/world.h"
 #include "people/castle.h"
 #include "people/commander.h"
@@ -154,6 +160,32 @@ TEST_F(WindowRegistry, TheListsAndInformationWindowsAreMadeAtStartUpAndShownAgai
   EXPECT_EQ(gHouseListView.origin.y, at.y);
   EXPECT_FALSE(gCastleChooser.bShown()) << "a window the game did not hide stays closed";
   gHouseListView.vClose();
+}
+
+// The unit information window has id 47, and no other window of the registry
+// shares it: the army formation window, which once held it, has its own.
+TEST_F(WindowRegistry, TheUnitWindowsAreMadeWithTheirIdsAndShownAgainAfterAScene) {
+  struct Case {
+    MWindow* window;
+    int32_t id;
+  } cases[] = {{&gCastleDetailWindow, 8}, {&gUnitInfoWindow, 47},    {&gUnitDetailWindow, 13},
+               {&gArmyDetailWindow, 12},  {&gUnitMissionWindow, 13}, {&gNoticeBox, 70}};
+  for (const Case& c : cases) EXPECT_EQ(static_cast<int32_t>(c.window->iCommandId()), c.id);
+  int32_t holders = 0;
+  for (int32_t i = 0; gWorld.pRegisteredWindow(i) != nullptr; ++i) {
+    holders += static_cast<int32_t>(gWorld.pRegisteredWindow(i)->iCommandId()) == kUnitInfoWindowId ? 1 : 0;
+  }
+  EXPECT_EQ(holders, 1);
+  EXPECT_NE(static_cast<int32_t>(gArmyFormWindow.iCommandId()), kUnitInfoWindowId);
+
+  gUnitInfoWindow.vOpen();
+  ASSERT_TRUE(gUnitInfoWindow.bShown());
+  gWorld.vHideWindows(nullptr);
+  EXPECT_FALSE(gUnitInfoWindow.bShown());
+  gWorld.vReshowWindows();
+  EXPECT_TRUE(gUnitInfoWindow.bShown());
+  gUnitInfoWindow.vClose();
+  gWorld.vClearHiddenMarks();
 }
 
 }  // namespace
