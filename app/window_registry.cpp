@@ -9,6 +9,7 @@
 #include "app/title_window.h"
 #include "battle/siege/garrison_window.h"
 #include "battle/siege/siege_window.h"
+#include "battle/siege/sortie_window.h"
 #include "windows/cell_info_window.h"
 #include "map/map_window.h"
 #include "map/mini_map.h"
@@ -43,8 +44,8 @@ struct MRegistryEntry {
 // The map window is never hidden with the others: the state machine opens it when
 // a campaign starts and closes it on leaving for the set-up screen, a victory or
 // the end.
-const std::array<MRegistryEntry, 19>& rTable() {
-  static const std::array<MRegistryEntry, 19> table = {{
+const std::array<MRegistryEntry, 20>& rTable() {
+  static const std::array<MRegistryEntry, 20> table = {{
       {&gMapWindow, [] { gMapWindow.bInit(); }, EReshow::Never},
       {&gCellInfoWindow, [] { gCellInfoWindow.vInit(); }, EReshow::Open},
       {&gMiniMapWindow, [] { gMiniMapWindow.bInit(); }, EReshow::Open},
@@ -64,6 +65,7 @@ const std::array<MRegistryEntry, 19>& rTable() {
       {&gMusicChoiceWindow, [] { gMusicChoiceWindow.vCreate(); }, EReshow::Open},
       {&gGarrisonWindow, [] { gGarrisonWindow.vInit(); }, EReshow::Never},
       {&gSiegeWindow, [] { gSiegeWindow.vInit(); }, EReshow::Never},
+      {&gSortieWindow, [] { gSortieWindow.vInit(); }, EReshow::Never},
   }};
   return table;
 }

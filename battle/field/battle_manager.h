@@ -8,12 +8,13 @@
 
 #include <cstdint>
 
+#include "people/house_list.h"
 #include "world/chains.h"
 #include "world/handles.h"
 
 class MBattleManager {
  public:
-  MBattleManager() = default;
+  MBattleManager();
   ~MBattleManager() = default;
   MBattleManager(const MBattleManager&) = delete;
   MBattleManager& operator=(const MBattleManager&) = delete;
@@ -30,19 +31,33 @@ class MBattleManager {
   void vRemoveAttackerCommander(const MCommanderHandle& commander);
   void vRemoveDefenderCommander(const MCommanderHandle& commander);
 
+  // --- The siege's reports ------------------------------------------------------------
+  void vSetReliefHouse(const MHouseHandle& house) { reliefHouse = house; }
+  // A house already listed is not listed again.
+  void vAddAlliedHouse(const MHouseHandle& house);
+  void vAddReturnedTroops(int32_t n) { reliefTroopsReturned += n; }
+  const MHouseList& rAlliedHouses() const { return alliedHouses; }
+  int32_t iAlliedCount() const { return alliedCount; }
+  MHouseHandle pReliefHouse() const { return reliefHouse; }
+  int32_t iReliefTroopsReturned() const { return reliefTroopsReturned; }
+
   // The castle surrendered, or opened its gates to a negotiator.
   void vSetSurrendered() { surrendered = 1; }
   void vClearSurrendered() { surrendered = 0; }
   bool bIsSurrendered() const { return surrendered != 0; }
 
   // Both chains empty without touching the persons' links (their records are
-  // reset apart), and no surrender.
+  // reset apart), no surrender and no report of the siege.
   void vResetForTest();
 
  private:
   MCommanderChain attackerChain;
   MCommanderChain defenderChain;
   int32_t surrendered = 0;
+  MHouseList alliedHouses;
+  MHouseHandle reliefHouse;
+  int32_t alliedCount = 0;
+  int32_t reliefTroopsReturned = 0;
 };
 
 extern MBattleManager gBattleManager;
