@@ -7,15 +7,21 @@
 #include "ui/message_box.h"
 #include "ui/window.h"
 #include "windows/army_detail_window.h"
+#include "windows/biography_window.h"
 #include "windows/castle_command_window.h"
+#include "windows/castle_detail_window.h"
 #include "windows/castle_list_window.h"
 #include "windows/command_input_window.h"
+#include "windows/commander_card_window.h"
 #include "windows/commander_confirm_dialog.h"
 #include "windows/commander_info_window.h"
 #include "windows/commander_list_window.h"
 #include "windows/court_rank_list_window.h"
 #include "windows/house_list_window.h"
 #include "windows/post_list_window.h"
+#include "windows/princess_info_window.h"
+#include "windows/skill_info_window.h"
+#include "windows/treasure_info_window.h"
 #include "windows/treasure_list_window.h"
 #include "windows/unit_detail_window.h"
 #include "windows/unit_info_window.h"
@@ -27,6 +33,11 @@ MUnitInfoWindow gUnitInfoWindow;
 MUnitDetailWindow gUnitDetailWindow;
 MArmyDetailWindow gArmyDetailWindow;
 MCommanderInfoWindow gCommanderInfoWindow;
+MCastleDetailWindow gCastleDetailWindow;
+MBiographyWindow gBiographyWindow;
+MPrincessInfoWindow gPrincessInfoWindow;
+MSkillInfoWindow gSkillInfoWindow;
+MTreasureInfoWindow gTreasureInfoWindow;
 
 // --- The unit command input window: no input opens, so the command reads as none ---------
 
@@ -69,12 +80,22 @@ void MArmyDetailWindow::vClose() {}
 void MCommanderInfoWindow::vSetCommander(const MCommanderHandle&, int32_t) {}
 void MCommanderInfoWindow::vOpen() {}
 
+void MCastleDetailWindow::vClose() {}
+void MBiographyWindow::vClose() {}
+void MPrincessInfoWindow::vClose() {}
+void MSkillInfoWindow::vClose() {}
+void MTreasureInfoWindow::vClose() {}
+
 // --- Questions: the barrier question closed unanswered lets the unit pass; the card
 // question is the plain one ------------------------------------------------------------------
 
 int32_t iShowArmyDetail(const MUnitHandle&) { return kBarrierLetPass; }
 
 bool bAskWithCommanderCard(const MCommanderHandle&, const char* text) { return bAskYesNo(text); }
+
+// Without the card the captor's choice reads as the gentlest one: the captive goes
+// free.
+int32_t iRunCaptiveCard(const MHouseHandle&, const MCommanderHandle&) { return 0; }
 
 // --- Record lists open nothing; choosers read as cancelled -----------------------------------
 

@@ -40,9 +40,9 @@ constexpr uint16_t kCannonLostSpeech = 16067;
 
 // The phase results of the window and the computer: the attacker has won, the
 // castle held, the cannon fire is over.
-constexpr int32_t kAttackerWon = 0;
-constexpr int32_t kCastleHeld = 1;
-constexpr int32_t kCannonOver = 2;
+constexpr int32_t kPhaseAttackerWon = 0;
+constexpr int32_t kPhaseCastleHeld = 1;
+constexpr int32_t kPhaseCannonOver = 2;
 
 bool bWatched() { return !gSiege.bPlayerNotInvolved(); }
 
@@ -90,7 +90,7 @@ int32_t iRunPhase(bool personSide, bool defenderSide, Person person, Computer co
     gSiege.vClearRepeatPhase();
     const bool byComputer = defenderSide ? gSiege.bDefenderByComputer() : gSiege.bAttackerByComputer();
     const int32_t r = personSide && !byComputer ? person(first) : computer(first);
-    if (r == kAttackerWon || r == kCastleHeld || !gSiege.bRepeatPhase()) return r;
+    if (r == kPhaseAttackerWon || r == kPhaseCastleHeld || !gSiege.bRepeatPhase()) return r;
     first = false;
   }
 }
@@ -199,11 +199,11 @@ void MSiege::vTurnLoop(const MHouseHandle& house, const MCastleHandle& besieged)
   window.vOpen();
 
   const auto decided = [this](int32_t r) {
-    if (r == kAttackerWon) {
+    if (r == kPhaseAttackerWon) {
       outcome = 1;
       return true;
     }
-    if (r == kCastleHeld) {
+    if (r == kPhaseCastleHeld) {
       outcome = 0;
       return true;
     }
@@ -216,7 +216,7 @@ void MSiege::vTurnLoop(const MHouseHandle& house, const MCastleHandle& besieged)
     vClearRepeatPhase();
     const int32_t r = defenderIsPlayer && !bDefenderByComputer() ? window.iHumanDeployment(first)
                                                                  : iComputerDeployment(window);
-    if (r == kAttackerWon) {
+    if (r == kPhaseAttackerWon) {
       outcome = 1;
       break;
     }
@@ -362,12 +362,12 @@ bool MSiege::bCannonPhase(bool attackerIsPlayer) {
       byComputer = bRepeatPhase();
     }
     if (byComputer) r = iComputerCannon(window);
-    if (r == kCannonOver) return false;
-    if (r == kAttackerWon) {
+    if (r == kPhaseCannonOver) return false;
+    if (r == kPhaseAttackerWon) {
       outcome = 1;
       return true;
     }
-    if (r == kCastleHeld) {
+    if (r == kPhaseCastleHeld) {
       outcome = 0;
       return true;
     }
