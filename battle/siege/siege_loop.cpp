@@ -343,7 +343,9 @@ int32_t MSiege::iCannonCommanders(MCommanderList& list) const {
 
 bool MSiege::bCannonPhase(bool attackerIsPlayer) {
   MCommanderList gunners(kSiegePieceCount);
-  const int32_t n = std::min(iCannonCommanders(gunners), gunners.iCount());
+  // The list keeps what its capacity holds of the count the fill gives.
+  const int32_t found = iCannonCommanders(gunners);
+  const int32_t n = std::min(found, gunners.iCount());
   MSiegeWindow& window = gSiegeWindow;
   for (int32_t i = 0; i < n; ++i) {
     const MCommanderHandle gunner = gunners.pAt(i);
