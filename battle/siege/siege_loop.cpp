@@ -118,8 +118,7 @@ bool MSiege::bRunSiege(const MHouseHandle& house, const MCastleHandle& besieged)
   vMarkAbsentWalls();
   garrisonSoldiers = castle->iSoldiers();
   castleGuns = castle->iGuns();
-  playerNotInvolved =
-      house->bIsPlayer() || castle->bOwnerIsPlayer() || gGameState.bShowSieges() ? 0 : 1;
+  playerNotInvolved = house->bIsPlayer() || castle->bOwnerIsPlayer() || gGameState.bShowSieges() ? 0 : 1;
 
   if (garrisonSoldiers != 0) {
     vTurnLoop(house, besieged);
@@ -214,8 +213,8 @@ void MSiege::vTurnLoop(const MHouseHandle& house, const MCastleHandle& besieged)
   bool first = true;
   for (;;) {
     vClearRepeatPhase();
-    const int32_t r = defenderIsPlayer && !bDefenderByComputer() ? window.iHumanDeployment(first)
-                                                                 : iComputerDeployment(window);
+    const int32_t r =
+        defenderIsPlayer && !bDefenderByComputer() ? window.iHumanDeployment(first) : iComputerDeployment(window);
     if (r == kPhaseAttackerWon) {
       outcome = 1;
       break;
@@ -231,14 +230,14 @@ void MSiege::vTurnLoop(const MHouseHandle& house, const MCastleHandle& besieged)
       vRecoveryRolls();
       window.vRedrawAll();
       if (bCannonPhase(attackerIsPlayer)) break;
-      const int32_t attack =
-          iRunPhase(attackerIsPlayer, false, [&window](bool f) { return window.iHumanAttack(f); },
-                    [&window](bool f) { return iComputerAttack(window, f); });
+      const int32_t attack = iRunPhase(
+          attackerIsPlayer, false, [&window](bool f) { return window.iHumanAttack(f); },
+          [&window](bool f) { return iComputerAttack(window, f); });
       if (decided(attack)) break;
       if (turn == kLastTurn) break;
-      const int32_t intercept =
-          iRunPhase(defenderIsPlayer, true, [&window](bool f) { return window.iHumanIntercept(f); },
-                    [&window](bool f) { return iComputerIntercept(window, f); });
+      const int32_t intercept = iRunPhase(
+          defenderIsPlayer, true, [&window](bool f) { return window.iHumanIntercept(f); },
+          [&window](bool f) { return iComputerIntercept(window, f); });
       if (decided(intercept)) break;
     }
   }

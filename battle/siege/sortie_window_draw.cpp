@@ -57,9 +57,9 @@ int32_t MSortieWindow::iDrawSelf() {
   blinking = 0;
   if (background) {
     vSetLineColours(RASTER_COPY, 0, 0);
-    gDrawContext.vPutImage(MRect(backgroundRect.x - origin.x, backgroundRect.y - origin.y, backgroundRect.w,
-                                 backgroundRect.h),
-                           background.get());
+    gDrawContext.vPutImage(
+        MRect(backgroundRect.x - origin.x, backgroundRect.y - origin.y, backgroundRect.w, backgroundRect.h),
+        background.get());
   }
   static const uint8_t kCheckerboard[2][8] = {
       {kVeilColour, 0, kVeilColour, 0, kVeilColour, 0, kVeilColour, 0},

@@ -192,7 +192,7 @@ TEST_F(SortieTest, TheReliefIsAFifthOfItsCastleInEqualPieces) {
     int32_t withGuns;
     uint16_t answer;
   } cases[] = {
-      {2499, 0, 0, 0, 0, 28006},      {2500, 0, 1, 500, 0, 28007},   {7000, 1400, 2, 700, 2, 28007},
+      {2499, 0, 0, 0, 0, 28006},      {2500, 0, 1, 500, 0, 28007},      {7000, 1400, 2, 700, 2, 28007},
       {9999, 1000, 2, 999, 1, 28007}, {25000, 2500, 5, 1000, 2, 28007},
   };
   for (const Case& k : cases) {
@@ -212,12 +212,15 @@ TEST_F(SortieTest, TheReliefIsAFifthOfItsCastleInEqualPieces) {
     EXPECT_TRUE(gSortieWindow.bPrepareSiege(attacker, *castleA));
 
     const MCommanderHandle lord = relief.pOwnerHead();
-    EXPECT_TRUE(bSaid(sMessageOfTwoCommandersCastles(28004, attacker.pLeader(), lord, MCastleHandle(*castleA), MCastleHandle(relief))));
+    EXPECT_TRUE(bSaid(sMessageOfTwoCommandersCastles(28004, attacker.pLeader(), lord, MCastleHandle(*castleA),
+                                                     MCastleHandle(relief))));
     if (k.answer == 28006) {
-      EXPECT_TRUE(bSaid(sMessageOfTwoCommandersCastles(28006, lord, attacker.pLeader(), MCastleHandle(*castleA), MCastleHandle(relief))));
+      EXPECT_TRUE(bSaid(sMessageOfTwoCommandersCastles(28006, lord, attacker.pLeader(), MCastleHandle(*castleA),
+                                                       MCastleHandle(relief))));
     } else {
-      EXPECT_TRUE(bSaid(sMessageOfTwoCommandersCastlesNumber(28007, lord, attacker.pLeader(), MCastleHandle(*castleA), MCastleHandle(relief),
-                                                             static_cast<uint16_t>(k.pieces * k.each))));
+      EXPECT_TRUE(
+          bSaid(sMessageOfTwoCommandersCastlesNumber(28007, lord, attacker.pLeader(), MCastleHandle(*castleA),
+                                                     MCastleHandle(relief), static_cast<uint16_t>(k.pieces * k.each))));
     }
     EXPECT_EQ(iPiecesManned(), 1 + k.pieces);
     int32_t armed = 0;
