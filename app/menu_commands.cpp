@@ -5,6 +5,8 @@
 #include "app/menu_bar.h"
 #include "app/shell.h"
 #include "app/music_choice.h"
+#include "battle/siege/siege.h"
+#include "battle/siege/siege_window.h"
 #include "map/map_window.h"
 #include "map/overview_map.h"
 #include "people/castle.h"
@@ -180,6 +182,19 @@ void vOnMapMenuCommand(int32_t id) {
   }
 }
 
+int32_t vSiegeMenuHook(int32_t id) {
+  // A command that comes while a phase handles a click must not start another.
+  const bool accepted = gSiegeWindow.bInputEnabled();
+  gSiegeWindow.vDisableInput();
+  if (id == kTakeBackSidesCommand) {
+    gSiege.vTakeBackSides();
+  } else {
+    vOnMapMenuCommand(id);
+  }
+  if (accepted) gSiegeWindow.vEnableInput();
+  return 0;
+}
+
 void MWorld::vOnMainThemeCommand() {
   if (bCurrentHouseIsPlayers()) {
     iRunMusicChoice(0);
@@ -223,8 +238,10 @@ void MWorld::vOnCommand(int32_t id) {
     default:
       if (bInMapMode()) {
         if (!bModalOnTop()) vOnMapMenuCommand(id);
+      } else if (bInSiegeMode()) {
+        vSiegeMenuHook(id);
       }
-      // The battle and siege hooks come with the battles.
+      // The field battle's hook comes with the field battle.
       break;
   }
   vRebuildMenu();

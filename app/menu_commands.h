@@ -5,6 +5,10 @@
 #include <cstdint>
 
 void vOnMapMenuCommand(int32_t id);
+// The siege menu: command 248 takes both sides back from the computer, every other
+// command is the map menu's. Answers 0.
+int32_t vSiegeMenuHook(int32_t id);
+constexpr int32_t kTakeBackSidesCommand = 248;
 void vPickOwnUnit();
 void vPickOwnCommander();
 void vPickOwnCastle();

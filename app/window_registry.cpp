@@ -9,6 +9,7 @@
 #include "app/title_window.h"
 #include "battle/siege/garrison_window.h"
 #include "battle/siege/siege_window.h"
+#include "battle/siege/sortie_window.h"
 #include "map/map_window.h"
 #include "map/mini_map.h"
 #include "map/overview_map.h"
@@ -65,8 +66,8 @@ struct MRegistryEntry {
 // The map window is never hidden with the others: the state machine opens it when
 // a campaign starts and closes it on leaving for the set-up screen, a victory or
 // the end.
-const std::array<MRegistryEntry, 43>& rTable() {
-  static const std::array<MRegistryEntry, 43> table = {{
+const std::array<MRegistryEntry, 44>& rTable() {
+  static const std::array<MRegistryEntry, 44> table = {{
       {&gMapWindow, [] { gMapWindow.bInit(); }, EReshow::Never},
       {&gCastleDetailWindow, [] { gCastleDetailWindow.vCreate(); }, EReshow::Open},
       {&gCellInfoWindow, [] { gCellInfoWindow.vInit(); }, EReshow::Open},
@@ -111,6 +112,7 @@ const std::array<MRegistryEntry, 43>& rTable() {
       {&gMusicChoiceWindow, [] { gMusicChoiceWindow.vCreate(); }, EReshow::Open},
       {&gGarrisonWindow, [] { gGarrisonWindow.vInit(); }, EReshow::Never},
       {&gSiegeWindow, [] { gSiegeWindow.vInit(); }, EReshow::Never},
+      {&gSortieWindow, [] { gSortieWindow.vInit(); }, EReshow::Never},
   }};
   return table;
 }

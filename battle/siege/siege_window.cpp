@@ -6,6 +6,7 @@
 
 #include "battle/field/battle_manager.h"
 #include "battle/siege/garrison_window.h"
+#include "battle/siege/sortie_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "platform/draw_context.h"
@@ -566,4 +567,5 @@ void MSiegeWindow::vResetForTest() {
 void vResetSiegeWindowsForTest() {
   gSiegeWindow.vResetForTest();
   gGarrisonWindow.vResetForTest();
+  gSortieWindow.vResetForTest();
 }

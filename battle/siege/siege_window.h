@@ -343,5 +343,5 @@ MSiegePieceHandle pTalkingPiece(const MCommanderHandle& commander, bool negotiat
 // The point of step i of n on the arc of height h from the source to the target.
 MPoint pArcPoint(const MPoint& source, const MPoint& target, int32_t i, int32_t n, int32_t h);
 
-// The siege and garrison windows closed and back at their start-up state.
+// The siege, garrison and sortie windows closed and back at their start-up state.
 void vResetSiegeWindowsForTest();

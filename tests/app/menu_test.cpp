@@ -5,6 +5,9 @@
 
 #include "app/main_window.h"
 #include "app/menu_bar.h"
+#include "app/menu_commands.h"
+#include "battle/siege/siege.h"
+#include "battle/siege/siege_window.h"
 #include "app/startup.h"
 #include "map/map_window.h"
 #include "people/house.h"
@@ -99,6 +102,33 @@ TEST_F(Menus, TheBattleMenusFollowTheirWords) {
 
   gWorld.iEnterMapMode();
   EXPECT_EQ(iMainMenuResource(), kMapMenuResource);
+}
+
+// The siege menu's 委任解除 takes both sides back from the computer while a siege
+// runs, with the phase asked to run again for its new player; the siege window
+// takes clicks again as it did before. Any other command is the map menu's.
+TEST_F(Menus, TheSiegeMenuTakesBothSidesBackAndPassesTheRestToTheMapMenu) {
+  gWorld.iEnterSiegeMode();
+  gSiege.vSetAttackerByComputer();
+  gSiege.vSetDefenderByComputer();
+  gSiege.vClearRepeatPhase();
+  gSiegeWindow.vEnableInput();
+  ASSERT_TRUE(bEnabled(kTakeBackSidesCommand));
+
+  ASSERT_TRUE(sh().clickMenuItem(kTakeBackSidesCommand));
+  vPump();
+
+  EXPECT_FALSE(gSiege.bAttackerByComputer());
+  EXPECT_FALSE(gSiege.bDefenderByComputer());
+  EXPECT_TRUE(gSiege.bRepeatPhase());
+  EXPECT_EQ(gWorld.iMenuBits() & kSiegeDelegatedMenuBits, 0);
+  EXPECT_TRUE(gSiegeWindow.bInputEnabled());
+
+  gSiegeWindow.vDisableInput();
+  EXPECT_EQ(vSiegeMenuHook(180), 0);
+  EXPECT_EQ(gWorld.iState(), 7);
+  EXPECT_FALSE(gSiegeWindow.bInputEnabled());
+  gWorld.iEnterMapMode();
 }
 
 TEST_F(Menus, CheckMarksFollowTheOptionsAndClicksChangeThem) {

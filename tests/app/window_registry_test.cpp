@@ -1,7 +1,7 @@
-// The window registry through the program's own start-up: the siege window and
-// the garrison window are made with the other screen windows, hidden with them
-// before a full-screen scene, and never shown again afterwards: a siege opens them
-// itself when it needs them.
+// The window registry through the program's own start-up: the siege window, the
+// garrison window and the sortie window are made with the other screen windows,
+// hidden with them before a full-screen scene, and never shown again afterwards: a
+// siege opens them itself when it needs them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "battle/siege/garrison_window.h"
 #include "battle/siege/siege_window.h"
+#include "battle/siege/sortie_window.h"
 #include "platform/input.h"
 #include "platform/sjis.h"
 #include "tests/support/game_test.h"
@@ -70,17 +71,24 @@ TEST_F(WindowRegistry, TheSiegeWindowsAreMadeAtStartUpAndNeverShownAgain) {
   EXPECT_STREQ(gGarrisonWindow.sTitle(), SJ("守備隊配置"));
   EXPECT_EQ(gGarrisonWindow.rect.w, kGarrisonWidth);
   EXPECT_EQ(gGarrisonWindow.rect.h, kGarrisonHeight);
+  EXPECT_EQ(static_cast<int32_t>(gSortieWindow.iCommandId()), kSortieWindowId);
+  EXPECT_EQ(gSortieWindow.rect.w, kSortieWidth);
+  EXPECT_EQ(gSortieWindow.rect.h, kSortieHeight);
 
   gSiegeWindow.vOpen();
   gGarrisonWindow.vOpen();
+  gSortieWindow.vOpen();
   ASSERT_TRUE(gSiegeWindow.bShown());
   ASSERT_TRUE(gGarrisonWindow.bShown());
+  ASSERT_TRUE(gSortieWindow.bShown());
   gWorld.vHideWindows(nullptr);
   EXPECT_FALSE(gSiegeWindow.bShown());
   EXPECT_FALSE(gGarrisonWindow.bShown());
+  EXPECT_FALSE(gSortieWindow.bShown());
   gWorld.vReshowWindows();
   EXPECT_FALSE(gSiegeWindow.bShown());
   EXPECT_FALSE(gGarrisonWindow.bShown());
+  EXPECT_FALSE(gSortieWindow.bShown());
   gWorld.vClearHiddenMarks();
 }
 

@@ -10,6 +10,10 @@
 #include <string>
 
 #include "battle/field/battle_manager.h"
+#include "battle/siege/siege_window.h"
+#include "map/map_window.h"
+#include "ui/grpmgr.h"
+#include "ui/image_pack.h"
 #include "tests/battle/field/battle_fixture.h"
 #include "world/world.h"
 
@@ -91,9 +95,17 @@ TEST_F(BattleManagerTest, ASiegeMapThatCannotBeReadCallsTheSiegeOff) {
   vExpectSettled();
 }
 
+// The player's army, run by the computer for his delegated castle, cannot take a
+// castle of many soldiers with a few hundred men.
 TEST_F(BattleManagerTest, AHeldSiegeIsAnnouncedToThePlayerAndLeavesTheCastleToItsOwner) {
   houseA->bMarkPlayer();
   gWorld.vSetPlayerSlot(0, *houseA);
+  castleA->bMarkDelegated();
+  castleB->iSetSoldiersMax(30000);
+  castleB->iSetSoldiers(8000);
+  ASSERT_TRUE(gGrpMgr.bInit());
+  ASSERT_TRUE(gGrpMgr.bOpenPacks());
+  gSiegeWindow.vInit();
   MCommander& general = rRetainer(10, *castleA);
   MUnit& army = rUnit(1, general, castleA, UNIT_ARMY, MPoint(39, 20), {500});
   uint32_t menuWord = 0;
@@ -101,6 +113,7 @@ TEST_F(BattleManagerTest, AHeldSiegeIsAnnouncedToThePlayerAndLeavesTheCastleToIt
   gWorld.vSaveMenuState(menuWord, lockWord);
 
   EXPECT_TRUE(gBattleManager.bRunSiege(army, *castleB));
+  gSiegeWindow.vDestroy();
 
   EXPECT_EQ(gBattleManager.iResult(), kDefenderWon);
   EXPECT_TRUE(bWasShown(sMessageOfCommanderCastle(28066, MMessageCommander(), castleB)));
@@ -111,6 +124,45 @@ TEST_F(BattleManagerTest, AHeldSiegeIsAnnouncedToThePlayerAndLeavesTheCastleToIt
   gWorld.vSaveMenuState(menuAfter, lockAfter);
   EXPECT_EQ(menuAfter, menuWord);
   EXPECT_EQ(lockAfter, lockWord);
+  vExpectSettled();
+}
+
+// A castle the player's house takes is shown on the map: the siege's animation
+// plays its flags over the castle.
+TEST_F(BattleManagerTest, ASiegeThePlayerWinsPlaysTheSiegeAnimationOnTheMap) {
+  houseA->bMarkPlayer();
+  gWorld.vSetPlayerSlot(0, *houseA);
+  castleA->bMarkDelegated();
+  castleB->iSetSoldiers(0);
+  vOpenMap();
+  MCommander& general = rRetainer(10, *castleA);
+  MUnit& army = rUnit(1, general, castleA, UNIT_ARMY, MPoint(39, 20), {500});
+  // The animation's second flag over the castle, as the map draws its tiles.
+  bool flagSeen = false;
+  sh().setIdleHook([this, &flagSeen] {
+    if (gMessageBox.bShown() && gMessageBox.sText() != nullptr) vNote(gMessageBox.sText());
+    const MPoint p = gMapWindow.ptCellToScreen(castleB->pPosition());
+    const MPoint at(gMapWindow.MWindow::origin.x + p.x - 16, gMapWindow.MWindow::origin.y + p.y - 56);
+    const uint8_t* data = gMapTilePack.pEntryData(136);
+    const MPoint size = gMapTilePack.pEntrySize(136);
+    if (data == nullptr || size.x <= 0 || size.y <= 0) return;
+    int32_t opaque = 0;
+    for (int32_t r = 0; r < size.y; ++r) {
+      for (int32_t c = 0; c < size.x; ++c) {
+        const uint8_t want = data[r * size.x + c];
+        if (want == 0) continue;
+        if (iPixel(at.x + c, at.y + r) != want) return;
+        ++opaque;
+      }
+    }
+    if (opaque > 0) flagSeen = true;
+  });
+
+  EXPECT_TRUE(gBattleManager.bRunSiege(army, *castleB));
+
+  EXPECT_EQ(gBattleManager.iResult(), kAttackerWon);
+  EXPECT_TRUE(flagSeen);
+  EXPECT_EQ(castleB->pOwner(), MHouseHandle(*houseA));
   vExpectSettled();
 }
 
