@@ -19,8 +19,8 @@
 #include "world/world.h"
 
 int32_t MWorld::iSetState(int32_t s) {
-  if (s < 0 || s > 7) {
-    state = 2;
+  if (s < STATE_UNIFIED || s > STATE_LOAD) {
+    state = STATE_QUIT;
     return s;
   }
   previousState = state;
@@ -29,7 +29,8 @@ int32_t MWorld::iSetState(int32_t s) {
 }
 
 bool MWorld::bLeavingPlay() const {
-  return state == 0 || state == 1 || state == 2 || state == 3 || state == 7;
+  return state == STATE_UNIFIED || state == STATE_SHOGUN_WINS || state == STATE_QUIT || state == STATE_SETUP ||
+         state == STATE_LOAD;
 }
 
 bool MWorld::bCheckGameEnd() {
@@ -37,12 +38,12 @@ bool MWorld::bCheckGameEnd() {
   MHouseList valid(kHouseCount);
   const int32_t n = valid.iSelect(7, MHouseHandle(), 0);
   if (n == 0) {
-    iSetState(3);
+    iSetState(STATE_SETUP);
     return false;
   }
   if (n == 1) {
     winner = valid.pAt(0);
-    iSetState(0);
+    iSetState(STATE_UNIFIED);
     return true;
   }
   const MHouseHandle holder = pPost(1)->pHolder();
@@ -53,13 +54,13 @@ bool MWorld::bCheckGameEnd() {
     if (!house->bIsAlliedWith(holder)) return false;
   }
   winner = holder;
-  iSetState(1);
+  iSetState(STATE_SHOGUN_WINS);
   return true;
 }
 
 int32_t MWorld::iRunMonthStep() {
   iSetState(gTurnEngine.iRunMonth());
-  if (state == 5) bCheckGameEnd();
+  if (state == STATE_HOUSE_TURNS) bCheckGameEnd();
   return state;
 }
 
@@ -72,7 +73,7 @@ void MWorld::vShowVictory() {
   interactionWord = 0;
   vRebuildMenu();
   gAvMgr.iStopMusic(0);
-  const char* format = state == 0 ? SJ("%sが全国統一を果たしました") : SJ("征夷大将軍%sが全国を掌握しました");
+  const char* format = state == STATE_UNIFIED ? SJ("%sが全国統一を果たしました") : SJ("征夷大将軍%sが全国を掌握しました");
   char text[256];
   std::snprintf(text, sizeof text, format, winner->pHead()->sFullName());
   vConfirmMessage(text, 19);
@@ -103,19 +104,19 @@ void MWorld::vRun() {
     gAvMgr.vTerminate();
     gSystem.vShutDown(1, true);
   }
-  iSetState(3);
-  while (state != 2) {
+  iSetState(STATE_SETUP);
+  while (state != STATE_QUIT) {
     switch (state) {
-      case 0:
-      case 1:
+      case STATE_UNIFIED:
+      case STATE_SHOGUN_WINS:
         vShowVictory();
         // A winner no longer valid announces nothing: back to the set-up screen.
-        if (state == 0 || state == 1) iSetState(3);
+        if (state == STATE_UNIFIED || state == STATE_SHOGUN_WINS) iSetState(STATE_SETUP);
         break;
-      case 3:
+      case STATE_SETUP:
         vRunTitleScreen();
         break;
-      case 4: {
+      case STATE_CALENDAR: {
         vOpenMapWindow();
         if ((iMenuBits() & 0x0004) != 0) {
           iClearMenuBits(0x0004);
@@ -126,27 +127,27 @@ void MWorld::vRun() {
         }
         break;
       }
-      case 5:
+      case STATE_HOUSE_TURNS:
         vRunHouseTurns();
         break;
-      case 7: {
+      case STATE_LOAD: {
         const int32_t before = previousState;
         const int32_t result = iLoadGame(0, false);
         if (result == 0) {
           gGrpMgr.vFadeOutPalette(32, 1);
           vOpenMapWindow();
           gGrpMgr.vFadeInPalette(32, 1);
-          iSetState(5);
+          iSetState(STATE_HOUSE_TURNS);
         } else {
           vShowFileError(result);
-          state = before == 2 || before == 6 ? 5 : before;
-          previousState = 2;
+          state = before == STATE_QUIT || before == STATE_PHASE_ENDS ? STATE_HOUSE_TURNS : before;
+          previousState = STATE_QUIT;
         }
         break;
       }
       default:
         previousState = state;
-        state = 2;
+        state = STATE_QUIT;
         break;
     }
   }

@@ -143,25 +143,25 @@ void vOnMapMenuCommand(int32_t id) {
       if (code != 0) vShowFileError(code);
       break;
     }
-    case 180: gWorld.iSetState(7); break;
-    case 135: gWorld.iSetState(3); break;
+    case 180: gWorld.iSetState(STATE_LOAD); break;
+    case 135: gWorld.iSetState(STATE_SETUP); break;
     case 109:
       for (int32_t i = 0; i < kPlayerSlots; ++i) {
         const MHouseHandle house = gWorld.pPlayerSlot(i);
         if (!house.bIsNone()) gWorld.vRemovePlayerHouse(house);
       }
-      gWorld.iSetState(6);
+      gWorld.iSetState(STATE_PHASE_ENDS);
       gMapWindow.vRedrawWhole();
       break;
     case 149:
       gWorld.vRemovePlayerHouse(gWorld.currentHouse);
-      gWorld.iSetState(6);
+      gWorld.iSetState(STATE_PHASE_ENDS);
       gMapWindow.vRedrawWhole();
       break;
     case 110: {
       MMenuBitsHeld held(0x0200);
       if (bAskYesNo(SJ("静観してもよろしいですか？"))) {
-        gWorld.iSetState(6);
+        gWorld.iSetState(STATE_PHASE_ENDS);
         gWorld.bCheckGameEnd();
       }
       break;

@@ -523,14 +523,14 @@ bool MTitleWindow::bStart() {
   }
   vApplyOptionButtons();
   if (saveFileExists) gWorld.iSetMenuBits(kMenuLoadBit);
-  gWorld.iSetState(4);
+  gWorld.iSetState(STATE_CALENDAR);
   gModalResult = WINDOW_COMMAND_OK;
   gModalDone = 1;
   return true;
 }
 
 int32_t MTitleWindow::iChooseLoad() {
-  gWorld.iSetState(7);
+  gWorld.iSetState(STATE_LOAD);
   gModalResult = TITLE_LOAD;
   gModalDone = 1;
   return gWorld.iState();

@@ -24,7 +24,6 @@ namespace {
 
 // The house's daimyo and retainers.
 constexpr uint32_t kHousePersons = 0x19;
-constexpr int32_t kSetUpScreenState = 3;
 
 // Houses whose destruction is under way. Abandoning a castle may end in the old
 // head's succession, and a succession without castles destroys the house: that
@@ -103,7 +102,7 @@ bool MHouse::bDestroy(bool showMessage) {
 
   if (bIsPlayer()) {
     gWorld.vRemovePlayerHouse(self);
-    if (gWorld.bAllComputer()) gWorld.iSetState(kSetUpScreenState);
+    if (gWorld.bAllComputer()) gWorld.iSetState(STATE_SETUP);
   }
 
   MCommanderList persons(kCommanderCount);

@@ -13,7 +13,6 @@
 #include "platform/util.h"
 #include "turn/historical_event_cast.h"
 #include "turn/historical_events.h"
-#include "turn/turn_state.h"
 #include "units/unit.h"
 #include "units/unit_list.h"
 #include "world/game_state.h"

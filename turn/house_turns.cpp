@@ -14,7 +14,6 @@
 #include "turn/castle_turn.h"
 #include "turn/house_evaluation.h"
 #include "turn/turn_links.h"
-#include "turn/turn_state.h"
 #include "ui/avmgr.h"
 #include "ui/grpmgr.h"
 #include "ui/message.h"

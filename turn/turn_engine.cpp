@@ -7,7 +7,6 @@
 #include "platform/input.h"
 #include "platform/sjis.h"
 #include "turn/turn_links.h"
-#include "turn/turn_state.h"
 #include "ui/message_box.h"
 #include "units/unit.h"
 #include "world/game_state.h"

@@ -13,7 +13,7 @@ MTurnView* gView = &gQuietView;
 void MTurnView::vWaitCommandEvent() {
   // No window takes the player's commands yet: the phase ends as after "静観".
   gWorld.previousState = gWorld.state;
-  gWorld.state = 6;
+  gWorld.state = STATE_PHASE_ENDS;
 }
 
 void vInstallTurnView(MTurnView* view) { gView = view != nullptr ? view : &gQuietView; }

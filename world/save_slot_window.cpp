@@ -25,7 +25,6 @@ constexpr uint32_t kMenuSaveLoadBits = 0x0006;
 constexpr uint32_t kMenuLoadBit = 0x0004;
 constexpr uint16_t kLoadingMessage = 1009;
 constexpr uint16_t kSavingMessage = 1008;
-constexpr int32_t kSetUpScreenState = 3;
 
 MSaveLoadServices gNoServices;
 MSaveLoadServices* gServices = &gNoServices;
@@ -286,7 +285,7 @@ int32_t MSaveSlotWindow::iOnCommand(MEvent& event) {
 
 int32_t MSaveSlotWindow::iDrawSelf() {
   const int32_t drawn = MWindow::iDrawSelf();
-  const bool fromSetUp = gWorld.previousState == kSetUpScreenState;
+  const bool fromSetUp = gWorld.previousState == STATE_SETUP;
   const bool saving = mode == SLOT_MODE_SAVE;
   rSaveLoadServices().vSetHelpContext(fromSetUp ? (saving ? 1060 : 1070) : (saving ? 3040 : 3050));
   return drawn;

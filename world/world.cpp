@@ -171,8 +171,8 @@ void MWorld::vResetForTest() {
   currentHouse = MHouseHandle();
   winner = MHouseHandle();
   for (MHouseHandle& slot : playerSlots) slot = MHouseHandle();
-  state = 0;
-  previousState = 0;
+  state = STATE_UNIFIED;
+  previousState = STATE_UNIFIED;
   vResetShellState();
   shownMenu = 2001;
   movieMenuShown = false;

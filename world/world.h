@@ -16,6 +16,19 @@
 
 constexpr int32_t kPlayerSlots = 8;
 
+// The states of the game's state machine, kept in the world: each names what the
+// loop runs next.
+enum ETurnState : int32_t {
+  STATE_UNIFIED = 0,      // one house holds the country: the victory
+  STATE_SHOGUN_WINS = 1,  // the shogun and his allies hold it: the victory
+  STATE_QUIT = 2,
+  STATE_SETUP = 3,        // the set-up screen
+  STATE_CALENDAR = 4,     // the month's processing
+  STATE_HOUSE_TURNS = 5,  // the cycle of house turns
+  STATE_PHASE_ENDS = 6,   // the end of a player's command phase
+  STATE_LOAD = 7,         // a saved game is loaded
+};
+
 class MWindow;
 
 class MWorld {
@@ -155,8 +168,9 @@ class MWorld {
   MHouseHandle currentHouse;
   MHouseHandle winner;
   MHouseHandle playerSlots[kPlayerSlots];
-  int32_t state = 0;
-  int32_t previousState = 0;
+  // One of ETurnState.
+  int32_t state = STATE_UNIFIED;
+  int32_t previousState = STATE_UNIFIED;
 
   static constexpr uint16_t kMapMode = 1;
   static constexpr uint16_t kFieldBattleMode = 2;

@@ -148,7 +148,7 @@ TEST_F(Menus, TheComputerItemsFollowThePlayerSlots) {
   gWorld.currentHouse = MHouseHandle(b);
   ASSERT_TRUE(sh().clickMenuItem(149));
   vPump();
-  EXPECT_EQ(gWorld.iState(), 6);
+  EXPECT_EQ(gWorld.iState(), STATE_PHASE_ENDS);
   EXPECT_FALSE(b.bIsPlayer());
   EXPECT_TRUE(a.bIsPlayer());
   EXPECT_FALSE(bEnabled(149));

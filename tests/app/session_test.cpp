@@ -34,7 +34,7 @@ class Session : public ShellTest {
   // save and load grey until the phase begins.
   static bool bInCommandPhase() {
     constexpr uint32_t kCommandClicks = MAPLOCK_CASTLE_CLICKS | MAPLOCK_UNIT_CLICKS;
-    return gWorld.iState() == 5 && gMapWindow.bShown() &&
+    return gWorld.iState() == STATE_HOUSE_TURNS && gMapWindow.bShown() &&
            (gWorld.iInteractionWord() & kCommandClicks) == kCommandClicks && iTopWindowId() != kSaveSlotWindowId &&
            !(gMessageBox.bShown() && gDesktop.pTop() == &gMessageBox);
   }
@@ -68,7 +68,7 @@ TEST_F(Session, SetUpStartSaveLoadAndQuit) {
     vDump("session_house_choice.png");
     bClickOn(gOverviewChooser, WINDOW_COMMAND_OK);
   });
-  vPlayUntil([] { return gWorld.iState() != 3; }, [this] {
+  vPlayUntil([] { return gWorld.iState() != STATE_SETUP; }, [this] {
     EXPECT_EQ(gTitleWindow.iChosenScenario(), 2);
     bClickOn(gTitleWindow, WINDOW_COMMAND_OK);
   });

@@ -124,12 +124,12 @@ TEST_F(HouseFate, APersonWhoCannotBePlacedBecomesARoninWithoutAUnit) {
 TEST_F(HouseFate, TheLastPlayerHouseDestroyedSendsTheGameToTheSetUpScreen) {
   gWorld.vSetPlayerSlot(0, *hojo);
   hojo->bMarkPlayer();
-  gWorld.state = 7;
+  gWorld.state = STATE_LOAD;
 
   hojo->bDestroy(false);
 
   EXPECT_TRUE(gWorld.pPlayerSlot(0).bIsNone());
-  EXPECT_EQ(gWorld.state, 3);
+  EXPECT_EQ(gWorld.state, STATE_SETUP);
   EXPECT_EQ(gWorld.previousState, 7);
 }
 

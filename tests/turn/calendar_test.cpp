@@ -9,7 +9,7 @@
 
 #include "platform/sjis.h"
 #include "turn/turn_engine.h"
-#include "turn/turn_state.h"
+#include "world/world.h"
 #include "world/game_state.h"
 #include "tests/support/game_test.h"
 #include "tests/support/world_builder.h"

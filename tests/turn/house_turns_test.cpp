@@ -12,7 +12,6 @@
 
 #include "turn/house_evaluation.h"
 #include "turn/turn_links.h"
-#include "turn/turn_state.h"
 #include "map/hex_map.h"
 #include "platform/util.h"
 #include "ui/avmgr.h"
