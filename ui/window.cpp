@@ -445,7 +445,7 @@ int32_t MWindow::iOnCommand(MEvent& event) {
 
 // --- Modal run ----------------------------------------------------------------------------------
 
-int32_t iRunModal() {
+int32_t iRunModal(const std::function<bool()>& endsEarly) {
   vLeaveIfExiting();
   gModalDone = 0;
   gModalResult = kNoModalResult;
@@ -474,6 +474,7 @@ int32_t iRunModal() {
     MEvent event;
     gDesktop.vWaitEvent(event);
     ++pumps;
+    if (endsEarly && endsEarly()) break;
   }
   vLeaveIfExiting();
   if (!gaveUp) vWaitButtonsUp();

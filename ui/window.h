@@ -147,8 +147,9 @@ MWindow* pAsWindow(MComponent* component);
 // Runs the event loop until a command ends the run; returns gModalResult. The
 // caller opens the window before and closes it after. When the program is quitting
 // the run ends at once by passing the exit on (MProgramExit), so that no modal loop
-// outlives the program.
-int32_t iRunModal();
+// outlives the program. A run whose `endsEarly` answers true after an event ends
+// there too (a ronin's command input takes one event only).
+int32_t iRunModal(const std::function<bool()>& endsEarly = {});
 
 // The part of the main window's client area in which game windows are placed.
 MRect pUsableScreenRect();

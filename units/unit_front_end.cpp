@@ -27,37 +27,11 @@ constexpr int32_t kSeaMoveSound = 28;
 constexpr int32_t kArmyMoveSound = 27;
 constexpr int32_t kUnitMoveSound = 7;
 constexpr int32_t kPlayerMoveSearchMode = 0x60;
-// The menu bits left to the player while the input waits in map mode.
-constexpr uint32_t kInputMenuMask = 0x168;
-constexpr uint32_t kInputLockMask = 0x0D;
 
 // Waits for the command input to post its code: every event for a commanding unit,
 // only the first for a ronin or a unit that is gone.
 int32_t iWaitForCode(const MUnit& unit) {
-  gModalDone = 0;
-  gModalResult = kNoModalResult;
-  vFlushInput(2);
-  uint32_t menu = 0;
-  uint32_t lock = 0;
-  const bool map = gWorld.bInMapMode();
-  if (map) {
-    gWorld.vSaveMenuState(menu, lock);
-    gWorld.vRestoreMenuState(menu & kInputMenuMask, lock & kInputLockMask);
-  }
-  int32_t pumps = 0;
-  while (gModalDone == 0 && gModalResult == kNoModalResult) {
-    if (gModalTestControl.pumpLimit > 0 && pumps >= gModalTestControl.pumpLimit) {
-      ++gModalTestControl.limitHits;
-      break;
-    }
-    if (gModalTestControl.step) gModalTestControl.step();
-    MEvent event;
-    gDesktop.vWaitEvent(event);
-    ++pumps;
-    if (unit.bIsRonin() || !unit.bIsValid()) break;
-  }
-  if (map) gWorld.vRestoreMenuState(menu, lock);
-  return gModalResult;
+  return iRunModal([&unit] { return unit.bIsRonin() || !unit.bIsValid(); });
 }
 
 void vRedrawCell(MPoint cell) {

@@ -236,6 +236,30 @@ TEST_F(FrontEndTest, ARoninsInputEndsAfterOneEventAndCountsAsDone) {
   EXPECT_EQ(gModalTestControl.limitHits, 0);
 }
 
+// The command input waits as every modal run does: a quit that a careless handler
+// swallowed still ends the wait instead of leaving the program in it.
+TEST_F(FrontEndTest, AQuitDuringTheCommandInputLeavesTheLoop) {
+  FakeFrontEnd frontEnd;
+  MUnit& army = rUnit(UNIT_ARMY, *castleA, MPoint(26, 26));
+  vPlay([this] { sh().queueMouseMove(700, 500); });
+  gModalTestControl.step = [] {
+    if (bExiting()) return;
+    try {
+      vExitProgram(5);
+    } catch (const MProgramExit&) {
+    }
+  };
+  try {
+    army.vCommandLoop(false);
+    ADD_FAILURE() << "the command input outlived the program";
+  } catch (const MProgramExit& exit) {
+    EXPECT_EQ(exit.code, 5);
+  }
+  gModalTestControl.step = nullptr;
+  EXPECT_EQ(gModalTestControl.limitHits, 0) << "the wait ended with the exit, not with the pump limit";
+  EXPECT_EQ(frontEnd.inputs.size(), 1u);
+}
+
 TEST_F(FrontEndTest, WithoutAnInputWindowTheLoopCountsAsCancelled) {
   MUnit& army = rUnit(UNIT_ARMY, *castleA, MPoint(24, 24));
   uint32_t menuWord = 0;
