@@ -20,22 +20,11 @@
 
 namespace {
 
-constexpr int32_t kFloodAttackGold = 1000;
-constexpr int32_t kFloodControlGold = 400;
-constexpr int32_t kBarrierGold = 50;
-constexpr int32_t kPortGold = 1500;
-constexpr int32_t kRepairGoldPerScale = 10;
-constexpr int32_t kBranchCastleGold = 1000;
-constexpr int32_t kVillageGold = 400;
-constexpr int32_t kSmithyGold = 400;
 constexpr int32_t kRepairWork = 4095;
 constexpr int32_t kFieldWorkSound = 10;
 constexpr int32_t kWorkSound = 11;
 constexpr int32_t kOccupySound = 33;
 
-bool bInUse(const MCastleHandle& c) { return !c.bIsNone() && c->bIsValid(); }
-bool bInUse(const MCommanderHandle& p) { return !p.bIsNone() && p->bIsValid(); }
-bool bInUse(const MUnitHandle& u) { return !u.bIsNone() && u->bIsValid(); }
 
 bool bInput(int32_t mode) { return mode == COMMAND_MODE_INPUT; }
 
