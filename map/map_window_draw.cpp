@@ -228,7 +228,7 @@ void MMapWindow::vDrawCellLayers(MPoint cell) {
   bool outline = links.bCastleWindowShown() && !mainCastle.bIsNone() && links.pCastleWindowCastle() == mainCastle;
   if (!outline && ((modes & MAPMODE_PICK_TARGET) != 0 || gDelegateWindow.bShown())) {
     const MPoint target = gDelegateWindow.ptTargetPosition();
-    outline = target.x == cell.x && target.y == cell.y;
+    outline = target == cell;
   }
   if (!outline && links.bUnitInfoShown()) {
     const MUnitHandle unit = links.pUnitInfoUnit();

@@ -28,10 +28,6 @@ constexpr int32_t kCauseFounded = 5;
 
 MCommanderHandle pSelf(MCommander& c) { return MCommanderHandle(c); }
 
-bool bInUse(const MUnitHandle& unit) { return !unit.bIsNone() && unit->bIsValid(); }
-bool bInUse(const MCastleHandle& castle) { return !castle.bIsNone() && castle->bIsValid(); }
-bool bInUse(const MHouseHandle& house) { return !house.bIsNone() && house->bIsValid(); }
-bool bInUse(const MCommanderHandle& person) { return !person.bIsNone() && person->bIsValid(); }
 
 // Keeps the candidate that goes first among heirs; the scan keeps the current
 // choice unless the next one goes before it.

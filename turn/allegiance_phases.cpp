@@ -24,8 +24,6 @@ constexpr int32_t kFullProvisionMonths = 10;
 constexpr int32_t kPromiseBase = 60;
 
 bool bAlive(const MCommanderHandle& p) { return !p.bIsNone() && p->bIsValid() && !p->bIsDead(); }
-bool bInUse(const MHouseHandle& h) { return !h.bIsNone() && h->bIsValid(); }
-bool bInUse(const MCastleHandle& c) { return !c.bIsNone() && c->bIsValid(); }
 int32_t iClamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : (v > high ? high : v); }
 bool bRoninOrIndependent(const MCommanderHandle& p) { return p->bIsRonin() || p->bIsIndependent(); }
 

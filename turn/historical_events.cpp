@@ -27,10 +27,6 @@ constexpr int32_t kNewHouseRelation = 5;
 constexpr int32_t kNewHouseCourtStanding = 100;
 constexpr int32_t kWestLord = 199;
 
-bool bInUse(const MHouseHandle& house) { return !house.bIsNone() && house->bIsValid(); }
-bool bInUse(const MCastleHandle& castle) { return !castle.bIsNone() && castle->bIsValid(); }
-bool bInUse(const MCommanderHandle& person) { return !person.bIsNone() && person->bIsValid(); }
-bool bInUse(const MUnitHandle& unit) { return !unit.bIsNone() && unit->bIsValid(); }
 
 // A mover for the person on a free cell by his castle, in that castle's chain of
 // units with it as home castle; the none unit when none can be made.

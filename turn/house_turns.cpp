@@ -49,7 +49,6 @@ constexpr uint16_t kMerchantWords = 18084;
 constexpr uint16_t kMerchantAnswer = 18086;
 constexpr int32_t kNamesPerLine = 6;
 
-bool bInUse(const MHouseHandle& house) { return !house.bIsNone() && house->bIsValid(); }
 
 void vSpeak(const MCommanderHandle& speaker, const char* text) {
   vShowSpeech(speaker, text, SPEECH_PAUSE, kSpeechDefault, kSpeechDefault, SPEECH_TAIL_LEFT, SPEECH_ANCHOR_TOP_LEFT,

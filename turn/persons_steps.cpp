@@ -42,11 +42,7 @@ constexpr int32_t kDebutArmySoldiers = 1000;
 constexpr int32_t kNoLordDistance = 9;
 
 bool bAlive(const MCommanderHandle& p) { return !p.bIsNone() && p->bIsValid() && !p->bIsDead(); }
-bool bInUse(const MHouseHandle& h) { return !h.bIsNone() && h->bIsValid(); }
-bool bInUse(const MCastleHandle& c) { return !c.bIsNone() && c->bIsValid(); }
-bool bInUse(const MUnitHandle& u) { return !u.bIsNone() && u->bIsValid(); }
 bool bPlayers(const MHouseHandle& h) { return bInUse(h) && h->bIsPlayer(); }
-bool bSameCell(MPoint a, MPoint b) { return a.x == b.x && a.y == b.y; }
 int32_t iClamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : (v > high ? high : v); }
 
 MHouseHandle pFirstPlayerHouse() {
@@ -288,7 +284,7 @@ void MTurnEngine::vStepServiceAtCastles() {
   MPersonsScreen& screen = rPersonsScreen();
   for (const MUnitHandle& unit : ronin) {
     if (!unit->bIsValid() || !unit->bIsRonin() || !unit->bTargetIsCell()) continue;
-    if (!bSameCell(unit->ptPosition(), unit->ptTargetCell())) continue;
+    if (unit->ptPosition() != unit->ptTargetCell()) continue;
     const MCastleHandle k = gHexMap.pAdjacentCastle(unit->ptPosition());
     const MCommanderHandle c = unit->pLeader();
     if (!bInUse(k) || k->bHasNoOwner() || k->pOwner() == c->pFormerHouse()) continue;

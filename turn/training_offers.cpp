@@ -26,8 +26,6 @@ constexpr uint32_t kCandidatesFilter = 0x802C018;
 // The columns the chooser shows for the pick of a trainee.
 constexpr int32_t kChooserColumns = 0x2FC1FE60;
 
-bool bInUse(const MCommanderHandle& p) { return !p.bIsNone() && p->bIsValid(); }
-bool bInUse(const MCastleHandle& c) { return !c.bIsNone() && c->bIsValid(); }
 
 int32_t iSeedOf(const MCastleHandle& castle) { return castle.bIsNone() ? 1 : castle->iId(); }
 int32_t iSeedOf(const MCommanderHandle& person) { return person.bIsNone() ? 1 : person->iNumber(); }

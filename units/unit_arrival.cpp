@@ -21,10 +21,6 @@ constexpr int32_t kArrival = COMMAND_MODE_ARRIVAL;
 constexpr int32_t kPlotMoney = 100;
 constexpr int32_t kGiftMoney = 200;
 
-bool bInUse(const MCastleHandle& c) { return !c.bIsNone() && c->bIsValid(); }
-bool bInUse(const MCommanderHandle& p) { return !p.bIsNone() && p->bIsValid(); }
-bool bInUse(const MUnitHandle& u) { return !u.bIsNone() && u->bIsValid(); }
-bool bInUse(const MHouseHandle& h) { return !h.bIsNone() && h->bIsValid(); }
 
 bool bComputer(const MUnit& unit) { return !unit.bHouseIsPlayer(); }
 void vGoHome(MUnit& unit) { unit.vReturnToCastle(unit.pHomeCastle()); }

@@ -17,12 +17,6 @@ namespace {
 
 constexpr int32_t kLeaderTurned = 1;
 
-bool bInUse(const MHouseHandle& house) { return !house.bIsNone() && house->bIsValid(); }
-bool bInUse(const MCastleHandle& castle) { return !castle.bIsNone() && castle->bIsValid(); }
-
-void vRedrawCell(const MPoint& cell) {
-  gMapWindow.vDrawCell(cell);
-}
 
 // The owner of the castle whose land the cell belongs to; none without one.
 MHouseHandle pInspectingHouse(const MPoint& cell) {
@@ -88,12 +82,12 @@ int32_t MUnit::iBarrierInspection() {
     const MPoint cell = position;
     person->bEnterService(land, person->iLoyaltyOnJoining(inspector, 0), inspector->pHead(), -1);
     if (bEnterCastle(land)) person->bSetActed();
-    vRedrawCell(cell);
+    gMapWindow.vDrawCell(cell);
     return kLeaderTurned;
   }
   if (decision == kBarrierSendBack) {
     vSendHome();
-    vRedrawCell(position);
+    gMapWindow.vDrawCell(position);
     return kBarrierSendBack;
   }
   return decision;

@@ -34,10 +34,6 @@ int32_t iWaitForCode(const MUnit& unit) {
   return iRunModal([&unit] { return unit.bIsRonin() || !unit.bIsValid(); });
 }
 
-void vRedrawCell(MPoint cell) {
-  gMapWindow.vDrawCell(cell);
-}
-
 }  // namespace
 
 void vInstallUnitFrontEndOutside(MUnitFrontEndOutside* outside) {
@@ -109,7 +105,7 @@ bool MUnit::vCommandLoop(bool afterMove) {
   if (!bIsValid()) return false;
   if (code < COMMAND_LAND || code > COMMAND_DETAILS) {
     bSetLeaderActed();
-    vRedrawCell(ptPosition());
+    gMapWindow.vDrawCell(ptPosition());
   }
   if (afterMove && code == COMMAND_END) {
     if (missionState == COMMAND_BUILD_PORT && workLeft > 0) {
@@ -166,7 +162,7 @@ bool MUnit::vPlayerMoveTo(MPoint cell) {
     if (vCommandLoop(true)) {
       if (bIsValid()) {
         bSetLeaderActed();
-        vRedrawCell(ptPosition());
+        gMapWindow.vDrawCell(ptPosition());
         vTrampleFeature();
       }
       if (bIsValid() && bStoppedAtBarrier()) iBarrierInspection();
@@ -182,15 +178,15 @@ bool MUnit::vPlayerMoveTo(MPoint cell) {
     if (left.x != start.x || left.y != start.y) {
       bool unitRemains = false;
       for (const MUnit& other : gUnits) {
-        if (&other != this && other.bIsValid() && other.ptPosition().x == left.x && other.ptPosition().y == left.y) {
+        if (&other != this && other.bIsValid() && other.ptPosition() == left) {
           unitRemains = true;
           break;
         }
       }
       if (!unitRemains) gHexMap.iClearFlags(left, CELL_UNIT);
     }
-    vRedrawCell(left);
-    vRedrawCell(start);
+    gMapWindow.vDrawCell(left);
+    gMapWindow.vDrawCell(start);
     gHexMap.iSetFlags(start, CELL_UNIT);
     bClearMovedThisMonth();
   }

@@ -19,10 +19,6 @@
 
 namespace {
 
-bool bInUse(const MCastleHandle& c) { return !c.bIsNone() && c->bIsValid(); }
-bool bInUse(const MCommanderHandle& p) { return !p.bIsNone() && p->bIsValid(); }
-bool bInUse(const MUnitHandle& u) { return !u.bIsNone() && u->bIsValid(); }
-bool bInUse(const MHouseHandle& h) { return !h.bIsNone() && h->bIsValid(); }
 
 bool bPlayerUnit(const MUnit& unit) { return unit.bHouseIsPlayer(); }
 bool bPlayerPerson(const MCommanderHandle& p) { return bInUse(p) && p->bHouseIsPlayerControlled(); }

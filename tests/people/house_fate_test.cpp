@@ -130,7 +130,7 @@ TEST_F(HouseFate, TheLastPlayerHouseDestroyedSendsTheGameToTheSetUpScreen) {
 
   EXPECT_TRUE(gWorld.pPlayerSlot(0).bIsNone());
   EXPECT_EQ(gWorld.state, STATE_SETUP);
-  EXPECT_EQ(gWorld.previousState, 7);
+  EXPECT_EQ(gWorld.previousState, STATE_LOAD);
 }
 
 TEST_F(HouseFate, AFreeRecordIsNotDestroyedAgain) {

@@ -29,7 +29,6 @@ class FrontEndTest : public UnitWindowTest {
     }
     return out;
   }
-  static bool bSame(const MPoint& a, const MPoint& b) { return a.x == b.x && a.y == b.y; }
   static bool bHas(const std::vector<int32_t>& v, int32_t c) { return std::find(v.begin(), v.end(), c) != v.end(); }
 };
 
@@ -79,7 +78,7 @@ TEST_F(FrontEndTest, ACancelledInputAfterAMoveUndoesIt) {
   gMapWindow.vOnMapClick(0);
   EXPECT_TRUE(bScriptDone());
   ASSERT_EQ(frontEnd.inputs.size(), 1u);
-  EXPECT_TRUE(bSame(frontEnd.openedAt[0], goal)) << "the input opens where the walk ended";
+  EXPECT_EQ(frontEnd.openedAt[0], goal) << "the input opens where the walk ended";
   ASSERT_NE(frontEnd.openedFacing[0], 1) << "the walk turned the unit";
   EXPECT_EQ(army.ptPosition().x, 24);
   EXPECT_EQ(army.ptPosition().y, 24);
@@ -102,7 +101,7 @@ TEST_F(FrontEndTest, UndoingAMoveOntoAPortTurnsTheNavyBackIntoAnArmy) {
   vPlayRightClick(frontEnd.window);
   EXPECT_FALSE(army.vPlayerMoveTo(port));
   ASSERT_EQ(frontEnd.openedAt.size(), 1u);
-  EXPECT_TRUE(bSame(frontEnd.openedAt[0], port));
+  EXPECT_EQ(frontEnd.openedAt[0], port);
   ASSERT_EQ(frontEnd.openedAsKind[0], UNIT_NAVY) << "a navy in the port";
   EXPECT_TRUE(army.bIsArmy()) << "the walk made it a navy; the undo makes it an army again";
   EXPECT_EQ(army.ptPosition().x, 24);
@@ -123,7 +122,7 @@ TEST_F(FrontEndTest, AChosenCommandMakesTheMoveStand) {
   EXPECT_TRUE(worker.bMovedThisMonth());
   EXPECT_TRUE(worker.bLeaderHasActed());
   EXPECT_EQ(worker.iWorkLeft(), 0) << "ended after a move, the work in hand is given up";
-  EXPECT_TRUE(bSame(frontEnd.openedAt[0], MPoint(26, 24)));
+  EXPECT_EQ(frontEnd.openedAt[0], MPoint(26, 24));
 }
 
 // An army whose move stands tramples the field it ends on; the field it left, and
@@ -135,7 +134,7 @@ TEST_F(FrontEndTest, AnArmyWhoseMoveStandsTramplesTheFieldItEndsOn) {
   for (int32_t x = 24; x <= 26; ++x) gHexMap.iSetFeature(MPoint(x, 24), FEATURE_FIELD);
   vPlay([&] { vQueueClickAt(pControlCentre(frontEnd.window, COMMAND_END)); });
   EXPECT_TRUE(army.vPlayerMoveTo(MPoint(26, 24)));
-  EXPECT_TRUE(bSame(army.ptPosition(), MPoint(26, 24)));
+  EXPECT_EQ(army.ptPosition(), MPoint(26, 24));
   EXPECT_EQ(gHexMap.iFeature(MPoint(26, 24)), FEATURE_NONE);
   EXPECT_EQ(gHexMap.iFeature(MPoint(24, 24)), FEATURE_FIELD);
   EXPECT_EQ(gHexMap.iFeature(MPoint(25, 24)), FEATURE_FIELD);

@@ -91,7 +91,7 @@ class TurnTest : public UnitTest {
     bStepCell(p, dir);
     return p;
   }
-  static bool bAt(const MUnit& u, MPoint p) { return u.ptPosition().x == p.x && u.ptPosition().y == p.y; }
+  static bool bAt(const MUnit& u, MPoint p) { return u.ptPosition() == p; }
 
   // The world breaks none of its rules.
   static void vExpectSoundWorld() {

@@ -181,7 +181,7 @@ TEST_F(TurnTest, AnUprisingClosesInOnItsCastleAndStopsTwoCellsShort) {
       EXPECT_LT(after, before);
       EXPECT_NE(after, 1);
     } else {
-      EXPECT_TRUE(next.x == c.at.x && next.y == c.at.y);
+      EXPECT_TRUE(next == c.at);
     }
     gHexMap.iClearFlags(c.at, CELL_UNIT);
   }
