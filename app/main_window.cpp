@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/menu_bar.h"
+#include "world/menu_bar.h"
 #include "app/shell.h"
 #include "host/host.h"
 #include "map/map_window.h"
@@ -12,13 +12,13 @@
 #include "platform/surface.h"
 #include "platform/system.h"
 #include "ui/grpmgr.h"
+#include "ui/help_context.h"
 #include "ui/movie.h"
 #include "ui/still_window.h"
 #include "ui/ui_hooks.h"
 #include "world/world.h"
 
 intptr_t gMainWindow = 0;
-int32_t gHelpContext = kInitialHelpContext;
 
 namespace {
 
@@ -69,8 +69,6 @@ bool bRetryBox(const char* format, ...) {
          host::MessageBoxAnswer::Retry;
 }
 
-int32_t iHelpContext() { return gHelpContext; }
-int32_t iSetHelpContext(int32_t n) { return gHelpContext = n; }
 
 void vShowAboutBox() {
   const std::string text = std::string(SJ("Ormadan　Koridan　ｆｏｒ　Ｗｉｎｄｏｗｓ９５")) + "\n" +
@@ -130,7 +128,7 @@ intptr_t iMainWindowProc(intptr_t window, uint32_t message, uintptr_t wparam, in
         case 191: vHelp(host::HelpRequest::Search, 0); return 0;
         case 192: vHelp(host::HelpRequest::HelpOnHelp, 0); return 0;
         case 193: vShowAboutBox(); return 0;
-        case 295: vHelp(host::HelpRequest::Context, gHelpContext); return 0;
+        case 295: vHelp(host::HelpRequest::Context, iHelpContext()); return 0;
         default: vOnMenuCommand(static_cast<int32_t>(wparam & 0xFFFF)); return 0;
       }
     default:
@@ -204,5 +202,4 @@ int iWinMain() {
 void vResetMainWindowForTest() {
   gMainWindow = 0;
   gInMouseMove = false;
-  gHelpContext = kInitialHelpContext;
 }

@@ -1,6 +1,6 @@
 // The program entry and the main window: the start-up checks, the window procedure
 // with the commands that are not the game's (exit, help, About), the exit
-// confirmation, the start-up error boxes and the help context.
+// confirmation and the start-up error boxes.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,6 @@
 #include "platform/input.h"
 
 extern intptr_t gMainWindow;
-extern int32_t gHelpContext;
-
-constexpr int32_t kInitialHelpContext = 1050;
 
 // The program: the start-up checks, then the game; the exit code.
 int iWinMain();
@@ -34,8 +31,6 @@ const char* sMainWindowTitle();
 const char* sStartUpErrorCaption();
 
 void vShowAboutBox();
-int32_t iHelpContext();
-int32_t iSetHelpContext(int32_t n);
 
 // The lock file that only one running copy holds.
 constexpr const char* kInstanceLockName = "KORIDAN.LCK";

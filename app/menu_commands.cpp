@@ -2,7 +2,7 @@
 // menu's commands with their three pickers.
 #include "app/menu_commands.h"
 
-#include "app/menu_bar.h"
+#include "world/menu_bar.h"
 #include "app/shell.h"
 #include "app/music_choice.h"
 #include "app/shell_windows.h"
@@ -22,6 +22,7 @@
 #include "world/game_state.h"
 #include "world/save_game.h"
 #include "world/save_slot_window.h"
+#include "world/window_registry.h"
 #include "world/world.h"
 
 namespace {
@@ -69,16 +70,6 @@ bool bModalOnTop() {
 MShellWindows& rShellWindows() { return *gShellWindows; }
 void vInstallShellWindows(MShellWindows* windows) {
   gShellWindows = windows != nullptr ? windows : &gNoShellWindows;
-}
-
-void vHideTemporaryWindows() {
-  for (MContainer* window = gDesktop.pTop(); window != nullptr;) {
-    if ((window->idWord & kWindowMark) != kWindowMark) break;
-    if ((window->idWord & 0x0FFF) == 0) break;
-    MContainer* below = MDesktop::pBelow(window);
-    window->vClose();
-    window = below;
-  }
 }
 
 void vPickOwnUnit() {
@@ -179,7 +170,7 @@ void vOnMapMenuCommand(int32_t id) {
   }
 }
 
-void MWorld::vOnMainThemeCommand() {
+void vOnMainThemeCommand() {
   if (bCurrentHouseIsPlayers()) {
     iRunMusicChoice(0);
   } else {
@@ -187,7 +178,7 @@ void MWorld::vOnMainThemeCommand() {
   }
 }
 
-void MWorld::vOnBattleThemeCommand() {
+void vOnBattleThemeCommand() {
   if (bCurrentHouseIsPlayers()) {
     iRunMusicChoice(1);
   } else {
@@ -195,7 +186,7 @@ void MWorld::vOnBattleThemeCommand() {
   }
 }
 
-void MWorld::vOnCommand(int32_t id) {
+void vOnWorldCommand(int32_t id) {
   switch (id) {
     case 119: gAvMgr.soundEffectsOn = 1; gGameState.bSetEffectsOn(); break;
     case 120: gAvMgr.soundEffectsOn = 0; gGameState.bSetEffectsOff(); break;
@@ -220,13 +211,13 @@ void MWorld::vOnCommand(int32_t id) {
       }
       break;
     default:
-      if (bInMapMode()) {
+      if (gWorld.bInMapMode()) {
         if (!bModalOnTop()) vOnMapMenuCommand(id);
       }
       // The battle and siege hooks come with the battles.
       break;
   }
-  vRebuildMenu();
+  gWorld.vRebuildMenu();
 }
 
 // Options read by the battles and the message windows.

@@ -11,18 +11,6 @@
 
 namespace {
 
-// What saving and loading ask of the shell: the registry's hidden marks and the
-// help context and the set-up screen's completion marker. The map window's scroll
-// comes with the map window.
-class MShellSaveLoadServices final : public MSaveLoadServices {
- public:
-  void vClearHiddenMarks() override { gWorld.vClearHiddenMarks(); }
-  void vSetHelpContext(int32_t context) override { iSetHelpContext(context); }
-  bool bWriteCompletionMarker(bool valid) override { return gTitleWindow.bWriteCompletionMarker(valid); }
-};
-
-MShellSaveLoadServices gShellSaveLoadServices;
-
 // What a player's command phase asks of the shell: the events the player gives
 // (menu commands and clicks on the windows) until a command ends the phase.
 class MShellTurnView final : public MTurnView {
@@ -39,7 +27,6 @@ MShellTurnView gShellTurnView;
 
 void vInstallShellServices() {
   vInstallProgramServices();
-  vInstallSaveLoadServices(&gShellSaveLoadServices);
   vInstallTurnView(&gShellTurnView);
 }
 

@@ -1,7 +1,8 @@
-// The window registry: every screen window is a global that lives for the whole
-// run; the registry builds them once in a fixed order, destroys them at the end,
-// hides the open ones before a full-screen scene and shows again those it hid.
-// Windows of the later parts of the game join the table as they come.
+// The table of the window registry: every screen window of the program, in the order
+// of creation, and whether the registry shows it again after hiding it. Start-up
+// creates them from here and enters them into the world's registry
+// (world/window_registry.h). Windows of the later parts of the game join the table
+// as they come.
 #include <array>
 
 #include "turn/event_pictures.h"
@@ -21,12 +22,10 @@
 #include "units/army_form_window.h"
 #include "units/delegate_window.h"
 #include "units/transport_window.h"
-#include "world/world.h"
+#include "app/shell.h"
+#include "world/window_registry.h"
 
 namespace {
-
-// The style bit that marks a window the registry hid.
-constexpr uint32_t kHiddenMark = 0x4000;
 
 enum class EReshow { Never, Open };
 
@@ -64,36 +63,11 @@ const std::array<MRegistryEntry, 17>& rTable() {
   return table;
 }
 
-bool bShown(const MWindow* window) { return (window->flags & CONTAINER_SHOWN) != 0; }
-
 }  // namespace
 
-void MWorld::vCreateWindows() {
-  for (const MRegistryEntry& entry : rTable()) entry.create();
-}
-
-void MWorld::vDestroyWindows() {
-  for (const MRegistryEntry& entry : rTable()) entry.window->vDestroy();
-}
-
-void MWorld::vHideWindows(MWindow* except) {
+void vCreateWindows() {
   for (const MRegistryEntry& entry : rTable()) {
-    MWindow* window = entry.window;
-    if (window == &gMapWindow || window == except || !bShown(window)) continue;
-    window->style |= kHiddenMark;
-    window->vClose();
-  }
-}
-
-void MWorld::vClearHiddenMarks() {
-  for (const MRegistryEntry& entry : rTable()) entry.window->style &= ~kHiddenMark;
-}
-
-void MWorld::vReshowWindows() {
-  for (const MRegistryEntry& entry : rTable()) {
-    MWindow* window = entry.window;
-    if (entry.reshow == EReshow::Never || bShown(window) || (window->style & kHiddenMark) == 0) continue;
-    window->style &= ~kHiddenMark;
-    window->vOpen();
+    entry.create();
+    vRegisterWindow(entry.window, entry.reshow == EReshow::Open);
   }
 }

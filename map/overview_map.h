@@ -90,7 +90,6 @@ class MOverviewWindowCalls {
   // The castle the castle command window shows, and opening it again.
   virtual MCastleHandle pCastleCommandCastle() { return MCastleHandle(); }
   virtual void vReopenCastleCommand() {}
-  virtual void vSetHelpContext(int32_t /*context*/) {}
 };
 MOverviewWindowCalls& rOverviewWindowCalls();
 void vInstallOverviewWindowCalls(MOverviewWindowCalls* calls);

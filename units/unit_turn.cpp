@@ -3,7 +3,7 @@
 // step of the rebels' units after the cycle of house turns.
 #include <algorithm>
 
-#include "app/menu_commands.h"
+#include "world/window_registry.h"
 #include "map/hex_map.h"
 
 #include "map/map_window.h"

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/game_loop.h"
+#include "app/shell.h"
 #include "app/startup.h"
 #include "app/title_window.h"
 #include "people/house.h"
@@ -96,11 +98,11 @@ TEST_F(GameEnd, AMonthStepRunsTheEndTest) {
   WorldBuilder w;
   w.calendar(1560, 5);
   w.house(1, w.person(1, "織田", "信長"));
-  EXPECT_EQ(gWorld.iRunMonthStep(), STATE_UNIFIED);
+  EXPECT_EQ(iRunMonthStep(), STATE_UNIFIED);
   EXPECT_EQ(gWorld.winner, MHouseHandle(gHouses[0]));
   w.house(2, w.person(2, "武田", "信玄"));
   gWorld.iSetState(STATE_CALENDAR);
-  EXPECT_EQ(gWorld.iRunMonthStep(), STATE_HOUSE_TURNS);
+  EXPECT_EQ(iRunMonthStep(), STATE_HOUSE_TURNS);
   EXPECT_EQ(gGameState.iMonth(), 7);
 }
 
@@ -118,7 +120,7 @@ class Victory : public GameTest {
     fs::create_directory_symlink(fs::path(dir) / "Movie", sh().root() / "Movie");
     sh().queueClick(384, 256);
     ASSERT_TRUE(bStartProgram());
-    EXPECT_TRUE(gWorld.bInit());
+    EXPECT_TRUE(bInitWorld());
     // The player answers whatever waits, once time has moved on (a flush of the
     // queue takes no time): the announcement, then the closing picture.
     sh().setIdleHook([this] {
@@ -133,7 +135,7 @@ class Victory : public GameTest {
 
   int iRunVictory() {
     try {
-      gWorld.vShowVictory();
+      vShowVictory();
     } catch (const MProgramExit& exit) {
       return exit.code;
     }

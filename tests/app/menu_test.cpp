@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
-#include "app/menu_bar.h"
+#include "world/menu_bar.h"
+#include "app/menu_commands.h"
 #include "app/startup.h"
 #include "people/house.h"
 #include "platform/input.h"
 #include "tests/support/game_test.h"
 #include "tests/support/world_builder.h"
+#include "ui/help_context.h"
 #include "world/game_state.h"
 #include "world/world.h"
 
@@ -165,7 +167,7 @@ TEST_F(Menus, TheMovieMenuStandsWhileAMovieRuns) {
   gWorld.vShowMovieMenu(false);
   EXPECT_EQ(iMainMenuResource(), kMovieMenuResource);
   EXPECT_TRUE(bEnabled(301));
-  gWorld.vOnCommand(186);
+  vOnWorldCommand(186);
   EXPECT_FALSE(gGameState.bMusicOn()) << "options still change";
   EXPECT_EQ(iMainMenuResource(), kMovieMenuResource);
   gWorld.vRestoreGameMenu();

@@ -8,19 +8,23 @@
 #include <filesystem>
 
 #include "app/main_window.h"
-#include "app/menu_bar.h"
 #include "app/shell.h"
 #include "app/startup.h"
+#include "host/text.h"
+#include "map/map_window.h"
+#include "map/mini_map.h"
 #include "platform/input.h"
+#include "platform/system.h"
+#include "tests/support/game_reset.h"
 #include "tests/support/game_test.h"
 #include "ui/game_services.h"
 #include "ui/grpmgr.h"
 #include "ui/image_pack.h"
 #include "ui/message_box.h"
+#include "ui/still_window.h"
 #include "ui/ui_reset.h"
-#include "host/text.h"
-#include "world/game_reset.h"
-#include "platform/system.h"
+#include "world/menu_bar.h"
+#include "world/window_registry.h"
 #include "world/world.h"
 
 namespace zmtest {
@@ -54,7 +58,7 @@ class StartUp : public GameTest {
   // completed.
   int iRunInit() {
     try {
-      EXPECT_TRUE(gWorld.bInit());
+      EXPECT_TRUE(bInitWorld());
       return -1;
     } catch (const MProgramExit& exit) {
       return exit.code;
@@ -192,6 +196,30 @@ TEST_F(StartUpChecks, TheWorldStartsInOrder) {
   EXPECT_NE(gWorld.pWorkBlock5().locked, nullptr);
   EXPECT_FALSE(gMessageBox.bShown()) << "the progress window closes at the end";
   EXPECT_TRUE(gGrpMgr.bReady());
+}
+
+// Start-up enters every window it creates into the world's registry, which hides
+// the open ones (the map window aside) and shows again only those it may reopen.
+TEST_F(StartUpChecks, TheRegistryHidesAndReshowsTheWindowsStartUpCreated) {
+  vLinkSample();
+  ASSERT_TRUE(bStartProgram());
+  ASSERT_EQ(iRunInit(), -1);
+  EXPECT_EQ(iRegisteredWindows(), 17);
+  gMapWindow.vOpen();
+  gMiniMapWindow.vOpen();
+  gStillWindow.vOpen();
+  gWorld.vHideWindows(nullptr);
+  EXPECT_TRUE(gMapWindow.bShown()) << "the map stays";
+  EXPECT_FALSE(gMiniMapWindow.bShown());
+  EXPECT_FALSE(gStillWindow.bShown());
+  gWorld.vReshowWindows();
+  EXPECT_TRUE(gMiniMapWindow.bShown()) << "the mini-map comes back";
+  EXPECT_FALSE(gStillWindow.bShown()) << "the still window is never reopened";
+  gWorld.vHideWindows(nullptr);
+  gWorld.vClearHiddenMarks();
+  gWorld.vReshowWindows();
+  EXPECT_FALSE(gMiniMapWindow.bShown()) << "a window whose mark was cleared stays hidden";
+  gMapWindow.vClose();
 }
 
 // Each failure of the world's start-up names what failed and ends with exit code 1

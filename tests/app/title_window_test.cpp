@@ -57,7 +57,7 @@ class TitleWindow : public ShellTest {
   void vRunTitle() {
     gWorld.iSetState(STATE_SETUP);
     try {
-      gWorld.vRunTitleScreen();
+      vRunTitleScreen();
     } catch (const MProgramExit&) {
       // The script gave up and said why.
     }

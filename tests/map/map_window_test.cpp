@@ -13,6 +13,7 @@
 #include "tests/units/front_end_fakes.h"
 #include "units/unit.h"
 #include "world/game_state.h"
+#include "world/window_registry.h"
 #include "world/world.h"
 
 namespace {
@@ -227,6 +228,7 @@ TEST_F(MapWindowTest, EdgeScrollingTakesOneStepPerTickAtMost) {
   gWorld.vSetInteractionWord(MAPLOCK_EDGE_SCROLL | MAPLOCK_TRACK_POINTER);
   // A game window of the registry, open before the scroll.
   gMusicChoiceWindow.vCreate();
+  vRegisterWindow(&gMusicChoiceWindow, true);
   gMusicChoiceWindow.vOpen();
   bool hiddenMeanwhile = false;
   sh().setIdleHook([&] {

@@ -14,6 +14,7 @@
 #include "platform/desktop.h"
 #include "tests/support/world_builder.h"
 #include "tests/ui/dialogs_fixture.h"
+#include "ui/help_context.h"
 #include "world/world.h"
 
 namespace {
@@ -21,9 +22,7 @@ namespace {
 // The later windows the overview calls, recorded.
 struct RecordingWindows : MOverviewWindowCalls {
   void vShowCommanderInfo(MCommanderHandle commander) override { shown.push_back(commander->iNumber()); }
-  void vSetHelpContext(int32_t context) override { helpContexts.push_back(context); }
   std::vector<int32_t> shown;
-  std::vector<int32_t> helpContexts;
 };
 
 // Four houses of one castle each (castles 1..4), house 2 with a second castle (5),
@@ -274,8 +273,7 @@ TEST_F(OverviewMap, TheOverviewGoesToTheSelectedCastle) {
   EXPECT_EQ(gMapWindow.mapOrigin.y, wanted.y);
   EXPECT_NE(wanted.x, 0);
   EXPECT_FALSE(w.flags & CONTAINER_SHOWN);
-  EXPECT_FALSE(windows.helpContexts.empty());
-  EXPECT_EQ(windows.helpContexts.back(), 3160);
+  EXPECT_EQ(iHelpContext(), 3160) << "the overview's own help page";
 }
 
 TEST_F(OverviewMap, TheDestinationTableIsIndexedByCommanderNumber) {
@@ -495,7 +493,7 @@ TEST_F(CommanderMove, DraggingSetsDestinationsAndOkSendsTheCommandersOff) {
   EXPECT_FALSE(gOverviewChooser.flags & CONTAINER_SHOWN);
   EXPECT_FALSE(gOverviewChooser.bHasDestinationTable());
   EXPECT_EQ(gWorld.iMenuBits(), 0x3EA) << "the menu state comes back";
-  EXPECT_EQ(windows.helpContexts.back(), 3630);
+  EXPECT_EQ(iHelpContext(), 3630) << "the commander move's own help page";
 }
 
 TEST_F(CommanderMove, AnActedCommanderIsWarnedAndOneInTrainingIsAsked) {

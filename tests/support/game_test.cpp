@@ -2,7 +2,7 @@
 
 #include "app/program_services.h"
 #include "tests/support/world_builder.h"
-#include "world/game_reset.h"
+#include "tests/support/game_reset.h"
 
 namespace zmtest {
 

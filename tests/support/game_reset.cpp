@@ -1,8 +1,8 @@
-#include "world/game_reset.h"
+#include "tests/support/game_reset.h"
 
 #include "map/cell_info_window.h"
 #include "app/main_window.h"
-#include "app/menu_bar.h"
+#include "world/menu_bar.h"
 #include "app/music_choice.h"
 #include "app/shell.h"
 #include "app/shell_windows.h"
@@ -29,10 +29,12 @@
 #include "units/unit_windows.h"
 #include "units/unit_front_end.h"
 #include "world/data_faults.h"
+#include "world/window_registry.h"
 #include "world/world.h"
 
 void vResetGameForTest() {
   vResetWorldDatabaseForTest();
+  vResetWindowRegistryForTest();
   vResetPeopleForTest();
   vResetUnitsForTest();
   vResetMapForTest();
