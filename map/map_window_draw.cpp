@@ -650,7 +650,8 @@ bool bShowFrame(MMapWindow& window, MPoint cell, int32_t tile, MPoint at, int32_
 }  // namespace
 
 void MMapWindow::vAnimateFlood(const MCastleHandle& castle) {
-  if (castle.bIsNone() || !castle->bIsValid()) return;
+  // Unseen, the flood would only spend its ticks and its sound.
+  if (castle.bIsNone() || !castle->bIsValid() || !bShown()) return;
   const MPoint cell = ptCastleCell(castle);
   if (!bCellInside(cell)) return;
   iScrollToCell(cell);

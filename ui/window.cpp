@@ -447,6 +447,7 @@ int32_t MWindow::iOnCommand(MEvent& event) {
 
 int32_t iRunModal(const std::function<bool()>& endsEarly) {
   vLeaveIfExiting();
+  ++gModalTestControl.runs;
   gModalDone = 0;
   gModalResult = kNoModalResult;
   vFlushInput(2);

@@ -161,10 +161,12 @@ MPoint pSnapWindowPosition(const MPoint& position, const MPoint& lowest, const M
 
 // Test control of modal runs: a run that waits for more than pumpLimit events
 // gives up with kNoModalResult and counts itself in limitHits (0: no limit); step
-// runs before each wait, so that a test can feed the next input there.
+// runs before each wait, so that a test can feed the next input there; runs counts
+// the runs begun, so that a test can tell one box from the next that looks alike.
 struct MModalTestControl {
   int32_t pumpLimit = 0;
   int32_t limitHits = 0;
+  int32_t runs = 0;
   std::function<void()> step;
 };
 extern MModalTestControl gModalTestControl;

@@ -9,8 +9,8 @@
 #include "platform/format.h"
 #include "platform/sjis.h"
 #include "platform/util.h"
+#include "ui/message_box.h"
 #include "units/unit.h"
-#include "units/unit_command_outside.h"
 #include "units/unit_windows.h"
 
 namespace {
@@ -58,7 +58,7 @@ int32_t MUnit::iBarrierInspection() {
   if (inspector->bIsPlayer()) {
     iFormatText(text, sizeof text, SJ("%s様、関所において%sという\n怪しい人物を捕らえました"),
                 inspector->pHead()->sFullName(), person->sFullName());
-    rCommandOutside().vConfirmText(text);
+    vConfirmMessage(text, kNoSound);
     // The player's window can send the unit back or let it pass; turning the
     // leader is the computer inspector's way alone.
     decision = rUnitWindows().iShowArmyDetail(*this) == kBarrierSendBack ? kBarrierSendBack : kBarrierLetPass;
@@ -71,11 +71,11 @@ int32_t MUnit::iBarrierInspection() {
   if (bInUse(house) && house->bIsPlayer()) {
     iFormatText(text, sizeof text, SJ("%s様、%sが%sの関所において\n取り調べを受けました"), house->pHead()->sFullName(),
                 person->sFullName(), inspector->sName());
-    rCommandOutside().vConfirmText(text);
+    vConfirmMessage(text, kNoSound);
     const char* outcome = decision == kBarrierLetPass    ? "どうやら見逃してくれたようです"
                           : decision == kBarrierSendBack ? "どうやら逃げ帰ってくるようです"
                                                          : "戻ってくる様子がありません\nどうやら寝返ったようです";
-    rCommandOutside().vConfirmText(SJ(outcome));
+    vConfirmMessage(SJ(outcome), kNoSound);
   }
 
   if (decision == kLeaderTurned) {

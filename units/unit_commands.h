@@ -160,6 +160,10 @@ int32_t iDoDelegate(MUnit& unit, int32_t mode, const MCommanderHandle& person, c
 int32_t iDoDetails(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
 int32_t iDoCancel(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
 int32_t iDoEnd(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+// The diplomatic builder of an envoy row (23 to 37) with the unit's leader as envoy
+// toward the person; 0 for any other row. The envoy executors and the envoys'
+// missions on arrival call it.
+int32_t iSendEnvoy(int32_t row, MUnit& unit, int32_t mode, const MCommanderHandle& person);
 
 // The flood damage: n armies of the attacking house (the acting one among them) with
 // the intelligence sum of their leaders, against the castle's scale and defence.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "world/window_registry.h"
+#include "battle/field/battle_manager.h"
 #include "map/hex_map.h"
 
 #include "map/map_window.h"
@@ -14,7 +15,6 @@
 #include "turn/house_evaluation.h"
 #include "world/world.h"
 #include "units/unit.h"
-#include "units/unit_command_outside.h"
 #include "units/unit_commands.h"
 #include "units/unit_list.h"
 
@@ -106,14 +106,13 @@ void MUnit::vTakeTurn() {
 
 int32_t MUnit::iAttackOnContact(bool after) {
   if (!bIsArmyOrNavy()) return 0;
-  MUnitCommandOutside& out = rCommandOutside();
   if (!after && bIsArmy() && !bLeaderIsUprisingOrIndependent()) {
     const MCastleHandle castle = gHexMap.pAdjacentCastle(position);
     if (bInUse(castle) && !castle->bHasNoOwner() && castle->pOwner() != pHouse() && bEnemyOfHouse(castle->pOwner())) {
       if (bSetFacing(gHexMap.iNeighbourDirection(position, castle->pPosition()))) gMapWindow.vDrawCell(position);
       if (gMapWindow.bShown()) gMapWindow.iScrollToCell(castle->pPosition());
       vHideTemporaryWindows();
-      out.bRunSiege(*this, castle);
+      gBattleManager.bRunSiege(*this, castle);
       if (bIsValid()) bSetLeaderActed();
       return 1;
     }
@@ -142,9 +141,9 @@ int32_t MUnit::iAttackOnContact(bool after) {
   if (opponent.bIsNone()) return 0;
   if (bSetFacing(gHexMap.iNeighbourDirection(position, opponent->ptPosition()))) gMapWindow.vDrawCell(position);
   if (opponent->bIsArmyOrNavy()) {
-    out.iRunFieldBattle(*this, *opponent);
+    gBattleManager.iRunFieldBattle(*this, *opponent);
   } else {
-    out.iOverrunUnit(*this, *opponent);
+    gBattleManager.iOverrunUnit(*this, *opponent);
   }
   if (bIsValid()) bSetLeaderActed();
   return 1;

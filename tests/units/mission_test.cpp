@@ -1,11 +1,19 @@
-// The executors, the missions on arrival and the mission checks, through a recording
-// stand-in for the battles, windows, plots' rules and the screen.
+// The executors, the missions on arrival and the mission checks, on the game's
+// screen: what the player is told is read from the message box and the speech
+// window, and the questions are answered there.
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "host/text.h"
 #include "platform/util.h"
+#include "tests/support/screen_log.h"
+#include "tests/support/test_screen.h"
 #include "tests/units/unit_fixture.h"
-#include "units/unit_command_outside.h"
+#include "ui/message.h"
+#include "ui/window.h"
 #include "units/unit_commands.h"
+#include "units/unit_messages.h"
 #include "world/game_state.h"
 
 namespace zmtest {
@@ -21,36 +29,6 @@ MPoint ptStep(MPoint cell, int32_t dir) {
 
 int32_t iPack(const MPoint& cell) { return cell.x * 256 + cell.y; }
 
-class RecordingOutside : public MQuietCommandOutside {
- public:
-  void vInform(uint16_t n, const MCommanderHandle&) override { messages.push_back(n); }
-  void vWarn(uint16_t n, const MCommanderHandle&) override { messages.push_back(n); }
-  void vSpeak(const MCommanderHandle&, uint16_t n) override { messages.push_back(n); }
-  void vInformText(const char*) override { messages.push_back(0); }
-  bool bAskYesNo(const char*) override { return answer; }
-  int32_t iBetrayalPlotChance(const MCommanderHandle&, const MCommanderHandle&) override { return chance; }
-  bool bEnterService(const MCommanderHandle& person, const MCastleHandle& castle, int32_t,
-                     const MCommanderHandle&) override {
-    joined.push_back(person->iNumber());
-    person->pSetCastle(castle);
-    return true;
-  }
-  MCommanderHandle pBestCommanderPresent(const MCastleHandle&) override { return best; }
-  int32_t iChooseAgentMission(const MCommanderHandle&, const MCommanderHandle&) override { return nextCommand; }
-  bool bRunSiege(MUnit&, const MCastleHandle&) override {
-    ++sieges;
-    return true;
-  }
-
-  std::vector<uint16_t> messages;
-  std::vector<int32_t> joined;
-  bool answer = true;
-  int32_t chance = 0;
-  int32_t sieges = 0;
-  MCommanderHandle best;
-  int32_t nextCommand = -1;
-};
-
 class Missions : public UnitTest {
  protected:
   void SetUp() override {
@@ -63,12 +41,16 @@ class Missions : public UnitTest {
       }
     }
     gGameState.iSetMonth(4);
-    vInstallUnitCommandOutside(&outside);
     castleA->iSetGoldMax(30000);
     castleA->iSetGold(10000);
+    screen = std::make_unique<TestScreen>(sh());
+    ASSERT_TRUE(screen->bReady());
+    log = std::make_unique<ScreenLog>(sh());
+    gModalTestControl.pumpLimit = 3000;
   }
   void TearDown() override {
-    vInstallUnitCommandOutside(nullptr);
+    log.reset();
+    screen.reset();
     UnitTest::TearDown();
   }
   MUnit& rUnit(int32_t number, MCastle& home, int32_t kind, MPoint cell, int32_t intelligence = 50) {
@@ -83,7 +65,22 @@ class Missions : public UnitTest {
     return u;
   }
 
-  RecordingOutside outside;
+  // Message n as the game fills it, for finding it among what was shown.
+  static std::string sShown(uint16_t n, MMessageCommander first = {}, MMessageCommander second = {},
+                            MMessageCastle castle = {}) {
+    return host::sjisToUtf8(sUnitMessage(n, first, second, castle));
+  }
+  bool bTold(uint16_t n, MMessageCommander first = {}, MMessageCommander second = {},
+             MMessageCastle castle = {}) const {
+    const std::string text = sShown(n, first, second, castle);
+    for (const ScreenLog::Line& line : log->lines) {
+      if (line.text == text) return true;
+    }
+    return false;
+  }
+
+  std::unique_ptr<TestScreen> screen;
+  std::unique_ptr<ScreenLog> log;
 };
 
 // --- Flood attack -------------------------------------------------------------------------------
@@ -120,18 +117,20 @@ TEST_F(FloodAttackOrders, AFellowArmyAddsItsLeaderAndArrivalPaysHalf) {
   EXPECT_EQ(iDoFloodAttack(army, kArrival, MCommanderHandle(), MCastleHandle(*castleB)), 1);
   EXPECT_EQ(castleB->iDefence(), 400 - 170);
   EXPECT_EQ(castleA->iGold(), 10000 - 500);
-  EXPECT_TRUE(outside.messages.empty()) << "arrival is silent";
+  EXPECT_TRUE(log->lines.empty()) << "arrival is silent: " << log->sAll();
 }
 
 TEST_F(FloodAttackOrders, RefusedWithoutGoldOrDefence) {
   MUnit& army = rUnit(1, *castleA, UNIT_ARMY, ptStep(castleB->pPosition(), 0), 80);
   castleA->iSetGold(999);
   EXPECT_EQ(iDoFloodAttack(army, kMenu, MCommanderHandle(), MCastleHandle(*castleB)), 0);
-  EXPECT_EQ(outside.messages, std::vector<uint16_t>{21002});
+  EXPECT_TRUE(bTold(21002, army.pLeader())) << log->sAll();
+  ASSERT_EQ(log->lines.size(), 1u);
+  EXPECT_EQ(log->lines[0].caption, "警告！");
   castleA->iSetGold(5000);
   castleB->iSetDefence(0);
   EXPECT_EQ(iDoFloodAttack(army, kArrival, MCommanderHandle(), MCastleHandle(*castleB)), 0);
-  EXPECT_EQ(outside.messages.size(), 1u) << "the arrival's refusal is silent";
+  EXPECT_EQ(log->lines.size(), 1u) << "the arrival's refusal is silent";
   EXPECT_EQ(castleA->iGold(), 5000);
 }
 
@@ -181,7 +180,7 @@ TEST_F(Missions, APortMarksItsBayAndABayAlreadyMarkedIsRefused) {
   EXPECT_EQ(builder.iTargetId(), iPack(bay)) << "the work cell is the bay next to the builder";
   MUnit& second = rUnit(2, *castleA, UNIT_BUILDING, ptStep(bay, 2));
   EXPECT_EQ(iDoBuildPort(second, kMenu, MCommanderHandle(), MCastleHandle()), 0);
-  EXPECT_EQ(outside.messages.back(), 21053);
+  EXPECT_TRUE(bTold(21053, second.pLeader())) << log->sAll();
   EXPECT_EQ(castleA->iGold(), 10000 - 1500);
 }
 
@@ -197,12 +196,14 @@ TEST_F(Missions, DemolishingAsksThePlayerFirst) {
   const MPoint at(22, 25);
   gHexMap.iSetFeature(at, FEATURE_VILLAGE);
   MUnit& builder = rUnit(1, *castleA, UNIT_BUILDING, at);
-  outside.answer = false;
+  log->answers = {false};
   EXPECT_EQ(iDoDemolish(builder, kMenu, MCommanderHandle(), MCastleHandle()), 0);
   EXPECT_EQ(gHexMap.iFeature(at), FEATURE_VILLAGE);
-  outside.answer = true;
+  log->answers = {true};
   EXPECT_EQ(iDoDemolish(builder, kMenu, MCommanderHandle(), MCastleHandle()), 1);
   EXPECT_EQ(gHexMap.iFeature(at), FEATURE_NONE);
+  ASSERT_EQ(log->questions.size(), 2u) << "the player was asked each time";
+  EXPECT_NE(log->questions[0].find("を廃止しますか？"), std::string::npos) << log->questions[0];
 }
 
 // --- Supplies: nothing made, nothing lost ------------------------------------------------------
@@ -276,15 +277,27 @@ TEST_F(Missions, AStaleTargetNumberCancelsTheMissionOnArrival) {
 
 // --- Occupation ----------------------------------------------------------------------------------
 
-TEST_F(Missions, AComputerTakingAPlayersGoldMineTellsThePlayer) {
+// The player hears who took it, whose land it was and from whom: every slot of the
+// message carries its name, none is left empty.
+TEST_F(Missions, AComputerTakingAPlayersGoldMineTellsThePlayerWhoTookItFromWhichCastle) {
   houseB->bMarkPlayer();
+  castleB->bSetName(sj("甲斐").c_str());
   const MPoint mine(35, 25);
   gHexMap.iSetFeature(mine, FEATURE_GOLD_1);
-  MUnit& army = rUnit(1, *castleA, UNIT_ARMY, mine);
+  MCommander& general = world.person(150, "真田", "昌幸");
+  world.stay(general, *castleA);
+  castleA->bRemoveCommander(general);
+  MUnit& army = world.unit(1, general, castleA, UNIT_ARMY, mine);
   ASSERT_FALSE(army.bHouseIsPlayer());
   EXPECT_EQ(iMissionAutoOccupy(army), 1);
   EXPECT_EQ(gHexMap.iCastleNo(mine), castleA->iId());
-  EXPECT_EQ(outside.messages, std::vector<uint16_t>{21069});
+  ASSERT_EQ(log->lines.size(), 1u) << log->sAll();
+  const std::string told = log->lines[0].text;
+  EXPECT_EQ(log->lines[0].caption, "情報");
+  for (const char* name : {"武田信玄", "真田昌幸", "甲斐城"}) {
+    EXPECT_NE(told.find(name), std::string::npos) << name << " in " << told;
+  }
+  EXPECT_EQ(told.find("、0"), std::string::npos) << "no empty slot: " << told;
   EXPECT_EQ(iMissionAutoOccupy(army), 0) << "its own mine is not taken again";
 }
 
@@ -295,7 +308,7 @@ TEST_F(Missions, ThePlayerIsWarnedOffAnAlliesPort) {
   gHexMap.iSetFeature(port, FEATURE_PORT);
   MUnit& army = rUnit(1, *castleA, UNIT_ARMY, port);
   EXPECT_EQ(iDoOccupy(army, kMenu, MCommanderHandle(), MCastleHandle()), 0);
-  EXPECT_EQ(outside.messages, std::vector<uint16_t>{21082});
+  EXPECT_TRUE(bTold(21082, lordB)) << log->sAll();
   EXPECT_EQ(gHexMap.iCastleNo(port), castleB->iId());
 }
 
@@ -463,40 +476,58 @@ TEST_F(Missions, ForgettingAPersonCancelsMissionsAimedAtHimOrHisUnit) {
 
 // --- A computer spy after a successful plot ------------------------------------------------------
 
+// Castle B holds the target (disloyal, far from his lord, new in service) and two
+// others: 61, loyal to the end and without a former house, and 62, less loyal but
+// with one. A spy of the computer's house A stands next to the castle with money
+// for more.
 class ComputerSpy : public Missions {
  protected:
   void SetUp() override {
     Missions::SetUp();
     vResetRandomForTest();
     target = &rRetainer(60, *castleB);
-    target->iSetLoyalty(50);
+    target->iSetLoyalty(0);
+    target->iSetDuty(0);
+    target->iSetAffinity(0);
+    lordB->iSetAffinity(8);
     next = &rRetainer(61, *castleB);
-    spy = &rUnit(1, *castleA, UNIT_SPY, ptStep(castleB->pPosition(), 0));
+    next->iSetLoyalty(100);
+    other = &rRetainer(62, *castleB);
+    other->iSetLoyalty(20);
+    other->pSetFormerHouse(*houseA);
+    spy = &rUnit(1, *castleA, UNIT_SPY, ptStep(castleB->pPosition(), 0), 100);
+    spy->pLeader()->iSetPolitics(100);
+    spy->pLeader()->iSetCombat(100);
     spy->iSetGoodsCap(GOODS_MONEY, 5000);
     spy->iSetGoods(GOODS_MONEY, 300);
     spy->iSetMission(COMMAND_BETRAY, TARGET_COMMANDER, target->iNumber(), 0);
-    outside.chance = 300;  // any draw below 100 succeeds
-    outside.best = MCommanderHandle(*next);
-    outside.nextCommand = COMMAND_RUMOUR;
     ASSERT_FALSE(spy->bHouseIsPlayer());
   }
   MCommander* target = nullptr;
   MCommander* next = nullptr;
+  MCommander* other = nullptr;
   MUnit* spy = nullptr;
 };
 
-TEST_F(ComputerSpy, GoesOnToTheBestCommanderLeftWhileItHasMoney) {
+// The plot succeeds; the next target is the castle's best commander by the castle's
+// own rule (no former house goes first, however loyal), and the mission the agent's
+// rule gives against him (too loyal to turn: rumours).
+TEST_F(ComputerSpy, GoesOnToTheNextTargetTheCastlesRuleChooses) {
   EXPECT_EQ(spy->iOnArrival(), 1);
-  EXPECT_EQ(outside.joined, std::vector<int32_t>{target->iNumber()}) << "the target defected";
+  EXPECT_EQ(target->pHouse().pGet(), houseA) << "the target defected";
+  EXPECT_EQ(target->pCastle().pGet(), castleA);
   EXPECT_EQ(spy->iMission(), COMMAND_RUMOUR);
   EXPECT_EQ(spy->iTargetKind(), TARGET_COMMANDER);
   EXPECT_EQ(spy->iTargetId(), next->iNumber());
   EXPECT_TRUE(spy->pLeader()->bHasActed());
+  EXPECT_TRUE(bTold(21016, spy->pLeader(), target)) << "every house hears of it: " << log->sAll();
 }
 
-TEST_F(ComputerSpy, GoesHomeWhenNoMissionFitsOrMoneyIsShort) {
-  outside.nextCommand = -1;
+TEST_F(ComputerSpy, GoesHomeWhenNobodyIsLeftToPlotAgainst) {
+  world.stay(*next, *castleA);
+  world.stay(*other, *castleA);
   spy->iOnArrival();
+  EXPECT_EQ(target->pHouse().pGet(), houseA);
   EXPECT_EQ(spy->iMission(), COMMAND_ENTER_CASTLE);
   EXPECT_EQ(spy->iTargetId(), castleA->iId());
 }
@@ -511,8 +542,8 @@ TEST_F(ComputerSpy, APlotAgainstADaimyoIsRefusedAndTheAgentSentBack) {
   spy->iSetMission(COMMAND_BETRAY, TARGET_COMMANDER, lordB->iNumber(), 0);
   world.stay(*spy->pLeader(), *castleA);
   EXPECT_EQ(iPlotBetrayal(*spy, MCommanderHandle(*lordB), kMenu), 0);
-  EXPECT_EQ(outside.messages, std::vector<uint16_t>{0}) << "the program's own refusal text";
-  EXPECT_TRUE(outside.joined.empty());
+  EXPECT_TRUE(log->bShown("大名に内応はできません")) << log->sAll();
+  EXPECT_EQ(lordB->pHouse().pGet(), houseB);
   EXPECT_EQ(spy->iMission(), COMMAND_ENTER_CASTLE);
   EXPECT_EQ(spy->iTargetId(), castleA->iId());
 }
