@@ -1,9 +1,7 @@
 // What the persons' steps, the allegiance phases and the training offers show and
-// ask: numbered messages as speech balloons, timed information boxes, notices and
-// questions, and the windows they open (the question beside a person's card, the
-// naming of a new princess). The standard screen sends the messages to the message box and the
-// speech window; the windows that are not built yet stand behind it with a quiet
-// answer. Tests install a recording screen.
+// ask: numbered messages with their persons, castle and texts, as speech balloons,
+// timed information boxes, notices and questions on the message box and the speech
+// window.
 #pragma once
 
 #include <cstdint>
@@ -34,25 +32,27 @@ struct MTurnMessage {
 // message is made).
 const char* sTurnMessageText(const MTurnMessage& message);
 
+// The first person speaks the message in a balloon, with one message pause.
+void vSpeakTurnMessage(const MTurnMessage& message);
+// The timed information box.
+void vInformTurnMessage(const MTurnMessage& message);
+// A notice: timed while no player takes part, else waiting for its OK.
+void vNoticeTurnMessage(const MTurnMessage& message);
+// The yes/no question box; true for yes.
+bool bAskTurnMessage(const MTurnMessage& message);
+
+// The windows the persons' steps open that come with the command windows: the
+// question beside a person's card and the naming of a new princess. Until they land
+// the plain question box asks the first, and the second leaves her spare name.
+// Tests install recording ones.
 class MPersonsScreen {
  public:
   virtual ~MPersonsScreen() = default;
-  // The first person speaks the message in a balloon, with one message pause.
-  virtual void vSpeak(const MTurnMessage& message);
-  // The timed information box.
-  virtual void vInform(const MTurnMessage& message);
-  // A notice: timed while no player takes part, else waiting for its OK.
-  virtual void vNotice(const MTurnMessage& message);
-  // A warning of the program's own.
-  virtual void vWarn(const char* text);
-  // The yes/no question box.
-  virtual bool bAsk(const MTurnMessage& message);
   // The question beside a person's card (a command window still to come: until
   // then the plain question box asks it).
   virtual bool bAskWithCard(const MTurnMessage& message, const MCommanderHandle& card);
   // The player names a new princess (not built yet: she keeps her spare name).
   virtual void vRunNamingDialog(const MCommanderHandle& princess);
-  virtual void vPlaySound(int32_t effect);
 };
 
 // nullptr puts the standard screen back. The object must outlive its use.

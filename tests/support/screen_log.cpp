@@ -62,6 +62,7 @@ void ScreenLog::vLook() {
   } else {
     seenSpeech.clear();
   }
+  if (alsoWatch) alsoWatch();
 }
 
 void ScreenLog::vNoteBox(MMessageBox& box) {

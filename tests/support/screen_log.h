@@ -44,6 +44,9 @@ class ScreenLog {
   std::vector<Line> lines;
   // The questions put to the player, as texts.
   std::vector<std::string> questions;
+  // Looks at the screen as well whenever the log does (for windows of the test's
+  // own interest).
+  std::function<void()> alsoWatch;
 
   // Whether a line (of any kind) holds the part.
   bool bShown(const std::string& part) const;

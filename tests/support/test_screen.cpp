@@ -8,6 +8,7 @@
 #include "platform/desktop.h"
 #include "platform/draw_context.h"
 #include "platform/surface.h"
+#include "ui/avmgr.h"
 #include "ui/grpmgr.h"
 #include "ui/image_pack.h"
 #include "ui/message.h"
@@ -37,12 +38,15 @@ TestScreen::TestScreen(host::ScriptedHost& host) {
   }
   if (!gWinFramePack.bLoad() || !gMapTilePack.bLoad()) return;
   vLoadResidentMessages(0);
+  // Sound effects as the program starts them, so that a test hears what is played.
+  gAvMgr.bInit(0, 0, 0);
   gMessageBox.vCreate();
   gSpeechWindow.vCreate(kSpeechWindowId);
   ready = true;
 }
 
 TestScreen::~TestScreen() {
+  gAvMgr.vTerminate();
   vResetSpeechForTest();
   vResetMessageBoxForTest();
   gMapWindow.vResetForTest();

@@ -1,11 +1,13 @@
 // What the tests of the persons' steps, the allegiance phases and the training
-// offers share: a screen that records every message and window instead of showing
-// it and answers the questions from a script, a commander chooser that logs into
-// the same record and picks from a script, and a way to set the months played.
+// offers share: the game's screen, on which the messages are shown and read and the
+// questions answered; recording stand-ins for the windows still to come (the
+// question beside a person's card, the naming dialog, the commander chooser) that
+// answer from a script; and a way to set the months played.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,12 @@
 #include "people/commander_chooser.h"
 #include "people/commander_list.h"
 #include "people/house.h"
+#include "host/text.h"
+#include "tests/support/screen_log.h"
+#include "tests/support/test_screen.h"
 #include "turn/persons_screen.h"
+#include "ui/speech.h"
+#include "ui/window.h"
 #include "world/game_state.h"
 #include "world/world.h"
 #include "tests/support/game_test.h"
@@ -25,27 +32,15 @@ namespace zmtest {
 
 class RecordingScreen : public MPersonsScreen, public MCommanderChooser {
  public:
-  // "speak 18017 by 3" (the speaker's record number), "inform 18040", "notice 18034",
-  // "warn", "ask 23025", "card 23028 of 5", "choose 2" (the persons offered), "name
-  // 717", "sound 4".
+  // "card 23028 of 5", "choose 2" (the persons offered), "name 717".
   std::vector<std::string> log;
-  // Answers of the questions in turn; an empty script answers no.
+  // Answers of the card questions in turn; an empty script answers no.
   std::deque<bool> answers;
   // Picks of the chooser in turn; an empty script picks nobody.
   std::deque<MCommanderHandle> picks;
   std::string chooserTitle;
   bool chooserCancellable = false;
 
-  void vSpeak(const MTurnMessage& m) override {
-    log.push_back("speak " + std::to_string(m.number) + " by " + std::to_string(m.persons[0]->iNumber()));
-  }
-  void vInform(const MTurnMessage& m) override { log.push_back("inform " + std::to_string(m.number)); }
-  void vNotice(const MTurnMessage& m) override { log.push_back("notice " + std::to_string(m.number)); }
-  void vWarn(const char*) override { log.push_back("warn"); }
-  bool bAsk(const MTurnMessage& m) override {
-    log.push_back("ask " + std::to_string(m.number));
-    return bNextAnswer();
-  }
   bool bAskWithCard(const MTurnMessage& m, const MCommanderHandle& card) override {
     log.push_back("card " + std::to_string(m.number) + " of " + std::to_string(card->iNumber()));
     return bNextAnswer();
@@ -63,7 +58,6 @@ class RecordingScreen : public MPersonsScreen, public MCommanderChooser {
     return p;
   }
   void vRunNamingDialog(const MCommanderHandle& p) override { log.push_back("name " + std::to_string(p->iNumber())); }
-  void vPlaySound(int32_t effect) override { log.push_back("sound " + std::to_string(effect)); }
 
   bool bLogged(const std::string& line) const {
     for (const std::string& l : log) {
@@ -105,6 +99,10 @@ class PersonsWorld : public GameTest {
     world.calendar(1560, 5).unitRecords();
     vInstallPersonsScreen(&screen);
     vInstallCommanderChooser(&screen);
+    display = std::make_unique<TestScreen>(sh());
+    ASSERT_TRUE(display->bReady());
+    seen = std::make_unique<ScreenLog>(sh());
+    gModalTestControl.pumpLimit = 3000;
     MCommander& head1 = world.person(1, "一", "家", STATUS_DAIMYO);
     MCommander& head2 = world.person(2, "二", "家", STATUS_DAIMYO);
     house1 = &world.house(1, head1);
@@ -115,6 +113,8 @@ class PersonsWorld : public GameTest {
     world.stay(head2, *castle2);
   }
   void TearDown() override {
+    seen.reset();
+    display.reset();
     vInstallPersonsScreen(nullptr);
     vInstallCommanderChooser(nullptr);
     GameTest::TearDown();
@@ -143,8 +143,35 @@ class PersonsWorld : public GameTest {
 
   MCommanderHandle h(int32_t number) const { return gWorld.pCommander(number); }
 
+  // The player saw message m as the game fills it: spoken by its first person, in a
+  // box, or as a question.
+  bool bSpoken(const MTurnMessage& m) const {
+    const std::string text = host::sjisToUtf8(sTurnMessageText(m));
+    for (const ScreenLog::Line& line : seen->lines) {
+      if (line.bSpeech() && line.speaker == m.persons[0].pGet() && line.text == text) return true;
+    }
+    return false;
+  }
+  bool bBoxed(const MTurnMessage& m) const { return iBoxed(m) > 0; }
+  int32_t iBoxed(const MTurnMessage& m) const {
+    const std::string text = host::sjisToUtf8(sTurnMessageText(m));
+    int32_t n = 0;
+    for (const ScreenLog::Line& line : seen->lines) n += !line.bSpeech() && line.text == text ? 1 : 0;
+    return n;
+  }
+  bool bAsked(const MTurnMessage& m) const {
+    const std::string text = host::sjisToUtf8(sTurnMessageText(m));
+    for (const std::string& q : seen->questions) {
+      if (q == text) return true;
+    }
+    return false;
+  }
+
   WorldBuilder world;
   RecordingScreen screen;
+  std::unique_ptr<TestScreen> display;
+  // What the player saw and answered on the screen.
+  std::unique_ptr<ScreenLog> seen;
   MHouse* house1 = nullptr;
   MHouse* house2 = nullptr;
   MCastle* castle1 = nullptr;

@@ -11,6 +11,8 @@
 #include "turn/turn_engine.h"
 #include "units/unit.h"
 #include "world/world.h"
+#include "app/promotion_list.h"
+#include "platform/desktop.h"
 #include "tests/turn/persons_fakes.h"
 
 namespace {
@@ -57,7 +59,7 @@ TEST_F(PersonsSteps, NobodyDiesOfAgeInTheFirstYearAndAnOldMansUnitGoesToHisCastl
   EXPECT_EQ(castle1->iGold(), 100);
   EXPECT_EQ(castle1->iFood(), 50);
   EXPECT_EQ(castle1->iWounded(), 10);
-  EXPECT_TRUE(screen.log.empty()) << "a computer house's retainer dies silently";
+  EXPECT_TRUE(seen->lines.empty()) << "a computer house's retainer dies silently: " << seen->sAll();
 }
 
 TEST_F(PersonsSteps, RanksFollowMeritAndOnlyAPromotionIsToldAndRewarded) {
@@ -80,25 +82,29 @@ TEST_F(PersonsSteps, RanksFollowMeritAndOnlyAPromotionIsToldAndRewarded) {
   EXPECT_EQ(demoted.iLoyalty(), 60) << "a lost rank costs nothing and gives nothing";
   EXPECT_EQ(gCommanders[11].iLoyalty(), 60 + 2 + (8 - 2) / 2 + 1);
   EXPECT_EQ(gCommanders[0].iMerit(), 500) << "a daimyo's merit";
-  EXPECT_TRUE(screen.log.empty()) << "no report for a computer house";
+  EXPECT_TRUE(seen->lines.empty()) << "no report for a computer house: " << seen->sAll();
 
   // The house is a player's but sits in no player slot: the list of promotions, when
   // one opens, stays for a pause instead of waiting for its OK.
   house1->bMarkPlayer();
-  retainer(30, *castle1).iSetMerit(60);
-  int32_t start = iTickCount();
+  bool listShown = false;
+  seen->alsoWatch = [&listShown] {
+    if (dynamic_cast<MPromotionListWindow*>(gDesktop.pTop()) != nullptr) listShown = true;
+  };
+  MCommander& first = retainer(30, *castle1);
+  first.iSetMerit(60);
   engine.vStepMeritPromotions();
-  EXPECT_TRUE(screen.bLogged("speak 18013 by 1"));
-  EXPECT_TRUE(screen.bLogged("speak 18016 by 30"));
-  EXPECT_EQ(iTicksSince(iTickCount(), start), 0) << "one promotion opens no list";
+  const MCommanderHandle head(gCommanders[0]);
+  EXPECT_TRUE(bSpoken(MTurnMessage(18013, {head, first}).withText(0, first.sRankName()))) << seen->sAll();
+  EXPECT_TRUE(bSpoken(MTurnMessage(18016, {first, head}))) << seen->sAll();
+  EXPECT_FALSE(listShown) << "one promotion opens no list";
 
-  screen.log.clear();
+  seen->lines.clear();
   retainer(31, *castle1).iSetMerit(60);
   retainer(32, *castle1).iSetMerit(60);
-  start = iTickCount();
   engine.vStepMeritPromotions();
-  EXPECT_TRUE(screen.bLogged("speak 18014 by 1"));
-  EXPECT_GT(iTicksSince(iTickCount(), start), 0) << "the list of the two was shown";
+  EXPECT_TRUE(bSpoken(MTurnMessage(18014, {head}))) << seen->sAll();
+  EXPECT_TRUE(listShown) << "the list of the two was shown";
 }
 
 TEST_F(PersonsSteps, ARoninWithARelativeInServiceNeverTakesAnEmptyCastle) {
@@ -117,7 +123,7 @@ TEST_F(PersonsSteps, ARoninWithARelativeInServiceNeverTakesAnEmptyCastle) {
   engine.vStepIndependentRisings();
   EXPECT_TRUE(r.bIsDaimyo());
   EXPECT_EQ(empty.pOwner().pGet(), r.pHouse().pGet());
-  EXPECT_TRUE(screen.bLogged("speak 18064 by 20"));
+  EXPECT_TRUE(bSpoken(MTurnMessage(18064, {r}).withCastle(empty))) << seen->sAll();
 }
 
 TEST_F(PersonsSteps, ARoninAtAComputerCastleOfHisLordsHouseIsTakenIn) {
@@ -151,7 +157,7 @@ TEST_F(PersonsSteps, APlayerWhoRefusesSendsTheRoninOnToAnotherCastle) {
   engine.vStepServiceAtCastles();
   EXPECT_TRUE(r.bIsRonin());
   EXPECT_TRUE(screen.bLogged("card 18052 of 20"));
-  EXPECT_TRUE(screen.bLogged("speak 18054 by 20"));
+  EXPECT_TRUE(bSpoken(MTurnMessage(18054, {r, *house2->pHead()}))) << seen->sAll();
   EXPECT_EQ(unit->iMission(), COMMAND_ENTER_CASTLE);
   EXPECT_TRUE(unit->bTargetIsCell());
   EXPECT_EQ(gHexMap.iDistance(unit->ptTargetCell(), castle1->pPosition()), 1) << "the other house's castle";
@@ -201,7 +207,7 @@ TEST_F(OnTheRoad, APlayerIsAskedForEveryRoninHisRecruitersApproach) {
   screen.answers = {false, true};
   engine.vStepServiceOnTheRoad();
   EXPECT_EQ(screen.iCount("card 18052"), 2);
-  EXPECT_TRUE(screen.bLogged("speak 18058 by 1"));
+  EXPECT_TRUE(bSpoken(MTurnMessage(18058, {h(1), h(10), h(20)}))) << "the refusal: " << seen->sAll();
   EXPECT_EQ(gCommanders[19].pLord().pGet(), &gCommanders[10]) << "refused by the first, taken by the second";
   EXPECT_TRUE(gCommanders[20].bIsRonin());
 }
