@@ -6,6 +6,7 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
+#include "platform/desktop.h"
 #include "platform/draw_context.h"
 #include "platform/format.h"
 #include "platform/input.h"
@@ -177,8 +178,11 @@ void MHouseTurn::vPlayerTurn(const MHouseHandle& house) {
   gWorld.iSetMenuBits(kPhaseMenuBits);
   gMapWindow.vTrackMouse();
   gMouse.vShowPointer();
+  // The player's commands arrive as events (menu commands, clicks on the windows)
+  // until one of them ends the phase.
   while (gWorld.state == STATE_HOUSE_TURNS && house->bIsValid()) {
-    view.vWaitCommandEvent();
+    MEvent event;
+    gDesktop.vWaitEvent(event);
     gMapWindow.vOpenMainMenu();
   }
   gMouse.vHidePointer();

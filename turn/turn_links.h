@@ -1,7 +1,6 @@
 // What the turn engine asks of the command windows, which are not built yet. They
-// stand behind a small interface with a quiet default, so that the month and the
-// house turns run headless; tests install recording ones. The windows, when they
-// land, replace these calls with direct ones.
+// stand behind a small interface with a quiet default; tests install recording
+// ones. The windows, when they land, replace these calls with direct ones.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +8,8 @@
 #include "platform/geometry.h"
 #include "world/handles.h"
 
-// The castle command window, the house chooser and the wait for the player's
-// commands, which come with the command windows.
+// The castle command window and the house chooser, which come with the command
+// windows.
 class MTurnView {
  public:
   virtual ~MTurnView() = default;
@@ -18,9 +17,6 @@ class MTurnView {
   // The house chooser: picked houses into `picked`; 0xFFFF for cancel, else the
   // count picked.
   virtual int32_t iChooseHouses(int32_t /*most*/, MHouseHandle* /*picked*/) { return 0xFFFF; }
-  // Waits for the next event of a player's command phase. The quiet view has no
-  // player to wait for: it ends the phase as the watch command would.
-  virtual void vWaitCommandEvent();
 };
 
 // nullptr puts the quiet one back. The object must outlive its use.

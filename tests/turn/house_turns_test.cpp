@@ -18,7 +18,14 @@
 #include "world/game_state.h"
 #include "units/unit.h"
 #include "world/world.h"
+#include "app/main_window.h"
+#include "platform/input.h"
 #include "tests/support/game_test.h"
+#include "tests/support/screen_log.h"
+#include "tests/support/test_screen.h"
+#include "ui/message_box.h"
+#include "ui/window.h"
+#include "world/menu_bar.h"
 #include "tests/support/world_builder.h"
 
 namespace {
@@ -187,10 +194,25 @@ TEST_F(HouseTurns, AfterThePlayersPhaseOnlyTheDelegatedCastlesAct) {
   gWorld.state = STATE_CALENDAR;
   gGameState.iSetMainTheme(0, 11);
   vResetAvMgrForTest();
-  // The quiet view ends the phase as the watch command does.
+  // The player ends his phase as he would: the watch command from the menu bar of
+  // the main window, and yes to its question.
+  zmtest::TestScreen screen(sh());
+  ASSERT_TRUE(screen.bReady());
+  gWindowProc = iMainWindowProc;
+  vLoadMainMenu(kMapMenuResource);
+  zmtest::ScreenLog seen(sh());
+  seen.answers = {true};
+  bool asked = false;
+  seen.alsoWatch = [&] {
+    if (asked || gWorld.state != STATE_HOUSE_TURNS || gMessageBox.bShown()) return;
+    asked = true;
+    if (!sh().clickMenuItem(110)) gWorld.iSetState(STATE_PHASE_ENDS);  // no menu: the test's own way out
+  };
+  gModalTestControl.pumpLimit = 3000;
   MHouseTurn::vPlayerTurn(*houses[1]);
   EXPECT_EQ(gWorld.state, STATE_PHASE_ENDS);
-  EXPECT_EQ(gAvMgr.currentMusic, 11) << "the player's own theme as the turn begins";
+  ASSERT_EQ(seen.questions.size(), 1u) << "the watch command asked: " << seen.sAll();
+  EXPECT_EQ(seen.questions[0], "静観してもよろしいですか？");
   EXPECT_TRUE(bTargetIsANeighbourOfHouse1()) << "the target is chosen after the phase";
   EXPECT_FALSE(castles[1]->bDelegated()) << "the capital's castle turn ran";
   EXPECT_TRUE(second.bDelegated());
