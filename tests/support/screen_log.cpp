@@ -85,7 +85,7 @@ void ScreenLog::vNoteBox(MMessageBox& box) {
   bool yes = true;
   if ((buttons & MESSAGE_BOX_YES_NO) != 0) {
     questions.push_back(text);
-    yes = !answers.empty() && answers.front();
+    yes = answers.empty() ? whenNoneLeft : answers.front();
     if (!answers.empty()) answers.pop_front();
   }
   MComponent* control = pControl(box, yes ? WINDOW_COMMAND_OK : WINDOW_COMMAND_CANCEL);

@@ -39,8 +39,9 @@ class ScreenLog {
   ScreenLog(const ScreenLog&) = delete;
   ScreenLog& operator=(const ScreenLog&) = delete;
 
-  // Answers of the next questions, in turn; with none left the player says No.
+  // Answers of the next questions, in turn; with none left the player says this.
   std::deque<bool> answers;
+  bool whenNoneLeft = false;
   std::vector<Line> lines;
   // The questions put to the player, as texts.
   std::vector<std::string> questions;
