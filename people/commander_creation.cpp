@@ -6,7 +6,6 @@
 
 #include "people/castle.h"
 #include "people/commander.h"
-#include "people/life_links.h"
 #include "platform/sjis.h"
 #include "platform/util.h"
 #include "world/data_faults.h"

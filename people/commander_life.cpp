@@ -8,7 +8,6 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
-#include "people/life_links.h"
 #include "units/unit.h"
 #include "world/data_faults.h"
 #include "world/game_state.h"
@@ -287,10 +286,10 @@ bool MCommander::bFoundHouse(const MHouseHandle& givenHouse, const MCastleHandle
     castle = k;
   }
   bBecomeDaimyo(MHouseHandle());
-  bCastleChangesOwner(k, cause, h);
-  vHouseCourtStandingFromRank(h);
+  k->bChangeOwner(cause, h);
+  h->vCourtStandingFromRank();
   h->vRelationsFromAffinity(formerOwner);
-  vHouseChoosesCrest(h);
+  h->vChooseCrest();
   return true;
 }
 

@@ -12,7 +12,6 @@
 #include "turn/turn_engine.h"
 #include "ui/message_box.h"
 #include "units/unit.h"
-#include "units/unit_missions.h"
 #include "world/handle_list.h"
 #include "world/treasure.h"
 #include "world/world.h"

@@ -9,7 +9,6 @@
 #include "people/commander_list.h"
 #include "people/house.h"
 #include "people/house_list.h"
-#include "people/life_links.h"
 #include "platform/sjis.h"
 #include "turn/event_pictures.h"
 #include "turn/event_stage.h"

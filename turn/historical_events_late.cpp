@@ -12,7 +12,6 @@
 #include "people/commander.h"
 #include "people/commander_list.h"
 #include "people/house.h"
-#include "people/life_links.h"
 #include "platform/sjis.h"
 #include "platform/util.h"
 #include "turn/historical_event_cast.h"

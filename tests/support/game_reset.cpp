@@ -12,9 +12,7 @@
 #include "map/overview_map.h"
 #include "map/hover_tip.h"
 #include "map/map_window.h"
-#include "people/life_links.h"
 #include "people/commander_chooser.h"
-#include "people/life_events.h"
 #include "turn/event_pictures.h"
 #include "turn/harvest.h"
 #include "turn/event_stage.h"
@@ -24,7 +22,6 @@
 #include "turn/turn_links.h"
 #include "people/people_tables.h"
 #include "units/unit.h"
-#include "units/unit_missions.h"
 #include "units/unit_command_outside.h"
 #include "units/unit_windows.h"
 #include "units/unit_front_end.h"
@@ -44,10 +41,7 @@ void vResetGameForTest() {
   gMapWindow.vResetForTest();
   gHoverTip.vResetForTest();
   vResetDataFaults();
-  vInstallUnitMissionChecks(nullptr);
   vInstallUnitWindows(nullptr);
-  vInstallHouseFoundingLinks(nullptr);
-  vInstallLifeEvents(nullptr);
   vInstallCommanderChooser(nullptr);
   vInstallUnitCommandOutside(nullptr);
   vResetUnitWindowsForTest();
