@@ -2,6 +2,7 @@
 // screen: what the player is told is read from the message box and the speech
 // window, and the questions are answered there.
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -547,6 +548,236 @@ TEST_F(ComputerSpy, APlotAgainstADaimyoIsRefusedAndTheAgentSentBack) {
   EXPECT_EQ(spy->iMission(), COMMAND_ENTER_CASTLE);
   EXPECT_EQ(spy->iTargetId(), castleA->iId());
 }
+
+// --- What the messages of the commands and plots name ------------------------------------------
+
+// Each message of a command or a plot names every person, castle and text its
+// text has a slot for: the case brings the message about on the screen, the test
+// finds it there filled with them, and no slot is left empty.
+struct MNamedMessage {
+  std::string text;                // as the game fills it
+  std::vector<std::string> names;  // what it must name
+};
+
+class MessageNames;
+struct MMessageCase {
+  const char* name;
+  std::vector<MNamedMessage> (*bring)(MessageNames& f);
+};
+void PrintTo(const MMessageCase& c, std::ostream* out) { *out << c.name; }
+
+class MessageNames : public Missions, public ::testing::WithParamInterface<MMessageCase> {
+ public:
+  void SetUp() override {
+    Missions::SetUp();
+    castleA->bSetName(sj("小田原").c_str());
+    castleB->bSetName(sj("甲斐").c_str());
+    castleB->iSetDefenceMax(1000);
+    castleB->iSetDefence(400);
+    castleB->iSetFoodMax(50000);
+    castleB->iSetFood(20000);
+  }
+  // A unit of the house's castle led by a person of his own name.
+  MUnit& Unit(int32_t number, MCastle& home, int32_t kind, MPoint cell, const char* family, const char* given) {
+    MCommander& leader = world.person(100 + number, family, given);
+    world.stay(leader, home);
+    home.bRemoveCommander(leader);
+    leader.iSetIntelligence(100);
+    leader.iSetCombat(100);
+    MUnit& u = world.unit(number, leader, &home, kind, cell);
+    gHexMap.iSetFlags(cell, CELL_UNIT);
+    if (kind <= UNIT_NAVY) {
+      u.iSetSectionTroopType(0, TROOP_FOOT);
+      u.iSetSectionSoldiers(0, 1000);
+    }
+    u.iSetGoodsCap(GOODS_MONEY, 5000);
+    u.iSetGoods(GOODS_MONEY, 3000);
+    world.finish();
+    return u;
+  }
+  // A retainer of castle B, disloyal and new in service: a target any plot can turn.
+  MCommander& Target(int32_t number, const char* family, const char* given) {
+    MCommander& t = world.person(number, family, given);
+    world.stay(t, *castleB);
+    t.iSetLoyalty(0);
+    t.iSetDuty(0);
+    t.iSetAffinity(0);
+    lordB->iSetAffinity(8);
+    world.finish();
+    return t;
+  }
+  static MNamedMessage Named(uint16_t n, const MCommander* first, const MCommander* second,
+                             const MCastle* castle) {
+    MNamedMessage m;
+    m.text = sShown(n, first != nullptr ? MMessageCommander(const_cast<MCommander*>(first)) : MMessageCommander(),
+                    second != nullptr ? MMessageCommander(const_cast<MCommander*>(second)) : MMessageCommander(),
+                    castle != nullptr ? MMessageCastle(const_cast<MCastle*>(castle)) : MMessageCastle());
+    for (const MCommander* p : {first, second}) {
+      if (p != nullptr) m.names.push_back(host::sjisToUtf8(p->sFullName()));
+    }
+    if (castle != nullptr) m.names.push_back(host::sjisToUtf8(castle->sDisplayName()));
+    return m;
+  }
+  MCastle& A() { return *castleA; }
+  MCastle& B() { return *castleB; }
+  MHouse& HouseA() { return *houseA; }
+  MHouse& HouseB() { return *houseB; }
+  MCommander& LordB() { return *lordB; }
+  ScreenLog& Log() { return *log; }
+};
+
+TEST_P(MessageNames, EveryArgumentIsFilled) {
+  const MMessageCase& c = GetParam();
+  const std::vector<MNamedMessage> expected = c.bring(*this);
+  ASSERT_FALSE(expected.empty()) << c.name;
+  for (const MNamedMessage& m : expected) {
+    bool found = false;
+    for (const ScreenLog::Line& line : log->lines) found = found || line.text == m.text;
+    EXPECT_TRUE(found) << c.name << ": " << m.text << " among\n" << log->sAll();
+    for (const std::string& name : m.names) {
+      EXPECT_NE(m.text.find(name), std::string::npos) << c.name << ": " << name << " in " << m.text;
+    }
+    EXPECT_EQ(m.text.find("、0"), std::string::npos) << c.name << ": an empty slot in " << m.text;
+  }
+}
+
+// Tries agents numbered from 20 on until the scheme against castle B ends as
+// wanted (2 great success, 1 success): the outcome is the month's draw.
+MUnit* pSchemer(MessageNames& f, int32_t wanted) {
+  for (int32_t n = 20; n < 60; ++n) {
+    MUnit& agent = f.Unit(n, f.A(), UNIT_NINJA, ptStep(f.B().pPosition(), 0), "風魔", "小太郎");
+    const int32_t food = f.B().iFood();
+    const int32_t defence = f.B().iDefence();
+    f.Log().lines.clear();
+    iPlotScheme(agent, f.B(), COMMAND_MODE_INPUT);
+    const bool great = f.B().iFood() < food;
+    const bool success = f.B().iDefence() < defence;
+    if ((wanted == 2 && great) || (wanted == 1 && success && !great)) return &agent;
+    agent.vRemove(false);
+  }
+  ADD_FAILURE() << "no draw of forty gave the outcome " << wanted;
+  return nullptr;
+}
+
+const MMessageCase kMessageCases[] = {
+    {"21080 flood attack: the castle and its defence left",
+     [](MessageNames& f) {
+       f.HouseA().bMarkPlayer();
+       MUnit& army = f.Unit(1, f.A(), UNIT_ARMY, ptStep(f.B().pPosition(), 0), "北条", "綱成");
+       iDoFloodAttack(army, COMMAND_MODE_INPUT, MCommanderHandle(), f.B());
+       MNamedMessage m;
+       m.text = host::sjisToUtf8(sMessageOfTwoCommandersCastlesNumber(
+           21080, MMessageCommander(), MMessageCommander(), &f.B(), MMessageCastle(),
+           static_cast<uint16_t>(f.B().iDefence())));
+       m.names = {host::sjisToUtf8(f.B().sDisplayName()), std::to_string(f.B().iDefence())};
+       return std::vector<MNamedMessage>{m};
+     }},
+    {"21003 flood attack on a castle without defence",
+     [](MessageNames& f) {
+       f.HouseA().bMarkPlayer();
+       f.B().iSetDefence(0);
+       MUnit& army = f.Unit(1, f.A(), UNIT_ARMY, ptStep(f.B().pPosition(), 0), "北条", "綱成");
+       iDoFloodAttack(army, COMMAND_MODE_INPUT, MCommanderHandle(), f.B());
+       return std::vector<MNamedMessage>{MessageNames::Named(21003, nullptr, nullptr, &f.B())};
+     }},
+    {"21009 a plot on a castle with nobody to turn",
+     [](MessageNames& f) {
+       f.HouseA().bMarkPlayer();
+       MUnit& spy = f.Unit(1, f.A(), UNIT_SPY, ptStep(f.B().pPosition(), 0), "服部", "半蔵");
+       iDoBetray(spy, COMMAND_MODE_INPUT, MCommanderHandle(), f.B());
+       return std::vector<MNamedMessage>{MessageNames::Named(21009, spy.pLeader().pGet(), &f.LordB(), nullptr)};
+     }},
+    {"21013 the target speaks to a player's agent who tries to get away",
+     [](MessageNames& f) {
+       f.HouseA().bMarkPlayer();
+       MUnit& spy = f.Unit(1, f.A(), UNIT_SPY, ptStep(f.B().pPosition(), 0), "服部", "半蔵");
+       MCommander& target = f.Target(60, "真田", "昌幸");
+       bAgentEscapes(spy.pLeader(), target, COMMAND_MODE_INPUT);
+       return std::vector<MNamedMessage>{MessageNames::Named(21013, &target, spy.pLeader().pGet(), nullptr)};
+     }},
+    {"21016 and 21017 a player's agent turns his target",
+     [](MessageNames& f) {
+       f.HouseA().bMarkPlayer();
+       MUnit& spy = f.Unit(1, f.A(), UNIT_SPY, ptStep(f.B().pPosition(), 0), "服部", "半蔵");
+       MCommander& target = f.Target(60, "真田", "昌幸");
+       iPlotBetrayal(spy, target, COMMAND_MODE_INPUT);
+       EXPECT_EQ(target.pHouse().pGet(), &f.HouseA()) << "he defected";
+       return std::vector<MNamedMessage>{MessageNames::Named(21016, spy.pLeader().pGet(), &target, nullptr),
+                                         MessageNames::Named(21017, spy.pLeader().pGet(), &target, nullptr)};
+     }},
+    {"21061 and 21018 a player's retainer turned by the computer",
+     [](MessageNames& f) {
+       f.HouseB().bMarkPlayer();
+       MUnit& spy = f.Unit(1, f.A(), UNIT_SPY, ptStep(f.B().pPosition(), 0), "服部", "半蔵");
+       MCommander& target = f.Target(60, "真田", "昌幸");
+       iPlotBetrayal(spy, target, COMMAND_MODE_ARRIVAL);
+       EXPECT_EQ(target.pHouse().pGet(), &f.HouseA()) << "he defected";
+       return std::vector<MNamedMessage>{MessageNames::Named(21061, &target, &f.LordB(), &f.B()),
+                                         MessageNames::Named(21018, spy.pLeader().pGet(), &target, nullptr)};
+     }},
+    {"21059 a smithy the castle cannot pay",
+     [](MessageNames& f) {
+       f.HouseA().bMarkPlayer();
+       f.A().iSetGold(399);
+       MUnit& builder = f.Unit(1, f.A(), UNIT_BUILDING, MPoint(25, 25), "後藤", "又兵衛");
+       iDoBuildSmithy(builder, COMMAND_MODE_INPUT, MCommanderHandle(), MCastleHandle());
+       MNamedMessage m;
+       m.text = host::sjisToUtf8(sMessageOfText(21059, sj("鉄砲鍛冶村").c_str()));
+       m.names = {"鉄砲鍛冶村"};
+       return std::vector<MNamedMessage>{m};
+     }},
+    {"21062 rumours of the computer about a player's retainer",
+     [](MessageNames& f) {
+       f.HouseB().bMarkPlayer();
+       MUnit& spy = f.Unit(1, f.A(), UNIT_SPY, ptStep(f.B().pPosition(), 0), "服部", "半蔵");
+       MCommander& target = f.Target(60, "真田", "昌幸");
+       iPlotRumour(spy, target, COMMAND_MODE_ARRIVAL);
+       return std::vector<MNamedMessage>{MessageNames::Named(21062, &f.LordB(), nullptr, &f.B())};
+     }},
+    {"21063 the computer's assassin comes for a player's retainer",
+     [](MessageNames& f) {
+       f.HouseB().bMarkPlayer();
+       MUnit& ninja = f.Unit(1, f.A(), UNIT_NINJA, ptStep(f.B().pPosition(), 0), "風魔", "小太郎");
+       MCommander& target = f.Target(60, "真田", "昌幸");
+       iPlotAssassination(ninja, target, COMMAND_MODE_ARRIVAL);
+       return std::vector<MNamedMessage>{MessageNames::Named(21063, &target, ninja.pLeader().pGet(), nullptr)};
+     }},
+    {"21064 the computer disrupts a player's army",
+     [](MessageNames& f) {
+       f.HouseB().bMarkPlayer();
+       MUnit& ninja = f.Unit(1, f.A(), UNIT_NINJA, MPoint(30, 30), "風魔", "小太郎");
+       MUnit& army = f.Unit(2, f.B(), UNIT_ARMY, MPoint(31, 30), "真田", "昌幸");
+       iPlotDisruption(ninja, army.pLeader(), COMMAND_MODE_ARRIVAL);
+       return std::vector<MNamedMessage>{
+           MessageNames::Named(21064, army.pLeader().pGet(), ninja.pLeader().pGet(), nullptr)};
+     }},
+    {"21065 the computer's scheme against a player's castle",
+     [](MessageNames& f) {
+       f.HouseB().bMarkPlayer();
+       MUnit* agent = pSchemer(f, 1);
+       if (agent == nullptr) return std::vector<MNamedMessage>{};
+       return std::vector<MNamedMessage>{MessageNames::Named(21065, agent->pLeader().pGet(), nullptr, &f.B())};
+     }},
+    {"21073 a player's scheme succeeds greatly",
+     [](MessageNames& f) {
+       f.HouseA().bMarkPlayer();
+       MUnit* agent = pSchemer(f, 2);
+       if (agent == nullptr) return std::vector<MNamedMessage>{};
+       return std::vector<MNamedMessage>{MessageNames::Named(21073, agent->pLeader().pGet(), nullptr, &f.B())};
+     }},
+    {"21074 a player's scheme succeeds",
+     [](MessageNames& f) {
+       f.HouseA().bMarkPlayer();
+       MUnit* agent = pSchemer(f, 1);
+       if (agent == nullptr) return std::vector<MNamedMessage>{};
+       return std::vector<MNamedMessage>{MessageNames::Named(21074, agent->pLeader().pGet(), nullptr, &f.B())};
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Messages, MessageNames, ::testing::ValuesIn(kMessageCases),
+                         [](const ::testing::TestParamInfo<MMessageCase>& info) {
+                           return std::string("Message") + std::to_string(info.index);
+                         });
 
 }  // namespace
 }  // namespace zmtest
