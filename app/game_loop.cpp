@@ -17,7 +17,7 @@
 #include "ui/grpmgr.h"
 #include "ui/message_box.h"
 #include "world/save_game.h"
-#include "world/save_slot_window.h"
+#include "windows/save_slot_window.h"
 #include "world/world.h"
 
 int32_t iRunMonthStep() {
@@ -65,7 +65,7 @@ void vRunWorld() {
     vUnloadImagePacks();
     gGrpMgr.vClose();
     gAvMgr.vTerminate();
-    gSystem.vShutDown(1, true);
+    gSystem.vShutDown(kExitFailure, true);
   }
   w.iSetState(STATE_SETUP);
   while (w.state != STATE_QUIT) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "host/host.h"
 #include "platform/input.h"
 
 extern intptr_t gMainWindow;
@@ -33,6 +34,6 @@ const char* sStartUpErrorCaption();
 void vShowAboutBox();
 
 // The lock file that only one running copy holds.
-constexpr const char* kInstanceLockName = "KORIDAN.LCK";
+using host::kInstanceLockName;
 
 void vResetMainWindowForTest();

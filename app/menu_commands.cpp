@@ -5,7 +5,6 @@
 #include "world/menu_bar.h"
 #include "app/shell.h"
 #include "app/music_choice.h"
-#include "app/shell_windows.h"
 #include "map/map_window.h"
 #include "map/overview_map.h"
 #include "people/castle.h"
@@ -21,14 +20,18 @@
 #include "units/unit.h"
 #include "world/game_state.h"
 #include "world/save_game.h"
-#include "world/save_slot_window.h"
+#include "windows/castle_list_window.h"
+#include "windows/commander_list_window.h"
+#include "windows/court_rank_list_window.h"
+#include "windows/house_list_window.h"
+#include "windows/post_list_window.h"
+#include "windows/save_slot_window.h"
+#include "windows/treasure_list_window.h"
+#include "windows/unit_list_window.h"
 #include "world/window_registry.h"
 #include "world/world.h"
 
 namespace {
-
-MShellWindows gNoShellWindows;
-MShellWindows* gShellWindows = &gNoShellWindows;
 
 // The map word with some bits cleared while a command runs; the kept bits come back
 // at the end.
@@ -67,11 +70,6 @@ bool bModalOnTop() {
 
 }  // namespace
 
-MShellWindows& rShellWindows() { return *gShellWindows; }
-void vInstallShellWindows(MShellWindows* windows) {
-  gShellWindows = windows != nullptr ? windows : &gNoShellWindows;
-}
-
 void vPickOwnUnit() {
   MMenuBitsHeld held(0x0346);
   if (!bCurrentHouseIsPlayers()) return;
@@ -82,7 +80,7 @@ void vPickOwnUnit() {
     vWarningMessage(SJ("ユニットがいません"), 0);
     return;
   }
-  chosen = n == 1 ? units.pAt(0) : rShellWindows().pChooseUnit(units);
+  chosen = n == 1 ? units.pAt(0) : pChooseUnit(units, gWorld.currentHouse, 0, 0, 0, gEmptyText);
   if (!chosen.bIsNone() && chosen->bIsValid()) vShowUnitOnMap(chosen);
 }
 
@@ -95,7 +93,8 @@ void vPickOwnCommander() {
     vWarningMessage(SJ("武将がいません"), 0);
     return;
   }
-  const MCommanderHandle chosen = n == 1 ? people.pAt(0) : rShellWindows().pChooseCommander(people);
+  const MCommanderHandle chosen =
+      n == 1 ? people.pAt(0) : pChooseCommander(people, gWorld.currentHouse, 0, 0, 0, gEmptyText);
   if (chosen.bIsNone() || !chosen->bIsValid()) return;
   const MUnitHandle unit = chosen->pUnit();
   if (unit.bIsNone()) {
@@ -115,20 +114,22 @@ void vPickOwnCastle() {
     vWarningMessage(SJ("自国の城がありません"), 0);
     return;
   }
-  const MCastleHandle chosen = n == 1 ? castles.pAt(0) : rShellWindows().pChooseCastle(castles, 0x001711EE);
+  const MCastleHandle chosen =
+      n == 1 ? castles.pAt(0) : pChooseCastle(castles, gWorld.currentHouse, 0, 0x001711EE, 0, gEmptyText);
   if (!chosen.bIsNone() && chosen->bIsValid()) vShowCastleOnMap(chosen);
 }
 
 void vOnMapMenuCommand(int32_t id) {
-  MShellWindows& windows = rShellWindows();
+  // The lists of the current house with their default titles.
+  const MHouseHandle house = gWorld.currentHouse;
   switch (id) {
-    case 101: windows.vShowCourtRankList(gWorld.currentHouse, 0); break;
-    case 125: windows.vShowHouseList(7); break;
-    case 126: windows.vShowCommanderList(0x3F); break;
-    case 127: windows.vShowCastleList(0x0F); break;
-    case 128: windows.vShowUnitList(0x1FFF); break;
-    case 129: windows.vShowTreasureList(0x23F); break;
-    case 182: windows.vShowPostList(7); break;
+    case 101: vShowCourtRankList(house, 0, 0, 0, 0, 0, gEmptyText); break;
+    case 125: vShowHouseList(house, 7, 0, 0, 0, 0, gEmptyText); break;
+    case 126: vShowCommanderList(house, 0x3F, 0, 0, 0, 0, gEmptyText); break;
+    case 127: vShowCastleList(house, 0x0F, 0, 0, 0, 0, gEmptyText); break;
+    case 128: vShowUnitList(house, 0x1FFF, 0, 0, 0, 0, gEmptyText); break;
+    case 129: vShowTreasureList(house, 0x23F, 0, 0, 0, 0, gEmptyText); break;
+    case 182: vShowPostList(house, 7, 0, 0, 0, 0, gEmptyText); break;
     case 104: {
       const int32_t code = gWorld.iSaveGame();
       if (code != 0) vShowFileError(code);

@@ -1,6 +1,7 @@
 #include "app/program_services.h"
 
 #include "app/message_records.h"
+#include "battle/siege/siege_window.h"
 #include "host/host.h"
 #include "map/hover_tip.h"
 #include "map/map_window.h"
@@ -49,9 +50,8 @@ MUiServices uiServices() {
   s.mapWindowShown = [] { return gMapWindow.bShown(); };
   s.mapWindowInCommandMode = [] { return (gMapWindow.modes & MAPMODE_REACH) != 0; };
   s.mapWindowRightButton = [](MEvent& event) { return gMapWindow.bOnRightButton(event); };
-  // No siege window is on screen before the siege's windows exist.
-  s.siegeWindowShown = [] { return false; };
-  s.setSiegeSelecting = [](int32_t) {};
+  s.siegeWindowShown = [] { return gSiegeWindow.bShown(); };
+  s.setSiegeSelecting = [](int32_t value) { gSiegeWindow.vSetSelecting(value); };
   // The host scales the 768 x 512 picture into whatever window the player gives it,
   // so a small window never needs the game to ask for a larger screen.
   s.checkScreenAndResize = [](int32_t, int32_t) {};

@@ -13,6 +13,7 @@
 #include "platform/surface.h"
 #include "platform/system.h"
 #include "ui/avmgr.h"
+#include "ui/data_file.h"
 #include "ui/grpmgr.h"
 #include "ui/image_pack.h"
 #include "ui/message.h"
@@ -33,7 +34,7 @@ void vStep(const char* name) { gSteps.emplace_back(name); }
   vUnloadImagePacks();
   gAvMgr.vTerminate();
   gGrpMgr.vClose();
-  gSystem.vShutDown(1, true);
+  gSystem.vShutDown(kExitFailure, true);
 }
 
 constexpr const char* kGrpMgrFailure = "GRPMGRの初期化に失敗しました\nErrCode %d";
@@ -66,7 +67,7 @@ bool bInitWorld() {
     if ((gSystem.capabilities & CAP_DISPLAY) == 0) {
       vFatalErrorBox("%s", SJ("グラフィックドライバの初期化に失敗しました"));
     }
-    gSystem.vShutDown(1, true);
+    gSystem.vShutDown(kExitFailure, true);
   }
 
   vStep("sound");
@@ -107,6 +108,14 @@ bool bInitWorld() {
   }
 
   vStep("messages");
+  // Without its texts the game would show every box empty: message data that is
+  // missing or damaged ends the start-up with the file's name.
+  if (iCheckMessageData() != MESSAGE_DATA_OK) {
+    vFatalErrorBox("%s", sDataFileFault(kMessageFile).c_str());
+    w.vFreeWorkBlocks();
+    w.vDestroyWindows();
+    vEndEarly();
+  }
   vLoadResidentMessages(0);
   gGrpMgr.vBlackPalette();
   gMessageBox.vSetText(sMessageText(1005, nullptr, nullptr, nullptr, nullptr, nullptr), SJ("初期化中"), 0,
@@ -124,8 +133,9 @@ bool bInitWorld() {
   gMessageBox.vOpen();
 
   vStep("packs");
+  // The packs name each file that fails in a box of its own; a second box saying
+  // only that the graphics failed would tell the player nothing more.
   if (!gGrpMgr.bOpenPacks()) {
-    vFatalErrorBox(SJ(kGrpMgrFailure), 4);
     w.vFreeWorkBlocks();
     w.vDestroyWindows();
     vEndEarly();
@@ -181,13 +191,17 @@ void vQuitGame(int32_t code) {
     vClearSurface();
   }
   host::get().setCursor(host::Cursor::Arrow);
-  vStandardTeardown(code);
+  // The code chose how long the closing picture stays; to the shell that started the
+  // game an orderly end is a success.
+  vStandardTeardown(kExitNormal);
 }
 
 void vGameMain() {
   bInitWorld();
   vRunWorld();
-  vStandardTeardown(1);
+  // The state machine quits when the last playable year has passed: played out,
+  // not failed.
+  vStandardTeardown(kExitNormal);
 }
 
 void vOnMenuCommand(int32_t id) { vOnWorldCommand(id); }

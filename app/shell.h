@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
-// Start-up, the state machine, then the teardown with exit code 1.
+// The program's exit status as the system reads it: every orderly end (the player
+// quits, a victory, the last year played out) is a success; a start-up that fails
+// is not.
+constexpr int32_t kExitNormal = 0;
+constexpr int32_t kExitFailure = 1;
+
+// Start-up, the state machine, then the teardown with the normal exit status.
 void vGameMain();
 // The world's start-up: the managers, the work blocks, every screen window, the
 // messages, tiles, packs and glyphs. A failure says why and ends the program.
@@ -14,7 +20,9 @@ bool bInitWorld();
 // Creates every screen window of the registry's table, in order, and enters each
 // into the world's registry.
 void vCreateWindows();
-// The orderly end: sounds stopped, the closing picture, the teardown. Never returns.
+// The orderly end: sounds stopped, the closing picture, the teardown with the
+// normal exit status. Never returns. The code chooses the closing picture's wait:
+// 2 until a key or a click (after a victory), any other 15 ticks.
 [[noreturn]] void vQuitGame(int32_t code);
 // The custom-glyph step of start-up: the eight glyphs of "A:GAIJI.KDX", if there.
 void vRegisterCustomGlyphs();

@@ -23,7 +23,7 @@
 #include "ui/still_window.h"
 #include "world/game_state.h"
 #include "world/save_game.h"
-#include "world/save_slot_window.h"
+#include "windows/save_slot_window.h"
 #include "world/world.h"
 
 MTitleWindow gTitleWindow;

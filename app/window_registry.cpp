@@ -8,7 +8,9 @@
 #include "turn/event_pictures.h"
 #include "app/music_choice.h"
 #include "app/title_window.h"
-#include "map/cell_info_window.h"
+#include "battle/siege/garrison_window.h"
+#include "battle/siege/siege_window.h"
+#include "windows/cell_info_window.h"
 #include "map/map_window.h"
 #include "map/mini_map.h"
 #include "map/overview_map.h"
@@ -40,8 +42,8 @@ struct MRegistryEntry {
 // The map window is never hidden with the others: the state machine opens it when
 // a campaign starts and closes it on leaving for the set-up screen, a victory or
 // the end.
-const std::array<MRegistryEntry, 17>& rTable() {
-  static const std::array<MRegistryEntry, 17> table = {{
+const std::array<MRegistryEntry, 19>& rTable() {
+  static const std::array<MRegistryEntry, 19> table = {{
       {&gMapWindow, [] { gMapWindow.bInit(); }, EReshow::Never},
       {&gCellInfoWindow, [] { gCellInfoWindow.vInit(); }, EReshow::Open},
       {&gMiniMapWindow, [] { gMiniMapWindow.bInit(); }, EReshow::Open},
@@ -59,6 +61,8 @@ const std::array<MRegistryEntry, 17>& rTable() {
       {&gTransportWindow, [] { gTransportWindow.vCreate(); }, EReshow::Never},
       {&gDelegateWindow, [] { gDelegateWindow.bCreate(); }, EReshow::Never},
       {&gMusicChoiceWindow, [] { gMusicChoiceWindow.vCreate(); }, EReshow::Open},
+      {&gGarrisonWindow, [] { gGarrisonWindow.vInit(); }, EReshow::Never},
+      {&gSiegeWindow, [] { gSiegeWindow.vInit(); }, EReshow::Never},
   }};
   return table;
 }

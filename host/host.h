@@ -52,7 +52,11 @@ struct Event {
 };
 
 enum class MessageBoxButtons { Ok, OkCancel, YesNo, RetryCancel };
-enum class MessageBoxAnswer { Ok, Cancel, Yes, No, Retry };
+// None: a yes/no box was closed without either button, or could not be shown at
+// all; a question that nobody answered must not count as a Yes.
+enum class MessageBoxAnswer { Ok, Cancel, Yes, No, Retry, None };
+// The symbol beside the text; Default leaves it to the back-end.
+enum class MessageBoxIcon { Default, Information, Warning, Error };
 // The pointer shapes: the arrow, the busy cursor, the drag cursor, and the eight
 // arrows of the map's scrolling edges.
 enum class Cursor {
@@ -147,6 +151,17 @@ struct MenuBar {
   std::vector<MenuItem> entries;
 };
 
+// The lock file of the game that only one running copy holds, in its installation
+// folder. The uninstaller looks at it to know that the game runs there.
+constexpr const char* kInstanceLockName = "KORIDAN.LCK";
+
+// The two halves of the key store that the uninstaller cleans up.
+enum class RegistryRoot { LocalMachine, CurrentUser };
+// What asking for a key's sub-key by number gives.
+enum class RegistryEnum { Found, NoMoreItems, Failed };
+// What the shell is told after the uninstaller changed the Start menu.
+enum class ShellChange { ItemDeleted, FolderRemoved };
+
 // What the game asks of the help viewer.
 enum class HelpRequest { Contents, Search, HelpOnHelp, Context, Quit };
 
@@ -217,7 +232,7 @@ class Host {
 
   // --- System message boxes and debugger output ----------------------------------
   virtual MessageBoxAnswer messageBox(const std::string& captionSjis, const std::string& textSjis,
-                                      MessageBoxButtons buttons) = 0;
+                                      MessageBoxButtons buttons, MessageBoxIcon icon = MessageBoxIcon::Default) = 0;
   virtual void debugOutput(const std::string& textSjis) = 0;
 
   // --- Glyphs ----------------------------------------------------------------
@@ -330,6 +345,35 @@ class Host {
   // event stays queued) otherwise. The second byte of a double-byte character is
   // taken this way.
   virtual bool takeCharEvent(int& character) = 0;
+
+  // --- The system's own places, asked only by the uninstaller ---------------------
+  // Paths and key names here are UTF-8, as the system spells them.
+  //
+  // True while a running program holds the instance lock `name` of the
+  // installation folder; the lock itself is neither taken nor made.
+  virtual bool instanceLockHeld(const std::string& name) = 0;
+  // Takes a lock that one program of the whole system holds at a time, kept until
+  // released or the program ends; false when another program holds it.
+  virtual bool takeSystemLock(const std::string& name) = 0;
+  virtual void releaseSystemLock(const std::string& name) = 0;
+  // The full path of the running program; false when it cannot be told.
+  virtual bool programPath(std::string& path) = 0;
+  // The user's programs folder of the Start menu (it need not exist); false when
+  // there is none.
+  virtual bool programsFolder(std::string& path) = 0;
+  // Tells the shell that an item of the Start menu went.
+  virtual void notifyShellChange(ShellChange change, const std::string& path) = 0;
+  // The key store. `key` is a path below the root with `\` between its names,
+  // which are compared without regard to ASCII letter case. A key exists when it
+  // could be opened with full access.
+  virtual bool registryKeyExists(RegistryRoot root, const std::string& key) = 0;
+  // The sub-key number `index` (from 0, in the store's order).
+  virtual RegistryEnum registrySubkey(RegistryRoot root, const std::string& key, int index, std::string& name) = 0;
+  // Deletes a key with its values; a key that still has sub-keys stays.
+  virtual bool deleteRegistryKey(RegistryRoot root, const std::string& key) = 0;
+  // A notice that work is under way, with no buttons, until it is hidden.
+  virtual void showProgressNotice(const std::string& captionSjis, const std::string& textSjis) = 0;
+  virtual void hideProgressNotice() = 0;
 };
 
 // The installed back-end. Installing replaces (and destroys) the previous one.

@@ -12,4 +12,10 @@ namespace host {
 std::string utf8ToSjis(std::string_view utf8);
 std::string sjisToUtf8(std::string_view sjis);
 
+// For text that decides what happens rather than what is shown (names of files to
+// remove): the UTF-8 form only when every byte belongs to a valid character of
+// code page 932, so that a second byte of 0x5C stays inside its character and no
+// '?' ever stands in for what was really meant. False otherwise.
+bool sjisToUtf8Exact(std::string_view sjis, std::string& utf8);
+
 }  // namespace host

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "map/hover_tip.h"
-#include "map/map_window_links.h"
 #include "map/mini_map.h"
 #include "platform/format.h"
 #include "platform/sjis.h"
@@ -20,9 +19,6 @@
 MMapWindow gMapWindow;
 
 namespace {
-
-MMapWindowLinks gPlainLinks;
-MMapWindowLinks* gLinks = &gPlainLinks;
 
 // Image buttons of the top bar: id, x, normal and pressed window-frame pictures.
 struct MButtonPlace {
@@ -41,9 +37,6 @@ constexpr MButtonPlace kButtons[kMapButtonCount] = {
 constexpr int32_t kStripRowBytes = kMapStripWidth;
 
 }  // namespace
-
-void vInstallMapWindowLinks(MMapWindowLinks* links) { gLinks = links != nullptr ? links : &gPlainLinks; }
-MMapWindowLinks& rMapWindowLinks() { return *gLinks; }
 
 MMapWindow::MMapWindow() {
   for (int32_t i = 0; i < kEdgeAreaCount; ++i) {
@@ -239,5 +232,4 @@ void MMapWindow::vResetForTest() {
   error[0] = '\0';
   created = false;
   cancelButton.vSetShown(false);
-  vInstallMapWindowLinks(nullptr);
 }

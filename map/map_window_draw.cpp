@@ -7,7 +7,6 @@
 #include "map/hex_map.h"
 #include "map/hover_tip.h"
 #include "map/map_window.h"
-#include "map/map_window_links.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
@@ -24,6 +23,8 @@
 #include "units/delegate_window.h"
 #include "units/unit.h"
 #include "world/game_state.h"
+#include "windows/castle_command_window.h"
+#include "windows/unit_info_window.h"
 #include "world/world.h"
 
 namespace {
@@ -175,7 +176,6 @@ void MMapWindow::vDrawCellLayers(MPoint cell) {
   const int32_t terrain = gHexMap.iTerrain(cell);
   const int32_t feature = gHexMap.iFeature(cell);
   const int32_t phase = iBlinkPhase();
-  MMapWindowLinks& links = rMapWindowLinks();
 
   // 1. Feature marks and roads.
   if (terrain != TERRAIN_SEA) {
@@ -199,7 +199,7 @@ void MMapWindow::vDrawCellLayers(MPoint cell) {
       const bool own = castle->pOwner() == windowHouse;
       if (own && gGameState.bMarkOwnCastles()) vTile(105, p.x, p.y);
       if (!own && gGameState.bMarkOtherCastles()) vTile(107, p.x, p.y);
-      if (links.bCastleWindowShown() && links.pCastleWindowCastle() == castle) vTile(own ? 106 : 108, p.x, p.y);
+      if (gCastleCommandWindow.bShown() && gCastleCommandWindow.pCastle() == castle) vTile(own ? 106 : 108, p.x, p.y);
     }
   }
   // 3. Cell flags.
@@ -225,13 +225,13 @@ void MMapWindow::vDrawCellLayers(MPoint cell) {
     }
   }
   // 5. Outline of what another window is about.
-  bool outline = links.bCastleWindowShown() && !mainCastle.bIsNone() && links.pCastleWindowCastle() == mainCastle;
+  bool outline = gCastleCommandWindow.bShown() && !mainCastle.bIsNone() && gCastleCommandWindow.pCastle() == mainCastle;
   if (!outline && ((modes & MAPMODE_PICK_TARGET) != 0 || gDelegateWindow.bShown())) {
     const MPoint target = gDelegateWindow.ptTargetPosition();
     outline = target == cell;
   }
-  if (!outline && links.bUnitInfoShown()) {
-    const MUnitHandle unit = links.pUnitInfoUnit();
+  if (!outline && gUnitInfoWindow.bShown()) {
+    const MUnitHandle unit = gUnitInfoWindow.pUnit();
     outline = unit->bIsValid() && unit->ptPosition().x == cell.x && unit->ptPosition().y == cell.y;
   }
   if (outline) vDrawCellOutline(p, 23);

@@ -6,7 +6,6 @@
 #include "map/hex_map.h"
 #include "map/hover_tip.h"
 #include "map/map_window.h"
-#include "map/map_window_links.h"
 #include "map/mini_map.h"
 #include "map/mark_layer.h"
 #include "people/castle.h"
@@ -16,11 +15,30 @@
 #include "ui/message_box.h"
 #include "ui/waits.h"
 #include "units/unit.h"
+#include "units/unit_list.h"
+#include "windows/castle_command_window.h"
+#include "windows/unit_info_window.h"
+#include "windows/unit_list_window.h"
 #include "world/game_state.h"
 #include "world/handle_list.h"
 #include "world/world.h"
 
 namespace {
+
+// A unit's orders take the screen: the castle command window, when shown, is marked
+// busy and closed.
+void vCloseBusyCastleWindow() {
+  if (!gCastleCommandWindow.bShown()) return;
+  gCastleCommandWindow.iSetBusy();
+  gCastleCommandWindow.vClose();
+}
+
+// The unit information window, when shown, shows the unit.
+void vShowInUnitInfo(const MUnitHandle& unit) {
+  if (!gUnitInfoWindow.bShown()) return;
+  gUnitInfoWindow.vSetUnit(unit);
+  gUnitInfoWindow.vOpen();
+}
 
 bool bIsAgent(const MUnitHandle& u) {
   const int32_t k = u->iKind();
@@ -138,14 +156,13 @@ void MMapWindow::vEnterReachMenuWords() {
 }
 
 void MMapWindow::vShowPath(const MUnitHandle& unit) {
-  MMapWindowLinks& links = rMapWindowLinks();
-  if (links.bCastleWindowShown()) links.vSetCastleWindowBusyAndClose();
+  vCloseBusyCastleWindow();
   if (unit->bIsValid()) {
     gMarkLayer.bSearchFromUnit(unit, true);
     reachLow = gMarkLayer.ptBoxLow();
     reachHigh = gMarkLayer.ptBoxHigh();
     selectedUnit = unit;
-    if (links.bUnitInfoShown()) links.vShowUnitInfo(unit);
+    vShowInUnitInfo(unit);
     const MRect r = rcCellRange(reachLow, reachHigh);
     if (bShown() && !r.bEmpty()) iRedrawRect(this, r);
   }
@@ -176,7 +193,6 @@ void MMapWindow::vResetSelection() {
 
 bool MMapWindow::vSelectUnitAt() {
   if ((gWorld.iInteractionWord() & MAPLOCK_UNIT_CLICKS) == 0) return false;
-  MMapWindowLinks& links = rMapWindowLinks();
   const MHouseHandle turn = gWorld.currentHouse;
   if (selectedUnit->bIsValid() && bOnCell(selectedUnit, pointerCell)) {
     const bool wasReach = (modes & MAPMODE_REACH) != 0;
@@ -206,11 +222,11 @@ bool MMapWindow::vSelectUnitAt() {
     unit = list.pAt(0);
   } else {
     vWaitButtonsUp();
-    unit = links.pChooseUnit(list);
+    unit = pChooseUnit(list, MHouseHandle(), 0, 0, 0, gEmptyText);
     if (unit.bIsNone()) return false;
   }
   if (unit->pHouse() == turn && (unit->bLeaderHasActed() || (bArmyOrNavy(unit) && unit->bCannotAct()))) {
-    if (links.bCastleWindowShown()) links.vSetCastleWindowBusyAndClose();
+    vCloseBusyCastleWindow();
     selectedUnit = unit;
     vDrawCell(unit->ptPosition());
     unit->vCommandLoop(false);
@@ -219,14 +235,13 @@ bool MMapWindow::vSelectUnitAt() {
     return true;
   }
   vShowPath(unit);
-  if (unit->pHouse() == turn && links.bUnitInfoShown()) links.vShowUnitInfo(unit);
+  if (unit->pHouse() == turn) vShowInUnitInfo(unit);
   return true;
 }
 
 void MMapWindow::vOnMapClick(int32_t command) {
   (void)command;
   if ((state & MAPSTATE_SCROLLING) != 0) return;
-  MMapWindowLinks& links = rMapWindowLinks();
   if ((modes & MAPMODE_PICK_TARGET) != 0) {
     vEndModal(bCellInside(pointerCell) ? iPackCell(pointerCell) : kNoModalResult);
     vWaitButtonsUp();
@@ -261,8 +276,10 @@ void MMapWindow::vOnMapClick(int32_t command) {
   if ((modes & MAPMODE_REACH) != 0) return;
   if ((gWorld.iInteractionWord() & MAPLOCK_CASTLE_CLICKS) != 0 && bCellInside(pointerCell)) {
     const MCastleHandle castle = gHexMap.pCastleOnCell(pointerCell);
-    if (!castle.bIsNone() && !links.bCastleWindowBusy()) {
-      links.vOpenCastleWindow(castle);
+    if (!castle.bIsNone() && !gCastleCommandWindow.bBusy()) {
+      gCastleCommandWindow.vResetSelection();
+      gCastleCommandWindow.vSetCastle(castle);
+      gCastleCommandWindow.vOpen();
       vWaitButtonsUp();
     }
   }
@@ -296,7 +313,6 @@ bool MMapWindow::bOnRightButton(MEvent& event) {
 
 int32_t MMapWindow::iOnCommand(MEvent& event) {
   if (gWorld.bInFieldBattleMode() || gWorld.bInSiegeMode() || event.type != EVENT_LEFT_CLICK) return 0;
-  MMapWindowLinks& links = rMapWindowLinks();
   const int32_t id = event.code & static_cast<int32_t>(kCommandIdMask);
   if (id >= MAPCMD_EDGE_LEFT && id <= MAPCMD_EDGE_DOWN_RIGHT) {
     if ((gWorld.iInteractionWord() & MAPLOCK_EDGE_SCROLL) != 0) vScrollStep(id);
@@ -304,10 +320,11 @@ int32_t MMapWindow::iOnCommand(MEvent& event) {
   }
   switch (id) {
     case MAPCMD_UNIT_INFO:
-      if (links.bUnitInfoShown()) {
-        links.vCloseUnitInfo();
+      if (gUnitInfoWindow.bShown()) {
+        gUnitInfoWindow.vClose();
       } else {
-        links.vOpenUnitInfoFollowing();
+        gUnitInfoWindow.vSetFollow(1);
+        gUnitInfoWindow.vOpen();
       }
       return 0;
     case MAPCMD_MINI_MAP:
@@ -383,9 +400,8 @@ bool MMapWindow::bPickTargetCell(MPoint& cell) {
 }
 
 void MMapWindow::vOpenMainMenu() {
-  MMapWindowLinks& links = rMapWindowLinks();
   if (bShown() && (state & MAPSTATE_SCROLLING) == 0 && (modes & (MAPMODE_REACH | MAPMODE_PICK_IN_REACH)) == 0 &&
-      !links.bCastleWindowBusy() && !links.bCastleWindowShown()) {
-    links.vReopenCastleWindow();
+      !gCastleCommandWindow.bBusy() && !gCastleCommandWindow.bShown()) {
+    gCastleCommandWindow.vOpen();
   }
 }

@@ -7,7 +7,6 @@
 #include "map/hex_map.h"
 #include "map/hover_tip.h"
 #include "map/map_window.h"
-#include "map/map_window_links.h"
 #include "map/mini_map.h"
 #include "people/castle.h"
 #include "platform/desktop.h"
@@ -17,6 +16,7 @@
 #include "ui/ui_hooks.h"
 #include "ui/waits.h"
 #include "units/unit.h"
+#include "windows/unit_info_window.h"
 #include "world/world.h"
 
 namespace {
@@ -293,11 +293,11 @@ void MMapWindow::vTrackPointer(MPoint point) {
     const uint32_t lock = gWorld.iInteractionWord();
     if ((lock & MAPLOCK_INFO_FOLLOWS) != 0) {
       const MPoint cell = ptPointToCell(point);
-      MMapWindowLinks& links = rMapWindowLinks();
       if (bCellInside(cell) && gHexMap.iTestFlags(cell, CELL_UNIT)) {
         const MUnitHandle unit = pUnitShownAt(cell);
-        if (unit->bIsValid() && links.bUnitInfoShown() && links.pUnitInfoUnit() != unit) {
-          links.vShowUnitInfo(unit);
+        if (unit->bIsValid() && gUnitInfoWindow.bShown() && gUnitInfoWindow.pUnit() != unit) {
+          gUnitInfoWindow.vSetUnit(unit);
+          gUnitInfoWindow.vOpen();
           vDrawCell(cell);
         }
       }

@@ -20,6 +20,8 @@
 #include "ui/ui_hooks.h"
 #include "ui/waits.h"
 #include "units/unit.h"
+#include "windows/castle_command_window.h"
+#include "windows/commander_info_window.h"
 #include "world/world.h"
 
 MOverviewMapWindow gOverviewMap;
@@ -60,9 +62,6 @@ constexpr uint32_t kCommanderMoveLock = 12;
 constexpr int32_t kDragCursor = UI_CURSOR_DRAG;
 constexpr int32_t kDragOutlineColour = 0xFF;
 
-MOverviewWindowCalls gNoWindowCalls;
-MOverviewWindowCalls* gWindowCalls = &gNoWindowCalls;
-
 bool bValidCastleNo(int32_t n) { return n >= 1 && n <= kMaxCastleNo; }
 
 MCastleHandle pCastleNo(int32_t n) {
@@ -87,11 +86,6 @@ void vForEachCastle(Visit visit) {
 }
 
 }  // namespace
-
-MOverviewWindowCalls& rOverviewWindowCalls() { return *gWindowCalls; }
-void vInstallOverviewWindowCalls(MOverviewWindowCalls* calls) {
-  gWindowCalls = calls != nullptr ? calls : &gNoWindowCalls;
-}
 
 MRect pOverviewCellBox(MPoint cell) {
   return MRect(4 * cell.x + 2 * (cell.y & 1) + 7, 2 * cell.y + 24, 4, 2);
@@ -892,7 +886,8 @@ int32_t MOverviewMapWindow::iCastleUnderDrag(MPoint at) const {
 void MOverviewMapWindow::vDropCommander(MCommanderHandle commander, MPoint at) {
   if (commander.bIsNone() || !commander->bIsValid()) return;
   if (bPointInRect(at, kCommanderListArea)) {
-    rOverviewWindowCalls().vShowCommanderInfo(commander);
+    gCommanderInfoWindow.vSetCommander(commander, 0);
+    gCommanderInfoWindow.iShowOrRaise();
     return;
   }
   const int32_t n = iCastleUnderDrag(at);
@@ -938,7 +933,7 @@ void MOverviewMapWindow::vGoToSelection() {
 
 void MOverviewMapWindow::vExecuteMoves() {
   if (!destinations) return;
-  const MCastleHandle commandCastle = rOverviewWindowCalls().pCastleCommandCastle();
+  const MCastleHandle commandCastle = gCastleCommandWindow.pCastle();
   bool reopen = false;
   int32_t moved = 0;
   for (int32_t i = 1; i <= kCommanderCount; ++i) {
@@ -962,7 +957,7 @@ void MOverviewMapWindow::vExecuteMoves() {
   }
   if (moved == 0) return;
   vClose();
-  if (reopen) rOverviewWindowCalls().vReopenCastleCommand();
+  if (reopen) gCastleCommandWindow.vOpen();
   gMapWindow.vRedrawWhole();
 }
 
@@ -1029,5 +1024,4 @@ void MOverviewMapWindow::vResetForTest() {
 void vResetOverviewMapsForTest() {
   gOverviewMap.vResetForTest();
   gOverviewChooser.vResetForTest();
-  vInstallOverviewWindowCalls(nullptr);
 }

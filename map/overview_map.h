@@ -80,20 +80,6 @@ MRect pOverviewCellBox(MPoint cell);
 MRect pCastleMarkArea(int32_t castleNo);
 MRect pCastlePointArea(int32_t castleNo);
 
-// What the overview asks of the windows of the castle commands and the commander
-// information; they come with those windows and do nothing until installed.
-class MOverviewWindowCalls {
- public:
-  virtual ~MOverviewWindowCalls() = default;
-  // The commander information window shows him (and is shown or raised).
-  virtual void vShowCommanderInfo(MCommanderHandle /*commander*/) {}
-  // The castle the castle command window shows, and opening it again.
-  virtual MCastleHandle pCastleCommandCastle() { return MCastleHandle(); }
-  virtual void vReopenCastleCommand() {}
-};
-MOverviewWindowCalls& rOverviewWindowCalls();
-void vInstallOverviewWindowCalls(MOverviewWindowCalls* calls);
-
 class MOverviewMapWindow : public MWindow {
  public:
   MOverviewMapWindow() = default;

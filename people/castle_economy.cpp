@@ -23,7 +23,6 @@ constexpr int32_t kIncomeFactor = 4;
 constexpr int32_t kHarvestFactor = 123;
 // Soldiers and wounded eat one food each per this many a month.
 constexpr int32_t kMouthsPerFood = 30;
-constexpr int32_t kPayPerRankStep = 6;
 
 constexpr uint16_t kShortageMessage = 18090;
 constexpr uint16_t kDebtMessage = 18091;

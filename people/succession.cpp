@@ -9,12 +9,13 @@
 #include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
-#include "people/commander_chooser.h"
 #include "people/house.h"
 #include "platform/format.h"
 #include "platform/sjis.h"
 #include "platform/util.h"
+#include "ui/list_window.h"
 #include "ui/message_box.h"
+#include "windows/commander_list_window.h"
 #include "world/court_rank.h"
 #include "world/handle_list.h"
 #include "world/post.h"
@@ -119,7 +120,8 @@ MCommanderHandle MHouse::pComputerChooseHeir(MCommanderList& candidates) const {
 }
 
 MCommanderHandle MHouse::pPlayerChooseHeir(MCommanderList& candidates) const {
-  return pChooseCommander(candidates, MHouseHandle(const_cast<MHouse&>(*this)), 1, 0, 0, "", false);
+  // The house must go on: the player's chooser has no cancel.
+  return pChooseCommander(candidates, MHouseHandle(const_cast<MHouse&>(*this)), LIST_PICK_REQUIRED, 0, 0, gEmptyText);
 }
 
 bool MHouse::bSuccession(bool showMessage) {

@@ -86,6 +86,11 @@ bool bCloseFile(MFileHandle handle) {
   return bValidHandle(handle) && host::get().closeFile(handle);
 }
 
+bool bFileExists(const char* name) {
+  const char* rest = pStripDrivePrefix(name);
+  return rest != nullptr && *rest != '\0' && host::get().fileExists(rest);
+}
+
 bool bDeleteFile(const char* name) {
   const char* rest = pStripDrivePrefix(name);
   if (!rest || !*rest) return false;

@@ -24,6 +24,9 @@ class MFile {
 MFileHandle pCreateNewFile(const char* name);
 MFileHandle pOpenExistingFile(const char* name, int32_t access);
 bool bCloseFile(MFileHandle handle);
+// Whether a file of that name is there at all, readable or not: what tells a file
+// that is missing from one that is broken.
+bool bFileExists(const char* name);
 bool bDeleteFile(const char* name);
 // Puts what was written to the file on the disk; false when the disk refused it.
 bool bFlushFile(MFileHandle handle);

@@ -196,13 +196,16 @@ void vIdleWait() {
 }
 
 void vWaitSixtieths(int32_t n) {
-  const uint64_t start = host::get().milliseconds();
   const int64_t wait = static_cast<int64_t>(n) * 50 / 3;
+  vWaitUntil(host::get().milliseconds() + static_cast<uint64_t>(std::max<int64_t>(wait, 0)));
+}
+
+void vWaitUntil(uint64_t dueMs) {
   for (;;) {
-    const int64_t waited = static_cast<int64_t>(host::get().milliseconds() - start);
-    if (waited >= wait) break;
+    const uint64_t now = host::get().milliseconds();
+    if (now >= dueMs) break;
     intptr_t result;
-    if (!bPumpOne(result)) host::get().waitForEvent(static_cast<uint32_t>(wait - waited));
+    if (!bPumpOne(result)) host::get().waitForEvent(static_cast<uint32_t>(std::min<uint64_t>(dueMs - now, UINT32_MAX)));
   }
 }
 

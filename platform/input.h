@@ -80,6 +80,8 @@ inline int32_t iTicksSince(int32_t now, int32_t then) {
   return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(then));
 }
 void vWaitSixtieths(int32_t n);
+// Pumps messages until the host's clock reaches `dueMs` (at once when it has).
+void vWaitUntil(uint64_t dueMs);
 // Lets a little time pass in a loop that waits for something (keeps the machine idle
 // and moves the scripted clock).
 void vIdleWait();

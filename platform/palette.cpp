@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/host.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/surface.h"
@@ -62,15 +63,25 @@ void vFadePalette(int32_t first, int32_t count, const uint8_t* target, int32_t s
     from[i * 3 + 2] = static_cast<uint8_t>(q.green >> shift);
   }
   const uint8_t* goal = target + skip * 3;
+  // The fade keeps to its time: step i is due `delay` sixtieths after step i - 1 was,
+  // counted from the start and not from the end of the drawing. A step whose time
+  // is already over when it comes up (the screen took longer to show the one before
+  // than a step lasts) is passed over, so that a slow display makes a fade coarser,
+  // never longer. The last step, which sets the target, is always shown.
+  const uint64_t stepMs = static_cast<uint64_t>(std::max<int64_t>(static_cast<int64_t>(delay) * 50 / 3, 0));
+  uint64_t due = host::get().milliseconds();
   for (int32_t step = 1; step <= steps; ++step) {
-    for (size_t k = 0; k < now.size(); ++k) {
-      now[k] = static_cast<uint8_t>((static_cast<int64_t>(steps - step) * from[k] +
-                                     static_cast<int64_t>(step) * goal[k]) /
-                                    steps);
+    due += stepMs;
+    const bool late = step < steps && stepMs > 0 && host::get().milliseconds() >= due;
+    if (!late) {
+      for (size_t k = 0; k < now.size(); ++k) {
+        now[k] = static_cast<uint8_t>(
+            (static_cast<int64_t>(steps - step) * from[k] + static_cast<int64_t>(step) * goal[k]) / steps);
+      }
+      if (n > 0) {
+        vSetPaletteColours(static_cast<int32_t>(first + skip), static_cast<int32_t>(n), now.data());
+      }
     }
-    if (n > 0) {
-      vSetPaletteColours(static_cast<int32_t>(first + skip), static_cast<int32_t>(n), now.data());
-    }
-    vWaitSixtieths(delay);
+    vWaitUntil(due);
   }
 }

@@ -13,6 +13,8 @@
 #include "tools/sample_art.h"
 #include "tools/sample_map.h"
 #include "tools/sample_palette.h"
+#include "tools/sample_siege_maps.h"
+#include "tools/sample_uninstall.h"
 #include "tools/sample_world.h"
 #include "ui/grpmgr.h"
 
@@ -52,6 +54,7 @@ std::vector<MSampleFile> pSampleFiles() {
         {sBareName(pack.file), [pack] { return pPackPictures(pBuildPicturePack(pack.first, pack.count)); }});
   }
   files.push_back({"GAIJI.KDX", [] { return pBuildGaijiFile(); }});
+  files.push_back({"ATKDATA.KDX", [] { return pBuildSiegeMapData(); }});
   return files;
 }
 
@@ -93,6 +96,8 @@ bool bWriteSampleInstallation(const std::filesystem::path& folder, std::string& 
   if (ok && !bWriteMessageData(folder, error)) ok = false;
   // The sound effects, the disc's music tracks and the movies.
   if (ok && !bWriteAvSamples(folder, error)) ok = false;
+  // Last, the uninstall information that names all of them.
+  if (ok && !bWriteSampleUninstallInfo(folder, error)) ok = false;
   return ok;
 }
 

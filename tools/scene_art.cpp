@@ -13,6 +13,7 @@
 #include "tools/canvas.h"
 #include "tools/picture_art.h"
 #include "tools/sample_map.h"
+#include "tools/siege_map_layout.h"
 
 namespace zmtools {
 
@@ -551,22 +552,23 @@ MPicture pSiegeMap(int32_t kind) {
       c.vSet(x, y, iShade(kind % 3 == 2 ? RAMP_EARTH : RAMP_GRASS, 5 + v / 64));
     }
   }
-  MRandom r(static_cast<uint32_t>(kind) + 2467);
+  // The siege map data is fitted to the same layout (tools/siege_map_layout.h).
+  const MSiegeMapLayout layout = pSiegeMapLayout(kind);
   // A river or a mountain on one side.
-  if (kind % 2 == 0) {
-    const int32_t x0 = 40 + r.iBelow(120);
-    c.vThickLine(x0, 0, x0 + 60, 511, 28, iShade(RAMP_SEA, 8));
+  if (layout.riverX >= 0) {
+    const int32_t x0 = layout.riverX;
+    c.vThickLine(x0, 0, x0 + kRiverDrift, 511, kRiverWidth, iShade(RAMP_SEA, 8));
   } else {
-    c.vEllipse(680, 80, 140, 90, iShade(RAMP_GREY, 6));
+    c.vEllipse(kMountainX, kMountainY, kMountainRadiusX, kMountainRadiusY, iShade(RAMP_GREY, 6));
   }
   // Moat, walls of the zones, the keep at the centre.
-  const int32_t cx = 400 + r.iBelow(80) - 40, cy = 260 + r.iBelow(40) - 20;
-  const int32_t rings = 2 + kind % 3;
+  const int32_t cx = layout.keepX, cy = layout.keepY;
+  const int32_t rings = layout.rings;
   for (int32_t k = rings; k >= 1; --k) {
-    const int32_t rx = 60 + 70 * k, ry = 40 + 50 * k;
-    if (k == rings) c.vEllipse(cx, cy, rx + 18, ry + 14, iShade(RAMP_SEA, 7));  // moat
+    const int32_t rx = iRingRadiusX(k), ry = iRingRadiusY(k);
+    if (k == rings) c.vEllipse(cx, cy, rx + kMoatX, ry + kMoatY, iShade(RAMP_SEA, 7));  // moat
     c.vEllipse(cx, cy, rx, ry, iShade(RAMP_GREY, 9));
-    c.vEllipse(cx, cy, rx - 6, ry - 6, iShade(RAMP_EARTH, 8 + k % 2));
+    c.vEllipse(cx, cy, rx - kWallThickness, ry - kWallThickness, iShade(RAMP_EARTH, 8 + k % 2));
   }
   c.vBox(cx - 30, cy - 40, 60, 60, kWhite);
   c.vFrame(cx - 30, cy - 40, 60, 60, kBlack);

@@ -24,6 +24,16 @@ constexpr uint8_t kFace = iShade(RAMP_PARCHMENT, 11);
 constexpr uint8_t kFacePressed = iShade(RAMP_PARCHMENT, 7);
 constexpr uint8_t kHighlight = iShade(RAMP_PARCHMENT, 15);
 constexpr uint8_t kShadow = iShade(RAMP_PARCHMENT, 3);
+// Framed buttons (text and icon buttons) are dark wood on the light window: the
+// game writes their captions in light colours (23, and the window colour 185 on the
+// set-up screen's options) and keeps black for a caption that is to look unusable,
+// such as an empty save slot.
+constexpr uint8_t kButtonFace = iShade(RAMP_EARTH, 4);
+constexpr uint8_t kButtonFacePressed = iShade(RAMP_EARTH, 2);
+constexpr uint8_t kButtonLight = iShade(RAMP_EARTH, 7);
+constexpr uint8_t kButtonShadow = iShade(RAMP_EARTH, 1);
+// The ink of the pictures that label icon buttons.
+constexpr uint8_t kLabelInk = iShade(RAMP_PARCHMENT, 13);
 
 enum EArrow { UP, DOWN, LEFT, RIGHT };
 
@@ -37,12 +47,19 @@ MPicture pPlaceholder(int32_t n, int32_t w = 16, int32_t h = 16) {
   return p;
 }
 
-// The label an icon button centres on its face; ink only, the rest transparent.
-MPicture pLabelIcon(std::string_view text, int32_t maxWidth = 40, uint8_t ink = kBlack) {
-  const int32_t w = std::min(std::max(iTextWidth(text), 16), maxWidth);
-  MPicture p(w, 16);
+// The label an icon button centres on its face: light ink with a black outline, the
+// rest transparent, so that it reads on the dark button faces and on whatever else a
+// window draws it over (the army's formation grid, the skill badges).
+MPicture pLabelIcon(std::string_view text, int32_t maxWidth = 40) {
+  const int32_t w = std::min(std::max(iTextWidth(text), 16), maxWidth - 2);
+  MPicture p(w + 2, 18);
   MCanvas c(p);
-  c.vText(0, 0, text, ink, w);
+  for (int32_t dy = 0; dy <= 2; ++dy) {
+    for (int32_t dx = 0; dx <= 2; ++dx) {
+      if (dx != 1 || dy != 1) c.vText(dx, dy, text, kBlack, w);
+    }
+  }
+  c.vText(1, 1, text, kLabelInk, w);
   return p;
 }
 
@@ -50,9 +67,9 @@ MPicture pLabelIcon(std::string_view text, int32_t maxWidth = 40, uint8_t ink = 
 MPicture pButtonPiece(int32_t part, bool pressed) {
   MPicture p(8, 24);
   MCanvas c(p);
-  const uint8_t light = pressed ? kShadow : kHighlight;
-  const uint8_t dark = pressed ? kHighlight : kShadow;
-  c.vBox(0, 0, 8, 24, pressed ? kFacePressed : kFace);
+  const uint8_t light = pressed ? kButtonShadow : kButtonLight;
+  const uint8_t dark = pressed ? kButtonLight : kButtonShadow;
+  c.vBox(0, 0, 8, 24, pressed ? kButtonFacePressed : kButtonFace);
   c.vBox(0, 0, 8, 1, kBlack);
   c.vBox(0, 23, 8, 1, kBlack);
   c.vBox(0, 1, 8, 1, light);
@@ -471,6 +488,7 @@ const std::map<int32_t, std::string_view>& pLabels() {
       {228, "朝敵"},   {229, "解除"}, {230, "取込"}, {231, "説得"},   {263, "作業"}, {266, "大名"}, {269, "縁組"},
       {270, "追放"},   {272, "終了"}, {273, "はい"}, {274, "いいえ"}, {277, "移動"}, {281, "関廃"}, {282, "工作"},
       {284, "拒否"},   {285, "金銭"}, {286, "官位"}, {288, "賞罰"},   {289, "受諾"}, {290, "拠点"}, {291, "全部"},
+      {250, "退却"},   {253, "委任"}, {275, "降伏"}, {276, "終了"},   {287, "開城"},
   };
   return table;
 }
@@ -563,12 +581,15 @@ std::vector<MPicture> pBuildWinFramePictures() {
   for (int32_t k = 0; k < 4; ++k) put(147 + k, pBalloonTail(k));
 
   for (const auto& [n, text] : pLabels()) put(n, pLabelIcon(text));
+  // The siege window's wide buttons: the end of the deployment and of the cannon fire.
+  put(109, pLabelIcon("配置終了", 80));
+  put(110, pLabelIcon("砲撃終了", 80));
 
   // List window option buttons (24 x 24 faces): rows, columns, order; mark buttons.
   static constexpr std::string_view kListOptions[] = {"前", "次", "狭", "広", "昇", "降"};
-  for (int32_t i = 0; i < 6; ++i) put(237 + i, pLabelIcon(kListOptions[i], 16));
-  put(243, pLabelIcon("全", 16));
-  put(244, pLabelIcon("消", 16));
+  for (int32_t i = 0; i < 6; ++i) put(237 + i, pLabelIcon(kListOptions[i], 18));
+  put(243, pLabelIcon("全", 18));
+  put(244, pLabelIcon("消", 18));
   // Target marks: attack, supply, plot, diplomacy.
   put(245, pCellMark(RIGHT, false, iShade(RAMP_RED, 9), "攻"));
   put(246, pCellMark(RIGHT, false, iShade(RAMP_GRASS, 8), "補"));
@@ -587,10 +608,10 @@ std::vector<MPicture> pBuildWinFramePictures() {
   // Skill badge strips: held (gold) and not held (grey).
   for (int32_t i = 0; i < 3; ++i) {
     MPicture held = pButtonPiece(i, false);
-    MCanvas(held).vRecolour(0, 0, 8, 24, kFace, iShade(RAMP_GOLD, 11));
+    MCanvas(held).vRecolour(0, 0, 8, 24, kButtonFace, iShade(RAMP_GOLD, 7));
     put(292 + i, std::move(held));
     MPicture not_held = pButtonPiece(i, true);
-    MCanvas(not_held).vRecolour(0, 0, 8, 24, kFacePressed, iShade(RAMP_GREY, 8));
+    MCanvas(not_held).vRecolour(0, 0, 8, 24, kButtonFacePressed, iShade(RAMP_GREY, 5));
     put(295 + i, std::move(not_held));
   }
   // Scroll bar parts: line and page steps, normal and pressed, both directions.

@@ -6,7 +6,6 @@
 #include "people/commander.h"
 #include "people/commander_list.h"
 #include "people/house.h"
-#include "turn/turn_links.h"
 #include "units/unit.h"
 #include "world/world.h"
 

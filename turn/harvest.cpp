@@ -8,7 +8,6 @@
 #include "map/hex_map.h"
 #include "map/map_window.h"
 #include "map/overview_map.h"
-#include "app/shell_windows.h"
 #include "people/castle.h"
 #include "people/castle_list.h"
 #include "people/commander.h"
@@ -26,6 +25,7 @@
 #include "ui/message.h"
 #include "ui/waits.h"
 #include "units/unit.h"
+#include "windows/castle_list_window.h"
 #include "world/game_state.h"
 #include "world/world.h"
 
@@ -342,7 +342,7 @@ void MTurnEngine::vStepReligiousUprisings() {
     if (!bAskYesNo(sMessageOfCommander(kReligiousQuestion, head))) return;
     for (const MCastleHandle& castle : list) candidates.pSetAt(candidates.iCount(), castle);
     while (target.bIsNone()) {
-      target = rShellWindows().pChooseCastle(candidates, 0);
+      target = pChooseCastle(candidates, MHouseHandle(), 0, 0, 0, gEmptyText);
       if (target.bIsNone() && !bAskYesNo(sMessageOfCommander(kReligiousQuestion, head))) return;
     }
   } else {

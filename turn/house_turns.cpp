@@ -14,7 +14,6 @@
 #include "platform/util.h"
 #include "turn/castle_turn.h"
 #include "turn/house_evaluation.h"
-#include "turn/turn_links.h"
 #include "ui/avmgr.h"
 #include "ui/grpmgr.h"
 #include "ui/message.h"
@@ -22,6 +21,8 @@
 #include "ui/speech.h"
 #include "ui/waits.h"
 #include "units/unit.h"
+#include "windows/castle_command_window.h"
+#include "windows/house_list_window.h"
 #include "world/game_state.h"
 #include "world/handle_list.h"
 #include "world/world.h"
@@ -157,14 +158,13 @@ void MHouseTurn::vPlayerTurn(const MHouseHandle& house) {
   }
   if (capital.bIsNone() || !capital->bIsValid() || n == 0) return;
 
-  MTurnView& view = rTurnView();
   house->iPlayRegionTheme();
   gMapWindow.vSetPlayerHouse(house);
   gMapWindow.iScrollToCell(capital->pPosition());
   const int32_t previous = gWorld.previousState;
   if (previous >= STATE_CALENDAR && previous <= STATE_LOAD) {
     gMapWindow.vFlashCell(capital->pPosition());
-    view.vShowCastleInCommandWindow(capital);
+    gCastleCommandWindow.vSetCastle(capital);
     gAvMgr.bPlaySound(kTurnSound, 0, 1, 0);
     vShowMerchantNotice(house);
     char text[128];
@@ -336,12 +336,13 @@ void vChooseUserHouses() {
     return;
   }
   vWaitButtonsUp();
-  MHouseHandle picked[kPlayerSlots];
-  int32_t count = rTurnView().iChooseHouses(free, picked);
-  if (count == 0xFFFF) return;
+  uint16_t picked[kPlayerSlots + 1];
+  int32_t count = iChooseHouses(candidates, MHouseHandle(), free, 0, picked, 0, 0, gEmptyText);
+  if (count == kNoModalResult) return;
   if (free == 1) count = 1;
-  for (int32_t i = 0; i < count && i < kPlayerSlots; ++i) {
-    if (bInUse(picked[i]) && !picked[i]->bIsPlayer()) gWorld.vTogglePlayerHouse(picked[i]);
+  for (int32_t i = 0; i < count && i < kPlayerSlots && picked[i] != 0xFFFF; ++i) {
+    const MHouseHandle house = gWorld.pHouse(picked[i]);
+    if (bInUse(house) && !house->bIsPlayer()) gWorld.vTogglePlayerHouse(house);
   }
   gWorld.vClearHiddenMarks();
 }

@@ -6,13 +6,6 @@
 #include "ui/message_box.h"
 #include "ui/speech.h"
 
-namespace {
-
-MPersonsScreen gStandardScreen;
-MPersonsScreen* gScreen = &gStandardScreen;
-
-}  // namespace
-
 MTurnMessage::MTurnMessage(uint16_t n, std::initializer_list<MCommanderHandle> people) : number(n) {
   int32_t i = 0;
   for (const MCommanderHandle& p : people) {
@@ -48,13 +41,3 @@ void vInformTurnMessage(const MTurnMessage& message) { vInfoMessage(sTurnMessage
 void vNoticeTurnMessage(const MTurnMessage& message) { vNoticeMessage(sTurnMessageText(message), kNoSound); }
 
 bool bAskTurnMessage(const MTurnMessage& message) { return bAskYesNo(sTurnMessageText(message)); }
-
-bool MPersonsScreen::bAskWithCard(const MTurnMessage& message, const MCommanderHandle&) {
-  return bAskYesNo(sTurnMessageText(message));
-}
-
-void MPersonsScreen::vRunNamingDialog(const MCommanderHandle&) {}
-
-void vInstallPersonsScreen(MPersonsScreen* screen) { gScreen = screen != nullptr ? screen : &gStandardScreen; }
-
-MPersonsScreen& rPersonsScreen() { return *gScreen; }

@@ -40,21 +40,3 @@ void vInformTurnMessage(const MTurnMessage& message);
 void vNoticeTurnMessage(const MTurnMessage& message);
 // The yes/no question box; true for yes.
 bool bAskTurnMessage(const MTurnMessage& message);
-
-// The windows the persons' steps open that come with the command windows: the
-// question beside a person's card and the naming of a new princess. Until they land
-// the plain question box asks the first, and the second leaves her spare name.
-// Tests install recording ones.
-class MPersonsScreen {
- public:
-  virtual ~MPersonsScreen() = default;
-  // The question beside a person's card (a command window still to come: until
-  // then the plain question box asks it).
-  virtual bool bAskWithCard(const MTurnMessage& message, const MCommanderHandle& card);
-  // The player names a new princess (not built yet: she keeps her spare name).
-  virtual void vRunNamingDialog(const MCommanderHandle& princess);
-};
-
-// nullptr puts the standard screen back. The object must outlive its use.
-void vInstallPersonsScreen(MPersonsScreen* screen);
-MPersonsScreen& rPersonsScreen();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/promotion_list.h"
 #include "map/cell_list.h"
 #include "map/hex_map.h"
 #include "map/map_window.h"
@@ -16,9 +15,11 @@
 #include "turn/persons_screen.h"
 #include "turn/turn_engine.h"
 #include "turn/turn_helpers.h"
-#include "turn/turn_links.h"
 #include "ui/month_random.h"
 #include "units/unit.h"
+#include "diplomacy/naming_dialog.h"
+#include "windows/commander_confirm_dialog.h"
+#include "windows/promotion_list.h"
 #include "world/game_state.h"
 #include "world/handle_list.h"
 #include "world/world.h"
@@ -279,7 +280,6 @@ void MTurnEngine::vStepServiceAtCastles() {
     if (u.bIsNone()) break;
     if (u->bIsValid() && u->bIsRonin()) ronin.push_back(u);
   }
-  MPersonsScreen& screen = rPersonsScreen();
   for (const MUnitHandle& unit : ronin) {
     if (!unit->bIsValid() || !unit->bIsRonin() || !unit->bTargetIsCell()) continue;
     if (unit->ptPosition() != unit->ptTargetCell()) continue;
@@ -293,7 +293,7 @@ void MTurnEngine::vStepServiceAtCastles() {
     if (k->bOwnerIsPlayer()) {
       vAnimateArrivalAtCastle(k, true);
       vSay(MTurnMessage(18051, {c, h}));
-      accepted = screen.bAskWithCard(MTurnMessage(18052, {h}), c);
+      accepted = bAskWithCommanderCard(c, sTurnMessageText(MTurnMessage(18052, {h})));
       if (accepted) {
         vSay(MTurnMessage(18055, {h, c}));
         vSay(MTurnMessage(18056, {c, h}));
@@ -334,7 +334,6 @@ void MTurnEngine::vStepServiceOnTheRoad() {
     if (p.bIsNone() || !p->bIsValid() || !p->bIsRetainer()) continue;
     if (p->bHasRecruitSkill() && bInUse(p->pUnit())) recruiters.push_back(p);
   }
-  MPersonsScreen& screen = rPersonsScreen();
   for (const MCommanderHandle& q : recruiters) {
     if (!q->bIsRetainer() || !bInUse(q->pCastle())) continue;
     const MPoint at = ptWhereHeIs(q);
@@ -354,7 +353,7 @@ void MTurnEngine::vStepServiceOnTheRoad() {
     if (player) {
       iAnimateArrivalAtPoint(at, true);
       vSay(MTurnMessage(18057, {q, d, r}));
-      if (!screen.bAskWithCard(MTurnMessage(18052, {d}), r)) {
+      if (!bAskWithCommanderCard(r, sTurnMessageText(MTurnMessage(18052, {d})))) {
         vSay(MTurnMessage(18058, {d, q, r}));
         continue;
       }
@@ -442,7 +441,6 @@ void MTurnEngine::vStepCommanderDebuts(int32_t year) {
 // --- Coming of age and new daughters ------------------------------------------------------------
 
 void MTurnEngine::vStepComingOfAge() {
-  MPersonsScreen& screen = rPersonsScreen();
   bool newPrincess[kHouseCount] = {};
   for (int32_t n = kFirstDaughter; n <= kLastDaughter; ++n) {
     const MCommanderHandle her = gWorld.pCommander(n);
@@ -506,8 +504,8 @@ void MTurnEngine::vStepComingOfAge() {
     ++births;
     bool stays = false;
     if (player) {
-      screen.vRunNamingDialog(record);
-      stays = screen.bAskWithCard(MTurnMessage(23009, {record, head}), record);
+      vRunNamingDialog(record);
+      stays = bAskWithCommanderCard(record, sTurnMessageText(MTurnMessage(23009, {record, head})));
     } else {
       stays = bChance(static_cast<uint32_t>(20 * d));
     }

@@ -2,7 +2,6 @@
 
 #include "people/castle.h"
 #include "people/commander.h"
-#include "people/commander_chooser.h"
 #include "people/commander_list.h"
 #include "people/house.h"
 #include "platform/format.h"
@@ -13,6 +12,8 @@
 #include "ui/month_random.h"
 #include "world/game_state.h"
 #include "world/handle_list.h"
+#include "windows/commander_confirm_dialog.h"
+#include "windows/commander_list_window.h"
 #include "world/world.h"
 
 namespace {
@@ -146,7 +147,6 @@ bool MTrainingOffer::bOffer() {
   const int32_t n = candidates.iCount();
   if (n == 0) return false;
   trainee = MCommanderHandle();
-  MPersonsScreen& screen = rPersonsScreen();
   const char* name = sDisciplineName(discipline);
 
   if (castle->bOwnerIsPlayer()) {
@@ -159,11 +159,11 @@ bool MTrainingOffer::bOffer() {
         pick = candidates.pAt(0);
       } else {
         vInformTurnMessage(MTurnMessage(23026, {}).withText(0, name));
-        pick = pChooseCommander(candidates, MHouseHandle(), 1, 0, kChooserColumns, title, true);
+        pick = pChooseCommander(candidates, MHouseHandle(), 0, kChooserColumns, 0, title);
       }
       if (!pick.bIsNone()) {
         trainee = pick;
-        if (screen.bAskWithCard(MTurnMessage(23028, {pick}).withText(0, name), pick)) break;
+        if (bAskWithCommanderCard(pick, sTurnMessageText(MTurnMessage(23028, {pick}).withText(0, name)))) break;
         trainee = MCommanderHandle();
         // With one candidate a no asks whether to give up; with several the
         // chooser opens again.

@@ -6,7 +6,6 @@
 #include "people/house.h"
 #include "platform/input.h"
 #include "platform/sjis.h"
-#include "turn/turn_links.h"
 #include "ui/message_box.h"
 #include "units/unit.h"
 #include "world/game_state.h"

@@ -9,7 +9,6 @@
 #include "platform/format.h"
 #include "platform/sjis.h"
 #include "platform/util.h"
-#include "turn/turn_links.h"
 #include "ui/avmgr.h"
 #include "ui/waits.h"
 #include "units/unit.h"

@@ -2,11 +2,20 @@
 
 #include <algorithm>
 
+#include "platform/sjis.h"
+
 namespace {
 
 constexpr int32_t kCachePiece = 512;
 
 }  // namespace
+
+std::string sDataFileFault(const char* path) {
+  const char* bare = pStripDrivePrefix(path);
+  std::string text = bare != nullptr ? bare : (path != nullptr ? path : "");
+  text += bFileExists(path) ? SJ("が壊れています") : SJ("が見つかりません");
+  return text;
+}
 
 MDataFile::~MDataFile() {
   vClose();

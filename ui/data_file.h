@@ -15,6 +15,11 @@ enum EDataFileFlag : int32_t {
   DATA_FILE_KEEP_OPEN = 0x0200,  // keep the handle open between reads
 };
 
+// What the player is told of a data file that cannot be had: its name without the
+// drive prefix, and that it is broken when it is there but cannot be read, or that
+// it is not found. Code page 932.
+std::string sDataFileFault(const char* path);
+
 class MDataFile {
  public:
   MDataFile() = default;

@@ -114,8 +114,9 @@ bool MGrpMgr::bOpenPacks() {
   for (int32_t slot : kOpenOrder) {
     const MPicturePackInfo* info = pPackOfSlot(slot);
     if (!packs[static_cast<size_t>(slot)].bOpen(info->file, 0)) {
-      const std::string text = std::string(pStripDrivePrefix(info->file)) + SJ("が見つかりません");
-      vErrorBox(text.c_str());
+      // Broken rather than missing when the file is there: the player then knows
+      // whether to copy it or to replace it.
+      vErrorBox(sDataFileFault(info->file).c_str());
       all = false;
     }
     if (slot == 0) {
@@ -129,8 +130,7 @@ bool MGrpMgr::bOpenPacks() {
   if (palette.bOpen(kPaletteFile, 0)) {
     bCloseFile(palette.handle);
   } else {
-    const std::string text = std::string(pStripDrivePrefix(kPaletteFile)) + SJ("が見つかりません");
-    vErrorBox(text.c_str());
+    vErrorBox(sDataFileFault(kPaletteFile).c_str());
     all = false;
   }
   if (count > 0) vEmptyCache();

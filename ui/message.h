@@ -151,6 +151,11 @@ const char* sMessageOfCommandersHouses(uint16_t n, const MMessageCommander* comm
 // unpacks block 0 to the start of the work area. The paged area is then empty and
 // the current block 0.
 void vLoadResidentMessages(int32_t loadingSwitch);
+// What start-up finds of the message data: every block of it is read through once,
+// so that a file cut short or otherwise damaged is found before the game relies on
+// it, not as empty boxes later.
+enum EMessageDataState { MESSAGE_DATA_OK, MESSAGE_DATA_MISSING, MESSAGE_DATA_BROKEN };
+EMessageDataState iCheckMessageData();
 // Points the read position at message n, loading its block when it is not the one
 // in the paged area. Returns the block's count of messages; sets the end switch
 // when n is not in its block (or the block is absent).

@@ -124,9 +124,13 @@ void MMessageBox::vOpen() {
 }
 
 void MMessageBox::vClose() {
-  if (!bShown()) return;
-  if ((boxFlags & MESSAGE_BOX_YES_NO) != 0) gYesNoBoxPos = origin;
-  MWindow::vClose();
+  if (bShown()) {
+    if ((boxFlags & MESSAGE_BOX_YES_NO) != 0) gYesNoBoxPos = origin;
+    MWindow::vClose();
+  }
+  // A text laid out for a box that never came up (no screen to show it on, as in a
+  // run without a window) goes too: it is the host's memory, and the host may be
+  // gone before the box is.
   vFreeText();
 }
 

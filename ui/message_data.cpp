@@ -6,7 +6,9 @@
 // absent: its messages are empty, and nothing of another block can show in their
 // place. Offsets are checked when a message is chosen.
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "ui/game_services.h"
 #include "ui/message_engine.h"
@@ -144,6 +146,24 @@ void MMessageEngine::vReset() {
 // --- The interface -----------------------------------------------------------------
 
 void vLoadResidentMessages(int32_t loadingSwitch) { gMessageEngine.vLoadResident(loadingSwitch); }
+
+EMessageDataState iCheckMessageData() {
+  MCompressedPack data;
+  if (!data.bOpen(kMessageFile, 0)) return bFileExists(kMessageFile) ? MESSAGE_DATA_BROKEN : MESSAGE_DATA_MISSING;
+  // Without its resident block no text of the game can be shown.
+  if (data.iCount() < 1) return MESSAGE_DATA_BROKEN;
+  // Each block must fit its part of the work area and unpack whole from inside the
+  // file: an index that points past the end, or data that ends early, is a file cut
+  // short.
+  std::vector<uint8_t> scratch(std::max(kResidentCapacity, kUpperCapacity));
+  for (int32_t k = 0; k < data.iCount(); ++k) {
+    const int32_t capacity = static_cast<int32_t>(k == 0 ? kResidentCapacity : kUpperCapacity);
+    const int32_t size = data.iUnpackedSize(k);
+    if (size < 0 || size > capacity) return MESSAGE_DATA_BROKEN;
+    if (data.iUnpackEntry(k, scratch.data(), capacity) != size) return MESSAGE_DATA_BROKEN;
+  }
+  return MESSAGE_DATA_OK;
+}
 int32_t iSelectMessage(uint16_t n) { return gMessageEngine.iSelect(n); }
 void vReloadMessageBlock(uint16_t k) { gMessageEngine.vReload(k); }
 bool bUseMessageWorkArea(uint8_t* area, uint32_t size) {

@@ -8,9 +8,9 @@
 #include "map/map_geometry.h"
 
 #include "map/map_window.h"
-#include "map/map_window_links.h"
 #include "people/castle.h"
 #include "people/commander.h"
+#include "people/commander_list.h"
 #include "people/house.h"
 #include "platform/desktop.h"
 #include "platform/draw_context.h"
@@ -21,9 +21,10 @@
 #include "ui/waits.h"
 #include "units/map_pick_window.h"
 #include "units/unit.h"
-#include "units/unit_command_outside.h"
 #include "units/unit_commands.h"
 #include "units/unit_list.h"
+#include "windows/commander_list_window.h"
+#include "windows/unit_list_window.h"
 #include "world/world.h"
 
 MDelegateWindow gDelegateWindow;
@@ -633,7 +634,7 @@ int32_t MDelegateWindow::vPickTargetAt(MPoint cell, char* buffer) {
       targetCastle = castle;
       break;
     case TARGET_COMMANDER: {
-      MCommanderHandle persons[744];
+      MCommanderList persons(kCommanderCount);
       int32_t count = 0;
       bool daimyoRemoved = false;
       const bool noDaimyo = purpose >= COMMAND_BETRAY && purpose <= COMMAND_RUMOUR;
@@ -643,7 +644,7 @@ int32_t MDelegateWindow::vPickTargetAt(MPoint cell, char* buffer) {
           daimyoRemoved = true;
           return;
         }
-        persons[count++] = p;
+        persons.pSetAt(count++, p);
       };
       if (!castle.bIsNone()) {
         MCommanderHandle p = castle->pCommanderChain()->pHead();
@@ -657,7 +658,7 @@ int32_t MDelegateWindow::vPickTargetAt(MPoint cell, char* buffer) {
         vCopyText(buffer, daimyoRemoved ? SJ("大名は\n設定できません") : SJ("武将不在のため\n設定できません"));
         return 1;
       }
-      targetCommander = count == 1 ? persons[0] : rCommandOutside().pChooseCommander(persons, count);
+      targetCommander = count == 1 ? persons.pAt(0) : pChooseCommander(persons, MHouseHandle(), 0, 0, 0, gEmptyText);
       if (targetCommander.bIsNone()) return 1;
       break;
     }
@@ -666,7 +667,7 @@ int32_t MDelegateWindow::vPickTargetAt(MPoint cell, char* buffer) {
         targetUnit = units.pAt(0);
       } else {
         vWaitButtonsUp();
-        targetUnit = rMapWindowLinks().pChooseUnit(units);
+        targetUnit = pChooseUnit(units, MHouseHandle(), 0, 0, 0, gEmptyText);
       }
       if (targetUnit.bIsNone()) return 1;
       break;

@@ -11,7 +11,7 @@
 #include "platform/util.h"
 #include "ui/message_box.h"
 #include "units/unit.h"
-#include "units/unit_windows.h"
+#include "windows/unit_detail_window.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ int32_t MUnit::iBarrierInspection() {
     vConfirmMessage(text, kNoSound);
     // The player's window can send the unit back or let it pass; turning the
     // leader is the computer inspector's way alone.
-    decision = rUnitWindows().iShowArmyDetail(*this) == kBarrierSendBack ? kBarrierSendBack : kBarrierLetPass;
+    decision = iShowArmyDetail(MUnitHandle(*this)) == kBarrierSendBack ? kBarrierSendBack : kBarrierLetPass;
   } else if (bInUse(house) && bChance(static_cast<uint32_t>(inspector->iFriendshipPercent(house)))) {
     decision = kBarrierLetPass;
   } else {

@@ -7,12 +7,11 @@
 #include "people/house.h"
 #include "world/world.h"
 #include "units/unit.h"
-#include "units/unit_windows.h"
+#include "windows/army_detail_window.h"
+#include "windows/unit_detail_window.h"
+#include "windows/unit_info_window.h"
 
 namespace {
-
-MUnitWindows gQuietWindows;
-MUnitWindows* gWindows = &gQuietWindows;
 
 constexpr int32_t kCannonMerit = 5;
 constexpr int32_t kGoodsPerMerit = 20000;
@@ -30,9 +29,6 @@ void vClearUnitMarkUnlessOccupied(const MPoint& cell, const MUnit* leaving) {
 }
 
 }  // namespace
-
-void vInstallUnitWindows(MUnitWindows* windows) { gWindows = windows != nullptr ? windows : &gQuietWindows; }
-MUnitWindows& rUnitWindows() { return *gWindows; }
 
 // --- Entering castles ---------------------------------------------------------------------
 
@@ -75,7 +71,10 @@ bool MUnit::bEnterCastle(const MCastleHandle& given) {
   const MCommanderHandle person = leader;
   vRemove(true);
   castle->vAddCommander(person);
-  gWindows->vResetUnitInfo();
+  if (gUnitInfoWindow.bShown()) {
+    gUnitInfoWindow.vSetUnit(MUnitHandle());
+    gUnitInfoWindow.vOpen();
+  }
   if (!given.bIsNone() && castle->bDelegated() && person->bIsDaimyo() && person->pHouse()->bIsPlayer()) {
     gMapWindow.vRedrawWhole();
   }
@@ -93,7 +92,10 @@ bool MUnit::bEnterCastleAndRefresh(const MCastleHandle& castle) {
 
 void MUnit::vRemove(bool leaderHandled) {
   if (!bIsValid()) return;
-  gWindows->vForgetUnit(*this);
+  const MUnitHandle self(*this);
+  if (gUnitDetailWindow.pUnit() == self) gUnitDetailWindow.vClose();
+  if (gArmyDetailWindow.pUnit() == self) gArmyDetailWindow.vClose();
+  if (gUnitInfoWindow.bShown() && gUnitInfoWindow.pUnit() == self) gUnitInfoWindow.vOpen();
   vGiveUpPortWorks();
   const MCommanderHandle person = leader;
   const MCastleHandle home = homeCastle;

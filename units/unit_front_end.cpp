@@ -15,12 +15,11 @@
 #include "ui/window.h"
 #include "units/unit.h"
 #include "units/unit_commands.h"
+#include "windows/command_input_window.h"
+#include "windows/unit_info_window.h"
 #include "world/world.h"
 
 namespace {
-
-MUnitFrontEndOutside gPlainFrontEndOutside;
-MUnitFrontEndOutside* gFrontEndOutside = &gPlainFrontEndOutside;
 
 // Sound effects of a walk: over the sea, an army on land, any other unit on land.
 constexpr int32_t kSeaMoveSound = 28;
@@ -35,12 +34,6 @@ int32_t iWaitForCode(const MUnit& unit) {
 }
 
 }  // namespace
-
-void vInstallUnitFrontEndOutside(MUnitFrontEndOutside* outside) {
-  gFrontEndOutside = outside != nullptr ? outside : &gPlainFrontEndOutside;
-}
-
-MUnitFrontEndOutside& rFrontEndOutside() { return *gFrontEndOutside; }
 
 int32_t MUnit::iBuildCommandMenu(uint16_t* commands, uint32_t* pictures) const {
   int32_t rows[kUnitCommandCount];
@@ -64,13 +57,12 @@ int32_t MUnit::iExecuteCommand(uint16_t command, bool flag, const MCommanderHand
   const MCommandExecutor executor = gCommandExecutors[command];
   const int32_t result = executor != nullptr ? executor(*this, COMMAND_MODE_INPUT, person, castle) : 0;
   if (bIsValid()) bClearCommandInProgress();
-  rFrontEndOutside().vRedrawUnitInfo();
+  if (gUnitInfoWindow.bShown()) gUnitInfoWindow.vOpen();
   return result;
 }
 
 bool MUnit::vCommandLoop(bool afterMove) {
   if (!bIsValid()) return false;
-  MUnitFrontEndOutside& outside = rFrontEndOutside();
   uint32_t savedMenu = 0;
   uint32_t savedLock = 0;
   gWorld.vSaveMenuState(savedMenu, savedLock);
@@ -79,12 +71,18 @@ bool MUnit::vCommandLoop(bool afterMove) {
   int32_t code = kInputCodeNone;
   for (;;) {
     const bool ronin = bIsRonin();
-    if (outside.bOpenCommandInput(MUnitHandle(*this))) iWaitForCode(*this);
+    gCommandInputWindow.vSetUnit(MUnitHandle(*this));
+    gCommandInputWindow.vOpen();
+    // A window that did not open posts nothing and the input reads as none; a
+    // ronin's wait takes one event in any case.
+    if (gCommandInputWindow.bShown() || ronin) iWaitForCode(*this);
     vWaitButtonsUp();
     MCommanderHandle person;
     MCastleHandle castle;
-    code = outside.iPickedTarget(person, castle);
-    outside.vCloseCommandInput();
+    uint16_t chosen = kInputCodeNone;
+    gCommandInputWindow.iPickedTarget(person, castle, chosen);
+    code = chosen;
+    gCommandInputWindow.vClose();
     if (ronin) break;
     if (code == kInputCodeMove) {
       bClearPlacing();

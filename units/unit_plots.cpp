@@ -9,17 +9,23 @@
 #include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
+#include "people/commander_list.h"
 #include "people/house.h"
+#include "people/house_list.h"
+#include "platform/format.h"
 #include "platform/sjis.h"
 #include "ui/message_box.h"
+#include "ui/buttons.h"
+#include "ui/message.h"
 #include "ui/month_random.h"
 #include "world/game_state.h"
 #include "world/handle_list.h"
 #include "world/world.h"
 #include "units/unit.h"
-#include "units/unit_command_outside.h"
 #include "units/unit_commands.h"
 #include "units/unit_messages.h"
+#include "windows/commander_list_window.h"
+#include "windows/house_list_window.h"
 
 namespace {
 
@@ -217,21 +223,25 @@ int32_t iPlotRumour(MUnit& unit, const MCommanderHandle& target, int32_t mode) {
 MHouseHandle pChooseInciteVictim(MUnit& unit, const MCommanderHandle& daimyo, int32_t mode) {
   const MHouseHandle own = unit.pHouse();
   const MHouseHandle theirs = daimyo->pHouse();
-  MHouseHandle candidates[kHouseCount];
+  MHouseList candidates(kHouseCount);
   int32_t count = 0;
   for (int32_t i = 0; i < kHouseCount; ++i) {
     const MHouseHandle house = gWorld.houses.pAt(i);
     if (!bInUse(house) || house == own || house == theirs) continue;
-    candidates[count++] = house;
+    candidates.pSetAt(count++, house);
   }
   if (count == 0) {
     if (mode == COMMAND_MODE_INPUT) vUnitInform(21032, unit.pLeader(), daimyo);
     return MHouseHandle();
   }
   if (mode == COMMAND_MODE_INPUT && unit.bCommandInProgress()) {
-    return rCommandOutside().pChooseHouse(candidates, count, 21033);
+    // The message is the chooser's title, kept apart from the message buffer that
+    // the chooser's own texts reuse.
+    char title[256];
+    iFormatText(title, sizeof title, "%s", sMessageOfTwoCommanders(21033, unit.pLeader(), daimyo, "", ""));
+    return pChooseHouse(candidates, own, 0, 0, 0, title);
   }
-  if (count == 1) return candidates[0];
+  if (count == 1) return candidates.pAt(0);
   const MHouseHandle aimed = bInUse(own) ? own->pTargetHouse() : MHouseHandle();
   if (bInUse(aimed) && aimed != theirs && aimed->bBordersHouse(theirs)) return aimed;
   MHouseHandle victim;
@@ -409,7 +419,7 @@ int32_t iRunPlot(MUnit& unit, const MCommanderHandle& person, const MCastleHandl
   if (bInUse(castle)) {
     if (!unit.bEnemyCastle(castle)) return 0;
     const MHouseHandle own = unit.pHouse();
-    MCommanderHandle candidates[kCommanderCount];
+    MCommanderList candidates(kCommanderCount);
     int32_t count = 0;
     for (int32_t i = 0; i < kCommanderCount; ++i) {
       const MCommanderHandle p = gWorld.commanders.pAt(i);
@@ -417,13 +427,13 @@ int32_t iRunPlot(MUnit& unit, const MCommanderHandle& person, const MCastleHandl
       if (!(p->bIsRetainer() || (withDaimyo && p->bIsDaimyo()))) continue;
       const MHouseHandle house = p->pHouse();
       if (house == own || (bInUse(house) && house->bIsAlliedWith(own))) continue;
-      candidates[count++] = p;
+      candidates.pSetAt(count++, p);
     }
     if (count == 0) {
       vUnitInform(21009, unit.pLeader(), castle->pLord());
       return 0;
     }
-    const MCommanderHandle pick = rCommandOutside().pChooseCommander(candidates, count);
+    const MCommanderHandle pick = pChooseCommander(candidates, own, 0, 0, 0, gEmptyText);
     if (!bInUse(pick)) return 0;
     plot(unit, pick, mode);
     return 1;

@@ -4,7 +4,6 @@
 #include "units/unit_front_end.h"
 
 void vResetUnitWindowsForTest() {
-  vInstallUnitFrontEndOutside(nullptr);
   vResetArmyFormWindowForTest();
   vResetTransportWindowForTest();
   vResetDelegateWindowForTest();

@@ -57,6 +57,37 @@ bool IconvConverter::convert(std::string_view in, std::string& out, SkipFunction
   return true;
 }
 
+bool IconvConverter::convertExact(std::string_view in, std::string& out) {
+  out.clear();
+  if (!valid()) return false;
+  iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+  char* src = const_cast<char*>(in.data());
+  size_t srcLeft = in.size();
+  std::string buffer(in.size() * 4 + 16, '\0');
+  size_t used = 0;
+  while (srcLeft > 0) {
+    char* dst = buffer.data() + used;
+    size_t dstLeft = buffer.size() - used;
+    size_t rc = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+    used = buffer.size() - dstLeft;
+    if (rc != static_cast<size_t>(-1)) break;
+    if (errno != E2BIG) return false;  // malformed, unmappable or cut short
+    buffer.resize(buffer.size() * 2);
+  }
+  for (;;) {
+    char* dst = buffer.data() + used;
+    size_t dstLeft = buffer.size() - used;
+    size_t rc = iconv(cd_, nullptr, nullptr, &dst, &dstLeft);
+    used = buffer.size() - dstLeft;
+    if (rc != static_cast<size_t>(-1)) break;
+    if (errno != E2BIG) return false;
+    buffer.resize(buffer.size() * 2);
+  }
+  buffer.resize(used);
+  out = std::move(buffer);
+  return true;
+}
+
 size_t utf8CharLength(std::string_view rest) {
   if (rest.empty()) return 0;
   unsigned char lead = static_cast<unsigned char>(rest[0]);

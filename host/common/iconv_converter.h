@@ -27,6 +27,10 @@ class IconvConverter {
   // only when the descriptor could not be opened.
   bool convert(std::string_view in, std::string& out, SkipFunction skip,
                std::string_view replacement);
+  // Converts `in` only when every character of it is well formed and has a
+  // counterpart; false (and `out` empty) otherwise or when the descriptor could
+  // not be opened.
+  bool convertExact(std::string_view in, std::string& out);
 
  private:
   static iconv_t invalid() { return reinterpret_cast<iconv_t>(-1); }

@@ -55,4 +55,15 @@ std::string sjisToUtf8(std::string_view sjis) {
   return out;
 }
 
+bool sjisToUtf8Exact(std::string_view sjis, std::string& utf8) {
+  if (fromSjis().valid()) return fromSjis().convertExact(sjis, utf8);
+  // Without the tables only ASCII is known to mean itself.
+  utf8.clear();
+  for (char c : sjis) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  utf8.assign(sjis);
+  return true;
+}
+
 }  // namespace host

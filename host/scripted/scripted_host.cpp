@@ -10,7 +10,9 @@
 
 #include "host/common/file_system.h"
 #include "host/common/glyph_renderer.h"
+#include "host/common/key_store.h"
 #include "host/common/system_palette.h"
+#include "host/common/system_places.h"
 
 namespace host {
 namespace fs = std::filesystem;
@@ -108,6 +110,7 @@ ScriptedHost::ScriptedHost(fs::path root) {
     fs::create_directories(root, ec);
   }
   files_ = std::make_unique<FileSystem>(root);
+  runningProgramPath(programPath_);
   glyphs_ = GlyphRenderer::shared();
   standardSystemPalette(framePalette_);
 }
@@ -117,6 +120,10 @@ ScriptedHost::~ScriptedHost() {
   if (!tempRoot_.empty()) {
     std::error_code ec;
     fs::remove_all(tempRoot_, ec);
+  }
+  if (!systemTemp_.empty()) {
+    std::error_code ec;
+    fs::remove_all(systemTemp_, ec);
   }
 }
 
@@ -316,16 +323,15 @@ bool ScriptedHost::savePng(const fs::path& file) const {
 
 // --- Message boxes ---------------------------------------------------------------
 
-MessageBoxAnswer ScriptedHost::messageBox(const std::string& captionSjis,
-                                          const std::string& textSjis,
-                                          MessageBoxButtons buttons) {
+MessageBoxAnswer ScriptedHost::messageBox(const std::string& captionSjis, const std::string& textSjis,
+                                          MessageBoxButtons buttons, MessageBoxIcon icon) {
   MessageBoxAnswer answer =
       buttons == MessageBoxButtons::YesNo ? MessageBoxAnswer::Yes : MessageBoxAnswer::Ok;
   if (!answers_.empty()) {
     answer = answers_.front();
     answers_.pop_front();
   }
-  boxes_.push_back({captionSjis, textSjis, buttons, answer});
+  boxes_.push_back({captionSjis, textSjis, buttons, answer, icon});
   return answer;
 }
 

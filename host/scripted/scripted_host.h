@@ -20,6 +20,7 @@ namespace host {
 
 class FileSystem;
 class GlyphRenderer;
+class KeyStore;
 class ScriptedMedia;
 
 struct MessageBoxRecord {
@@ -27,6 +28,20 @@ struct MessageBoxRecord {
   std::string text;
   MessageBoxButtons buttons = MessageBoxButtons::Ok;
   MessageBoxAnswer answer = MessageBoxAnswer::Ok;
+  MessageBoxIcon icon = MessageBoxIcon::Default;
+};
+
+// What the uninstaller told the shell.
+struct ShellChangeRecord {
+  ShellChange change = ShellChange::ItemDeleted;
+  std::string path;
+};
+
+// A progress notice shown (with its texts) or hidden.
+struct ProgressNoticeRecord {
+  bool shown = false;
+  std::string caption;  // Shift-JIS
+  std::string text;
 };
 
 class ScriptedHost : public Host {
@@ -110,6 +125,20 @@ class ScriptedHost : public Host {
   // Another copy of the program holds the instance lock.
   void setInstanceLockHeld(bool held) { lockHeld_ = held; }
 
+  // The system's own places (scripted_system.cpp). The system folder holds the key
+  // store and the programs folder; unless set, it is a temporary folder made on
+  // first use and removed with the host.
+  void setSystemFolder(const std::filesystem::path& folder);
+  const std::filesystem::path& systemFolder();
+  KeyStore& keyStore();
+  // Another program holds every system-wide lock.
+  void setSystemLockHeld(bool held) { systemLockHeld_ = held; }
+  // What programPath() answers (the test program's own path unless set); empty
+  // makes it fail.
+  void setProgramPath(const std::string& path) { programPath_ = path; }
+  const std::vector<ShellChangeRecord>& shellChanges() const { return shellChanges_; }
+  const std::vector<ProgressNoticeRecord>& progressNotices() const { return notices_; }
+
   const std::vector<MessageBoxRecord>& messageBoxes() const { return boxes_; }
   const std::vector<std::string>& debugLines() const { return debug_; }
   // The window's picture as palette indices, w * h, top row first, and the colours
@@ -165,8 +194,8 @@ class ScriptedHost : public Host {
   void cursorPosition(int& x, int& y) const override;
   uint64_t milliseconds() override { return clock_; }
   void sleep(uint32_t ms) override;
-  MessageBoxAnswer messageBox(const std::string& captionSjis, const std::string& textSjis,
-                              MessageBoxButtons buttons) override;
+  MessageBoxAnswer messageBox(const std::string& captionSjis, const std::string& textSjis, MessageBoxButtons buttons,
+                              MessageBoxIcon icon = MessageBoxIcon::Default) override;
   void debugOutput(const std::string& textSjis) override { debug_.push_back(textSjis); }
   FontMetrics fontMetrics(Face face) const override;
   bool renderGlyph(Face face, const uint8_t* sjis, int length, GlyphCell& out) override;
@@ -222,6 +251,18 @@ class ScriptedHost : public Host {
   void setCompositionPosition(int x, int y) override;
   void setTextCaret(bool visible, int x, int y, int w, int h) override;
   bool takeCharEvent(int& character) override;
+  // The system's own places (scripted_system.cpp).
+  bool instanceLockHeld(const std::string& name) override;
+  bool takeSystemLock(const std::string& name) override;
+  void releaseSystemLock(const std::string& name) override;
+  bool programPath(std::string& path) override;
+  bool programsFolder(std::string& path) override;
+  void notifyShellChange(ShellChange change, const std::string& path) override;
+  bool registryKeyExists(RegistryRoot root, const std::string& key) override;
+  RegistryEnum registrySubkey(RegistryRoot root, const std::string& key, int index, std::string& name) override;
+  bool deleteRegistryKey(RegistryRoot root, const std::string& key) override;
+  void showProgressNotice(const std::string& captionSjis, const std::string& textSjis) override;
+  void hideProgressNotice() override;
 
  private:
   MenuBar menu_;
@@ -264,6 +305,13 @@ class ScriptedHost : public Host {
   std::shared_ptr<GlyphRenderer> glyphs_;
   std::shared_ptr<ScriptedMedia> media_;  // made on first use (scripted_media.cpp)
   std::filesystem::path tempRoot_;
+  std::filesystem::path systemFolder_;
+  std::filesystem::path systemTemp_;  // made by the host, removed with it
+  std::unique_ptr<KeyStore> keyStore_;
+  bool systemLockHeld_ = false;
+  std::string programPath_;
+  std::vector<ShellChangeRecord> shellChanges_;
+  std::vector<ProgressNoticeRecord> notices_;
   struct TextInputState {
     bool open = false;
     int conversion = 0, sentence = 0;

@@ -19,6 +19,15 @@ PictureFit fitPicture(int windowW, int windowH, int pictureW, int pictureH) {
   return fit;
 }
 
+WindowLayout layoutWindow(int windowW, int windowH, int pictureW, int pictureH, int menuScale, int menuBarHeight) {
+  WindowLayout layout;
+  layout.menuScale = std::max(menuScale, 1);
+  layout.menuHeight = std::max(menuBarHeight, 0) * layout.menuScale;
+  layout.picture = fitPicture(windowW, windowH - layout.menuHeight, pictureW, pictureH);
+  layout.picture.y += layout.menuHeight;
+  return layout;
+}
+
 void windowToPicture(const PictureFit& fit, int& x, int& y) {
   const int scale = std::max(fit.scale, 1);
   x = floorDivide(x - fit.x, scale);

@@ -17,6 +17,18 @@ struct PictureFit {
 // the picture centred: the placement SDL's integer scaling of a logical size gives.
 PictureFit fitPicture(int windowW, int windowH, int pictureW, int pictureH);
 
+// The main window as the SDL host lays it out: the menu bar across the top at the
+// host's own scale whatever the window's size, as a system's menu bar keeps its
+// height, and the game's picture below it at the largest whole factor that fits
+// the rest of the window, centred there. All in window pixels.
+struct WindowLayout {
+  int menuScale = 1;   // window pixels per pixel of the menu bar
+  int menuHeight = 0;  // the bar's height
+  PictureFit picture;  // its y already below the bar
+};
+
+WindowLayout layoutWindow(int windowW, int windowH, int pictureW, int pictureH, int menuScale, int menuBarHeight);
+
 // A window position (window pixels) in game pixels: the pixel under it, rounded
 // down. A position over the border lies outside the picture (below 0 or at its
 // size and beyond), just as one outside the window does, so that the game treats

@@ -8,6 +8,7 @@
 
 #include "host/common/file_system.h"
 #include "host/common/media_files.h"
+#include "host/sdl/audio_presence.h"
 
 namespace host {
 namespace {
@@ -32,15 +33,12 @@ int mixerVolume(int volume) {
 // The mixer's audio device with the decoders it needs, for as long as it lives.
 class SdlAudio::Device {
  public:
-  static std::unique_ptr<Device> open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "cannot start SDL audio: %s", SDL_GetError());
-      return nullptr;
-    }
+  static std::unique_ptr<Device> open(AudioPresence& presence) {
+    if (!presence.startSubsystem()) return nullptr;
     // Whichever of the two compressed formats is missing only makes its tracks fail.
     Mix_Init(MIX_INIT_OGG | MIX_INIT_FLAC);
     if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannels, kMixChunkSamples) != 0) {
-      reportMixerError("cannot open the audio device");
+      presence.noteNoDevice(Mix_GetError());
       Mix_Quit();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return nullptr;
@@ -65,7 +63,8 @@ class SdlAudio::Device {
 void SdlAudio::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 void SdlAudio::MusicDeleter::operator()(_Mix_Music* music) const { Mix_FreeMusic(music); }
 
-SdlAudio::SdlAudio(const FileSystem& files) : files_(files), sounds_(kMaxOpenSounds) {}
+SdlAudio::SdlAudio(const FileSystem& files, AudioPresence& presence)
+    : files_(files), presence_(presence), sounds_(kMaxOpenSounds) {}
 
 SdlAudio::~SdlAudio() {
   stopEffects();
@@ -73,7 +72,7 @@ SdlAudio::~SdlAudio() {
 }
 
 bool SdlAudio::acquireDevice() {
-  if (!device_) device_ = Device::open();
+  if (!device_) device_ = Device::open(presence_);
   return device_ != nullptr;
 }
 
@@ -83,9 +82,11 @@ void SdlAudio::releaseDeviceWhenUnused() {
 
 // --- Sound effects ---------------------------------------------------------------------
 
+// Without a device the service runs silent: a missing sound card is no reason to
+// refuse the game's sound manager, only to play nothing.
 bool SdlAudio::startEffects() {
   if (effectsStarted_) return true;
-  effectsStarted_ = acquireDevice();
+  effectsStarted_ = acquireDevice() || presence_.absent();
   return effectsStarted_;
 }
 
@@ -100,13 +101,13 @@ void SdlAudio::stopEffects() {
 }
 
 SdlAudio::Sound* SdlAudio::sound(SoundHandle handle) {
-  if (!effectsStarted_ || handle < 1 || handle > static_cast<int>(sounds_.size())) return nullptr;
+  if (!effectsStarted_ || !device_ || handle < 1 || handle > static_cast<int>(sounds_.size())) return nullptr;
   Sound& s = sounds_[static_cast<size_t>(handle - 1)];
   return s.chunk ? &s : nullptr;
 }
 
 SoundHandle SdlAudio::openSound(const std::string& name) {
-  if (!effectsStarted_) return kNoSound;
+  if (!effectsStarted_ || !device_) return kNoSound;
   auto free = std::find_if(sounds_.begin(), sounds_.end(), [](const Sound& s) { return !s.chunk; });
   if (free == sounds_.end()) {
     SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "%s: too many sounds open", name.c_str());
@@ -202,13 +203,13 @@ int SdlAudio::soundPan(SoundHandle handle) {
 
 bool SdlAudio::startMusic() {
   if (musicStarted_) return true;
-  musicStarted_ = acquireDevice();
+  musicStarted_ = acquireDevice() || presence_.absent();
   return musicStarted_;
 }
 
 void SdlAudio::stopMusic() {
   if (!musicStarted_) return;
-  Mix_HaltMusic();
+  if (device_) Mix_HaltMusic();
   music_.reset();
   queuedMusic_.reset();
   track_ = queued_ = -1;
@@ -243,7 +244,7 @@ bool SdlAudio::startLoaded(MusicPtr music, int track, bool repeat) {
 }
 
 bool SdlAudio::playTrack(int track, bool repeat) {
-  if (!musicStarted_) return false;
+  if (!musicStarted_ || !device_) return false;
   MusicPtr music = loadTrack(track);
   if (!music) return false;
   queuedMusic_.reset();
@@ -252,7 +253,7 @@ bool SdlAudio::playTrack(int track, bool repeat) {
 }
 
 bool SdlAudio::queueTrack(int track, bool repeat) {
-  if (!musicStarted_) return false;
+  if (!musicStarted_ || !device_) return false;
   service();
   if (!paused_ && (!music_ || !Mix_PlayingMusic())) return playTrack(track, repeat);
   MusicPtr music = loadTrack(track);
@@ -289,6 +290,7 @@ void SdlAudio::stopTrack(int fadeMs) {
   queuedMusic_.reset();
   queued_ = -1;
   paused_ = false;
+  if (!device_) return;
   if (fadeMs > 0) {
     Mix_FadeOutMusic(fadeMs);
   } else {

@@ -2,7 +2,8 @@
 // either service runs; every opened sound owns one mixer channel (its handle - 1),
 // and the WAV files stay decoded while the effects service runs, so opening an
 // effect again costs nothing. Music plays one track file at a time; a queued track
-// takes over at the end of the present pass of the current one.
+// takes over at the end of the present pass of the current one. On a machine
+// without an audio device both services still start, and play nothing.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +19,12 @@ struct _Mix_Music;
 
 namespace host {
 
+class AudioPresence;
 class FileSystem;
 
 class SdlAudio {
  public:
-  explicit SdlAudio(const FileSystem& files);
+  SdlAudio(const FileSystem& files, AudioPresence& presence);
   ~SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -81,6 +83,7 @@ class SdlAudio {
   void applyPan(int channel, int pan);
 
   const FileSystem& files_;
+  AudioPresence& presence_;
   std::unique_ptr<Device> device_;
 
   bool effectsStarted_ = false;

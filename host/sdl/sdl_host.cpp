@@ -26,8 +26,12 @@
 
 #include "host/common/file_system.h"
 #include "host/common/glyph_renderer.h"
+#include "host/common/key_store.h"
 #include "host/common/media_files.h"
+#include "host/common/rooted_folder.h"
 #include "host/common/system_palette.h"
+#include "host/common/system_places.h"
+#include "host/sdl/audio_presence.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/picture_fit.h"
 #include "host/sdl/sdl_menu.h"
@@ -104,7 +108,10 @@ class DriverAllocations {
   DriverAllocations() { __lsan_disable(); }
   ~DriverAllocations() { __lsan_enable(); }
 #else
-  DriverAllocations() = default;
+  // Without the leak checker the guard does nothing, but it stays an object with a
+  // destructor of its own, so that the compiler sees it used for its scope.
+  DriverAllocations() {}
+  ~DriverAllocations() {}
 #endif
   DriverAllocations(const DriverAllocations&) = delete;
   DriverAllocations& operator=(const DriverAllocations&) = delete;
@@ -112,6 +119,16 @@ class DriverAllocations {
 
 void reportSdlError(const char* what) {
   SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: %s", what, SDL_GetError());
+}
+
+// ARGB pixels as RGB triples.
+void toRgb(const std::vector<uint32_t>& argb, std::vector<uint8_t>& rgb) {
+  rgb.resize(argb.size() * 3);
+  for (size_t i = 0; i < argb.size(); ++i) {
+    rgb[i * 3] = static_cast<uint8_t>(argb[i] >> 16);
+    rgb[i * 3 + 1] = static_cast<uint8_t>(argb[i] >> 8);
+    rgb[i * 3 + 2] = static_cast<uint8_t>(argb[i]);
+  }
 }
 
 int divideDown(int value, int by) { return value >= 0 ? value / by : -((-value + by - 1) / by); }
@@ -171,14 +188,19 @@ struct SdlHost::Impl {
   SdlSubsystems sdl;
   FileSystem files;
   std::shared_ptr<GlyphRenderer> glyphs;
-  SdlAudio audio{files};
+  AudioPresence audioPresence;
+  SdlAudio audio{files, audioPresence};
   int scale = 1;
   bool softwareOnly = false;
 
-  // Destroyed in reverse order: cursors and texture, then the renderer, then the window.
+  // Destroyed in reverse order: cursors and textures, then the renderer, then the
+  // window.
   WindowPtr window;
   RendererPtr renderer;
   TexturePtr texture;
+  // The game's picture with what is drawn over it (the movie, the text entry), at its
+  // own size: the window shows it enlarged.
+  TexturePtr target;
   CursorPtr cursors[kCursorCount];
   bool cursorsUnavailable = false;
   Uint32 windowId = 0;
@@ -201,14 +223,25 @@ struct SdlHost::Impl {
   ~Impl() {
     if (lockFile >= 0) ::close(lockFile);
   }
+  // The system's own places (the uninstaller's).
+  std::filesystem::path systemFolder = defaultSystemFolder();
+  HeldLocks systemLocks;
+  KeyStore keyStore() const { return KeyStore(systemFolder / kKeyStoreFileName); }
   // The input method's composition and the text caret, drawn over the picture.
   SdlTextInput textInput;
   // Drawn over the game's picture. Declared last, so that it is destroyed before the
   // renderer whose texture it holds.
-  SdlMovie movie;
+  SdlMovie movie{&audioPresence};
 
   void chooseScale();
   bool setClientSize(int w, int h);
+  // Where the menu bar and the picture stand in a window (or drawing area) of the
+  // size given.
+  WindowLayout layoutFor(int windowW, int windowH) const {
+    return layoutWindow(windowW, windowH, clientW, clientH, scale, SdlMenuBar::kHeight);
+  }
+  // The same for the window as it is now, in the window pixels events come in.
+  WindowLayout windowLayout() const;
   void rebuildLookup(const Rgb colours[256]);
   void convert(const SDL_Rect& area);
   void markDirty(const SDL_Rect& area);
@@ -258,6 +291,7 @@ bool SdlHost::Impl::setClientSize(int w, int h) {
   clientH = h;
 
   texture.reset();
+  target.reset();
   if (!renderer) return false;
   texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
                                   SDL_TEXTUREACCESS_STREAMING, w, h));
@@ -265,12 +299,24 @@ bool SdlHost::Impl::setClientSize(int w, int h) {
     reportSdlError("cannot create the window's texture");
     return false;
   }
-  if (SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest) != 0) {
+  target.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+  if (!target) {
+    reportSdlError("cannot create the picture's drawing texture");
+    texture.reset();
+    return false;
+  }
+  if (SDL_SetTextureScaleMode(target.get(), SDL_ScaleModeNearest) != 0 ||
+      SDL_SetTextureBlendMode(target.get(), SDL_BLENDMODE_NONE) != 0) {
     reportSdlError("cannot choose nearest scaling");
   }
-  if (SDL_RenderSetLogicalSize(renderer.get(), w, h + SdlMenuBar::kHeight) != 0) reportSdlError("cannot scale");
   convert({0, 0, w, h});
   return true;
+}
+
+WindowLayout SdlHost::Impl::windowLayout() const {
+  int w = 0, h = 0;
+  if (window) SDL_GetWindowSize(window.get(), &w, &h);
+  return layoutFor(w, h);
 }
 
 void SdlHost::Impl::rebuildLookup(const Rgb colours[256]) {
@@ -312,20 +358,30 @@ void SdlHost::Impl::drawFrame() {
     }
     dirty = {0, 0, 0, 0};
   }
-  if (SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255) != 0 ||
-      SDL_RenderClear(renderer.get()) != 0) {
-    reportSdlError("cannot clear the window");
-  }
-  // The game's picture and what is drawn over it stand below the menu bar.
-  const SDL_Rect game = {0, SdlMenuBar::kHeight, clientW, clientH};
-  SDL_RenderSetViewport(renderer.get(), &game);
+  // The picture and what stands over it, at the picture's own size.
+  if (SDL_SetRenderTarget(renderer.get(), target.get()) != 0) reportSdlError("cannot draw the picture");
   if (SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr) != 0) {
     reportSdlError("cannot draw the window's texture");
   }
   movie.draw(renderer.get());
   textInput.draw(renderer.get(), argb.data(), clientW, clientH, glyphRenderer());
-  SDL_RenderSetViewport(renderer.get(), nullptr);
-  menu.draw(renderer.get(), glyphRenderer(), clientW, clientH + SdlMenuBar::kHeight);
+  SDL_SetRenderTarget(renderer.get(), nullptr);
+
+  // Then the window: a black border, the picture enlarged below the menu bar, and the
+  // bar with its open popups over both.
+  if (SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255) != 0 || SDL_RenderClear(renderer.get()) != 0) {
+    reportSdlError("cannot clear the window");
+  }
+  int outW = 0, outH = 0;
+  if (SDL_GetRendererOutputSize(renderer.get(), &outW, &outH) != 0) reportSdlError("cannot measure the window");
+  const WindowLayout layout = layoutFor(outW, outH);
+  const PictureFit& fit = layout.picture;
+  const SDL_Rect place = {fit.x, fit.y, clientW * fit.scale, clientH * fit.scale};
+  if (SDL_RenderCopy(renderer.get(), target.get(), nullptr, &place) != 0) {
+    reportSdlError("cannot draw the picture into the window");
+  }
+  menu.draw(renderer.get(), glyphRenderer(), (outW + layout.menuScale - 1) / layout.menuScale,
+            (outH + layout.menuScale - 1) / layout.menuScale, layout.menuScale);
 }
 
 void SdlHost::Impl::flush() {
@@ -364,17 +420,20 @@ void SdlHost::Impl::translate(const SDL_Event& e) {
       // Committed text arrives as UTF-8; the game wants code page 932, a byte at a time.
       for (char byte : utf8ToSjis(e.text.text)) push(EventKind::Char, static_cast<uint8_t>(byte));
       break;
-    case SDL_MOUSEMOTION:
-      // The renderer has already taken event positions into game pixels, outside
-      // the picture as well (rounding toward zero, where cursorPosition rounds
-      // down: the platform reads the pointer through cursorPosition).
+    case SDL_MOUSEMOTION: {
+      // Positions come in window pixels: the menu bar takes them at its scale, the
+      // game in the pixels of its picture (outside it as well).
       if (e.motion.windowID != windowId) break;
-      if (menu.onMouseMove(e.motion.x, e.motion.y)) {
+      const WindowLayout layout = windowLayout();
+      if (menu.onMouseMove(e.motion.x / layout.menuScale, e.motion.y / layout.menuScale)) {
         frameDue = true;
         break;
       }
-      push(EventKind::MouseMove, 0, e.motion.x, e.motion.y - SdlMenuBar::kHeight);
+      int x = e.motion.x, y = e.motion.y;
+      windowToPicture(layout.picture, x, y);
+      push(EventKind::MouseMove, 0, x, y);
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.windowID != windowId) break;
@@ -382,16 +441,20 @@ void SdlHost::Impl::translate(const SDL_Event& e) {
                          : e.button.button == SDL_BUTTON_RIGHT ? 1
                                                                : -1;
       if (button < 0) break;
+      const WindowLayout layout = windowLayout();
+      const int menuX = e.button.x / layout.menuScale;
+      const int menuY = e.button.y / layout.menuScale;
       int chosen = 0;
-      const bool taken = e.type == SDL_MOUSEBUTTONDOWN ? menu.onMouseDown(e.button.x, e.button.y, chosen)
-                                                       : menu.onMouseUp(e.button.x, e.button.y);
+      const bool taken =
+          e.type == SDL_MOUSEBUTTONDOWN ? menu.onMouseDown(menuX, menuY, chosen) : menu.onMouseUp(menuX, menuY);
       if (taken) {
         frameDue = true;
         if (chosen != 0) push(EventKind::MenuCommand, chosen);
         break;
       }
-      push(e.type == SDL_MOUSEBUTTONDOWN ? EventKind::MouseDown : EventKind::MouseUp, button,
-           e.button.x, e.button.y - SdlMenuBar::kHeight);
+      int x = e.button.x, y = e.button.y;
+      windowToPicture(layout.picture, x, y);
+      push(e.type == SDL_MOUSEBUTTONDOWN ? EventKind::MouseDown : EventKind::MouseUp, button, x, y);
       break;
     }
     case SDL_WINDOWEVENT:
@@ -401,9 +464,10 @@ void SdlHost::Impl::translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MINIMIZED: push(EventKind::Minimise); break;
         case SDL_WINDOWEVENT_RESTORED: push(EventKind::Restore, 0, clientW, clientH); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          // The game's picture keeps its size: the renderer scales it into the new
-          // window by a whole factor, centred, and the frame is drawn afresh.
+          // The game's picture keeps its size: the window shows it anew at the factor
+          // that fits, and the input method's window follows the picture.
           frameDue = true;
+          textInput.placeSystemWindow(windowLayout().picture);
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           frameDue = true;
@@ -473,9 +537,6 @@ bool SdlHost::createMainWindow(const std::string& titleSjis) {
     m.window.reset();
     return false;
   }
-  if (SDL_RenderSetIntegerScale(m.renderer.get(), SDL_TRUE) != 0) {
-    reportSdlError("cannot fix the scale");
-  }
   m.clientW = m.clientH = 0;
   m.screen.clear();
   if (!m.setClientSize(kInitialClientW, kInitialClientH)) {
@@ -492,6 +553,7 @@ void SdlHost::destroyMainWindow() {
   m.movie.dropTexture();
   m.menu.dropTexture();
   m.texture.reset();
+  m.target.reset();
   m.renderer.reset();
   m.window.reset();
   m.windowId = 0;
@@ -647,6 +709,55 @@ bool SdlHost::takeInstanceLock(const std::string& name) {
   return true;
 }
 
+bool SdlHost::instanceLockHeld(const std::string& name) {
+  if (!RootedFolder::validName(name)) return false;
+  return lockFileHeld(impl_->files.root() / name);
+}
+
+void SdlHost::setSystemFolder(std::filesystem::path folder) { impl_->systemFolder = std::move(folder); }
+
+bool SdlHost::takeSystemLock(const std::string& name) {
+  Impl& m = *impl_;
+  if (m.systemFolder.empty()) return true;  // no place for a lock: nobody could tell
+  return m.systemLocks.take(m.systemFolder, name);
+}
+
+void SdlHost::releaseSystemLock(const std::string& name) { impl_->systemLocks.release(name); }
+
+bool SdlHost::programPath(std::string& path) { return runningProgramPath(path); }
+
+bool SdlHost::programsFolder(std::string& path) {
+  path.clear();
+  if (impl_->systemFolder.empty()) return false;
+  path = (impl_->systemFolder / kProgramsFolderName).string();
+  return true;
+}
+
+void SdlHost::notifyShellChange(ShellChange, const std::string&) {
+  // No desktop shell watches this programs folder; there is nobody to tell.
+}
+
+bool SdlHost::registryKeyExists(RegistryRoot root, const std::string& key) {
+  return !impl_->systemFolder.empty() && impl_->keyStore().exists(root, key);
+}
+
+RegistryEnum SdlHost::registrySubkey(RegistryRoot root, const std::string& key, int index, std::string& name) {
+  if (impl_->systemFolder.empty()) return RegistryEnum::Failed;
+  return impl_->keyStore().subkey(root, key, index, name);
+}
+
+bool SdlHost::deleteRegistryKey(RegistryRoot root, const std::string& key) {
+  return !impl_->systemFolder.empty() && impl_->keyStore().remove(root, key);
+}
+
+void SdlHost::showProgressNotice(const std::string& captionSjis, const std::string& textSjis) {
+  // Removing takes a moment at most; a line where the program was started says
+  // what is going on.
+  SDL_Log("%s: %s", sjisToUtf8(captionSjis).c_str(), sjisToUtf8(textSjis).c_str());
+}
+
+void SdlHost::hideProgressNotice() {}
+
 bool SdlHost::pollEvent(Event& event) {
   Impl& m = *impl_;
   m.audio.service();
@@ -672,20 +783,17 @@ void SdlHost::cursorPosition(int& x, int& y) const {
   } else {
     SDL_GetMouseState(&wx, &wy);
   }
-  // The picture stands in the window as the renderer's integer scaling places it;
-  // over the border around it the pointer is outside the client area.
+  // Over the border around the picture (and over the menu bar) the pointer is
+  // outside the client area.
   PictureFit fit;
   if (m.window) {
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(m.window.get(), &ww, &wh);
-    fit = fitPicture(ww, wh, m.clientW, m.clientH + SdlMenuBar::kHeight);
+    fit = m.windowLayout().picture;
   } else {
     fit.scale = m.scale;
   }
   x = wx;
   y = wy;
   windowToPicture(fit, x, y);
-  y -= SdlMenuBar::kHeight;
 }
 
 uint64_t SdlHost::milliseconds() { return SDL_GetTicks64(); }
@@ -717,7 +825,11 @@ void SdlHost::waitForEvent(uint32_t maxMs) {
 }
 
 MessageBoxAnswer SdlHost::messageBox(const std::string& captionSjis, const std::string& textSjis,
-                                     MessageBoxButtons buttons) {
+                                     MessageBoxButtons buttons, MessageBoxIcon icon) {
+  // The box holds the program until it is answered, and the window is not drawn
+  // meanwhile: what changed before it (the menu closed by the command that asks)
+  // reaches the screen first.
+  impl_->flush();
   struct Choice {
     const char* label;
     MessageBoxAnswer answer;
@@ -749,8 +861,20 @@ MessageBoxAnswer SdlHost::messageBox(const std::string& captionSjis, const std::
   const std::string caption = sjisToUtf8(captionSjis);
   const std::string text = sjisToUtf8(textSjis);
   SDL_MessageBoxData box = {};
-  box.flags = buttons == MessageBoxButtons::RetryCancel ? SDL_MESSAGEBOX_WARNING
-                                                        : SDL_MESSAGEBOX_INFORMATION;
+  switch (icon) {
+    case MessageBoxIcon::Error:
+      box.flags = SDL_MESSAGEBOX_ERROR;
+      break;
+    case MessageBoxIcon::Warning:
+      box.flags = SDL_MESSAGEBOX_WARNING;
+      break;
+    case MessageBoxIcon::Information:
+      box.flags = SDL_MESSAGEBOX_INFORMATION;
+      break;
+    case MessageBoxIcon::Default:
+      box.flags = buttons == MessageBoxButtons::RetryCancel ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
+      break;
+  }
   box.window = impl_->window.get();
   box.title = caption.c_str();
   box.message = text.c_str();
@@ -759,12 +883,19 @@ MessageBoxAnswer SdlHost::messageBox(const std::string& captionSjis, const std::
   int chosen = -1;
   if (SDL_ShowMessageBox(&box, &chosen) != 0) {
     // Without a display nobody can answer: say what was asked, take the first
-    // button, but never Retry, which would ask again for ever.
+    // button, but never Retry, which would ask again for ever, and never Yes to a
+    // question that nobody saw.
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s: %s (message box not shown: %s)",
                 caption.c_str(), text.c_str(), SDL_GetError());
+    if (buttons == MessageBoxButtons::YesNo) return MessageBoxAnswer::None;
     chosen = buttons == MessageBoxButtons::RetryCancel ? 1 : 0;
   }
-  if (chosen < 0 || chosen >= count) chosen = count - 1;  // closed: as Escape
+  if (chosen < 0 || chosen >= count) {
+    // Closed without a button: as Escape, except that a yes/no question closed
+    // unanswered says so.
+    if (buttons == MessageBoxButtons::YesNo) return MessageBoxAnswer::None;
+    chosen = count - 1;
+  }
   return choices[chosen].answer;
 }
 
@@ -907,38 +1038,40 @@ bool SdlHost::advanceMovie() {
 
 bool SdlHost::readPixels(std::vector<uint8_t>& rgb, int& w, int& h) {
   Impl& m = *impl_;
-  if (!m.renderer || !m.texture) return false;
+  if (!m.renderer || !m.texture || !m.target) return false;
   // The back buffer is undefined after a present; draw the frame again to read it.
   m.drawFrame();
-  SDL_Rect viewport;
-  float sx = 1, sy = 1;
-  SDL_RenderGetViewport(m.renderer.get(), &viewport);
-  SDL_RenderGetScale(m.renderer.get(), &sx, &sy);
-  const int scaleX = std::max(1, static_cast<int>(std::lround(sx)));
-  const int scaleY = std::max(1, static_cast<int>(std::lround(sy)));
-  const int outW = m.clientW * scaleX;
-  const int outH = m.clientH * scaleY;
-  std::vector<uint32_t> pixels(static_cast<size_t>(outW) * outH);
-  // The game's picture in output pixels; SDL writes no more than this rectangle.
-  SDL_Rect area = {static_cast<int>(std::lround(viewport.x * sx)),
-                   static_cast<int>(std::lround((viewport.y + SdlMenuBar::kHeight) * sy)), outW, outH};
-  if (SDL_RenderReadPixels(m.renderer.get(), &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                           outW * 4) != 0) {
-    reportSdlError("cannot read the window back");
+  std::vector<uint32_t> pixels(static_cast<size_t>(m.clientW) * m.clientH);
+  SDL_SetRenderTarget(m.renderer.get(), m.target.get());
+  const int read =
+      SDL_RenderReadPixels(m.renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), m.clientW * 4);
+  SDL_SetRenderTarget(m.renderer.get(), nullptr);
+  if (read != 0) {
+    reportSdlError("cannot read the picture back");
     return false;
   }
   w = m.clientW;
   h = m.clientH;
-  rgb.resize(static_cast<size_t>(w) * h * 3);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      uint32_t p = pixels[static_cast<size_t>(y) * scaleY * outW + static_cast<size_t>(x) * scaleX];
-      uint8_t* dst = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-      dst[0] = static_cast<uint8_t>(p >> 16);
-      dst[1] = static_cast<uint8_t>(p >> 8);
-      dst[2] = static_cast<uint8_t>(p);
-    }
+  toRgb(pixels, rgb);
+  {
+    DriverAllocations driver;
+    SDL_RenderPresent(m.renderer.get());
   }
+  m.frameDue = false;
+  return true;
+}
+
+bool SdlHost::readWindow(std::vector<uint8_t>& rgb, int& w, int& h) {
+  Impl& m = *impl_;
+  if (!m.renderer || !m.texture || !m.target) return false;
+  m.drawFrame();
+  if (SDL_GetRendererOutputSize(m.renderer.get(), &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+  if (SDL_RenderReadPixels(m.renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
+    reportSdlError("cannot read the window back");
+    return false;
+  }
+  toRgb(pixels, rgb);
   {
     DriverAllocations driver;
     SDL_RenderPresent(m.renderer.get());
@@ -967,7 +1100,7 @@ void SdlHost::setTextInputModes(int conversion, int sentence) {
 std::string SdlHost::compositionText() const { return impl_->textInput.composition(); }
 
 void SdlHost::setCompositionPosition(int x, int y) {
-  impl_->textInput.setCompositionPosition(x, y, impl_->renderer.get());
+  impl_->textInput.setCompositionPosition(x, y, impl_->windowLayout().picture);
   impl_->frameDue = true;
 }
 

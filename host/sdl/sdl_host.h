@@ -33,13 +33,21 @@ class SdlHost : public Host {
   // had: without one every text of the game would be blank.
   void requireJapaneseText();
 
+  // Where the key store, the Start menu's programs folder and the system-wide
+  // locks live (defaultSystemFolder() unless set).
+  void setSystemFolder(std::filesystem::path folder);
+
   // The factor from game pixels to screen pixels for the window the game sizes,
-  // fixed when the host starts. A window the player enlarges shows the picture at
-  // the largest whole factor that fits, centred.
+  // fixed when the host starts; the menu bar keeps it whatever the window's size. A
+  // window the player resizes shows the picture below the bar at the largest whole
+  // factor that fits, centred.
   int scale() const;
   // The picture as it is on the window now, in game pixels: w * h RGB triples, top
   // row first. False when there is no window or the renderer cannot read back.
   bool readPixels(std::vector<uint8_t>& rgb, int& w, int& h);
+  // The whole window as it is shown now, menu bar and border included, in window
+  // pixels; the same form.
+  bool readWindow(std::vector<uint8_t>& rgb, int& w, int& h);
 
   DisplayInfo displayInfo() const override;
   void systemPalette(Rgb out[256]) const override;
@@ -75,8 +83,8 @@ class SdlHost : public Host {
   uint64_t milliseconds() override;
   void sleep(uint32_t ms) override;
   void waitForEvent(uint32_t maxMs) override;
-  MessageBoxAnswer messageBox(const std::string& captionSjis, const std::string& textSjis,
-                              MessageBoxButtons buttons) override;
+  MessageBoxAnswer messageBox(const std::string& captionSjis, const std::string& textSjis, MessageBoxButtons buttons,
+                              MessageBoxIcon icon = MessageBoxIcon::Default) override;
   void debugOutput(const std::string& textSjis) override;
   FontMetrics fontMetrics(Face face) const override;
   bool renderGlyph(Face face, const uint8_t* sjis, int length, GlyphCell& out) override;
@@ -123,6 +131,17 @@ class SdlHost : public Host {
   void rewindMovie() override;
   bool playMovie() override;
   bool advanceMovie() override;
+  bool instanceLockHeld(const std::string& name) override;
+  bool takeSystemLock(const std::string& name) override;
+  void releaseSystemLock(const std::string& name) override;
+  bool programPath(std::string& path) override;
+  bool programsFolder(std::string& path) override;
+  void notifyShellChange(ShellChange change, const std::string& path) override;
+  bool registryKeyExists(RegistryRoot root, const std::string& key) override;
+  RegistryEnum registrySubkey(RegistryRoot root, const std::string& key, int index, std::string& name) override;
+  bool deleteRegistryKey(RegistryRoot root, const std::string& key) override;
+  void showProgressNotice(const std::string& captionSjis, const std::string& textSjis) override;
+  void hideProgressNotice() override;
 
  private:
   struct Impl;  // keeps SDL's types out of this header

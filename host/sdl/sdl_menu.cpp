@@ -433,7 +433,7 @@ void SdlMenuBar::render(GlyphRenderer& glyphs, int width, int height) {
   }
 }
 
-void SdlMenuBar::draw(SDL_Renderer* renderer, GlyphRenderer& glyphs, int width, int height) {
+void SdlMenuBar::draw(SDL_Renderer* renderer, GlyphRenderer& glyphs, int width, int height, int scale) {
   if (renderer == nullptr || width <= 0 || height <= 0) return;
   if (texture_ == nullptr || texW_ != width || texH_ != height) {
     dropTexture();
@@ -450,7 +450,8 @@ void SdlMenuBar::draw(SDL_Renderer* renderer, GlyphRenderer& glyphs, int width, 
     SDL_UpdateTexture(texture_, nullptr, pixels_.data(), width * 4);
     dirty_ = false;
   }
-  SDL_RenderCopy(renderer, texture_, nullptr, nullptr);
+  const SDL_Rect place = {0, 0, width * scale, height * scale};
+  SDL_RenderCopy(renderer, texture_, nullptr, &place);
 }
 
 }  // namespace host

@@ -28,7 +28,7 @@ class SdlMenuBar {
   void setBar(const MenuBar* bar);
   bool isOpen() const { return !path_.empty(); }
 
-  // Positions in the window's logical pixels, the bar's top-left corner at (0, 0).
+  // Positions in the bar's pixels, its top-left corner at (0, 0).
   // True when the menu took the event; `chosen` is then an item's id or 0.
   bool onMouseDown(int x, int y, int& chosen);
   bool onMouseUp(int x, int y);
@@ -36,9 +36,9 @@ class SdlMenuBar {
   // An SDL key code with the Alt state.
   bool onKey(int key, bool alt, int& chosen);
 
-  // Draws the bar and the open popups over a window of the given logical width and
-  // height (bar included).
-  void draw(SDL_Renderer* renderer, GlyphRenderer& glyphs, int width, int height);
+  // Draws the bar and the open popups over a window of the given width and height
+  // in the bar's pixels, each of them `scale` window pixels square.
+  void draw(SDL_Renderer* renderer, GlyphRenderer& glyphs, int width, int height, int scale);
   // Forgets the texture before its renderer goes.
   void dropTexture();
 

@@ -16,6 +16,7 @@ extern "C" {
 #include <vector>
 
 #include "host/common/ffmpeg_ptrs.h"
+#include "host/sdl/audio_presence.h"
 
 namespace host {
 namespace {
@@ -113,6 +114,8 @@ struct SdlMovie::Impl {
   uint64_t startMs = 0;  // clock at which movie time 0 was
   double position = 0;   // movie time where it stands while not playing
 
+  AudioPresence ownPresence;
+  AudioPresence* presence = &ownPresence;
   SDL_AudioDeviceID audioDevice = 0;
   bool audioStarted = false;  // SDL's audio subsystem is ours to end
   std::vector<uint8_t> interleaved;
@@ -183,8 +186,7 @@ void SdlMovie::Impl::openAudio() {
     audioStream = -1;
     return;
   }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "movie sound: %s", SDL_GetError());
+  if (!presence->startSubsystem()) {
     audio.reset();
     audioStream = -1;
     return;
@@ -198,7 +200,7 @@ void SdlMovie::Impl::openAudio() {
   // No changes allowed: SDL converts to what the hardware takes.
   audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (audioDevice == 0) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "movie sound: %s", SDL_GetError());
+    presence->noteNoDevice(SDL_GetError());
     audio.reset();
     audioStream = -1;
   }
@@ -310,7 +312,8 @@ bool SdlMovie::Impl::seekToStart() {
 
 // --- SdlMovie -----------------------------------------------------------------------------
 
-SdlMovie::SdlMovie() : impl_(std::make_unique<Impl>()) {
+SdlMovie::SdlMovie(AudioPresence* presence) : impl_(std::make_unique<Impl>()) {
+  if (presence != nullptr) impl_->presence = presence;
   // Damaged files are expected and handled; FFmpeg's own chatter about them is not
   // wanted on the terminal.
   av_log_set_level(AV_LOG_FATAL);

@@ -12,9 +12,13 @@ struct SDL_Renderer;
 
 namespace host {
 
+class AudioPresence;
+
 class SdlMovie {
  public:
-  SdlMovie();
+  // The movie's sound asks `presence` for a device (a movie of its own asks nobody
+  // else).
+  explicit SdlMovie(AudioPresence* presence = nullptr);
   ~SdlMovie();
   SdlMovie(const SdlMovie&) = delete;
   SdlMovie& operator=(const SdlMovie&) = delete;

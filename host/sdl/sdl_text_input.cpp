@@ -36,21 +36,18 @@ void SdlTextInput::setModes(int conversion, int sentence) {
   sentence_ = sentence;
 }
 
-void SdlTextInput::setCompositionPosition(int x, int y, SDL_Renderer* renderer) {
+void SdlTextInput::setCompositionPosition(int x, int y, const PictureFit& picture) {
   compositionX_ = x;
   compositionY_ = y;
-  placeSystemWindow(renderer);
+  placeSystemWindow(picture);
 }
 
-void SdlTextInput::placeSystemWindow(SDL_Renderer* renderer) const {
-  if (compositionX_ < 0 || compositionY_ < 0 || renderer == nullptr) return;
+void SdlTextInput::placeSystemWindow(const PictureFit& picture) const {
+  if (compositionX_ < 0 || compositionY_ < 0) return;
   // The system's candidate list opens beside this rectangle, in window pixels.
-  int wx = 0, wy = 0, wr = 0, wb = 0;
-  SDL_RenderLogicalToWindow(renderer, static_cast<float>(compositionX_),
-                            static_cast<float>(compositionY_), &wx, &wy);
-  SDL_RenderLogicalToWindow(renderer, static_cast<float>(compositionX_ + kByteWidth),
-                            static_cast<float>(compositionY_ + kCellHeight), &wr, &wb);
-  SDL_Rect area{wx, wy, std::max(wr - wx, 1), std::max(wb - wy, 1)};
+  const int scale = std::max(picture.scale, 1);
+  SDL_Rect area{picture.x + compositionX_ * scale, picture.y + compositionY_ * scale, kByteWidth * scale,
+                kCellHeight * scale};
   SDL_SetTextInputRect(&area);
 }
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/sdl/picture_fit.h"
+
 namespace host {
 
 class GlyphRenderer;
@@ -25,8 +27,11 @@ class SdlTextInput {
   void modes(int& conversion, int& sentence) const;
   void setModes(int conversion, int sentence);
   const std::string& composition() const { return composition_; }
-  // (-1, -1): the input method's own place. Client coordinates in game pixels.
-  void setCompositionPosition(int x, int y, SDL_Renderer* renderer);
+  // (-1, -1): the input method's own place. Client coordinates in game pixels;
+  // `picture` is where the picture stands in the window.
+  void setCompositionPosition(int x, int y, const PictureFit& picture);
+  // Tells the system where its candidate list belongs after the picture moved.
+  void placeSystemWindow(const PictureFit& picture) const;
   void setCaret(bool visible, int x, int y, int w, int h);
 
   // Takes SDL's editing events (and clears the composition when text is
@@ -38,7 +43,6 @@ class SdlTextInput {
             GlyphRenderer& glyphs) const;
 
  private:
-  void placeSystemWindow(SDL_Renderer* renderer) const;
   void drawComposition(SDL_Renderer* renderer, GlyphRenderer& glyphs) const;
   void drawCaret(SDL_Renderer* renderer, const uint32_t* argb, int clientW, int clientH) const;
   int compositionWidth() const;

@@ -157,7 +157,7 @@ TEST_F(Victory, TheShogunsVictoryIsAnnouncedAndTheGameEnds) {
   vStartGame();
   ASSERT_TRUE(gWorld.bCheckGameEnd());
   gWorld.iSetMenuBits(0x03EA);
-  EXPECT_EQ(iRunVictory(), 2);
+  EXPECT_EQ(iRunVictory(), kExitNormal) << "a victory is an orderly end";
   EXPECT_NE(announced.find(sj("征夷大将軍")), std::string::npos) << announced;
   EXPECT_NE(announced.find(sj("が全国を掌握しました")), std::string::npos);
   EXPECT_NE(announced.find(a.pHead()->sFullName()), std::string::npos);
@@ -170,7 +170,7 @@ TEST_F(Victory, AHumanWinnerWritesTheCompletionMarker) {
   gWorld.vTogglePlayerHouse(MHouseHandle(only));
   vStartGame();
   ASSERT_TRUE(gWorld.bCheckGameEnd());
-  EXPECT_EQ(iRunVictory(), 2);
+  EXPECT_EQ(iRunVictory(), kExitNormal);
   EXPECT_NE(announced.find(sj("が全国統一を果たしました")), std::string::npos);
   ASSERT_TRUE(bMarkerWritten());
   EXPECT_TRUE(gTitleWindow.bCheckCompletionMarker()) << "the winner's marker is valid";

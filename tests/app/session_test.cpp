@@ -15,7 +15,7 @@
 #include "ui/image_pack.h"
 #include "tests/app/shell_fixture.h"
 #include "world/game_state.h"
-#include "world/save_slot_window.h"
+#include "windows/save_slot_window.h"
 
 namespace zmtest {
 namespace {
@@ -114,7 +114,7 @@ TEST_F(Session, SetUpStartSaveLoadAndQuit) {
     code = exit.code;
   }
   EXPECT_TRUE(bScriptDone());
-  EXPECT_EQ(code, 1);
+  EXPECT_EQ(code, kExitNormal) << "quitting is a success to the shell";
   EXPECT_FALSE(gMapWindow.bShown());
   // The teardown released the map's picture while the host still ran: nothing is
   // left for the program's exit.

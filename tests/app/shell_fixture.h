@@ -57,6 +57,10 @@ class ShellTest : public GameTest {
   void vStartProgram() {
     vLinkSample();
     ASSERT_TRUE(bStartProgram());
+    vPlayerAtTheReady();
+  }
+  // The player takes the script's steps from now on, whoever runs the program.
+  void vPlayerAtTheReady() {
     sh().setIdleHook([this] { vNextStep(); });
   }
   // The same up to the end of the world's start-up.

@@ -20,6 +20,7 @@
 #include "ui/game_services.h"
 #include "ui/grpmgr.h"
 #include "ui/image_pack.h"
+#include "ui/message.h"
 #include "ui/message_box.h"
 #include "ui/still_window.h"
 #include "ui/ui_reset.h"
@@ -63,6 +64,15 @@ class StartUp : public GameTest {
     } catch (const MProgramExit& exit) {
       return exit.code;
     }
+  }
+
+  // Replaces the linked sample file by a copy of its first `keep` bytes.
+  void vCutShort(const char* file, int64_t keep) {
+    const fs::path path = sh().root() / file;
+    const fs::path from = fs::read_symlink(path);
+    fs::remove(path);
+    fs::copy_file(from, path);
+    fs::resize_file(path, static_cast<uintmax_t>(keep));
   }
 
   std::string sLastBoxText() {
@@ -222,39 +232,91 @@ TEST_F(StartUpChecks, TheRegistryHidesAndReshowsTheWindowsStartUpCreated) {
   gMapWindow.vClose();
 }
 
-// Each failure of the world's start-up names what failed and ends with exit code 1
-// after the steps before it.
+// Each failure of the world's start-up names what failed in one box and ends with
+// exit code 1 after the steps before it. A file that is there but cannot be read is
+// called broken, one that is not there not found.
 TEST_F(StartUpChecks, EachWorldStartUpFailureEndsWithItsMessage) {
   struct Case {
-    const char* remove;
+    const char* file;
+    bool cut;  // cut to its first 20 bytes; else removed
     const char* text;
     const char* lastStep;
   };
   const Case cases[] = {
-      {"WINFRAME.KDX", "GRPMGRの初期化に失敗しました\nErrCode 2", "frames"},
+      {"WINFRAME.KDX", false, "GRPMGRの初期化に失敗しました\nErrCode 2", "frames"},
       // Without the map picture there is no campaign to show: start-up names the file.
-      {"Mainmap.kdx", "地図画像 C:Mainmap.kdx を開けません", "windows"},
-      {"MAPGRP01.KDX", "GRPMGRの初期化に失敗しました\nErrCode 3", "tiles"},
-      {"GRPPAL.KDX", "GRPMGRの初期化に失敗しました\nErrCode 4", "packs"},
+      {"Mainmap.kdx", false, "地図画像 C:Mainmap.kdx を開けません", "windows"},
+      {"MESSAGE.KDX", false, "MESSAGE.KDXが見つかりません", "messages"},
+      {"MAPGRP01.KDX", false, "GRPMGRの初期化に失敗しました\nErrCode 3", "tiles"},
+      {"GRPPAL.KDX", false, "GRPPAL.KDXが見つかりません", "packs"},
+      {"KAODATA.KDX", false, "KAODATA.KDXが見つかりません", "packs"},
+      {"KAODATA.KDX", true, "KAODATA.KDXが壊れています", "packs"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.remove);
+    SCOPED_TRACE(std::string(c.file) + (c.cut ? " cut short" : " removed"));
     vResetGameForTest();
     vResetUiForTest();
     host::install(std::make_unique<host::ScriptedHost>());
     vResetPlatformForTest();
     vLinkSample();
-    fs::remove(sh().root() / c.remove);
+    if (c.cut) {
+      vCutShort(c.file, 20);
+    } else {
+      fs::remove(sh().root() / c.file);
+    }
     ASSERT_TRUE(bStartProgram());
     EXPECT_EQ(iRunInit(), 1);
     ASSERT_FALSE(sStartUpSteps().empty());
     EXPECT_EQ(sStartUpSteps().back(), c.lastStep);
-    ASSERT_FALSE(sh().messageBoxes().empty());
+    ASSERT_EQ(sh().messageBoxes().size(), 1u) << sBoxesForHumans();
     EXPECT_EQ(sh().messageBoxes().back().caption, sStartUpErrorCaption());
-    EXPECT_EQ(sLastBoxText(), sj(c.text));
+    EXPECT_EQ(sLastBoxText(), sj(c.text)) << sBoxesForHumans();
     EXPECT_EQ(gWorld.pWorkBlock1().locked, nullptr) << "work blocks are freed";
     EXPECT_FALSE(gWinFramePack.bLoaded()) << "the packs let go of the host's memory before it goes";
   }
+}
+
+// Message data cut short anywhere (its header, its index, the resident block, the
+// last block's last byte) is refused at start-up with the file's name, before any
+// empty box can show.
+TEST_F(StartUpChecks, MessageDataCutShortIsRefusedWithItsName) {
+  const char* dir = std::getenv("ZM_SAMPLE_DIR");
+  ASSERT_NE(dir, nullptr);
+  const auto whole = static_cast<int64_t>(fs::file_size(fs::path(dir) / "MESSAGE.KDX"));
+  struct Case {
+    const char* name;
+    int64_t keep;
+  };
+  const Case cases[] = {
+      {"empty", 0},
+      {"inside the symbol table", 100},
+      {"inside the index", 290},
+      {"inside the resident block", 2000},
+      {"halfway", whole / 2},
+      {"one byte short", whole - 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_LT(c.keep, whole);
+    vResetGameForTest();
+    vResetUiForTest();
+    host::install(std::make_unique<host::ScriptedHost>());
+    vResetPlatformForTest();
+    vLinkSample();
+    vCutShort("MESSAGE.KDX", c.keep);
+    ASSERT_TRUE(bStartProgram());
+    EXPECT_EQ(iRunInit(), 1);
+    EXPECT_EQ(sStartUpSteps().back(), "messages");
+    ASSERT_EQ(sh().messageBoxes().size(), 1u) << sBoxesForHumans();
+    EXPECT_EQ(sLastBoxText(), sj("MESSAGE.KDXが壊れています"));
+  }
+  // The whole file passes.
+  vResetGameForTest();
+  vResetUiForTest();
+  host::install(std::make_unique<host::ScriptedHost>());
+  vResetPlatformForTest();
+  vLinkSample();
+  EXPECT_EQ(iCheckMessageData(), MESSAGE_DATA_OK);
 }
 
 TEST_F(StartUpChecks, WorkBlocksThatCannotBeHadEndTheStartUp) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "people/house.h"
 #include "platform/util.h"
 #include "tests/app/shell_fixture.h"
+#include "ui/buttons.h"
+#include "ui/grpmgr.h"
 #include "world/game_state.h"
 #include "world/save_game.h"
 
@@ -277,6 +281,66 @@ TEST_F(CompletionMarker, AFailedWriteLeavesTheOldMarker) {
   EXPECT_FALSE(gTitleWindow.bWriteCompletionMarker(false));
   EXPECT_EQ(marker(), before);
   EXPECT_TRUE(gTitleWindow.bCheckCompletionMarker());
+}
+
+// The contrast of two colours as the web's accessibility guidelines measure it,
+// from 1 (the same) to 21 (black on white).
+double dContrast(host::Rgb a, host::Rgb b) {
+  auto luminance = [](host::Rgb c) {
+    auto channel = [](uint8_t v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The set-up screen as a player first sees it: the caption of every scenario and
+// option button reads against its face, the options chosen (pressed) and the others
+// alike, at 3 to 1 or better, on the screen the host shows.
+TEST_F(TitleWindow, EveryCaptionReadsAgainstItsButtonsFace) {
+  vStartUp();
+  struct Seen {
+    int32_t id;
+    bool pressed;
+    int32_t inked;
+    double contrast;
+  };
+  std::vector<Seen> seen;
+  vPlay([this, &seen] {
+    if (!bOnTop(gTitleWindow) || !gGrpMgr.bPaletteShown()) return false;
+    const host::Rgb* palette = sh().framePalette();
+    for (int32_t id = TITLE_SCENARIO_1; id <= TITLE_SIEGES_HIDDEN; ++id) {
+      auto* button = static_cast<MTextButton*>(pControl(gTitleWindow, id));
+      if (button == nullptr || !button->bShown()) continue;
+      const bool pressed = (button->state & 1) != 0 || (id >= TITLE_MUSIC_ON && gTitleWindow.bOptionPressed(id));
+      const auto ink = static_cast<uint8_t>(pressed ? button->colours >> 8 : button->colours & 0xFF);
+      // The face is the colour most of the button shows.
+      const MRect r = pScreenRect(*button);
+      std::array<int32_t, 256> count{};
+      for (int32_t y = r.y; y < r.y + r.h; ++y) {
+        for (int32_t x = r.x; x < r.x + r.w; ++x) ++count[sh().framePixel(x, y)];
+      }
+      const auto face = static_cast<uint8_t>(std::max_element(count.begin(), count.end()) - count.begin());
+      seen.push_back({id, pressed, count[ink], dContrast(palette[face], palette[ink])});
+    }
+    sh().queueMessageBoxAnswer(host::MessageBoxAnswer::Ok);
+    EXPECT_TRUE(sh().clickMenuItem(181)) << "exit";
+    return true;
+  });
+  vRunTitle();
+  ASSERT_TRUE(bScriptDone());
+  ASSERT_GE(seen.size(), 19u) << "four scenarios and fifteen options";
+  int32_t pressed = 0;
+  for (const Seen& s : seen) {
+    SCOPED_TRACE(testing::Message() << "button " << s.id << (s.pressed ? " pressed" : " released"));
+    EXPECT_GT(s.inked, 0) << "the caption is drawn";
+    EXPECT_GE(s.contrast, 3.0);
+    pressed += s.pressed ? 1 : 0;
+  }
+  EXPECT_EQ(pressed, 7) << "one chosen option in each of the seven groups";
 }
 
 }  // namespace

@@ -68,3 +68,30 @@ TEST(PictureFit, AWindowSmallerThanThePictureShowsItsMiddle) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu bar keeps the host's scale (here 2, as on a large desktop) whatever the
+// window's size; the picture takes the largest whole factor of the rest, centred.
+TEST(WindowLayout, TheBarKeepsItsHeightAndThePictureFitsBelowIt) {
+  struct Case {
+    int windowW, windowH;
+    int scale, x, y;
+  };
+  const Case cases[] = {
+      {1536, 1064, 2, 0, 40},    // the size the game asks for at scale 2
+      {1270, 940, 1, 251, 234},  // made smaller: the picture at 1x, the bar still 40 high
+      {1600, 1200, 2, 32, 108},  // maximised on a 1600 x 1200 screen
+      {2400, 1700, 3, 48, 102},  // three times
+  };
+  for (const Case& c : cases) {
+    const host::WindowLayout layout = host::layoutWindow(c.windowW, c.windowH, 768, 512, 2, 20);
+    EXPECT_EQ(layout.menuScale, 2);
+    EXPECT_EQ(layout.menuHeight, 40) << c.windowW << "x" << c.windowH;
+    EXPECT_EQ(layout.picture.scale, c.scale) << c.windowW << "x" << c.windowH;
+    EXPECT_EQ(layout.picture.x, c.x) << c.windowW << "x" << c.windowH;
+    EXPECT_EQ(layout.picture.y, c.y) << c.windowW << "x" << c.windowH;
+  }
+}
+
+}  // namespace

@@ -44,6 +44,31 @@ TEST(TextConversion, BadInputBecomesOneQuestionMarkPerCharacter) {
   EXPECT_EQ(host::sjisToUtf8("ab\x93"), "ab?");
 }
 
+// The exact form takes valid text whole and refuses the rest outright, where the
+// display form would put '?' in its place.
+TEST(TextConversion, TheExactFormRefusesWhatTheDisplayFormReplaces) {
+  struct Case {
+    std::string sjis;
+    bool valid;
+    const char* utf8;
+  } cases[] = {
+      {"C:\\Data\\x.kdx", true, "C:\\Data\\x.kdx"},
+      {"\x95\x5c\\\x83\x5c", true, "表\\ソ"},  // 0x5C second bytes stay inside their characters
+      {"\x87\x40", true, "①"},
+      {"", true, ""},
+      {"a\x81 b", false, ""},  // an impossible second byte
+      {"a\x85@b", false, ""},  // an unassigned pair
+      {"ab\x93", false, ""},   // a lead byte cut off at the end
+      {"a\x80", false, ""},
+      {"a\xff", false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string out = "old";
+    EXPECT_EQ(host::sjisToUtf8Exact(c.sjis, out), c.valid) << c.sjis;
+    EXPECT_EQ(out, c.utf8) << c.sjis;
+  }
+}
+
 TEST(TextConversion, LongTextsConvertWhole) {
   std::string utf8;
   for (int i = 0; i < 5000; ++i) utf8 += "戦国";

@@ -14,7 +14,6 @@
 
 #include "map/hover_tip.h"
 #include "map/map_window.h"
-#include "map/map_window_links.h"
 #include "platform/desktop.h"
 #include "platform/draw_context.h"
 #include "platform/surface.h"
@@ -96,18 +95,6 @@ class MapWindowTest : public GameTest {
     gMapWindow.vOpen();
     ASSERT_TRUE(gMapWindow.bShown());
   }
-};
-
-// Records what the map window asks of the windows built after it.
-class RecordingLinks : public MMapWindowLinks {
- public:
-  bool bUnitInfoShown() override { return infoShown; }
-  void vShowUnitInfo(const MUnitHandle& unit) override { infoUnits.push_back(unit); }
-  void vOpenCastleWindow(const MCastleHandle& castle) override { castlesOpened.push_back(castle); }
-
-  bool infoShown = false;
-  std::vector<MUnitHandle> infoUnits;
-  std::vector<MCastleHandle> castlesOpened;
 };
 
 }  // namespace zmtest

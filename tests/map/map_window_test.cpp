@@ -10,8 +10,8 @@
 #include "ui/ui_hooks.h"
 #include "tests/map/map_window_fixture.h"
 #include "tests/support/world_builder.h"
-#include "tests/units/front_end_fakes.h"
 #include "units/unit.h"
+#include "windows/castle_command_window.h"
 #include "world/game_state.h"
 #include "world/window_registry.h"
 #include "world/world.h"
@@ -19,7 +19,6 @@
 namespace {
 
 using zmtest::MapWindowTest;
-using zmtest::RecordingLinks;
 
 // --- Geometry ----------------------------------------------------------------------------------
 
@@ -478,10 +477,12 @@ TEST_F(MapWindowWorld, ReachModeSavesAndRestoresTheMenuWords) {
   EXPECT_EQ(gWorld.iInteractionWord(), 0x807Du);
 }
 
-TEST_F(MapWindowWorld, ClickingOwnUnitShowsItsReachAndACastleClickThenDoesNothing) {
+// A castle click gives the castle command window its castle (which, while that
+// window is missing, it only keeps). A click outside a unit's reach ends the reach
+// and goes on to the castle; without the castle-click bit a castle click does
+// nothing.
+TEST_F(MapWindowWorld, ClickingOwnUnitShowsItsReachAndACastleClickOutsideItGoesToTheCastle) {
   vOpenMap();
-  RecordingLinks links;
-  vInstallMapWindowLinks(&links);
   oda->bMarkPlayer();
   gMapWindow.vSetPlayerHouse(MHouseHandle(*oda));
   gWorld.vSetInteractionWord(0x807D);
@@ -490,11 +491,22 @@ TEST_F(MapWindowWorld, ClickingOwnUnitShowsItsReachAndACastleClickThenDoesNothin
   EXPECT_NE(gMapWindow.modes & MAPMODE_REACH, 0);
   EXPECT_EQ(gMapWindow.selectedUnit.pGet(), army);
 
+  for (MCastle* castle : {kiyosu, kofu}) {
+    gHexMap.iSetTerrain(castle->pPosition(), TERRAIN_MAIN_CASTLE);
+    gHexMap.iSetCastleNo(castle->pPosition(), castle->iId());
+    gHexMap.iClearFlags(castle->pPosition(), CELL_IN_REACH);
+  }
   gMapWindow.pointerCell = kiyosu->pPosition();
-  gHexMap.iSetTerrain(kiyosu->pPosition(), TERRAIN_MAIN_CASTLE);
-  gHexMap.iClearFlags(kiyosu->pPosition(), CELL_IN_REACH);
   gMapWindow.vOnMapClick(0);
-  EXPECT_TRUE(links.castlesOpened.empty());
+  EXPECT_EQ(gMapWindow.modes & MAPMODE_REACH, 0);
+  EXPECT_TRUE(gMapWindow.selectedUnit.bIsNone());
+  EXPECT_EQ(gCastleCommandWindow.pCastle().pGet(), kiyosu);
+  EXPECT_FALSE(gCastleCommandWindow.bShown());
+
+  gWorld.vSetInteractionWord(0x805D);
+  gMapWindow.pointerCell = kofu->pPosition();
+  gMapWindow.vOnMapClick(0);
+  EXPECT_EQ(gCastleCommandWindow.pCastle().pGet(), kiyosu);
 }
 
 TEST_F(MapWindowWorld, TargetPickEndsWithTheClickedCellOrNothing) {
@@ -620,24 +632,30 @@ TEST_F(MapWindowWorld, PickWithinReachTakesOnlyReachedCells) {
   EXPECT_EQ(cell.y, -1);
 }
 
+// A unit whose leader has acted shows no reach: its command input runs at once and,
+// while the input window is missing, reads as cancelled. A unit whose leader has not
+// acted shows its reach; without the unit-click bit the click is not the units'.
 TEST_F(MapWindowWorld, ClickOnAUnitWhoseLeaderActedRunsItsCommandInput) {
   vOpenMap();
-  RecordingLinks links;
-  vInstallMapWindowLinks(&links);
-  zmtest::FakeFrontEnd frontEnd;
-  frontEnd.openWindow = false;
   gWorld.vSetInteractionWord(0x807D);
   leader->bSetActed();
   gMapWindow.pointerCell = army->ptPosition();
   gMapWindow.vOnMapClick(0);
-  ASSERT_EQ(frontEnd.inputs.size(), 1u);
-  EXPECT_EQ(frontEnd.inputs[0].pGet(), army);
   EXPECT_TRUE(gMapWindow.selectedUnit.bIsNone());
   EXPECT_EQ(gMapWindow.modes & MAPMODE_REACH, 0);
-  // Without the unit-click bit the click is not the units'.
+  EXPECT_EQ(gWorld.iInteractionWord(), 0x807Du) << "the input's menu state is put back";
+
+  leader->bClearActed();
   gWorld.vSetInteractionWord(0x0001);
   gMapWindow.vOnMapClick(0);
-  EXPECT_EQ(frontEnd.inputs.size(), 1u);
+  EXPECT_TRUE(gMapWindow.selectedUnit.bIsNone());
+  EXPECT_EQ(gMapWindow.modes & MAPMODE_REACH, 0);
+
+  gWorld.vSetInteractionWord(0x807D);
+  gMapWindow.vOnMapClick(0);
+  EXPECT_EQ(gMapWindow.selectedUnit.pGet(), army);
+  EXPECT_NE(gMapWindow.modes & MAPMODE_REACH, 0);
+  gMapWindow.vResetSelection();
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "units/unit.h"
 #include "world/world.h"
 #include "world/world_check.h"
-#include "tests/people/house_fate_fakes.h"
+#include "tests/people/house_fate_fixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "world/post.h"
 #include "world/world.h"
 #include "world/world_check.h"
-#include "tests/people/house_fate_fakes.h"
+#include "tests/people/house_fate_fixture.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // glyph rendering with the custom rows, and palette ranges and fades.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -595,6 +596,59 @@ TEST_F(PaletteRanges, AFadeWorksInTheCallersPrecision) {
   vFadePalette(50, 1, dark, 3, 1);
   sh().setIdleHook(nullptr);
   EXPECT_EQ(seen, (std::vector<int>{160, 80, 0}));
+}
+
+// A screen that takes 40 ms of the clock to show each frame, as a large window on a
+// display without acceleration does.
+// It notes the red of entry 100 in each frame it shows.
+class SlowScreenHost : public host::ScriptedHost {
+ public:
+  static constexpr uint64_t kFrameMs = 40;
+  void present(const uint8_t* topRow, int rowStep, int surfaceW, int surfaceH, const host::Rgb palette[256], int x,
+               int y, int w, int h) override {
+    ScriptedHost::present(topRow, rowStep, surfaceW, surfaceH, palette, x, y, w, h);
+    shown.push_back(palette[100].r);
+    advance(kFrameMs);
+  }
+  std::vector<int> shown;
+};
+
+class SlowScreenFade : public PlatformTest {
+ protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    host::install(std::make_unique<SlowScreenHost>());
+    sh().createMainWindow("");
+    ASSERT_EQ(iRegisterWindow(1, 64, 32, true), 0);
+    ASSERT_EQ(iCreateSurfaces(), 0);
+    gDrawContext.vReset();
+  }
+};
+
+// A fade lasts its steps times its delay however slowly the screen shows each step:
+// the steps whose time is over are passed over, the colours still only move towards
+// the target, and the last step sets it.
+TEST_F(SlowScreenFade, AFadeKeepsItsLengthAndEndsOnTheTarget) {
+  vSetColourMode(COLOUR_MODE_256);
+  vSetPalettePrecision(8);
+  const uint8_t black[3] = {0, 0, 0};
+  vSetPaletteColours(100, 1, black);
+  auto& screen = static_cast<SlowScreenHost&>(sh());
+  screen.shown.clear();
+  const uint64_t start = sh().milliseconds();
+  const uint8_t target[3] = {0, 255, 0};
+  vFadePalette(100, 1, target, 32, 1);
+  const uint64_t took = sh().milliseconds() - start;
+  const std::vector<int>& seen = screen.shown;
+  // 32 sixtieths are 32 waits of 16 ms on the clock; the last step, always shown,
+  // may come after the frame under way and add its own.
+  EXPECT_GE(took, 32u * 16u);
+  EXPECT_LE(took, 32u * 16u + 2 * SlowScreenHost::kFrameMs);
+  EXPECT_EQ(gColourTable[100].red, 255);
+  ASSERT_GT(seen.size(), 2u);
+  EXPECT_LT(seen.size(), 32u) << "steps whose time was over are left out";
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(seen.back(), 255);
 }
 
 }  // namespace

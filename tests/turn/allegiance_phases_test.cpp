@@ -11,7 +11,7 @@
 #include "world/handle_list.h"
 #include "world/treasure.h"
 #include "world/world.h"
-#include "tests/turn/persons_fakes.h"
+#include "tests/turn/persons_fixture.h"
 
 namespace {
 

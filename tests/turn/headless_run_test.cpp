@@ -19,6 +19,7 @@
 #include "host/scripted/scripted_host.h"
 #include "people/commander.h"
 #include "platform/system.h"
+#include "ui/message_box.h"
 #include "world/save_game.h"
 #include "world/world.h"
 #include "world/world_check.h"
@@ -72,6 +73,19 @@ TEST_F(HeadlessRun, EverySampleScenarioPlaysAYearAndKeepsTheWorldsRulesEveryMont
     EXPECT_NE(text.find(" houses "), std::string::npos) << text;
     EXPECT_EQ(result.save.size(), static_cast<size_t>(kSaveFileBytes));
   }
+}
+
+// A run without a window shows its notices (the historical events of 1551 and 1552)
+// in no box, and keeps none of their texts once it is over: they are the host's
+// memory, and a program that ends after its host would leak them.
+TEST_F(HeadlessRun, NoNoticeKeepsItsTextAfterTheRun) {
+  MHeadlessOptions options;
+  options.months = 24;
+  std::ostringstream out;
+  const MHeadlessResult result = runHeadless(options, out);
+  ASSERT_EQ(result.loadResult, SAVE_OK);
+  EXPECT_EQ(result.monthsRun, 24);
+  EXPECT_EQ(gMessageBox.sText(), nullptr);
 }
 
 TEST_F(HeadlessRun, TheSameSeedEndsInTheSameSavedGame) {

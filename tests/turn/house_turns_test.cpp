@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "turn/house_evaluation.h"
-#include "turn/turn_links.h"
 #include "map/hex_map.h"
 #include "platform/util.h"
 #include "ui/avmgr.h"
 #include "world/game_state.h"
 #include "units/unit.h"
+#include "windows/castle_command_window.h"
 #include "world/world.h"
 #include "app/main_window.h"
 #include "platform/input.h"
@@ -52,7 +52,6 @@ class HouseTurns : public zmtest::GameTest {
     gWorld.state = STATE_HOUSE_TURNS;
   }
   void TearDown() override {
-    vResetTurnLinksForTest();
     GameTest::TearDown();
   }
 
@@ -216,6 +215,18 @@ TEST_F(HouseTurns, AfterThePlayersPhaseOnlyTheDelegatedCastlesAct) {
   EXPECT_TRUE(bTargetIsANeighbourOfHouse1()) << "the target is chosen after the phase";
   EXPECT_FALSE(castles[1]->bDelegated()) << "the capital's castle turn ran";
   EXPECT_TRUE(second.bDelegated());
+}
+
+// A player's turn that follows the calendar shows his capital in the castle command
+// window, which, while it is missing, only keeps it.
+TEST_F(HouseTurns, APlayersTurnAfterTheCalendarGivesTheCastleCommandWindowHisCapital) {
+  houses[1]->bMarkPlayer();
+  gWorld.vSetPlayerSlot(0, *houses[1]);
+  gWorld.currentHouse = *houses[1];
+  gWorld.previousState = STATE_CALENDAR;
+  MHouseTurn::vPlayerTurn(*houses[1]);
+  EXPECT_EQ(gCastleCommandWindow.pCastle().pGet(), castles[1]);
+  EXPECT_FALSE(gCastleCommandWindow.bShown());
 }
 
 TEST_F(HouseTurns, AResumedCycleWhoseHouseLeftTheOrderStartsAtTheFirst) {

@@ -11,9 +11,9 @@
 #include "turn/turn_engine.h"
 #include "units/unit.h"
 #include "world/world.h"
-#include "app/promotion_list.h"
+#include "windows/promotion_list.h"
 #include "platform/desktop.h"
-#include "tests/turn/persons_fakes.h"
+#include "tests/turn/persons_fixture.h"
 
 namespace {
 
@@ -153,18 +153,19 @@ TEST_F(PersonsSteps, APlayerWhoRefusesSendsTheRoninOnToAnotherCastle) {
   world.finish();
   unit->iSetMission(COMMAND_ENTER_CASTLE, TARGET_CELL, beside.x * 256 + beside.y, 0);
   house2->bMarkPlayer();
-  screen.answers = {false};
+  seen->answers = {false};
   engine.vStepServiceAtCastles();
   EXPECT_TRUE(r.bIsRonin());
-  EXPECT_TRUE(screen.bLogged("card 18052 of 20"));
+  EXPECT_TRUE(bAsked(MTurnMessage(18052, {*house2->pHead()}))) << "asked beside the ronin's card";
   EXPECT_TRUE(bSpoken(MTurnMessage(18054, {r, *house2->pHead()}))) << seen->sAll();
   EXPECT_EQ(unit->iMission(), COMMAND_ENTER_CASTLE);
   EXPECT_TRUE(unit->bTargetIsCell());
   EXPECT_EQ(gHexMap.iDistance(unit->ptTargetCell(), castle1->pPosition()), 1) << "the other house's castle";
 
-  screen.answers = {true};
+  seen->answers = {true};
   unit->iSetMission(COMMAND_ENTER_CASTLE, TARGET_CELL, beside.x * 256 + beside.y, 0);
   engine.vStepServiceAtCastles();
+  EXPECT_TRUE(seen->answers.empty());
   EXPECT_EQ(r.pHouse().pGet(), house2);
 }
 
@@ -204,9 +205,10 @@ TEST_F(OnTheRoad, EachRecruiterTakesOnOneRoninAndNoRoninIsTakenTwice) {
 
 TEST_F(OnTheRoad, APlayerIsAskedForEveryRoninHisRecruitersApproach) {
   house1->bMarkPlayer();
-  screen.answers = {false, true};
+  seen->answers = {false, true};
   engine.vStepServiceOnTheRoad();
-  EXPECT_EQ(screen.iCount("card 18052"), 2);
+  EXPECT_EQ(iAsked(MTurnMessage(18052, {h(1)})), 2) << "asked beside each ronin's card";
+  EXPECT_TRUE(seen->answers.empty());
   EXPECT_TRUE(bSpoken(MTurnMessage(18058, {h(1), h(10), h(20)}))) << "the refusal: " << seen->sAll();
   EXPECT_EQ(gCommanders[19].pLord().pGet(), &gCommanders[10]) << "refused by the first, taken by the second";
   EXPECT_TRUE(gCommanders[20].bIsRonin());
@@ -293,6 +295,35 @@ TEST_F(PersonsSteps, AtMostTwoDaughtersAreBornAYearAndAComputersStaysAPrincess) 
     EXPECT_LE(born, 2 * (year + 1));
   }
   EXPECT_GE(born, 2) << "eight houses, each with a chance of 80 percent a year";
+}
+
+// A daughter born to a player's house keeps the built-in name she was born with
+// (the naming dialog, while it is missing, changes nothing), and the player decides
+// beside her card whether she stays in her father's castle or becomes a princess.
+TEST_F(PersonsSteps, APlayersDaughterKeepsHerBuiltInNameAndStaysOnlyWhenThePlayerSaysYes) {
+  for (const bool yes : {true, false}) {
+    SCOPED_TRACE(yes);
+    if (!yes) {
+      TearDown();
+      SetUp();
+    }
+    house1->bMarkPlayer();
+    MCommanderHandle daughter;
+    for (int32_t attempt = 0; attempt < 20 && daughter.bIsNone(); ++attempt) {
+      seen->questions.clear();
+      seen->answers = {yes};
+      engine.vStepComingOfAge();
+      for (int32_t n = 717; n <= 732; ++n) {
+        const MCommanderHandle d = h(n);
+        if (d->bIsValid() && d->pFather() == h(1)) daughter = d;
+      }
+    }
+    ASSERT_FALSE(daughter.bIsNone()) << "a birth in twenty tries at 80 percent";
+    EXPECT_EQ(seen->questions.size(), 1u) << "asked once, beside her card";
+    EXPECT_STRNE(daughter->sGivenName(), "");
+    EXPECT_EQ(daughter->bIsPrincess(), !yes);
+    EXPECT_EQ(castle1->pCommanderChain()->bContains(daughter), yes);
+  }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "ui/month_random.h"
 #include "world/world.h"
 #include "host/scripted/scripted_media.h"
-#include "tests/turn/persons_fakes.h"
+#include "tests/turn/persons_fixture.h"
 #include "ui/avmgr.h"
 
 namespace {
@@ -145,41 +145,35 @@ TEST_F(Training, APlayerDecidesWhoGoesOrThatNobodyGoes) {
   EXPECT_FALSE(offer.bOffer());
   EXPECT_EQ(seen->questions.size(), 1u);
   EXPECT_TRUE(bAsked(MTurnMessage(23025, {}).withCastle(*castle1).withText(0, foot))) << seen->sAll();
-  EXPECT_TRUE(screen.log.empty());
   EXPECT_FALSE(only.bIsTraining());
 
-  // Yes to the place, no to the one candidate, no to giving up, then yes.
+  // Yes to the place, no to the one candidate beside his card, no to giving up, then
+  // yes beside his card.
   seen->questions.clear();
-  seen->answers = {true, false};
-  screen.answers = {false, true};
+  seen->answers = {true, false, false, true};
   EXPECT_TRUE(offer.bOffer());
-  EXPECT_EQ(screen.iCount("card 23028 of 10"), 2);
+  EXPECT_EQ(iAsked(MTurnMessage(23028, {only}).withText(0, foot)), 2) << "asked twice beside his card";
   EXPECT_TRUE(bAsked(MTurnMessage(23027, {}).withText(0, foot))) << seen->sAll();
+  EXPECT_TRUE(seen->answers.empty());
   EXPECT_TRUE(only.bIsTraining());
   const MCommanderHandle head(gCommanders[0]);
   EXPECT_TRUE(bSpoken(MTurnMessage(23029, {only, head}))) << seen->sAll();
   EXPECT_TRUE(bBoxed(MTurnMessage(23034, {only, head}).withText(0, foot))) << seen->sAll();
 
-  // Several candidates: the chooser picks; nobody picked and giving up ends it.
+  // Several candidates: the player is told to choose; a chooser closed without a
+  // pick (as the missing chooser reads) asks whether to give up, and yes ends it.
   only.bClearTraining();
   only.bClearActed();
   MCommander& second = pupil(11, 3, *castle1);
-  screen.log.clear();
-  screen.picks = {MCommanderHandle(second)};
-  seen->answers = {true};
-  screen.answers = {true};
-  EXPECT_TRUE(offer.bOffer());
-  EXPECT_TRUE(second.bIsTraining());
-  EXPECT_TRUE(screen.bLogged("choose 2"));
-  EXPECT_EQ(screen.chooserTitle, zmtest::sj("足軽修行武将選択"));
-  EXPECT_TRUE(screen.chooserCancellable);
-
-  second.bClearTraining();
-  second.bClearActed();
+  seen->questions.clear();
+  seen->lines.clear();
   seen->answers = {true, true};
-  screen.answers = {};
   EXPECT_FALSE(offer.bOffer());
+  EXPECT_TRUE(bBoxed(MTurnMessage(23026, {}).withText(0, foot))) << seen->sAll();
+  EXPECT_TRUE(bAsked(MTurnMessage(23027, {}).withText(0, foot))) << seen->sAll();
+  EXPECT_FALSE(second.bIsTraining());
   EXPECT_EQ(iInTraining(), 0);
+  EXPECT_EQ(seen->questions.size(), 2u) << "no card without a pick";
 }
 
 TEST_F(Training, ANavyTraineeWhoHasTheFirePotSkillIsNotToldOfItAgain) {

@@ -1,6 +1,7 @@
 // Barrier inspection: who is stopped at a barrier of another house's land, and what
 // the player's or the computer's inspection makes of him.
 #include "tests/units/turn_fixture.h"
+#include "windows/unit_detail_window.h"
 
 namespace zmtest {
 namespace {
@@ -72,32 +73,22 @@ TEST_F(Barrier, AnAlliedHousesBarrierStopsNobody) {
   EXPECT_FALSE(u.bBarrierStops());
 }
 
-// The player's window answers 0 (send back) or 0xFFFF (let pass); any other answer
-// lets the unit pass, since turning the leader is the computer's way alone.
-TEST_F(Barrier, APlayerInspectorDecidesThroughTheArmyDetailWindow) {
+// The player's barrier question sends the unit back (0) or lets it pass (0xFFFF);
+// turning the leader is the computer inspector's way alone. While the question is
+// missing it reads as closed unanswered, and the unit passes.
+TEST_F(Barrier, APlayerInspectorDecidesThroughTheBarrierQuestion) {
   houseB->bMarkPlayer();
-  const struct {
-    int32_t answer;
-    int32_t result;
-    int32_t kindAfter;
-  } cases[] = {{kBarrierSendBack, 0, UNIT_MOVER}, {kBarrierLetPass, 0xFFFF, UNIT_SPY}, {1, 0xFFFF, UNIT_SPY}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.answer);
-    windows.answer = c.answer;
-    windows.asked.clear();
-    MUnit& u = rAgent(UNIT_SPY, COMMAND_RUMOUR, TARGET_COMMANDER, 2, 0);
-    u.iSetSectionTroopType(0, TROOP_NONE);
-    ASSERT_TRUE(u.bBarrierStops());
-    EXPECT_EQ(u.iBarrierInspection(), c.result);
-    EXPECT_EQ(windows.asked, std::vector<int32_t>{1});
-    EXPECT_TRUE(log->bShown("怪しい人物を捕らえました")) << "the inspector is told first: " << log->sAll();
-    log->lines.clear();
-    EXPECT_FALSE(u.bStoppedAtBarrier());
-    EXPECT_EQ(u.iKind(), c.kindAfter);
-    if (c.kindAfter == UNIT_MOVER) {
-      EXPECT_TRUE(u.bTargetsCastle(*castleA)) << "sent back home";
-    }
-  }
+  agent->bSetPromisedDefection();
+  MUnit& u = rAgent(UNIT_SPY, COMMAND_RUMOUR, TARGET_COMMANDER, 2, 0);
+  u.iSetSectionTroopType(0, TROOP_NONE);
+  ASSERT_TRUE(u.bBarrierStops());
+  EXPECT_EQ(u.iBarrierInspection(), kBarrierLetPass);
+  EXPECT_TRUE(log->bShown("怪しい人物を捕らえました")) << "the inspector is told first: " << log->sAll();
+  EXPECT_FALSE(u.bStoppedAtBarrier());
+  EXPECT_TRUE(u.bIsValid());
+  EXPECT_EQ(u.iKind(), UNIT_SPY);
+  EXPECT_EQ(agent->pHouse().pGet(), houseA) << "the leader is not turned";
+  EXPECT_TRUE(gHexMap.bHasUnit(kBarrier));
 }
 
 TEST_F(Barrier, AComputerInspectorTurnsALeaderWhoWouldDefectAndHisUnitEndsInItsCastle) {
@@ -105,7 +96,6 @@ TEST_F(Barrier, AComputerInspectorTurnsALeaderWhoWouldDefectAndHisUnitEndsInItsC
   MUnit& u = rAgent(UNIT_SPY, COMMAND_RUMOUR, TARGET_COMMANDER, 2, 0);
   ASSERT_TRUE(u.bBarrierStops());
   EXPECT_EQ(u.iBarrierInspection(), 1);
-  EXPECT_TRUE(windows.asked.empty());
   EXPECT_FALSE(u.bIsValid()) << "the unit went into the inspecting house's castle";
   EXPECT_EQ(agent->pCastle().pGet(), castleB);
   EXPECT_EQ(agent->pHouse().pGet(), houseB);

@@ -48,7 +48,6 @@ TEST_F(Endings, AnArmyEnteringAnOwnerlessCastleTakesItAndHandsOverEverything) {
   EXPECT_EQ(a.pCastle().pGet(), &free);
   EXPECT_TRUE(a.bHasActed());
   EXPECT_FALSE(gHexMap.bHasUnit(MPoint(30, 30)));
-  EXPECT_EQ(windows.forgotten, std::vector<int32_t>{1});
   vExpectSoundWorld();
 }
 

@@ -1,7 +1,6 @@
 // The fixture of the unit turn, the walk, barriers, work-cell choices and the
 // endings of units: the unit world on plain land, the game's screen with what the
-// player is told, the unit windows recorded instead of run, and the world checker
-// at hand. No battle is fought yet: a unit
+// player is told, and the world checker at hand. No battle is fought yet: a unit
 // that meets its enemy stops and acts.
 #pragma once
 
@@ -14,22 +13,9 @@
 #include "tests/support/test_screen.h"
 #include "tests/units/unit_fixture.h"
 #include "ui/window.h"
-#include "units/unit_windows.h"
 #include "world/world_check.h"
 
 namespace zmtest {
-
-class RecordingUnitWindows : public MUnitWindows {
- public:
-  void vForgetUnit(const MUnit& unit) override { forgotten.push_back(unit.iNumber()); }
-  int32_t iShowArmyDetail(const MUnit& unit) override {
-    asked.push_back(unit.iNumber());
-    return answer;
-  }
-  std::vector<int32_t> forgotten;
-  std::vector<int32_t> asked;
-  int32_t answer = kBarrierLetPass;
-};
 
 class TurnTest : public UnitTest {
  protected:
@@ -41,7 +27,6 @@ class TurnTest : public UnitTest {
       }
     }
     gMarkLayer.vResetForTest();
-    vInstallUnitWindows(&windows);
     gWorld.currentHouse = *houseA;
     screen = std::make_unique<TestScreen>(sh());
     ASSERT_TRUE(screen->bReady());
@@ -51,7 +36,6 @@ class TurnTest : public UnitTest {
   void TearDown() override {
     log.reset();
     screen.reset();
-    vInstallUnitWindows(nullptr);
     UnitTest::TearDown();
   }
 
@@ -86,7 +70,6 @@ class TurnTest : public UnitTest {
     for (const MWorldViolation& v : found) ADD_FAILURE() << sWorldRuleName(v.rule) << ": " << v.text;
   }
 
-  RecordingUnitWindows windows;
   // What the player is told, read off the screen.
   std::unique_ptr<TestScreen> screen;
   std::unique_ptr<ScreenLog> log;

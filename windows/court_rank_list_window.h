@@ -1,0 +1,11 @@
+// Court ranks as a table: the court rank list view beside the map. An empty title
+// stands for the default one ("官位一覧").
+#pragma once
+
+#include <cstdint>
+
+#include "world/handles.h"
+
+// Opens the list view over the court ranks that pass the filter.
+void vShowCourtRankList(const MHouseHandle& owner, uint32_t filterFlags, int32_t filterKey, uint32_t flags,
+                        uint32_t columnsLow, uint32_t columnsHigh, const char* title);
