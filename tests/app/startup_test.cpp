@@ -4,8 +4,11 @@
 // failure.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "app/main_window.h"
 #include "app/shell.h"
@@ -99,6 +102,63 @@ TEST_F(StartUp, EveryServiceIsInstalled) {
   ASSERT_TRUE(bStartProgram());
   EXPECT_EQ(sMissingGameServices(), std::vector<std::string>{});
   EXPECT_EQ(iMissingServiceReports(), 0);
+}
+
+// Whether a line declares or calls an install that takes an object: "vInstall",
+// the rest of the name, "(" and a type name followed by "*".
+bool bTakesAnObjectToInstall(const std::string& line) {
+  auto word = [&](size_t& i) {
+    const size_t start = i;
+    while (i < line.size() &&
+           (std::isalnum(static_cast<unsigned char>(line[i])) != 0 || line[i] == '_' || line[i] == ':')) {
+      ++i;
+    }
+    return line.substr(start, i - start);
+  };
+  auto spaces = [&](size_t& i) {
+    while (i < line.size() && line[i] == ' ') ++i;
+  };
+  for (size_t at = line.find("vInstall"); at != std::string::npos; at = line.find("vInstall", at + 1)) {
+    size_t i = at;
+    word(i);
+    spaces(i);
+    if (i >= line.size() || line[i] != '(') continue;
+    ++i;
+    spaces(i);
+    std::string type = word(i);
+    if (type == "const") {
+      spaces(i);
+      type = word(i);
+    }
+    spaces(i);
+    if (!type.empty() && i < line.size() && line[i] == '*') return true;
+  }
+  return false;
+}
+
+// The services object that the composition root installs is the only seam of the
+// game: no folder of the game library declares an install that takes an object, so
+// that what the program runs is what the tests run. (The sources are read from the
+// tree the tests were built from.)
+TEST(StartUpSeams, NothingInTheGameLibraryIsInstallable) {
+  ASSERT_TRUE(bTakesAnObjectToInstall("void vInstallLinks(MLinks* links);"));
+  ASSERT_FALSE(bTakesAnObjectToInstall("void vInstallShellServices();"));
+  const fs::path root = ZM_SOURCE_DIR;
+  std::string found;
+  for (const char* folder : {"world", "people", "map", "units", "turn", "windows", "diplomacy", "battle", "app"}) {
+    if (!fs::exists(root / folder)) continue;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
+      const fs::path& path = entry.path();
+      if (!entry.is_regular_file() || (path.extension() != ".h" && path.extension() != ".cpp")) continue;
+      std::ifstream in(path);
+      std::string line;
+      for (int32_t n = 1; std::getline(in, line); ++n) {
+        if (!bTakesAnObjectToInstall(line)) continue;
+        found += fs::relative(path, root).string() + ":" + std::to_string(n) + ": " + line + "\n";
+      }
+    }
+  }
+  EXPECT_EQ(found, "") << "install points inside the game library";
 }
 
 TEST_F(StartUp, AWindowThatCannotOpenIsAStartUpError) {
