@@ -151,7 +151,7 @@ TEST_F(Session, TheOverviewSetsItsHelpPageInPlay) {
     code = exit.code;
   }
   EXPECT_TRUE(bScriptDone());
-  EXPECT_EQ(code, 1);
+  EXPECT_EQ(code, kExitNormal);
   ASSERT_FALSE(sh().helpRequests().empty());
   EXPECT_EQ(sh().helpRequests()[0].request, host::HelpRequest::Context);
   EXPECT_EQ(sh().helpRequests()[0].context, 3160) << "the overview's own page";

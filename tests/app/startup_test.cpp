@@ -274,7 +274,7 @@ TEST_F(StartUpChecks, TheRegistryHidesAndReshowsTheWindowsStartUpCreated) {
   vLinkSample();
   ASSERT_TRUE(bStartProgram());
   ASSERT_EQ(iRunInit(), -1);
-  EXPECT_EQ(iRegisteredWindows(), 17);
+  EXPECT_EQ(iRegisteredWindows(), 19);
   gMapWindow.vOpen();
   gMiniMapWindow.vOpen();
   gStillWindow.vOpen();

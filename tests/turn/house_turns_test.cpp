@@ -55,6 +55,28 @@ class HouseTurns : public zmtest::GameTest {
     GameTest::TearDown();
   }
 
+  // The player's turn of the house, which the player ends as he would: the watch
+  // command from the menu bar of the main window, and yes to its question.
+  void vPlayTurnEndedByWatch(MHouse& house) {
+    zmtest::TestScreen screen(sh());
+    ASSERT_TRUE(screen.bReady());
+    gWindowProc = iMainWindowProc;
+    vLoadMainMenu(kMapMenuResource);
+    zmtest::ScreenLog seen(sh());
+    seen.answers = {true};
+    bool asked = false;
+    seen.alsoWatch = [&] {
+      if (asked || gWorld.state != STATE_HOUSE_TURNS || gMessageBox.bShown()) return;
+      asked = true;
+      if (!sh().clickMenuItem(110)) gWorld.iSetState(STATE_PHASE_ENDS);  // no menu: the test's own way out
+    };
+    gModalTestControl.pumpLimit = 3000;
+    MHouseTurn::vPlayerTurn(house);
+    EXPECT_EQ(gWorld.state, STATE_PHASE_ENDS);
+    ASSERT_EQ(seen.questions.size(), 1u) << "the watch command asked: " << seen.sAll();
+    EXPECT_EQ(seen.questions[0], "静観してもよろしいですか？");
+  }
+
   // Castle 1 borders castles 2 and 3 by the neighbour table, which do not border
   // each other: house 1 has two neighbours to choose from, houses 2 and 3 only
   // house 1.
@@ -193,25 +215,7 @@ TEST_F(HouseTurns, AfterThePlayersPhaseOnlyTheDelegatedCastlesAct) {
   gWorld.state = STATE_CALENDAR;
   gGameState.iSetMainTheme(0, 11);
   vResetAvMgrForTest();
-  // The player ends his phase as he would: the watch command from the menu bar of
-  // the main window, and yes to its question.
-  zmtest::TestScreen screen(sh());
-  ASSERT_TRUE(screen.bReady());
-  gWindowProc = iMainWindowProc;
-  vLoadMainMenu(kMapMenuResource);
-  zmtest::ScreenLog seen(sh());
-  seen.answers = {true};
-  bool asked = false;
-  seen.alsoWatch = [&] {
-    if (asked || gWorld.state != STATE_HOUSE_TURNS || gMessageBox.bShown()) return;
-    asked = true;
-    if (!sh().clickMenuItem(110)) gWorld.iSetState(STATE_PHASE_ENDS);  // no menu: the test's own way out
-  };
-  gModalTestControl.pumpLimit = 3000;
-  MHouseTurn::vPlayerTurn(*houses[1]);
-  EXPECT_EQ(gWorld.state, STATE_PHASE_ENDS);
-  ASSERT_EQ(seen.questions.size(), 1u) << "the watch command asked: " << seen.sAll();
-  EXPECT_EQ(seen.questions[0], "静観してもよろしいですか？");
+  vPlayTurnEndedByWatch(*houses[1]);
   EXPECT_TRUE(bTargetIsANeighbourOfHouse1()) << "the target is chosen after the phase";
   EXPECT_FALSE(castles[1]->bDelegated()) << "the capital's castle turn ran";
   EXPECT_TRUE(second.bDelegated());
@@ -224,7 +228,7 @@ TEST_F(HouseTurns, APlayersTurnAfterTheCalendarGivesTheCastleCommandWindowHisCap
   gWorld.vSetPlayerSlot(0, *houses[1]);
   gWorld.currentHouse = *houses[1];
   gWorld.previousState = STATE_CALENDAR;
-  MHouseTurn::vPlayerTurn(*houses[1]);
+  vPlayTurnEndedByWatch(*houses[1]);
   EXPECT_EQ(gCastleCommandWindow.pCastle().pGet(), castles[1]);
   EXPECT_FALSE(gCastleCommandWindow.bShown());
 }
