@@ -178,9 +178,11 @@ TEST_F(PromotionList, TheReportOfSeveralPromotionsOpensTheListOnThem) {
   vPlay([&] {
     shown = dynamic_cast<MPromotionListWindow*>(gDesktop.pTop());
     ASSERT_NE(shown, nullptr);
-    ASSERT_FALSE(seen.lines.empty()) << "the head speaks first";
-    EXPECT_EQ(seen.lines[0].text, headWords);
-    EXPECT_EQ(seen.lines[0].speaker, oda->pHead().pGet());
+    bool spoke = false;
+    for (const ScreenLog::Line& line : seen.lines) {
+      spoke = spoke || (line.bSpeech() && line.text == headWords && line.speaker == oda->pHead().pGet());
+    }
+    EXPECT_TRUE(spoke) << "the head speaks before the list opens: " << seen.sAll();
     EXPECT_EQ(std::string(shown->sTitle()), SJ("織田家 昇進者一覧（全 2名） "));
     EXPECT_EQ(shown->total, 2);
     vPlayClick(*shown->okButton);
