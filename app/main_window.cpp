@@ -69,7 +69,6 @@ bool bRetryBox(const char* format, ...) {
          host::MessageBoxAnswer::Retry;
 }
 
-
 void vShowAboutBox() {
   const std::string text = std::string(SJ("Ormadan　Koridan　ｆｏｒ　Ｗｉｎｄｏｗｓ９５")) + "\n" +
                            SJ("Ｖｅｒｓｉｏｎ　１．０");

@@ -3,9 +3,7 @@
 #include "app/main_window.h"
 #include "app/program_services.h"
 
-void vInstallShellServices() {
-  vInstallProgramServices();
-}
+void vInstallShellServices() { vInstallProgramServices(); }
 
 bool bStartProgram() {
   vInstallShellServices();
