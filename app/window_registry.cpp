@@ -1,7 +1,8 @@
-// The window registry: every screen window is a global that lives for the whole
-// run; the registry builds them once in a fixed order, destroys them at the end,
-// hides the open ones before a full-screen scene and shows again those it hid.
-// Windows of the later parts of the game join the table as they come.
+// The table of the window registry: every screen window of the program, in the order
+// of creation, and whether the registry shows it again after hiding it. Start-up
+// creates them from here and enters them into the world's registry
+// (world/window_registry.h). Windows of the later parts of the game join the table
+// as they come.
 #include <array>
 
 #include "turn/event_pictures.h"
@@ -35,7 +36,6 @@
 #include "windows/treasure_info_window.h"
 #include "windows/treasure_list_window.h"
 #include "windows/unit_list_window.h"
-#include "units/unit.h"
 #include "windows/army_detail_window.h"
 #include "windows/castle_command_window.h"
 #include "windows/castle_detail_window.h"
@@ -43,16 +43,10 @@
 #include "windows/notice_box.h"
 #include "windows/unit_detail_window.h"
 #include "windows/unit_info_window.h"
-#include "world/world.h"
+#include "app/shell.h"
+#include "world/window_registry.h"
 
 namespace {
-
-// The style bit that marks a window the registry hid.
-constexpr uint32_t kHiddenMark = 0x4000;
-
-// How the registry shows again a window it hid: never, by the window's own open,
-// or by running the entry that fills it (the window keeps what it was given).
-enum class EReshow { Never, Open, RunEntry };
 
 struct MRegistryEntry {
   MWindow* window;
@@ -117,119 +111,14 @@ const std::array<MRegistryEntry, 44>& rTable() {
   return table;
 }
 
-bool bShown(const MWindow* window) { return (window->flags & CONTAINER_SHOWN) != 0; }
-
 }  // namespace
 
-void MWorld::vCreateWindows() {
+void vCreateWindows() {
   // The lists' remembered places depend on nothing the windows before them set up,
   // so they start here, before any window exists.
   vResetListStates();
-  for (const MRegistryEntry& entry : rTable()) entry.create();
-}
-
-MWindow* MWorld::pRegisteredWindow(int32_t index) const {
-  const auto& table = rTable();
-  return index >= 0 && index < static_cast<int32_t>(table.size()) ? table[static_cast<size_t>(index)].window : nullptr;
-}
-
-void MWorld::vDestroyWindows() {
-  for (const MRegistryEntry& entry : rTable()) entry.window->vDestroy();
-}
-
-void MWorld::vHideWindows(MWindow* except) {
   for (const MRegistryEntry& entry : rTable()) {
-    MWindow* window = entry.window;
-    if (window == &gMapWindow || window == except || !bShown(window)) continue;
-    window->style |= kHiddenMark;
-    window->vClose();
-  }
-}
-
-void MWorld::vClearHiddenMarks() {
-  for (const MRegistryEntry& entry : rTable()) entry.window->style &= ~kHiddenMark;
-}
-
-void MWorld::vReshowWindows() {
-  for (const MRegistryEntry& entry : rTable()) {
-    MWindow* window = entry.window;
-    if (entry.reshow == EReshow::Never || bShown(window) || (window->style & kHiddenMark) == 0) continue;
-    window->style &= ~kHiddenMark;
-    if (entry.reshow == EReshow::RunEntry) {
-      entry.runEntry();
-    } else {
-      window->vOpen();
-    }
-  }
-}
-
-void MWorld::vRefreshViews(const MHouseHandle& house, const MCastleHandle& castle, const MCommanderHandle& person,
-                           const MUnitHandle& unit) {
-  if (!house.bIsNone()) {
-    const bool valid = house->bIsValid();
-    if (gHouseInfoWindow.bShown() && gHouseInfoWindow.pHouse() == house) {
-      if (valid) {
-        gHouseInfoWindow.vSetHouse(house);
-        gHouseInfoWindow.vOpen();
-      } else {
-        gHouseInfoWindow.vClose();
-      }
-    }
-    if (gHouseListView.bShown() && gHouseListView.bContains(house)) {
-      if (valid) {
-        gHouseListView.vRedraw();
-      } else {
-        gHouseListView.vClose();
-      }
-    }
-  }
-  if (!castle.bIsNone() && gCastleListView.bShown() && gCastleListView.bContains(castle)) {
-    gCastleListView.vRedraw();
-  }
-  if (!person.bIsNone() && person->bIsValid() && gCommanderListView.bShown() && gCommanderListView.bContains(person)) {
-    if (person->bIsRonin() || person->bIsDead()) {
-      gCommanderListView.vClose();
-    } else {
-      gCommanderListView.vRedraw();
-    }
-  }
-  if (!unit.bIsNone() && gUnitListView.bShown() && gUnitListView.bContains(unit)) {
-    if (!unit->bIsValid() || unit->iKind() == UNIT_RONIN) {
-      gUnitListView.vClose();
-    } else {
-      gUnitListView.vRedraw();
-    }
-  }
-  if (!castle.bIsNone()) {
-    if (gCastleCommandWindow.bShown() && gCastleCommandWindow.pCastle() == castle) {
-      gCastleCommandWindow.vSetCastle(castle);
-      gCastleCommandWindow.vOpen();
-    }
-    if (gCastleDetailWindow.bShown() && gCastleDetailWindow.pCastle() == castle) {
-      gCastleDetailWindow.vSetCastle(castle);
-      gCastleDetailWindow.vOpen();
-    }
-  }
-  if (!unit.bIsNone()) {
-    const bool gone = !unit->bIsValid();
-    if (gArmyDetailWindow.bShown() && gArmyDetailWindow.pUnit() == unit) {
-      if (!gone && unit->bIsArmyOrNavy()) {
-        gArmyDetailWindow.vOpen();
-      } else {
-        gArmyDetailWindow.vClose();
-      }
-    }
-    const bool leftHouse = gone || unit->iKind() == UNIT_RONIN;
-    if (gUnitDetailWindow.bShown() && gUnitDetailWindow.pUnit() == unit) {
-      if (leftHouse) {
-        gUnitDetailWindow.vClose();
-      } else {
-        gUnitDetailWindow.vOpen();
-      }
-    }
-    if (gUnitInfoWindow.bShown() && gUnitInfoWindow.pUnit() == unit) {
-      if (leftHouse) gUnitInfoWindow.vSetUnit(MUnitHandle());
-      gUnitInfoWindow.vOpen();
-    }
+    entry.create();
+    vRegisterWindow(entry.window, entry.reshow, entry.runEntry);
   }
 }

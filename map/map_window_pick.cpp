@@ -51,7 +51,7 @@ bool bEmptyArmy(const MUnitHandle& u) { return bArmyOrNavy(u) && u->iSoldiersOfT
 
 bool bOnCell(const MUnitHandle& u, MPoint cell) {
   const MPoint p = u->ptPosition();
-  return p.x == cell.x && p.y == cell.y;
+  return p == cell;
 }
 
 MUnitHandle pKindPreference(const MUnitHandle& a, const MUnitHandle& b) {

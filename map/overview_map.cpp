@@ -62,9 +62,6 @@ constexpr uint32_t kCommanderMoveLock = 12;
 constexpr int32_t kDragCursor = UI_CURSOR_DRAG;
 constexpr int32_t kDragOutlineColour = 0xFF;
 
-MOverviewWindowCalls gNoWindowCalls;
-MOverviewWindowCalls* gWindowCalls = &gNoWindowCalls;
-
 bool bValidCastleNo(int32_t n) { return n >= 1 && n <= kMaxCastleNo; }
 
 MCastleHandle pCastleNo(int32_t n) {
@@ -89,11 +86,6 @@ void vForEachCastle(Visit visit) {
 }
 
 }  // namespace
-
-MOverviewWindowCalls& rOverviewWindowCalls() { return *gWindowCalls; }
-void vInstallOverviewWindowCalls(MOverviewWindowCalls* calls) {
-  gWindowCalls = calls != nullptr ? calls : &gNoWindowCalls;
-}
 
 MRect pOverviewCellBox(MPoint cell) {
   return MRect(4 * cell.x + 2 * (cell.y & 1) + 7, 2 * cell.y + 24, 4, 2);
@@ -1039,5 +1031,4 @@ void MOverviewMapWindow::vResetForTest() {
 void vResetOverviewMapsForTest() {
   gOverviewMap.vResetForTest();
   gOverviewChooser.vResetForTest();
-  vInstallOverviewWindowCalls(nullptr);
 }

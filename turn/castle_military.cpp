@@ -14,7 +14,6 @@
 #include "turn/castle_turn.h"
 #include "turn/decision_steps.h"
 #include "turn/house_evaluation.h"
-#include "turn/turn_links.h"
 #include "units/unit.h"
 #include "units/unit_list.h"
 #include "world/chains.h"

@@ -79,6 +79,7 @@ class MSpeechWindow : public MWindow {
   const char* sText() const { return text.pText(); }
   int32_t iKind() const { return kind; }
   MCommander* pFace() const { return face; }
+  uint16_t iPauseFlags() const { return pauseFlags; }
   bool bShown() const { return (flags & CONTAINER_SHOWN) != 0; }
 
  private:

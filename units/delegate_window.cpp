@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/main_window.h"
 #include "map/hex_map.h"
 #include "map/hover_tip.h"
 #include "map/map_geometry.h"
@@ -17,6 +16,7 @@
 #include "platform/draw_context.h"
 #include "platform/sjis.h"
 #include "platform/surface.h"
+#include "ui/help_context.h"
 #include "ui/message_box.h"
 #include "ui/waits.h"
 #include "units/map_pick_window.h"

@@ -20,7 +20,7 @@
 #include "windows/castle_detail_window.h"
 #include "windows/commander_info_window.h"
 #include "windows/unit_info_window.h"  // the provisions' months
-#include "world/help_context.h"
+#include "ui/help_context.h"
 #include "world/world.h"
 
 MArmyDetailWindow gArmyDetailWindow;

@@ -11,7 +11,7 @@
 #include "ui/message_box.h"
 #include "ui/waits.h"
 #include "windows/castle_list_window.h"
-#include "world/help_context.h"
+#include "ui/help_context.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "ui/message.h"
 #include "ui/message_box.h"
 #include "ui/waits.h"
-#include "world/help_context.h"
+#include "ui/help_context.h"
 
 MCastleDetailWindow gCastleDetailWindow;
 

@@ -13,7 +13,7 @@
 #include "units/unit.h"
 #include "units/unit_list.h"
 #include "world/court_rank.h"
-#include "world/help_context.h"
+#include "ui/help_context.h"
 #include "world/post.h"
 #include "world/world.h"
 

@@ -14,7 +14,7 @@
 #include "platform/sjis.h"
 #include "ui/list_window.h"
 #include "world/handles.h"
-#include "world/help_context.h"
+#include "ui/help_context.h"
 #include "world/world.h"
 
 // One column of a record list: its own number, heading (UTF-8 here, shown in the

@@ -11,7 +11,7 @@
 #include "windows/army_detail_window.h"
 #include "windows/castle_detail_window.h"
 #include "windows/commander_info_window.h"
-#include "world/help_context.h"
+#include "ui/help_context.h"
 
 MUnitDetailWindow gUnitDetailWindow;
 MUnitMissionWindow gUnitMissionWindow;

@@ -12,7 +12,7 @@
 #include "ui/waits.h"
 #include "units/unit.h"
 #include "windows/commander_info_window.h"
-#include "world/help_context.h"
+#include "ui/help_context.h"
 #include "world/world.h"
 
 MUnitInfoWindow gUnitInfoWindow;

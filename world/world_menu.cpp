@@ -2,7 +2,7 @@
 // one enables, and the interaction word that modal windows save and restore.
 #include "world/world.h"
 
-#include "app/menu_bar.h"
+#include "world/menu_bar.h"
 #include "map/map_window.h"
 #include "people/house.h"
 #include "ui/avmgr.h"
@@ -27,6 +27,8 @@ uint16_t& MWorld::rModeMenuWord() {
   if (bInSiegeMode()) return menuWords[2];
   return menuWords[0];
 }
+
+void MWorld::vClearModeMenuWord() { rModeMenuWord() = 0; }
 
 int32_t MWorld::iMenuBits() const { return const_cast<MWorld*>(this)->rModeMenuWord(); }
 

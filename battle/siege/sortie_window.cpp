@@ -26,7 +26,7 @@
 #include "ui/speech.h"
 #include "ui/waits.h"
 #include "units/unit.h"
-#include "world/help_context.h"
+#include "ui/help_context.h"
 
 MSortieWindow gSortieWindow;
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
-#include "app/menu_bar.h"
+#include "world/menu_bar.h"
 #include "app/menu_commands.h"
 #include "battle/siege/siege.h"
 #include "battle/siege/siege_window.h"
@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "tests/support/game_test.h"
 #include "tests/support/world_builder.h"
+#include "ui/help_context.h"
 #include "world/game_state.h"
 #include "world/world.h"
 
@@ -179,7 +180,7 @@ TEST_F(Menus, TheComputerItemsFollowThePlayerSlots) {
   gWorld.currentHouse = MHouseHandle(b);
   ASSERT_TRUE(sh().clickMenuItem(149));
   vPump();
-  EXPECT_EQ(gWorld.iState(), 6);
+  EXPECT_EQ(gWorld.iState(), STATE_PHASE_ENDS);
   EXPECT_FALSE(b.bIsPlayer());
   EXPECT_TRUE(a.bIsPlayer());
   EXPECT_FALSE(bEnabled(149));
@@ -196,7 +197,7 @@ TEST_F(Menus, TheMovieMenuStandsWhileAMovieRuns) {
   gWorld.vShowMovieMenu(false);
   EXPECT_EQ(iMainMenuResource(), kMovieMenuResource);
   EXPECT_TRUE(bEnabled(301));
-  gWorld.vOnCommand(186);
+  vOnWorldCommand(186);
   EXPECT_FALSE(gGameState.bMusicOn()) << "options still change";
   EXPECT_EQ(iMainMenuResource(), kMovieMenuResource);
   gWorld.vRestoreGameMenu();

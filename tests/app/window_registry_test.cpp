@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/shell.h"
 #include "app/startup.h"
 #include "battle/siege/garrison_window.h"
 #include "battle/siege/siege_window.h"
@@ -56,7 +57,7 @@ class WindowRegistry : public GameTest {
     sh().queueClick(384, 256);
     ASSERT_TRUE(bStartProgram());
     try {
-      ASSERT_TRUE(gWorld.bInit());
+      ASSERT_TRUE(bInitWorld());
     } catch (const MProgramExit& exit) {
       FAIL() << "start-up ended with " << exit.code;
     }

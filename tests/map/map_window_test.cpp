@@ -13,7 +13,8 @@
 #include "units/unit.h"
 #include "windows/castle_command_window.h"
 #include "world/game_state.h"
-#include "world/help_context.h"
+#include "ui/help_context.h"
+#include "world/window_registry.h"
 #include "world/world.h"
 
 namespace {
@@ -227,6 +228,7 @@ TEST_F(MapWindowTest, EdgeScrollingTakesOneStepPerTickAtMost) {
   gWorld.vSetInteractionWord(MAPLOCK_EDGE_SCROLL | MAPLOCK_TRACK_POINTER);
   // A game window of the registry, open before the scroll.
   gMusicChoiceWindow.vCreate();
+  vRegisterWindow(&gMusicChoiceWindow, EReshow::Open);
   gMusicChoiceWindow.vOpen();
   bool hiddenMeanwhile = false;
   sh().setIdleHook([&] {

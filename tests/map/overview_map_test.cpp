@@ -16,18 +16,12 @@
 #include "tests/ui/dialogs_fixture.h"
 #include "turn/turn_engine.h"
 #include "ui/game_services.h"
-#include "turn/turn_state.h"
 #include "world/game_state.h"
+#include "ui/help_context.h"
 #include "windows/commander_info_window.h"
 #include "world/world.h"
 
 namespace {
-
-// The later windows the overview calls, recorded.
-struct RecordingWindows : MOverviewWindowCalls {
-  void vSetHelpContext(int32_t context) override { helpContexts.push_back(context); }
-  std::vector<int32_t> helpContexts;
-};
 
 // Four houses of one castle each (castles 1..4), house 2 with a second castle (5),
 // and an ownerless castle 6.
@@ -35,7 +29,6 @@ class OverviewMap : public zmtest::DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    vInstallOverviewWindowCalls(&windows);
     world.calendar(1560, 5, 77).unitRecords();
     static const char* const kNames[4][3] = {
         {"織田", "信長", "清洲城"}, {"武田", "信玄", "躑躅城"}, {"上杉", "謙信", "春日城"}, {"毛利", "元就", "吉田城"}};
@@ -97,7 +90,6 @@ class OverviewMap : public zmtest::DialogTest {
     return out;
   }
 
-  RecordingWindows windows;
   zmtest::WorldBuilder world;
   std::vector<MHouse*> houses;
   MCommander* retainer = nullptr;
@@ -310,8 +302,7 @@ TEST_F(OverviewMap, TheOverviewGoesToTheSelectedCastle) {
   EXPECT_EQ(gMapWindow.mapOrigin.y, wanted.y);
   EXPECT_NE(wanted.x, 0);
   EXPECT_FALSE(w.flags & CONTAINER_SHOWN);
-  EXPECT_FALSE(windows.helpContexts.empty());
-  EXPECT_EQ(windows.helpContexts.back(), 3160);
+  EXPECT_EQ(iHelpContext(), 3160) << "the overview's own help page";
 }
 
 TEST_F(OverviewMap, TheDestinationTableIsIndexedByCommanderNumber) {
@@ -534,7 +525,7 @@ TEST_F(CommanderMove, DraggingSetsDestinationsAndOkSendsTheCommandersOff) {
   EXPECT_FALSE(gOverviewChooser.flags & CONTAINER_SHOWN);
   EXPECT_FALSE(gOverviewChooser.bHasDestinationTable());
   EXPECT_EQ(gWorld.iMenuBits(), 0x3EA) << "the menu state comes back";
-  EXPECT_EQ(windows.helpContexts.back(), 3630);
+  EXPECT_EQ(iHelpContext(), 3630) << "the commander move's own help page";
 }
 
 TEST_F(CommanderMove, AnActedCommanderIsWarnedAndOneInTrainingIsAsked) {

@@ -10,7 +10,6 @@
 
 #include "map/hex_map.h"
 #include "turn/house_evaluation.h"
-#include "turn/turn_links.h"
 #include "units/unit_types.h"
 #include "world/world.h"
 #include "tests/support/game_test.h"

@@ -96,6 +96,19 @@ TEST_F(Barrier, AComputerInspectorSendsBackALoyalLeader) {
   EXPECT_EQ(u.iBarrierInspection(), 0);
   EXPECT_EQ(u.iKind(), UNIT_MOVER);
   EXPECT_TRUE(u.bTargetsCastle(*castleA));
+  EXPECT_TRUE(log->lines.empty()) << "between two computer houses nobody is told: " << log->sAll();
+}
+
+// The player whose man was inspected hears where, and how it ended.
+TEST_F(Barrier, APlayersManInspectedHearsHowItEnded) {
+  houseA->bMarkPlayer();
+  agent->iSetLoyaltyLimit(100);
+  agent->iSetLoyalty(100);
+  MUnit& u = rAgent(UNIT_SPY, COMMAND_RUMOUR, TARGET_COMMANDER, 2, 0);
+  ASSERT_TRUE(u.bBarrierStops());
+  EXPECT_EQ(u.iBarrierInspection(), 0);
+  EXPECT_TRUE(log->bShown("関所において\n取り調べを受けました") || log->bShown("取り調べを受けました")) << log->sAll();
+  EXPECT_TRUE(log->bShown("どうやら逃げ帰ってくるようです")) << log->sAll();
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "ui/message.h"
 #include "windows/castle_delegation_dialog.h"
 #include "windows/castle_detail_window.h"
-#include "world/help_context.h"
+#include "ui/help_context.h"
 
 namespace zmtest {
 namespace {

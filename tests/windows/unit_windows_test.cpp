@@ -16,7 +16,7 @@
 #include "windows/notice_box.h"
 #include "windows/unit_detail_window.h"
 #include "windows/unit_info_window.h"
-#include "world/help_context.h"
+#include "ui/help_context.h"
 
 namespace zmtest {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/menu_bar.h"
+#include "world/menu_bar.h"
 
 #include <optional>
 #include <utility>
