@@ -12,11 +12,13 @@
 #include "people/house.h"
 #include "platform/sjis.h"
 #include "ui/avmgr.h"
+#include "ui/grpmgr.h"
 #include "ui/message.h"
 #include "ui/message_box.h"
 #include "ui/speech.h"
 #include "units/unit.h"
 #include "world/game_state.h"
+#include "world/window_registry.h"
 #include "world/world.h"
 
 MBattleManager gBattleManager;
@@ -187,7 +189,20 @@ void MBattleManager::vSetUpUnitWithoutBattle(MUnit& attacker, const MUnitHandle&
 
 // --- Entry points ---------------------------------------------------------------------------
 
+namespace {
+
+// The battle board takes the whole screen: the game's temporary windows go first,
+// drawn away in one go.
+void vClearScreenForBattle() {
+  gGrpMgr.iHoldScreen(1);
+  vHideTemporaryWindows();
+  gGrpMgr.iHoldScreen(0);
+}
+
+}  // namespace
+
 int32_t MBattleManager::iRunFieldBattle(MUnit& attacker, MUnit& defender) {
+  vClearScreenForBattle();
   if (gMapWindow.bShown()) gMapWindow.iScrollToCell(attacker.ptPosition());
   vSetUpFieldBattle(attacker, defender);
   // With a unit not in use there is nobody to fight: nothing is fought and nothing
@@ -208,6 +223,7 @@ int32_t MBattleManager::iRunFieldBattle(MUnit& attacker, MUnit& defender) {
       result |= kDefenderWon;
     }
   }
+  vClearScreenForBattle();
   return iSettleAftermath();
 }
 
