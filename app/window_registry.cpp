@@ -9,7 +9,13 @@
 #include "app/title_window.h"
 #include "battle/siege/garrison_window.h"
 #include "battle/siege/siege_window.h"
+#include "people/commander.h"
+#include "windows/biography_window.h"
 #include "windows/cell_info_window.h"
+#include "windows/commander_confirm_dialog.h"
+#include "windows/commander_info_window.h"
+#include "windows/princess_info_window.h"
+#include "windows/skill_info_window.h"
 #include "map/map_window.h"
 #include "map/mini_map.h"
 #include "map/overview_map.h"
@@ -43,8 +49,8 @@ struct MRegistryEntry {
 // The map window is never hidden with the others: the state machine opens it when
 // a campaign starts and closes it on leaving for the set-up screen, a victory or
 // the end.
-const std::array<MRegistryEntry, 19>& rTable() {
-  static const std::array<MRegistryEntry, 19> table = {{
+const std::array<MRegistryEntry, 24>& rTable() {
+  static const std::array<MRegistryEntry, 24> table = {{
       {&gMapWindow, [] { gMapWindow.bInit(); }, EReshow::Never},
       {&gCellInfoWindow, [] { gCellInfoWindow.vInit(); }, EReshow::Open},
       {&gMiniMapWindow, [] { gMiniMapWindow.bInit(); }, EReshow::Open},
@@ -64,6 +70,11 @@ const std::array<MRegistryEntry, 19>& rTable() {
       {&gMusicChoiceWindow, [] { gMusicChoiceWindow.vCreate(); }, EReshow::Open},
       {&gGarrisonWindow, [] { gGarrisonWindow.vInit(); }, EReshow::Never},
       {&gSiegeWindow, [] { gSiegeWindow.vInit(); }, EReshow::Never},
+      {&gCommanderInfoWindow, [] { gCommanderInfoWindow.vCreate(); }, EReshow::Open},
+      {&gSkillInfoWindow, [] { gSkillInfoWindow.vCreate(); }, EReshow::Open},
+      {&gBiographyWindow, [] { gBiographyWindow.vCreate(); }, EReshow::Open},
+      {&gPrincessInfoWindow, [] { gPrincessInfoWindow.vCreate(); }, EReshow::Open},
+      {&gCommanderConfirmDialog, [] { gCommanderConfirmDialog.vCreate(); }, EReshow::Open},
   }};
   return table;
 }
@@ -99,5 +110,20 @@ void MWorld::vReshowWindows() {
     if (entry.reshow == EReshow::Never || bShown(window) || (window->style & kHiddenMark) == 0) continue;
     window->style &= ~kHiddenMark;
     window->vOpen();
+  }
+}
+
+void MWorld::vRefreshViews(const MHouseHandle&, const MCastleHandle&, const MCommanderHandle& commander,
+                           const MUnitHandle&) {
+  // A person who has become a ronin or died is no longer shown as he was: his window
+  // closes rather than show him wrong.
+  if (!commander.bIsNone() && commander->bIsValid() && gCommanderInfoWindow.bShown() &&
+      gCommanderInfoWindow.pCommander() == commander) {
+    if (commander->bIsRonin() || commander->bIsDead()) {
+      gCommanderInfoWindow.vClose();
+    } else {
+      gCommanderInfoWindow.iRedrawRect(&gCommanderInfoWindow,
+                                       MRect(0, 0, gCommanderInfoWindow.rect.w, gCommanderInfoWindow.rect.h));
+    }
   }
 }

@@ -44,8 +44,9 @@ void vLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   gDrawContext.vLine(x1, y1, x2, y2, 0xFFFF);
 }
 
-// Prints a text from (x, y) with lines `spacing` apart, each starting at x.
-void vPrintAt(const char* text, int32_t x, int32_t y, int32_t spacing) {
+}  // namespace
+
+void vPrintTextLines(const char* text, int32_t x, int32_t y, int32_t spacing) {
   const int32_t lineStep = gText.lineStep;
   const int32_t leftMargin = gText.leftMargin;
   gDrawContext.textPos = MPoint(x, y);
@@ -55,8 +56,6 @@ void vPrintAt(const char* text, int32_t x, int32_t y, int32_t spacing) {
   gText.lineStep = lineStep;
   gText.leftMargin = leftMargin;
 }
-
-}  // namespace
 
 // --- Geometry --------------------------------------------------------------------------------
 
@@ -126,7 +125,7 @@ void vDrawSpeechBalloon(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind
 
   if (text == nullptr || text == gEmptyText) return;
   gDrawContext.vSetTextColours(kInk, kPaper, RASTER_COPY);
-  vPrintAt(text, left + 8, top + 4, kBalloonLineSpacing);
+  vPrintTextLines(text, left + 8, top + 4, kBalloonLineSpacing);
 }
 
 void vDrawSpeechBalloonAt(const MRect& box, int32_t kind, const char* text, int32_t tailPosition,

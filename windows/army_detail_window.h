@@ -9,7 +9,11 @@
 
 class MArmyDetailWindow : public MWindow {
  public:
+  // Takes the unit, its leader and its home castle.
+  void vSetUnit(const MUnitHandle& unit);
   MUnitHandle pUnit() const;
+  // Nothing for the none unit; redraws when shown, else opens.
+  void vOpen() override;
   void vClose() override;
 
   bool bShown() const { return (flags & CONTAINER_SHOWN) != 0; }

@@ -9,3 +9,7 @@
 // Opens the list view over the court ranks that pass the filter.
 void vShowCourtRankList(const MHouseHandle& owner, uint32_t filterFlags, int32_t filterKey, uint32_t flags,
                         uint32_t columnsLow, uint32_t columnsHigh, const char* title);
+// Opens the list view over the court ranks the commander holds: 0, and nothing
+// opens, when he holds none; else 1.
+int32_t vShowCommanderCourtRanks(const MCommanderHandle& commander, uint32_t flags, uint32_t columnsLow,
+                                 uint32_t columnsHigh, const char* title);

@@ -4,14 +4,14 @@
 // and a question about a person is asked in the plain yes/no box. Each body is
 // replaced as its window lands, and this file goes with the last of them.
 #include "people/castle.h"
+#include "people/commander_list.h"
+#include "world/table_lists.h"
 #include "ui/message_box.h"
 #include "ui/window.h"
 #include "windows/army_detail_window.h"
 #include "windows/castle_command_window.h"
 #include "windows/castle_list_window.h"
 #include "windows/command_input_window.h"
-#include "windows/commander_confirm_dialog.h"
-#include "windows/commander_info_window.h"
 #include "windows/commander_list_window.h"
 #include "windows/court_rank_list_window.h"
 #include "windows/house_list_window.h"
@@ -26,7 +26,6 @@ MCastleCommandWindow gCastleCommandWindow;
 MUnitInfoWindow gUnitInfoWindow;
 MUnitDetailWindow gUnitDetailWindow;
 MArmyDetailWindow gArmyDetailWindow;
-MCommanderInfoWindow gCommanderInfoWindow;
 
 // --- The unit command input window: no input opens, so the command reads as none ---------
 
@@ -66,15 +65,15 @@ void MUnitDetailWindow::vClose() {}
 MUnitHandle MArmyDetailWindow::pUnit() const { return MUnitHandle(); }
 void MArmyDetailWindow::vClose() {}
 
-void MCommanderInfoWindow::vSetCommander(const MCommanderHandle&, int32_t) {}
-void MCommanderInfoWindow::vOpen() {}
+// The army detail window keeps no unit and never opens; a commander's unit is shown
+// nowhere.
+void MArmyDetailWindow::vSetUnit(const MUnitHandle&) {}
+void MArmyDetailWindow::vOpen() {}
+void vShowArmyOfCommander(const MUnitHandle&) {}
 
-// --- Questions: the barrier question closed unanswered lets the unit pass; the card
-// question is the plain one ------------------------------------------------------------------
+// --- Questions: the barrier question closed unanswered lets the unit pass ----------------
 
 int32_t iShowArmyDetail(const MUnitHandle&) { return kBarrierLetPass; }
-
-bool bAskWithCommanderCard(const MCommanderHandle&, const char* text) { return bAskYesNo(text); }
 
 // --- Record lists open nothing; choosers read as cancelled -----------------------------------
 
@@ -84,6 +83,20 @@ void vShowHouseList(const MHouseHandle&, uint32_t, int32_t, uint32_t, uint32_t, 
 void vShowTreasureList(const MHouseHandle&, uint32_t, int32_t, uint32_t, uint32_t, uint32_t, const char*) {}
 void vShowPostList(const MHouseHandle&, uint32_t, int32_t, uint32_t, uint32_t, uint32_t, const char*) {}
 void vShowCourtRankList(const MHouseHandle&, uint32_t, int32_t, uint32_t, uint32_t, uint32_t, const char*) {}
+// A commander's treasures, court ranks and princesses open no list, but say whether
+// there are any, so that the commander window refuses only when there are none.
+int32_t vShowCommanderTreasures(const MCommanderHandle& commander, uint32_t, uint32_t, uint32_t, const char*) {
+  MTreasureList held(kTreasureCount);
+  return held.iSelectHeldBy(commander) > 0 ? 1 : 0;
+}
+int32_t vShowCommanderCourtRanks(const MCommanderHandle& commander, uint32_t, uint32_t, uint32_t, const char*) {
+  MCourtRankList held(kCourtRankCount);
+  return held.iSelectHeldBy(commander, 0, MHouseHandle(), -1) > 0 ? 1 : 0;
+}
+int32_t vShowHousePrincesses(const MCommanderHandle& person, uint32_t, uint32_t, uint32_t, const char*) {
+  MCommanderList princesses(kCommanderCount);
+  return princesses.iSelectPrincessesFor(person, 7) > 0 ? 1 : 0;
+}
 int32_t vShowCommanderList(const MHouseHandle&, uint32_t, int32_t, uint32_t, uint32_t, uint32_t, const char*) {
   return 0;
 }

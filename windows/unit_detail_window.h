@@ -26,3 +26,7 @@ extern MUnitDetailWindow gUnitDetailWindow;
 // The barrier question for a caught unit, asked modally: kBarrierSendBack or
 // kBarrierLetPass.
 int32_t iShowArmyDetail(const MUnitHandle& unit);
+
+// Shows a commander's unit: an army or a navy in the army detail window, any other
+// unit in the unit detail window; nothing for the none unit.
+void vShowArmyOfCommander(const MUnitHandle& unit);

@@ -27,7 +27,13 @@
 #include "units/unit_missions.h"
 #include "units/unit_command_outside.h"
 #include "units/unit_front_end.h"
+#include "windows/biography_window.h"
 #include "windows/castle_command_window.h"
+#include "windows/commander_card_window.h"
+#include "windows/commander_confirm_dialog.h"
+#include "windows/commander_info_window.h"
+#include "windows/princess_info_window.h"
+#include "windows/skill_info_window.h"
 #include "world/data_faults.h"
 #include "world/world.h"
 
@@ -44,6 +50,12 @@ void vResetGameForTest() {
   gMapWindow.vResetForTest();
   gHoverTip.vResetForTest();
   gCastleCommandWindow.vResetForTest();
+  vResetCommanderInfoWindowForTest();
+  vResetCommanderCardWindowForTest();
+  vResetPrincessInfoWindowForTest();
+  vResetBiographyWindowForTest();
+  vResetSkillInfoWindowForTest();
+  vResetCommanderConfirmDialogForTest();
   vResetDataFaults();
   vInstallUnitMissionChecks(nullptr);
   vInstallHouseFoundingLinks(nullptr);

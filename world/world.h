@@ -87,6 +87,10 @@ class MWorld {
   void vHideWindows(MWindow* except);
   void vClearHiddenMarks();
   void vReshowWindows();
+  // After a change to these records (any may be none): the open windows that show
+  // them are redrawn, or closed where what they show has gone.
+  void vRefreshViews(const MHouseHandle& house, const MCastleHandle& castle, const MCommanderHandle& commander,
+                     const MUnitHandle& unit);
 
   // --- Work blocks, from start-up to the end of the program ---
   bool bAllocWorkBlocks();

@@ -30,4 +30,6 @@ void MBattleManager::vResetForTest() {
   attackerChain.pSetHead(MCommanderHandle());
   defenderChain.pSetHead(MCommanderHandle());
   surrendered = 0;
+  kind = BATTLE_FIELD;
+  active = 0;
 }

@@ -11,6 +11,14 @@
 #include "world/chains.h"
 #include "world/handles.h"
 
+// What the battle is: two units meeting, a siege, or an attempt that failed outright
+// (no fight, the attacker's leader is caught).
+enum EBattleKind : uint8_t {
+  BATTLE_FIELD = 0,
+  BATTLE_SIEGE = 1,
+  BATTLE_NONE = 2,
+};
+
 class MBattleManager {
  public:
   MBattleManager() = default;
@@ -35,14 +43,31 @@ class MBattleManager {
   void vClearSurrendered() { surrendered = 0; }
   bool bIsSurrendered() const { return surrendered != 0; }
 
+  // A battle is set up and not yet settled: while it is, the windows take no orders
+  // that would change the persons or units fighting it.
+  void vSetActive() { active = 1; }
+  void vClearActive() { active = 0; }
+  bool bIsActive() const { return active != 0; }
+
+  EBattleKind iKind() const { return kind; }
+  void vSetKind(EBattleKind newKind) { kind = newKind; }
+
+  // The captive tests the fates and the captive's card ask: the battle was a siege
+  // the attacker won and the commander's house is left with exactly one castle; the
+  // captive would serve the captor's house.
+  bool bSiegeWonOverHouse(const MCommanderHandle& commander) const;
+  bool bCommanderDefects(const MHouseHandle& captor, const MCommanderHandle& captive) const;
+
   // Both chains empty without touching the persons' links (their records are
-  // reset apart), and no surrender.
+  // reset apart), no surrender, no battle active, a field battle's kind.
   void vResetForTest();
 
  private:
   MCommanderChain attackerChain;
   MCommanderChain defenderChain;
   int32_t surrendered = 0;
+  EBattleKind kind = BATTLE_FIELD;
+  int32_t active = 0;
 };
 
 extern MBattleManager gBattleManager;

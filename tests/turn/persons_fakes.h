@@ -1,8 +1,8 @@
 // What the tests of the persons' steps, the allegiance phases and the training
 // offers share: a screen that records every message instead of showing it and
-// answers its questions from a script, the message box in which the questions about
-// a person are asked (answered by the test's player), and a way to set the months
-// played.
+// answers its questions from a script, the dialog beside a person's card in which
+// the questions about him are asked (answered by the test's player), and a way to
+// set the months played.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include "people/house.h"
 #include "turn/persons_screen.h"
 #include "ui/message_box.h"
+#include "windows/commander_confirm_dialog.h"
 #include "world/game_state.h"
 #include "world/world.h"
 #include "tests/app/shell_window_fixture.h"
@@ -77,13 +78,14 @@ inline void vPlayMonthsUpTo(int32_t n) {
 
 // A world of two computer houses: house 1 led by person 1 at castle 1 (its
 // capital), house 2 led by person 2 at castle 2, each castle with its own cell and
-// passable land around it; the recording screen in place and the message box on
-// the test's screen.
+// passable land around it; the recording screen in place and the message box and
+// the card's question dialog on the test's screen.
 class PersonsWorld : public ShellWindowTest {
  protected:
   void SetUp() override {
     ShellWindowTest::SetUp();
     gMessageBox.vCreate();
+    gCommanderConfirmDialog.vCreate();
     world.calendar(1560, 5).unitRecords();
     vInstallPersonsScreen(&screen);
     MCommander& head1 = world.person(1, "一", "家", STATUS_DAIMYO);
@@ -97,17 +99,22 @@ class PersonsWorld : public ShellWindowTest {
   }
   void TearDown() override {
     vInstallPersonsScreen(nullptr);
+    vResetCommanderConfirmDialogForTest();
     vResetMessageBoxForTest();
     ShellWindowTest::TearDown();
   }
 
-  // The player answers the next question of the message box: Yes or No.
+  // The player answers the next question beside a person's card: Yes or No.
   void vPlayAnswer(bool yes) {
     vPlay([this, yes] {
       ++boxAnswers;
-      const MIconButton* button = yes ? gMessageBox.okButton.get() : gMessageBox.cancelButton.get();
-      const MRect r = pScreenRect(*button);
-      sh().queueClick(r.x + r.w / 2, r.y + r.h / 2);
+      cardsAsked.push_back(gCommanderConfirmDialog.pCommander()->iNumber());
+      const int32_t id = yes ? CONFIRM_YES : CONFIRM_NO;
+      for (MComponent* c = gCommanderConfirmDialog.firstChild; c != nullptr; c = c->next) {
+        if (static_cast<int32_t>(c->iCommandId()) != id) continue;
+        const MRect r = pScreenRect(*c);
+        sh().queueClick(r.x + r.w / 2, r.y + r.h / 2);
+      }
     });
   }
   // Whether every answer played was given.
@@ -140,6 +147,8 @@ class PersonsWorld : public ShellWindowTest {
   RecordingScreen screen;
   // The questions of the message box the player answered.
   int32_t boxAnswers = 0;
+  // The record numbers of the persons on the cards of those questions.
+  std::vector<int32_t> cardsAsked;
   MHouse* house1 = nullptr;
   MHouse* house2 = nullptr;
   MCastle* castle1 = nullptr;
