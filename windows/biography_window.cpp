@@ -127,7 +127,8 @@ void MBiographyWindow::vPageLines(char (&first)[256], char (&second)[512]) const
       firstMessage = castle.bIsNone() ? 29048 : 29046;
       persons[1] = person->pLord();
       break;
-    default: return;
+    default:
+      return;
   }
   // The engine's buffer is the next message's too: each line is copied out first.
   iFormatText(first, "%s", sPageMessage(firstMessage, persons, castle, number));

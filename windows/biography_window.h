@@ -13,12 +13,12 @@ constexpr int32_t kBiographyWindowId = 16;
 // The kinds of page, from the person's record number (kind none draws nothing).
 enum EBiographyPage : int32_t {
   BIOGRAPHY_NONE = -1,
-  BIOGRAPHY_HISTORICAL = 0,      // 1..700
-  BIOGRAPHY_LATER = 1,           // 701..716
-  BIOGRAPHY_PRINCESS = 2,        // 717..732, a princess
-  BIOGRAPHY_CHILD = 3,           // 717..732, anyone else
-  BIOGRAPHY_PEASANT = 4,         // 733..742, a peasant leader
-  BIOGRAPHY_IKKO = 5,            // 733..742, a leader of a monks' rising
+  BIOGRAPHY_HISTORICAL = 0,  // 1..700
+  BIOGRAPHY_LATER = 1,       // 701..716
+  BIOGRAPHY_PRINCESS = 2,    // 717..732, a princess
+  BIOGRAPHY_CHILD = 3,       // 717..732, anyone else
+  BIOGRAPHY_PEASANT = 4,     // 733..742, a peasant leader
+  BIOGRAPHY_IKKO = 5,        // 733..742, a leader of a monks' rising
 };
 
 // Persons numbered from here on have no biography: an open window closes for them.

@@ -4,12 +4,12 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/draw_context.h"
-#include "platform/format.h"
 #include "platform/sjis.h"
 #include "platform/surface.h"
 #include "ui/avmgr.h"
 #include "ui/message.h"
 #include "ui/speech.h"
+#include "ui/waits.h"
 #include "windows/army_detail_window.h"
 #include "windows/biography_window.h"
 #include "windows/commander_info_window.h"
@@ -23,6 +23,9 @@ constexpr uint32_t kCardStyle = 0x1011;
 constexpr int32_t kInk = 16;
 constexpr int32_t kPaper = 23;
 constexpr int32_t kHelpContext = 2230;
+// The balloon holds lines of this many bytes; a longer line is broken so that the
+// text stays inside the card.
+constexpr int32_t kCardTextWidth = 26;
 // "Zanshu.wav", played to its end before the sentence stands.
 constexpr int32_t kDeathSound = 12;
 
@@ -88,7 +91,8 @@ void MCommanderCardWindow::vSetCaptive(const MHouseHandle& house, const MCommand
 
 void MCommanderCardWindow::vSetText(int32_t index) {
   const uint16_t n = failedAttempt != 0 ? kFailedAttemptTexts[index] : kBattleTexts[index];
-  iFormatText(text, "%s", sMessageOfTwoCommanders(n, captive, captor->pHead(), nullptr, nullptr));
+  iWrapMessageText(sMessageOfTwoCommanders(n, captive, captor->pHead(), nullptr, nullptr), text, kCardTextWidth,
+                   sizeof text);
 }
 
 void MCommanderCardWindow::vRedraw() {
@@ -176,8 +180,11 @@ int32_t MCommanderCardWindow::iOnCommand(MEvent& event) {
       gAvMgr.vWaitSound(kDeathSound, 0);
       vEnd(CAPTIVE_DEATH);
       break;
-    case CARD_COMMANDER: vShowCaptiveWindow(); break;
-    default: break;
+    case CARD_COMMANDER:
+      vShowCaptiveWindow();
+      break;
+    default:
+      break;
   }
   return 0;
 }

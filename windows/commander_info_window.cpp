@@ -53,10 +53,10 @@ struct MButtonPlace {
   bool fromBottom;
 };
 constexpr MButtonPlace kButtonPlaces[9] = {
-    {COMMANDER_INFO_REWARD, 288, 32, 88, true},      {COMMANDER_INFO_MARRIAGE, 269, 80, 88, true},
-    {COMMANDER_INFO_BANISH, 270, 128, 88, true},     {COMMANDER_INFO_ARMY, 169, 176, 88, true},
-    {COMMANDER_INFO_COURT_RANKS, 225, 32, 64, true}, {COMMANDER_INFO_TREASURES, 165, 80, 64, true},
-    {COMMANDER_INFO_PRINCESSES, 163, 128, 64, true}, {COMMANDER_INFO_BIOGRAPHY, 168, 176, 64, true},
+    {COMMANDER_INFO_REWARD, 288, 32, 88, true},           {COMMANDER_INFO_MARRIAGE, 269, 80, 88, true},
+    {COMMANDER_INFO_BANISH, 270, 128, 88, true},          {COMMANDER_INFO_ARMY, 169, 176, 88, true},
+    {COMMANDER_INFO_COURT_RANKS, 225, 32, 64, true},      {COMMANDER_INFO_TREASURES, 165, 80, 64, true},
+    {COMMANDER_INFO_PRINCESSES, 163, 128, 64, true},      {COMMANDER_INFO_BIOGRAPHY, 168, 176, 64, true},
     {COMMANDER_INFO_STOP_TRAINING, 229, 192, 296, false},
 };
 
@@ -79,7 +79,9 @@ constexpr int32_t kSkillRowY[2] = {136, 168};
 constexpr int32_t kSkillHeldStrip = 292;
 constexpr int32_t kSkillMissingStrip = 295;
 
-MRect rcSkillArea(int32_t k) { return MRect(8 + kButtonWidth * (k % 5), kSkillRowY[k / 5], kButtonWidth, kButtonHeight); }
+MRect rcSkillArea(int32_t k) {
+  return MRect(8 + kButtonWidth * (k % 5), kSkillRowY[k / 5], kButtonWidth, kButtonHeight);
+}
 
 void vPrintAt(int32_t x, int32_t y, const char* format, const char* text) {
   gDrawContext.textPos = MPoint(x, y);
@@ -160,8 +162,8 @@ void vDrawCommanderCard(const MCommanderHandle& person, ECommanderCardForm form)
     const char* name;
     const char* none;
   } professions[5] = {
-      {p.bIsNinja(), "忍者", "－－"},  {p.bIsTeaMaster(), "茶人", "－－"}, {p.bIsSwordmaster(), "剣豪", "－－"},
-      {p.bIsMonk(), "僧侶", "－－"},   {p.bIsChristian(), "切支丹", "－－－"},
+      {p.bIsNinja(), "忍者", "－－"}, {p.bIsTeaMaster(), "茶人", "－－"},     {p.bIsSwordmaster(), "剣豪", "－－"},
+      {p.bIsMonk(), "僧侶", "－－"},  {p.bIsChristian(), "切支丹", "－－－"},
   };
   for (int32_t k = 0; k < 5; ++k) {
     vPrintAt(48 + 36 * k, 272, "%s", SJ(professions[k].held ? professions[k].name : professions[k].none));
@@ -246,9 +248,14 @@ void MCommanderInfoWindow::vAddControls(int32_t height) {
       case COMMANDER_INFO_REWARD:
       case COMMANDER_INFO_MARRIAGE:
       case COMMANDER_INFO_BANISH:
-      case COMMANDER_INFO_ARMY: shown = allowed; break;
-      case COMMANDER_INFO_STOP_TRAINING: shown = allowed && height == kCommanderInfoTrainingHeight; break;
-      default: break;
+      case COMMANDER_INFO_ARMY:
+        shown = allowed;
+        break;
+      case COMMANDER_INFO_STOP_TRAINING:
+        shown = allowed && height == kCommanderInfoTrainingHeight;
+        break;
+      default:
+        break;
     }
     b.vSetShown(shown);
     vAddChild(&b);
@@ -317,7 +324,9 @@ int32_t MCommanderInfoWindow::iOnCommand(MEvent& event) {
     return 0;
   }
   switch (id) {
-    case COMMANDER_INFO_BIOGRAPHY: vShowBiography(); break;
+    case COMMANDER_INFO_BIOGRAPHY:
+      vShowBiography();
+      break;
     case COMMANDER_INFO_COURT_RANKS:
       if (vShowCommanderCourtRanks(person, 0, 0, 0, gEmptyText) == 0) {
         vWarningMessage(SJ("官位がありません"), kWarningSound);
@@ -331,13 +340,26 @@ int32_t MCommanderInfoWindow::iOnCommand(MEvent& event) {
     case COMMANDER_INFO_PRINCESSES:
       if (vShowHousePrincesses(person, 0, 0, 0, gEmptyText) == 0) vWarningMessage(SJ("姫がいません"), kWarningSound);
       break;
-    case COMMANDER_INFO_ARMY: vShowArmy(); break;
-    case COMMANDER_INFO_REWARD: vRunReward(); break;
-    case COMMANDER_INFO_MARRIAGE: vRunMarriage(); break;
-    case COMMANDER_INFO_BANISH: vRunBanishment(); break;
-    case COMMANDER_INFO_STOP_TRAINING: vStopTraining(); break;
-    case WINDOW_COMMAND_OK: vClose(); break;
-    default: break;
+    case COMMANDER_INFO_ARMY:
+      vShowArmy();
+      break;
+    case COMMANDER_INFO_REWARD:
+      vRunReward();
+      break;
+    case COMMANDER_INFO_MARRIAGE:
+      vRunMarriage();
+      break;
+    case COMMANDER_INFO_BANISH:
+      vRunBanishment();
+      break;
+    case COMMANDER_INFO_STOP_TRAINING:
+      vStopTraining();
+      break;
+    case WINDOW_COMMAND_OK:
+      vClose();
+      break;
+    default:
+      break;
   }
   return 0;
 }

@@ -111,15 +111,22 @@ void MPrincessInfoWindow::vShowRelative(const MCommanderHandle& relative) {
 int32_t MPrincessInfoWindow::iOnCommand(MEvent& event) {
   if (event.type != EVENT_LEFT_CLICK) return 0;
   switch (event.code) {
-    case PRINCESS_INFO_FATHER: vShowRelative(father); break;
-    case PRINCESS_INFO_HUSBAND: vShowRelative(husband); break;
+    case PRINCESS_INFO_FATHER:
+      vShowRelative(father);
+      break;
+    case PRINCESS_INFO_HUSBAND:
+      vShowRelative(husband);
+      break;
     case PRINCESS_INFO_BIOGRAPHY:
       gBiographyWindow.vRefreshCommanderSideCard(princess);
       gBiographyWindow.vOpen();
       break;
     case PRINCESS_INFO_CLOSE:
-    case WINDOW_COMMAND_OK: vClose(); break;
-    default: break;
+    case WINDOW_COMMAND_OK:
+      vClose();
+      break;
+    default:
+      break;
   }
   return 0;
 }

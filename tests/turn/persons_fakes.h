@@ -104,6 +104,12 @@ class PersonsWorld : public ShellWindowTest {
     ShellWindowTest::TearDown();
   }
 
+  // The house becomes a player's, and its player sits at the machine (a question
+  // nobody can answer is not asked).
+  void vSeatPlayer(MHouse& house) {
+    house.bMarkPlayer();
+    gWorld.vSetPlayerSlot(0, MHouseHandle(house));
+  }
   // The player answers the next question beside a person's card: Yes or No.
   void vPlayAnswer(bool yes) {
     vPlay([this, yes] {

@@ -146,7 +146,7 @@ TEST_F(PersonsSteps, APlayerWhoRefusesSendsTheRoninOnToAnotherCastle) {
   MCommander& r = ronin(20, 1, beside, &unit);
   world.finish();
   unit->iSetMission(COMMAND_ENTER_CASTLE, TARGET_CELL, beside.x * 256 + beside.y, 0);
-  house2->bMarkPlayer();
+  vSeatPlayer(*house2);
   vPlayAnswer(false);
   engine.vStepServiceAtCastles();
   EXPECT_TRUE(r.bIsRonin());
@@ -198,11 +198,12 @@ TEST_F(OnTheRoad, EachRecruiterTakesOnOneRoninAndNoRoninIsTakenTwice) {
 }
 
 TEST_F(OnTheRoad, APlayerIsAskedForEveryRoninHisRecruitersApproach) {
-  house1->bMarkPlayer();
+  vSeatPlayer(*house1);
   vPlayAnswer(false);
   vPlayAnswer(true);
   engine.vStepServiceOnTheRoad();
   EXPECT_EQ(boxAnswers, 2) << "asked beside each ronin's card";
+  EXPECT_EQ(cardsAsked, (std::vector<int32_t>{20, 20})) << "the same ronin, approached by each recruiter";
   EXPECT_TRUE(bAnswersGiven());
   EXPECT_TRUE(screen.bLogged("speak 18058 by 1"));
   EXPECT_EQ(gCommanders[19].pLord().pGet(), &gCommanders[10]) << "refused by the first, taken by the second";
@@ -299,7 +300,7 @@ TEST_F(PersonsSteps, APlayersDaughterKeepsHerBuiltInNameAndStaysOnlyWhenThePlaye
   for (const bool yes : {true, false}) {
     SCOPED_TRACE(yes);
     SetUp();
-    house1->bMarkPlayer();
+    vSeatPlayer(*house1);
     boxAnswers = 0;
     MCommanderHandle daughter;
     for (int32_t attempt = 0; attempt < 20 && daughter.bIsNone(); ++attempt) {

@@ -134,7 +134,7 @@ TEST_F(Training, AComputerCastleWithAHostileNeighbourSendsSomebodyOnlyFromSixCan
 }
 
 TEST_F(Training, APlayerDecidesWhoGoesOrThatNobodyGoes) {
-  house1->bMarkPlayer();
+  vSeatPlayer(*house1);
   MCommander& only = pupil(10, 2, *castle1);
   vPlayMonthsUpTo(8);
   SureFootTraining offer;
@@ -151,6 +151,7 @@ TEST_F(Training, APlayerDecidesWhoGoesOrThatNobodyGoes) {
   vPlayAnswer(true);
   EXPECT_TRUE(offer.bOffer());
   EXPECT_EQ(boxAnswers, 2) << "asked twice beside his card";
+  EXPECT_EQ(cardsAsked, (std::vector<int32_t>{10, 10}));
   EXPECT_TRUE(bAnswersGiven());
   EXPECT_TRUE(screen.bLogged("ask 23027"));
   EXPECT_TRUE(only.bIsTraining());

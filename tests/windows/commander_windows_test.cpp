@@ -24,6 +24,7 @@
 #include "ui/avmgr.h"
 #include "ui/grpmgr.h"
 #include "ui/message.h"
+#include "ui/waits.h"
 #include "windows/biography_window.h"
 #include "windows/commander_card_window.h"
 #include "windows/commander_confirm_dialog.h"
@@ -137,9 +138,7 @@ class CommanderWindows : public UnitWindowTest {
   static std::string sRect(const MRect& r) {
     return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);
   }
-  static std::string sMessage(uint16_t n) {
-    return sMessageText(n, nullptr, nullptr, nullptr, nullptr, nullptr);
-  }
+  static std::string sMessage(uint16_t n) { return sMessageText(n, nullptr, nullptr, nullptr, nullptr, nullptr); }
 };
 
 // --- The commander information window ------------------------------------------------------------
@@ -504,8 +503,12 @@ class CaptiveCard : public CommanderWindows {
     vResetModalState();
     return fate;
   }
+  // The card's text of message n, broken into the balloon's lines of 26 bytes.
   std::string sCardText(uint16_t n, MCommander& person) {
-    return sMessageOfTwoCommanders(n, MCommanderHandle(person), MCommanderHandle(*lordA), nullptr, nullptr);
+    char wrapped[kCardTextCapacity];
+    iWrapMessageText(sMessageOfTwoCommanders(n, MCommanderHandle(person), MCommanderHandle(*lordA), nullptr, nullptr),
+                     wrapped, 26, sizeof wrapped);
+    return wrapped;
   }
   MCommander* captive = nullptr;
 };
@@ -602,7 +605,8 @@ TEST_F(CommanderWindows, TheQuestionBesideTheCardAnswersAsThePlayerChoosesAndLea
     SCOPED_TRACE(yes ? "yes" : "no");
     bool shownDuring = false;
     vPlay([&, yes] {
-      shownDuring = gCommanderConfirmDialog.bShown() && gCommanderConfirmDialog.pCommander() == MCommanderHandle(*captain);
+      shownDuring =
+          gCommanderConfirmDialog.bShown() && gCommanderConfirmDialog.pCommander() == MCommanderHandle(*captain);
       vQueueClickAt(pControlCentre(gCommanderConfirmDialog, yes ? CONFIRM_YES : CONFIRM_NO));
     });
     EXPECT_EQ(bAskWithCommanderCard(MCommanderHandle(*captain), SJ("召し抱えますか")), yes);
@@ -706,8 +710,8 @@ TEST_F(CaptiveCard, TheWindowsAsAPlayerSeesThem) {
     vDump("confirm_dialog.png");
     vQueueClickAt(pControlCentre(gCommanderConfirmDialog, CONFIRM_YES));
   });
-  EXPECT_TRUE(bAskWithCommanderCard(MCommanderHandle(*captain), sMessageText(18052, nullptr, nullptr, nullptr,
-                                                                               nullptr, nullptr)));
+  EXPECT_TRUE(bAskWithCommanderCard(MCommanderHandle(*captain),
+                                    sMessageText(18052, nullptr, nullptr, nullptr, nullptr, nullptr)));
 }
 
 }  // namespace
