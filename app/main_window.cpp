@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/menu_bar.h"
+#include "world/menu_bar.h"
 #include "app/shell.h"
 #include "host/host.h"
 #include "map/map_window.h"
@@ -12,6 +12,7 @@
 #include "platform/surface.h"
 #include "platform/system.h"
 #include "ui/grpmgr.h"
+#include "ui/help_context.h"
 #include "ui/movie.h"
 #include "ui/still_window.h"
 #include "ui/ui_hooks.h"
@@ -126,7 +127,7 @@ intptr_t iMainWindowProc(intptr_t window, uint32_t message, uintptr_t wparam, in
         case 191: vHelp(host::HelpRequest::Search, 0); return 0;
         case 192: vHelp(host::HelpRequest::HelpOnHelp, 0); return 0;
         case 193: vShowAboutBox(); return 0;
-        case 295: vHelp(host::HelpRequest::Context, gHelpContext); return 0;
+        case 295: vHelp(host::HelpRequest::Context, iHelpContext()); return 0;
         default: vOnMenuCommand(static_cast<int32_t>(wparam & 0xFFFF)); return 0;
       }
     default:
@@ -200,5 +201,4 @@ int iWinMain() {
 void vResetMainWindowForTest() {
   gMainWindow = 0;
   gInMouseMove = false;
-  gHelpContext = kInitialHelpContext;
 }

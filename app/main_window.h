@@ -1,14 +1,12 @@
 // The program entry and the main window: the start-up checks, the window procedure
 // with the commands that are not the game's (exit, help, About), the exit
-// confirmation and the start-up error boxes. The help context that the help command
-// opens is kept with the world (world/help_context.h), where every window sets it.
+// confirmation and the start-up error boxes.
 #pragma once
 
 #include <cstdint>
 
 #include "host/host.h"
 #include "platform/input.h"
-#include "world/help_context.h"
 
 extern intptr_t gMainWindow;
 

@@ -2,9 +2,11 @@
 // menu's commands with their three pickers.
 #include "app/menu_commands.h"
 
-#include "app/menu_bar.h"
+#include "world/menu_bar.h"
 #include "app/shell.h"
 #include "app/music_choice.h"
+#include "battle/siege/siege.h"
+#include "battle/siege/siege_window.h"
 #include "map/map_window.h"
 #include "map/overview_map.h"
 #include "people/castle.h"
@@ -28,6 +30,7 @@
 #include "windows/save_slot_window.h"
 #include "windows/treasure_list_window.h"
 #include "windows/unit_list_window.h"
+#include "world/window_registry.h"
 #include "world/world.h"
 
 namespace {
@@ -68,16 +71,6 @@ bool bModalOnTop() {
 }
 
 }  // namespace
-
-void vHideTemporaryWindows() {
-  for (MContainer* window = gDesktop.pTop(); window != nullptr;) {
-    if ((window->idWord & kWindowMark) != kWindowMark) break;
-    if ((window->idWord & 0x0FFF) == 0) break;
-    MContainer* below = MDesktop::pBelow(window);
-    window->vClose();
-    window = below;
-  }
-}
 
 void vPickOwnUnit() {
   MMenuBitsHeld held(0x0346);
@@ -144,25 +137,25 @@ void vOnMapMenuCommand(int32_t id) {
       if (code != 0) vShowFileError(code);
       break;
     }
-    case 180: gWorld.iSetState(7); break;
-    case 135: gWorld.iSetState(3); break;
+    case 180: gWorld.iSetState(STATE_LOAD); break;
+    case 135: gWorld.iSetState(STATE_SETUP); break;
     case 109:
       for (int32_t i = 0; i < kPlayerSlots; ++i) {
         const MHouseHandle house = gWorld.pPlayerSlot(i);
         if (!house.bIsNone()) gWorld.vRemovePlayerHouse(house);
       }
-      gWorld.iSetState(6);
+      gWorld.iSetState(STATE_PHASE_ENDS);
       gMapWindow.vRedrawWhole();
       break;
     case 149:
       gWorld.vRemovePlayerHouse(gWorld.currentHouse);
-      gWorld.iSetState(6);
+      gWorld.iSetState(STATE_PHASE_ENDS);
       gMapWindow.vRedrawWhole();
       break;
     case 110: {
       MMenuBitsHeld held(0x0200);
       if (bAskYesNo(SJ("静観してもよろしいですか？"))) {
-        gWorld.iSetState(6);
+        gWorld.iSetState(STATE_PHASE_ENDS);
         gWorld.bCheckGameEnd();
       }
       break;
@@ -180,7 +173,20 @@ void vOnMapMenuCommand(int32_t id) {
   }
 }
 
-void MWorld::vOnMainThemeCommand() {
+int32_t vSiegeMenuHook(int32_t id) {
+  // A command that comes while a phase handles a click must not start another.
+  const bool accepted = gSiegeWindow.bInputEnabled();
+  gSiegeWindow.vDisableInput();
+  if (id == kTakeBackSidesCommand) {
+    gSiege.vTakeBackSides();
+  } else {
+    vOnMapMenuCommand(id);
+  }
+  if (accepted) gSiegeWindow.vEnableInput();
+  return 0;
+}
+
+void vOnMainThemeCommand() {
   if (bCurrentHouseIsPlayers()) {
     iRunMusicChoice(0);
   } else {
@@ -188,7 +194,7 @@ void MWorld::vOnMainThemeCommand() {
   }
 }
 
-void MWorld::vOnBattleThemeCommand() {
+void vOnBattleThemeCommand() {
   if (bCurrentHouseIsPlayers()) {
     iRunMusicChoice(1);
   } else {
@@ -196,7 +202,7 @@ void MWorld::vOnBattleThemeCommand() {
   }
 }
 
-void MWorld::vOnCommand(int32_t id) {
+void vOnWorldCommand(int32_t id) {
   switch (id) {
     case 119: gAvMgr.soundEffectsOn = 1; gGameState.bSetEffectsOn(); break;
     case 120: gAvMgr.soundEffectsOn = 0; gGameState.bSetEffectsOff(); break;
@@ -221,13 +227,15 @@ void MWorld::vOnCommand(int32_t id) {
       }
       break;
     default:
-      if (bInMapMode()) {
+      if (gWorld.bInMapMode()) {
         if (!bModalOnTop()) vOnMapMenuCommand(id);
+      } else if (gWorld.bInSiegeMode()) {
+        vSiegeMenuHook(id);
       }
-      // The battle and siege hooks come with the battles.
+      // The field battle's hook comes with the field battle.
       break;
   }
-  vRebuildMenu();
+  gWorld.vRebuildMenu();
 }
 
 // Options read by the battles and the message windows.

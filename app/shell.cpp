@@ -1,7 +1,9 @@
 #include "app/shell.h"
 
+#include "app/game_loop.h"
 #include "app/main_window.h"
-#include "app/menu_bar.h"
+#include "app/menu_commands.h"
+#include "world/menu_bar.h"
 #include "map/map_window.h"
 #include "platform/desktop.h"
 #include "platform/draw.h"
@@ -41,11 +43,6 @@ constexpr const char* kGrpMgrFailure = "GRPMGRの初期化に失敗しました\
 
 const std::vector<std::string>& sStartUpSteps() { return gSteps; }
 
-void vUnloadImagePacks() {
-  gMapTilePack.vUnload();
-  gWinFramePack.vUnload();
-}
-
 void vResetShellForTest() { gSteps.clear(); }
 
 void vRegisterCustomGlyphs() {
@@ -59,8 +56,9 @@ void vRegisterCustomGlyphs() {
   bCloseFile(file);
 }
 
-bool MWorld::bInit() {
-  vResetShellState();
+bool bInitWorld() {
+  MWorld& w = gWorld;
+  w.vResetShellState();
   vStep("reset");
 
   vStep("system");
@@ -93,9 +91,9 @@ bool MWorld::bInit() {
   }
 
   vStep("blocks");
-  if (!bAllocWorkBlocks()) {
+  if (!w.bAllocWorkBlocks()) {
     vFatalErrorBox("%s", SJ("メモリーの確保に失敗しました。\n他のアプリケーションを終了してから起動してみてください"));
-    vFreeWorkBlocks();
+    w.vFreeWorkBlocks();
     vEndEarly();
   }
 
@@ -104,8 +102,8 @@ bool MWorld::bInit() {
   // Without its picture the campaign has no map to show: the game cannot be played.
   if (gMapWindow.sError()[0] != '\0') {
     vFatalErrorBox("%s", gMapWindow.sError());
-    vFreeWorkBlocks();
-    vDestroyWindows();
+    w.vFreeWorkBlocks();
+    w.vDestroyWindows();
     vEndEarly();
   }
 
@@ -114,8 +112,8 @@ bool MWorld::bInit() {
   // missing or damaged ends the start-up with the file's name.
   if (iCheckMessageData() != MESSAGE_DATA_OK) {
     vFatalErrorBox("%s", sDataFileFault(kMessageFile).c_str());
-    vFreeWorkBlocks();
-    vDestroyWindows();
+    w.vFreeWorkBlocks();
+    w.vDestroyWindows();
     vEndEarly();
   }
   vLoadResidentMessages(0);
@@ -127,8 +125,8 @@ bool MWorld::bInit() {
   vStep("tiles");
   if (!gMapTilePack.bLoad()) {
     vFatalErrorBox(SJ(kGrpMgrFailure), 3);
-    vFreeWorkBlocks();
-    vDestroyWindows();
+    w.vFreeWorkBlocks();
+    w.vDestroyWindows();
     vEndEarly();
   }
   gMessageBox.vSetTitle(SJ("初期化中."));
@@ -138,8 +136,8 @@ bool MWorld::bInit() {
   // The packs name each file that fails in a box of its own; a second box saying
   // only that the graphics failed would tell the player nothing more.
   if (!gGrpMgr.bOpenPacks()) {
-    vFreeWorkBlocks();
-    vDestroyWindows();
+    w.vFreeWorkBlocks();
+    w.vDestroyWindows();
     vEndEarly();
   }
   gMessageBox.vSetTitle(SJ("初期化中..............."));
@@ -154,29 +152,6 @@ bool MWorld::bInit() {
   vClearSurface();
   vStep("ready");
   return true;
-}
-
-bool MWorld::bAllocWorkBlocks() {
-  for (MMemBlock& block : workBlocks) {
-    if (!block.bAllocate(65535, 1)) return false;
-  }
-  return true;
-}
-
-void MWorld::vFreeWorkBlocks() {
-  for (MMemBlock& block : workBlocks) block.vFree();
-}
-
-void vStandardTeardown(int32_t code) {
-  vDestroyMainMenu();
-  gWorld.vHideWindows(nullptr);
-  gMapWindow.vClose();
-  gWorld.vFreeWorkBlocks();
-  gWorld.vDestroyWindows();
-  vUnloadImagePacks();
-  gGrpMgr.vClose();
-  gAvMgr.vTerminate();
-  gSystem.vShutDown(code, true);
 }
 
 void vQuitGame(int32_t code) {
@@ -222,11 +197,11 @@ void vQuitGame(int32_t code) {
 }
 
 void vGameMain() {
-  gWorld.bInit();
-  gWorld.vRun();
+  bInitWorld();
+  vRunWorld();
   // The state machine quits when the last playable year has passed: played out,
   // not failed.
   vStandardTeardown(kExitNormal);
 }
 
-void vOnMenuCommand(int32_t id) { gWorld.vOnCommand(id); }
+void vOnMenuCommand(int32_t id) { vOnWorldCommand(id); }

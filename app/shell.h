@@ -14,16 +14,16 @@ constexpr int32_t kExitFailure = 1;
 
 // Start-up, the state machine, then the teardown with the normal exit status.
 void vGameMain();
+// The world's start-up: the managers, the work blocks, every screen window, the
+// messages, tiles, packs and glyphs. A failure says why and ends the program.
+bool bInitWorld();
+// Creates every screen window of the registry's table, in order, and enters each
+// into the world's registry.
+void vCreateWindows();
 // The orderly end: sounds stopped, the closing picture, the teardown with the
 // normal exit status. Never returns. The code chooses the closing picture's wait:
 // 2 until a key or a click (after a victory), any other 15 ticks.
 [[noreturn]] void vQuitGame(int32_t code);
-// The teardown: menu gone, windows hidden and destroyed, work blocks freed,
-// graphics and sound managers ended, and the program leaves with the code.
-[[noreturn]] void vStandardTeardown(int32_t code);
-// The image packs hold memory of the host's: they let go of it before the host
-// goes, not in the program's exit.
-void vUnloadImagePacks();
 // The custom-glyph step of start-up: the eight glyphs of "A:GAIJI.KDX", if there.
 void vRegisterCustomGlyphs();
 // The game's menu commands from the main window.

@@ -2,7 +2,7 @@
 // game, then the start-up checks and the main window.
 #pragma once
 
-// Installs every engine service and the game's own shell services.
+// Installs every service the engine asks of the game.
 void vInstallShellServices();
 
 // The services, then the start-up checks and the main window; false after saying

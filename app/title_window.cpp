@@ -17,6 +17,7 @@
 #include "platform/util.h"
 #include "ui/avmgr.h"
 #include "ui/grpmgr.h"
+#include "ui/help_context.h"
 #include "ui/message.h"
 #include "ui/message_box.h"
 #include "ui/still_window.h"
@@ -47,12 +48,6 @@ constexpr int32_t kHintColour = 23;
 constexpr int32_t kHintLineHeight = 18;
 constexpr uint32_t kSetUpInteraction = 0x8000;
 constexpr int32_t kMenuLoadBit = 0x0004;
-
-// The marker rule and the shape of its random bytes.
-constexpr int32_t kMarkerOffset = 0x35;
-constexpr int32_t kMarkerModulus = 251;
-constexpr int32_t kMarkerByteBound = 200;
-constexpr int32_t kMarkerFirstRaised = 8;
 
 const char* const kScenarioTitles[kTitleScenarioCount] = {
     "1551年  4月 うつけ者家督を継ぐ", "1560年  5月 風雲桶狭間", "1570年 10月 天下布武の危機",
@@ -96,35 +91,6 @@ MOptionGroup rGroupOf(int32_t id) {
   return {id, id};
 }
 
-int32_t iMarkerSum(const uint8_t (&bytes)[kCompletionMarkerBytes]) {
-  int32_t sum = 0;
-  for (uint8_t b : bytes) sum += b;
-  return sum;
-}
-
-// What the sum still lacks to the next multiple of the modulus.
-int32_t iMarkerShortfall(const uint8_t (&bytes)[kCompletionMarkerBytes]) {
-  const int32_t rest = (iMarkerSum(bytes) + kMarkerOffset) % kMarkerModulus;
-  return rest == 0 ? 0 : kMarkerModulus - rest;
-}
-
-void vRandomMarkerBytes(uint8_t (&bytes)[kCompletionMarkerBytes]) {
-  for (uint8_t& b : bytes) b = static_cast<uint8_t>(iRandomBelow(kMarkerByteBound));
-}
-
-// Raises bytes below 128 one after another from a random start among the first few
-// until the rule holds; false when the bytes ran out first.
-bool bRaiseToRule(uint8_t (&bytes)[kCompletionMarkerBytes]) {
-  for (int32_t i = iRandomBelow(kMarkerFirstRaised); i < kCompletionMarkerBytes; ++i) {
-    const int32_t shortfall = iMarkerShortfall(bytes);
-    if (shortfall == 0) return true;
-    if (bytes[i] >= 128) continue;
-    const int32_t room = 128 - bytes[i];
-    bytes[i] = static_cast<uint8_t>(bytes[i] + 1 + iRandomBelow(shortfall < room ? shortfall : room));
-  }
-  return iMarkerShortfall(bytes) == 0;
-}
-
 void vFill(int32_t x, int32_t y, int32_t w, int32_t h, int32_t colour) {
   if (w <= 0 || h <= 0) return;
   vSetLineColours(RASTER_COPY, colour, 0);
@@ -156,10 +122,6 @@ void vKeepModalRunGoing() {
 }
 
 }  // namespace
-
-bool bCompletionMarkerRuleHolds(const uint8_t (&bytes)[kCompletionMarkerBytes]) {
-  return iMarkerShortfall(bytes) == 0;
-}
 
 // --- Creation and layout -----------------------------------------------------------------------
 
@@ -523,14 +485,14 @@ bool MTitleWindow::bStart() {
   }
   vApplyOptionButtons();
   if (saveFileExists) gWorld.iSetMenuBits(kMenuLoadBit);
-  gWorld.iSetState(4);
+  gWorld.iSetState(STATE_CALENDAR);
   gModalResult = WINDOW_COMMAND_OK;
   gModalDone = 1;
   return true;
 }
 
 int32_t MTitleWindow::iChooseLoad() {
-  gWorld.iSetState(7);
+  gWorld.iSetState(STATE_LOAD);
   gModalResult = TITLE_LOAD;
   gModalDone = 1;
   return gWorld.iState();
@@ -552,60 +514,23 @@ bool MTitleWindow::bAnySaveFile() {
 }
 
 bool MTitleWindow::bCheckCompletionMarker() {
-  markerValid = false;
-  const MFileHandle file = pOpenExistingFile(kCompletionMarkerFile, 0);
-  if (file == kInvalidFileHandle) return false;
-  uint8_t bytes[kCompletionMarkerBytes + 1] = {};
-  const int32_t n = iReadFile(file, bytes, static_cast<int32_t>(sizeof bytes));
-  bCloseFile(file);
-  // Exactly 96 bytes: a longer file is not a marker either.
-  if (n != kCompletionMarkerBytes) return false;
-  uint8_t marker[kCompletionMarkerBytes];
-  std::memcpy(marker, bytes, sizeof marker);
-  markerValid = bCompletionMarkerRuleHolds(marker);
+  markerValid = bReadCompletionMarker();
   return markerValid;
 }
 
-bool MTitleWindow::bWriteMarkerBytes(bool valid) {
-  uint8_t bytes[kCompletionMarkerBytes];
-  for (;;) {
-    vRandomMarkerBytes(bytes);
-    if (!valid) {
-      if (!bCompletionMarkerRuleHolds(bytes)) break;
-      continue;
-    }
-    if (bCompletionMarkerRuleHolds(bytes) || bRaiseToRule(bytes)) break;
-  }
-  // Through a temporary file renamed over the old one: a failed write leaves the
-  // marker as it was.
-  return iWriteFileAtomically(kCompletionMarkerFile, std::span<const uint8_t>(bytes, sizeof bytes)) == SAVE_OK;
-}
-
 bool MTitleWindow::bWriteCompletionMarker(bool valid) {
-  if (!valid) {
-    markerValid = false;
-    // A marker keeps its validity when it is written again.
-    if (bCheckCompletionMarker()) valid = true;
-  }
-  if (!bWriteMarkerBytes(valid)) return false;
-  if (!valid) {
-    markerValid = false;
-    return true;
-  }
-  if (!bCheckCompletionMarker()) {
-    if (!bWriteMarkerBytes(true)) return false;
-    bCheckCompletionMarker();
-  }
-  return true;
+  const bool written = ::bWriteCompletionMarker(valid);
+  bCheckCompletionMarker();
+  return written;
 }
 
 // --- The set-up screen, state 3 of the state machine ---------------------------------------------
 
-void MWorld::vRunTitleScreen() {
-  vRebuildMenu();
+void vRunTitleScreen() {
+  gWorld.vRebuildMenu();
   gAvMgr.iChangeMusic(kTitleMusic, 1, 0);
   if (gMapWindow.bShown()) {
-    vHideWindows(nullptr);
+    gWorld.vHideWindows(nullptr);
     gMapWindow.vClose();
   }
   if (!gStillWindow.bShown()) {
@@ -619,7 +544,7 @@ void MWorld::vRunTitleScreen() {
   gGrpMgr.vFadeInPalette(32, 1);
   iRunModal();
   gTitleWindow.vClose();
-  interactionWord |= kSetUpInteraction;
+  gWorld.vSetInteractionWord(gWorld.iInteractionWord() | kSetUpInteraction);
   if (gGameState.bAnimationOn()) {
     gMapWindow.state |= MAPSTATE_BLINK_ENABLED;
   } else {

@@ -1,14 +1,14 @@
 // The set-up screen: over a full-screen picture the window "初期設定" lets the player
 // load a saved game, or pick one of the scenarios, choose up to eight human houses
-// on the overview map, set the options and start. It also owns the completion
-// marker "C:GAMEDATA.KDX", the small file a human house's victory makes valid; while
-// it is valid the window offers the fifth scenario.
+// on the overview map, set the options and start. While the completion marker is
+// valid the window offers the fifth scenario.
 #pragma once
 
 #include <cstdint>
 
 #include "ui/buttons.h"
 #include "ui/window.h"
+#include "world/completion_marker.h"
 
 constexpr int32_t kTitleWindowId = 40;
 constexpr int32_t kTitleWindowWidth = 328;
@@ -40,13 +40,6 @@ enum ETitleCommand : int32_t {
   TITLE_SIEGES_SHOWN = 58,
   TITLE_SIEGES_HIDDEN = 59,
 };
-
-inline constexpr const char* kCompletionMarkerFile = "C:GAMEDATA.KDX";
-constexpr int32_t kCompletionMarkerBytes = 96;
-
-// The marker rule: the sum of the 96 bytes plus the offset is a multiple of the
-// modulus.
-bool bCompletionMarkerRuleHolds(const uint8_t (&bytes)[kCompletionMarkerBytes]);
 
 class MTitleWindow : public MWindow {
  public:
@@ -105,7 +98,6 @@ class MTitleWindow : public MWindow {
   void vApplyMusicButtons();
   void vApplyOptionButtons();
   void vDrawHint(int32_t height);
-  bool bWriteMarkerBytes(bool valid);
 
   MTextButton loadButton;
   MTextButton scenarioButtons[kTitleScenarioCount];
@@ -119,3 +111,7 @@ class MTitleWindow : public MWindow {
 };
 
 extern MTitleWindow gTitleWindow;
+
+// State 3 of the state machine: the set-up screen over its picture, run until the
+// player starts a game or loads one.
+void vRunTitleScreen();

@@ -1,12 +1,36 @@
-// Temporary: the diplomacy windows that the game already calls but that are not
-// built yet answer here as a player expects while they are missing. Each body is
-// replaced as its window lands, and this file goes with the last of them.
+// Temporary: the diplomacy that the game already calls but that is not built yet
+// answers here as a player expects while it is missing. An envoy sets out but
+// nobody receives him: every builder answers that nothing was carried out, and
+// changes nothing; the marriage, banishment and reward windows never open. Each
+// body is replaced as its part lands, and this file goes with the last of them.
+#include "diplomacy/diplomatic_actions.h"
 #include "diplomacy/marriage_dialog.h"
 #include "diplomacy/naming_dialog.h"
 #include "diplomacy/reward_window.h"
 
 // The princess keeps the built-in name she was born with.
 int32_t vRunNamingDialog(const MCommanderHandle&) { return 1; }
+
+#define ZM_ENVOY_NOT_RECEIVED(name)                                                            \
+  int32_t name(MUnit&, int32_t, const MCommanderHandle&, const MCastleHandle&) { return 0; }
+
+ZM_ENVOY_NOT_RECEIVED(vSendAllianceProposal)
+ZM_ENVOY_NOT_RECEIVED(vSendMarriageProposal)
+ZM_ENVOY_NOT_RECEIVED(vSendBreakOff)
+ZM_ENVOY_NOT_RECEIVED(vSendThreat)
+ZM_ENVOY_NOT_RECEIVED(vSendTribute)
+ZM_ENVOY_NOT_RECEIVED(vSendReinforcementRequest)
+ZM_ENVOY_NOT_RECEIVED(vSendRecommendationRequest)
+ZM_ENVOY_NOT_RECEIVED(vSendPersuasion)
+ZM_ENVOY_NOT_RECEIVED(vSendWinOver)
+ZM_ENVOY_NOT_RECEIVED(vSendCourtOffering)
+ZM_ENVOY_NOT_RECEIVED(vSendCourtRankRequest)
+ZM_ENVOY_NOT_RECEIVED(vSendMediationRequest)
+ZM_ENVOY_NOT_RECEIVED(vSendSubjugationRequest)
+ZM_ENVOY_NOT_RECEIVED(vSendEnemyOfCourtRequest)
+ZM_ENVOY_NOT_RECEIVED(vSendPardonRequest)
+
+#undef ZM_ENVOY_NOT_RECEIVED
 
 // The reward window cannot be prepared, so it never opens.
 MRewardWindow gRewardWindow;

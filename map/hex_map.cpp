@@ -33,7 +33,7 @@ int32_t MHexMap::iNeighbourDirection(MPoint a, MPoint b) const {
   if (!bCellInside(a) || !bCellInside(b)) return -1;
   for (int32_t dir = 0; dir < 4; ++dir) {
     MPoint n = a;
-    if (bStepCell(n, dir) && n.x == b.x && n.y == b.y) return dir;
+    if (bStepCell(n, dir) && n == b) return dir;
   }
   return -1;
 }

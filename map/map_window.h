@@ -73,6 +73,9 @@ constexpr int32_t kEdgeAreaCount = 8;
 constexpr int32_t kMapButtonCount = 4;
 // Ticks between two blink phases.
 constexpr int32_t kBlinkTicks = 25;
+// Help topics of the map, and of the map while it shows a unit's reach.
+constexpr int32_t kMapHelpContext = 2110;
+constexpr int32_t kReachHelpContext = 2140;
 
 class MMapWindow : public MWindow {
  public:

@@ -23,6 +23,7 @@
 #include "units/delegate_window.h"
 #include "units/unit.h"
 #include "world/game_state.h"
+#include "ui/help_context.h"
 #include "windows/castle_command_window.h"
 #include "windows/unit_info_window.h"
 #include "world/world.h"
@@ -228,7 +229,7 @@ void MMapWindow::vDrawCellLayers(MPoint cell) {
   bool outline = gCastleCommandWindow.bShown() && !mainCastle.bIsNone() && gCastleCommandWindow.pCastle() == mainCastle;
   if (!outline && ((modes & MAPMODE_PICK_TARGET) != 0 || gDelegateWindow.bShown())) {
     const MPoint target = gDelegateWindow.ptTargetPosition();
-    outline = target.x == cell.x && target.y == cell.y;
+    outline = target == cell;
   }
   if (!outline && gUnitInfoWindow.bShown()) {
     const MUnitHandle unit = gUnitInfoWindow.pUnit();
@@ -321,6 +322,12 @@ int32_t MMapWindow::iDrawSelf() {
   vDrawTopBar();
   state &= static_cast<uint8_t>(~(MAPSTATE_TOP_BAR_ONLY | MAPSTATE_BLINK_PENDING));
   gHoverTip.vHide();
+  // Help asked for over the map is about the map, or about the reach shown on it.
+  if ((modes & MAPMODE_REACH) != 0) {
+    iSetHelpContext(kReachHelpContext);
+  } else if (bIsTopWindow()) {
+    iSetHelpContext(kMapHelpContext);
+  }
   return 0;
 }
 
@@ -650,7 +657,8 @@ bool bShowFrame(MMapWindow& window, MPoint cell, int32_t tile, MPoint at, int32_
 }  // namespace
 
 void MMapWindow::vAnimateFlood(const MCastleHandle& castle) {
-  if (castle.bIsNone() || !castle->bIsValid()) return;
+  // Unseen, the flood would only spend its ticks and its sound.
+  if (castle.bIsNone() || !castle->bIsValid() || !bShown()) return;
   const MPoint cell = ptCastleCell(castle);
   if (!bCellInside(cell)) return;
   iScrollToCell(cell);

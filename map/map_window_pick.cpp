@@ -51,7 +51,7 @@ bool bEmptyArmy(const MUnitHandle& u) { return bArmyOrNavy(u) && u->iSoldiersOfT
 
 bool bOnCell(const MUnitHandle& u, MPoint cell) {
   const MPoint p = u->ptPosition();
-  return p.x == cell.x && p.y == cell.y;
+  return p == cell;
 }
 
 MUnitHandle pKindPreference(const MUnitHandle& a, const MUnitHandle& b) {
@@ -167,9 +167,10 @@ void MMapWindow::vShowPath(const MUnitHandle& unit) {
     if (bShown() && !r.bEmpty()) iRedrawRect(this, r);
   }
   if ((modes & MAPMODE_REACH) == 0) {
-    state &= static_cast<uint8_t>(~MAPSTATE_BLINK_ENABLED);
     modes |= MAPMODE_REACH;
     vEnterReachMenuWords();
+    // After the menu words: their rebuild starts the blinking by the option.
+    state &= static_cast<uint8_t>(~MAPSTATE_BLINK_ENABLED);
   }
 }
 

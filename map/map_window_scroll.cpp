@@ -235,7 +235,7 @@ int32_t MMapWindow::iScrollToCell(MPoint cell) {
   // What the layout would make of it, so that a view already there is not reloaded.
   const MPoint clamped(std::clamp(wanted.x, 0, std::max(0, mapOriginMax.x)) / 32 * 32,
                        std::clamp(wanted.y, 0, std::max(0, mapOriginMax.y)) / 32 * 32);
-  if (clamped.x == mapOrigin.x && clamped.y == mapOrigin.y) {
+  if (clamped == mapOrigin) {
     vRedrawWhole();
     return 0;
   }

@@ -592,7 +592,7 @@ void MMarkLayer::vClearReachIn(MPoint low, MPoint high) {
 // --- Stepping toward a goal -------------------------------------------------------------
 
 int32_t MHexMap::iStepTowardGoal(MPoint& point, MPoint goal, bool allowOccupied) const {
-  if (point.x == goal.x && point.y == goal.y) return -1;
+  if (point == goal) return -1;
   if (!gMarkLayer.bSearchPath(goal, point, false)) return -1;
   int32_t best = kMarkUnreached;
   int32_t bestDir = -1;

@@ -62,9 +62,6 @@ constexpr uint32_t kCommanderMoveLock = 12;
 constexpr int32_t kDragCursor = UI_CURSOR_DRAG;
 constexpr int32_t kDragOutlineColour = 0xFF;
 
-MOverviewWindowCalls gNoWindowCalls;
-MOverviewWindowCalls* gWindowCalls = &gNoWindowCalls;
-
 bool bValidCastleNo(int32_t n) { return n >= 1 && n <= kMaxCastleNo; }
 
 MCastleHandle pCastleNo(int32_t n) {
@@ -89,11 +86,6 @@ void vForEachCastle(Visit visit) {
 }
 
 }  // namespace
-
-MOverviewWindowCalls& rOverviewWindowCalls() { return *gWindowCalls; }
-void vInstallOverviewWindowCalls(MOverviewWindowCalls* calls) {
-  gWindowCalls = calls != nullptr ? calls : &gNoWindowCalls;
-}
 
 MRect pOverviewCellBox(MPoint cell) {
   return MRect(4 * cell.x + 2 * (cell.y & 1) + 7, 2 * cell.y + 24, 4, 2);
@@ -263,6 +255,13 @@ int32_t MOverviewMapWindow::iRunDaimyoChoice(uint16_t* resultList) {
 void MOverviewMapWindow::vShowSeasonEvent(int32_t kind) {
   MCastleList castles(kCastleCount);
   castles.iSelect(CASTLE_SEASON_EVENT | CASTLE_NO_OWNER | OWNER_ANY, MHouseHandle(), kind);
+  // A season strikes every castle it touches, whoever owns it, and it is shown in
+  // the calendar step, when no house has the turn to select for: so every castle is
+  // asked, not those a current house would see.
+  castles.pSetAt(0, MCastleHandle());
+  vForEachCastle([&castles](MCastleHandle c) {
+    if (castles.bPasses(c, MHouseHandle())) castles.pSetAt(castles.iCount(), c);
+  });
   if (castles.iCount() == 0) return;
   MOverviewMapWindow& w = gOverviewChooser;
   vPrepareRun(w);
@@ -1032,5 +1031,4 @@ void MOverviewMapWindow::vResetForTest() {
 void vResetOverviewMapsForTest() {
   gOverviewMap.vResetForTest();
   gOverviewChooser.vResetForTest();
-  vInstallOverviewWindowCalls(nullptr);
 }

@@ -80,15 +80,6 @@ MRect pOverviewCellBox(MPoint cell);
 MRect pCastleMarkArea(int32_t castleNo);
 MRect pCastlePointArea(int32_t castleNo);
 
-// What the overview asks of the main window; it does nothing until installed.
-class MOverviewWindowCalls {
- public:
-  virtual ~MOverviewWindowCalls() = default;
-  virtual void vSetHelpContext(int32_t /*context*/) {}
-};
-MOverviewWindowCalls& rOverviewWindowCalls();
-void vInstallOverviewWindowCalls(MOverviewWindowCalls* calls);
-
 class MOverviewMapWindow : public MWindow {
  public:
   MOverviewMapWindow() = default;

@@ -14,6 +14,7 @@
 #include "platform/sjis.h"
 #include "platform/surface.h"
 #include "ui/grpmgr.h"
+#include "ui/help_context.h"
 #include "units/unit.h"
 #include "units/unit_types.h"
 #include "world/world.h"
@@ -66,8 +67,8 @@ int32_t MOverviewMapWindow::iFillClient() {
   MWindow::iFillClient();
   vDrawMapArea();
   vDrawPanels();
-  if (iGroup() == OVERVIEW_GROUP_OVERVIEW) rOverviewWindowCalls().vSetHelpContext(kOverviewHelp);
-  if (iGroup() == OVERVIEW_GROUP_MOVE) rOverviewWindowCalls().vSetHelpContext(kMoveHelp);
+  if (iGroup() == OVERVIEW_GROUP_OVERVIEW) iSetHelpContext(kOverviewHelp);
+  if (iGroup() == OVERVIEW_GROUP_MOVE) iSetHelpContext(kMoveHelp);
   return 0;
 }
 

@@ -10,10 +10,8 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
-#include "people/life_events.h"
 #include "platform/util.h"
 #include "units/unit.h"
-#include "units/unit_missions.h"
 #include "world/handle_list.h"
 #include "world/world.h"
 
@@ -39,7 +37,7 @@ void vDrawCellOf(const MUnitHandle& unit) {
 // The loyalty a person brings when he follows his castle into the new house.
 int32_t iFollowerLoyalty(const MCommanderHandle& person, const MHouseHandle& house) {
   const MCommanderHandle head = house->pHead();
-  return iLifeRecruitLoyalty(person, head, head);
+  return person->iRecruitLoyalty(head, head);
 }
 
 }  // namespace
@@ -75,9 +73,9 @@ bool MCastle::bChangeOwner(int32_t cause, const MHouseHandle& newHouse) {
   for (int32_t i = 0; i < kUnitCount; ++i) {
     const MUnitHandle unit = gWorld.units.pAt(i);
     if (unit.bIsNone() || !unit->bIsValid()) break;
-    if (bFindUnitMissionTarget(unit, self)) continue;
+    if (unit->bFindMissionTarget(self)) continue;
     for (const MCommanderHandle& person : persons) {
-      if (bRetargetUnitToCommander(unit, person)) break;
+      if (unit->bForgetCommander(person)) break;
     }
   }
 
@@ -113,7 +111,7 @@ bool MCastle::bChangeOwner(int32_t cause, const MHouseHandle& newHouse) {
       if (old->bIsValid() && person == old->pHead()) {
         oldHead = person;
         if (cause != CAUSE_SUBMISSION) {
-          bLifeDie(person, MHouseHandle());
+          person->bDie(MHouseHandle());
           continue;
         }
         person->iSetRank(RANK_SENIOR_ELDER);
@@ -126,29 +124,28 @@ bool MCastle::bChangeOwner(int32_t cause, const MHouseHandle& newHouse) {
           person->iHalveMeritAndRerank();
           rank = -1;
         }
-        bLifeEnterService(person, self, iFollowerLoyalty(person, newHouse), MCommanderHandle(), rank);
+        person->bEnterService(self, iFollowerLoyalty(person, newHouse), MCommanderHandle(), rank);
         continue;
       }
-      if (bLifeJoinsConqueror(person, newHouse, old)) {
-        bLifeEnterService(person, self, iLifeLoyaltyOnJoining(person, newHouse, 0), MCommanderHandle(),
-                          person->iRank());
+      if (person->bJoinsConqueror(newHouse, old)) {
+        person->bEnterService(self, person->iLoyaltyOnJoining(newHouse, 0), MCommanderHandle(), person->iRank());
         continue;
       }
       const MUnitHandle unit = gWorld.pFreeUnitRecord();
       if (unit.bIsNone()) {
-        bLifeDie(person, MHouseHandle());
+        person->bDie(MHouseHandle());
       } else if (!refuges.empty()) {
         const MCastleHandle refuge = pRefuge();
         // Without a way out (no step from the castle) no unit can be made, and
         // the castle loses him as it loses a person with no unit record left.
         if (!unit->bCreateMover(person, start, direction, refuge)) {
-          bLifeDie(person, MHouseHandle());
+          person->bDie(MHouseHandle());
           continue;
         }
         if (units.bContains(unit)) vRemoveUnit(unit);
         refuge->vAddUnit(unit);
-      } else if (!bLifePlaceUnit(person, unit, start)) {
-        bLifeDie(person, MHouseHandle());
+      } else if (!person->bPlaceUnit(unit, start)) {
+        person->bDie(MHouseHandle());
       }
     }
   }
@@ -163,18 +160,18 @@ bool MCastle::bChangeOwner(int32_t cause, const MHouseHandle& newHouse) {
   for (const MUnitHandle& unit : castleUnits) {
     const MCommanderHandle leader = unit->pLeader();
     if (cause == CAUSE_EVENT) {
-      bUnitEnterCastleAndRefresh(unit, self);
+      unit->bEnterCastleAndRefresh(self);
     } else if (cause == CAUSE_SUBMISSION) {
       if (leader->bIsDaimyo()) {
         oldHead = leader;
         leader->iSetRank(RANK_SENIOR_ELDER);
         leader->iSetStatus(STATUS_RETAINER);
         leader->iHalveMeritAndRerank();
-        bLifeEnterService(leader, self, iFollowerLoyalty(leader, newHouse), MCommanderHandle(), -1);
-        bUnitEnterCastleAndRefresh(unit, self);
+        leader->bEnterService(self, iFollowerLoyalty(leader, newHouse), MCommanderHandle(), -1);
+        unit->bEnterCastleAndRefresh(self);
       } else {
         leader->iHalveMeritAndRerank();
-        bLifeEnterService(leader, self, iFollowerLoyalty(leader, newHouse), MCommanderHandle(), -1);
+        leader->bEnterService(self, iFollowerLoyalty(leader, newHouse), MCommanderHandle(), -1);
       }
     } else if (!refuges.empty()) {
       const MCastleHandle refuge = pRefuge();
@@ -186,7 +183,7 @@ bool MCastle::bChangeOwner(int32_t cause, const MHouseHandle& newHouse) {
       }
     } else {
       if (leader->bIsDaimyo()) oldHead = leader;
-      vUnitBecomeRonin(unit);
+      unit->vBecomeRonin();
       if (cause == CAUSE_CAPTURE && newHouse->bIsValid()) {
         const MCommanderHandle lord = leader->pLord();
         if (lord.bIsNone() || lord->pHouse() != newHouse) leader->pSetFormerHouse(newHouse);
@@ -198,7 +195,7 @@ bool MCastle::bChangeOwner(int32_t cause, const MHouseHandle& newHouse) {
   for (int32_t i = 0; i < kUnitCount; ++i) {
     const MUnitHandle unit = gWorld.units.pAt(i);
     if (unit.bIsNone() || !unit->bIsValid()) break;
-    bCheckUnitMission(unit);
+    unit->bCheckMission();
   }
 
   if (!oldHead.bIsNone()) old->bSuccession(bFollowingCause(cause) ? false : true);

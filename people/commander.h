@@ -590,6 +590,11 @@ class MCommander {
   // Writes both names of a record being filled, in use or not; refuses (changing
   // nothing) a name of 7 bytes or more, or two empty names.
   bool bFillNames(const char* family, const char* given);
+  // What a generated peasant or monk leader shares: the names from the tails, a
+  // grown man's birth year and this year's debut and service; then the low rank, no
+  // merit, a drawn duty and affinity, no kin, no castle and the given lord.
+  bool bStartGeneratedLeader(const char* family, const char* const (&tails)[15]);
+  void vFinishGeneratedLeader(const MCommanderHandle& newLord, int32_t speech);
 
   char familyName[7] = {};
   char givenName[7] = {};

@@ -6,7 +6,6 @@
 
 #include "people/castle.h"
 #include "people/commander.h"
-#include "people/life_links.h"
 #include "platform/sjis.h"
 #include "platform/util.h"
 #include "world/data_faults.h"
@@ -121,15 +120,37 @@ bool MCommander::bCreateDaughter(const MCommanderHandle& f, const char* given, i
   return true;
 }
 
-bool MCommander::bCreatePeasantLeader() {
-  const std::string given = sGeneratedName(gPeasantGivenTails);
-  if (!bFillNames(SJ("農民"), given.c_str())) return false;
+bool MCommander::bStartGeneratedLeader(const char* family, const char* const (&tails)[15]) {
+  const std::string given = sGeneratedName(tails);
+  if (!bFillNames(family, given.c_str())) return false;
   const int32_t y = gGameState.iYear();
   birthYear = y - kLeaderAgeBase + iRandomBelow(10);
   debutYear = y;
   serviceYear = y;
   lifespanClass = kLeaderLifespanClass;
+  return true;
+}
 
+void MCommander::vFinishGeneratedLeader(const MCommanderHandle& newLord, int32_t speech) {
+  rank = kGeneratedRank;
+  merit = 0;
+  iSetDuty(iRandomBelow(3));
+  iSetAffinity(iRandomBelow(16));
+  lineage = kNoLineage;
+  castle = MCastleHandle();
+  spouse = 0;
+  father = 0;
+  formerHouse = MHouseHandle();
+  speechCode = speech;
+  iSetNumber(number);
+  unitNumber = 0;
+  lord = newLord;
+  sex = 0;
+  stateFlags = 0;
+}
+
+bool MCommander::bCreatePeasantLeader() {
+  if (!bStartGeneratedLeader(SJ("農民"), gPeasantGivenTails)) return false;
   int32_t abilities[3];
   for (int32_t& a : abilities) a = iAtLeastOne(45 - iRandomBelow(10));
   const int32_t month = gGameState.iMonth();
@@ -143,36 +164,16 @@ bool MCommander::bCreatePeasantLeader() {
   portrait = kPeasantPortrait;
   status = STATUS_PEASANT;
   profession = PROFESSION_NONE;
-  rank = kGeneratedRank;
-  merit = 0;
-  iSetDuty(iRandomBelow(3));
-  iSetAffinity(iRandomBelow(16));
-  lineage = kNoLineage;
-  castle = MCastleHandle();
+  vFinishGeneratedLeader(MCommanderHandle(), kPeasantSpeech);
   footAptitude = cavalryAptitude = gunAptitude = navyAptitude = 1;
-  spouse = 0;
-  father = 0;
-  formerHouse = MHouseHandle();
   domesticSkills = SKILL_AGRICULTURE;
   battleSkills = 0;
-  speechCode = kPeasantSpeech;
-  iSetNumber(number);
-  unitNumber = 0;
-  lord = MCommanderHandle();
-  sex = 0;
-  stateFlags = 0;
   return true;
 }
 
 bool MCommander::bCreateMonkLeader(const MCommanderHandle& newLord) {
-  const std::string given = sGeneratedName(gMonkGivenTails);
-  if (!bFillNames(SJ("僧侶"), given.c_str())) return false;
+  if (!bStartGeneratedLeader(SJ("僧侶"), gMonkGivenTails)) return false;
   const int32_t y = gGameState.iYear();
-  birthYear = y - kLeaderAgeBase + iRandomBelow(10);
-  debutYear = y;
-  serviceYear = y;
-  lifespanClass = kLeaderLifespanClass;
-
   int32_t abilities[3];
   for (int32_t& a : abilities) a = 50 + iRandomBelow(10);
   int32_t foot = 3;
@@ -190,25 +191,11 @@ bool MCommander::bCreateMonkLeader(const MCommanderHandle& newLord) {
   iSetLoyalty(100);
   status = STATUS_IKKO;
   profession = PROFESSION_MONK;
-  rank = kGeneratedRank;
-  merit = 0;
-  iSetDuty(iRandomBelow(3));
-  iSetAffinity(iRandomBelow(16));
-  lineage = kNoLineage;
-  castle = MCastleHandle();
+  vFinishGeneratedLeader(newLord, kMonkSpeech);
   footAptitude = foot;
   gunAptitude = gun;
   cavalryAptitude = navyAptitude = 1;
-  spouse = 0;
-  father = 0;
-  formerHouse = MHouseHandle();
   domesticSkills = 0;
   battleSkills = SKILL_VOLLEY;
-  speechCode = kMonkSpeech;
-  iSetNumber(number);
-  unitNumber = 0;
-  lord = newLord;
-  sex = 0;
-  stateFlags = 0;
   return true;
 }

@@ -8,7 +8,6 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
-#include "people/life_links.h"
 #include "units/unit.h"
 #include "world/data_faults.h"
 #include "world/game_state.h"
@@ -28,10 +27,6 @@ constexpr int32_t kCauseFounded = 5;
 
 MCommanderHandle pSelf(MCommander& c) { return MCommanderHandle(c); }
 
-bool bInUse(const MUnitHandle& unit) { return !unit.bIsNone() && unit->bIsValid(); }
-bool bInUse(const MCastleHandle& castle) { return !castle.bIsNone() && castle->bIsValid(); }
-bool bInUse(const MHouseHandle& house) { return !house.bIsNone() && house->bIsValid(); }
-bool bInUse(const MCommanderHandle& person) { return !person.bIsNone() && person->bIsValid(); }
 
 // Keeps the candidate that goes first among heirs; the scan keeps the current
 // choice unless the next one goes before it.
@@ -291,10 +286,10 @@ bool MCommander::bFoundHouse(const MHouseHandle& givenHouse, const MCastleHandle
     castle = k;
   }
   bBecomeDaimyo(MHouseHandle());
-  bCastleChangesOwner(k, cause, h);
-  vHouseCourtStandingFromRank(h);
+  k->bChangeOwner(cause, h);
+  h->vCourtStandingFromRank();
   h->vRelationsFromAffinity(formerOwner);
-  vHouseChoosesCrest(h);
+  h->vChooseCrest();
   return true;
 }
 

@@ -41,7 +41,6 @@ constexpr MSkillBit kSkillBits[] = {
     {0x4000000, &MCommander::bIsNinja},
 };
 
-bool bSameCell(const MPoint& a, const MPoint& b) { return a.x == b.x && a.y == b.y; }
 
 bool bHasLivingSpouse(const MCommander& person) {
   const MCommanderHandle spouse = person.pSpouse();
@@ -82,7 +81,7 @@ bool MCommanderList::bPasses(const MCommanderHandle& person) const {
   if (flags & 0x80000) {
     const MCastleHandle castle = gWorld.pCastle(key);
     const MUnitHandle unit = p.pUnit();
-    if (castle.bIsNone() || !unit->bIsValid() || !bSameCell(unit->ptPosition(), castle->pPosition())) {
+    if (castle.bIsNone() || !unit->bIsValid() || unit->ptPosition() != castle->pPosition()) {
       return false;
     }
   }

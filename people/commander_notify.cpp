@@ -2,7 +2,6 @@
 // he changes.
 #include "people/commander.h"
 #include "units/unit.h"
-#include "units/unit_missions.h"
 #include "world/handle_list.h"
 #include "world/world.h"
 
@@ -11,6 +10,6 @@ void vNotifyUnitsOfCommander(const MCommanderHandle& person) {
   for (int32_t i = 0; i < kUnitCount; ++i) {
     const MUnitHandle unit = gWorld.units.pAt(i);
     if (unit.bIsNone() || !unit->bIsValid()) return;
-    bRetargetUnitToCommander(unit, person);
+    unit->bForgetCommander(person);
   }
 }

@@ -9,12 +9,10 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
-#include "people/life_events.h"
 #include "platform/format.h"
 #include "platform/sjis.h"
 #include "ui/message_box.h"
 #include "units/unit.h"
-#include "units/unit_missions.h"
 #include "world/handle_list.h"
 #include "world/post.h"
 #include "world/saturating.h"
@@ -24,7 +22,6 @@ namespace {
 
 // The house's daimyo and retainers.
 constexpr uint32_t kHousePersons = 0x19;
-constexpr int32_t kSetUpScreenState = 3;
 
 // Houses whose destruction is under way. Abandoning a castle may end in the old
 // head's succession, and a succession without castles destroys the house: that
@@ -97,13 +94,13 @@ bool MHouse::bDestroy(bool showMessage) {
 
   if (h->bIsDead()) {
     h->vPassCourtRanksOnDeath(MCommanderHandle(), -1);
-    vLifePassTreasuresOnDeath(h, self, MCommanderHandle());
-    vLifeReassignPrincesses(h);
+    h->vPassTreasuresOnDeath(self, MCommanderHandle());
+    h->vReassignPrincesses();
   }
 
   if (bIsPlayer()) {
     gWorld.vRemovePlayerHouse(self);
-    if (gWorld.bAllComputer()) gWorld.iSetState(kSetUpScreenState);
+    if (gWorld.bAllComputer()) gWorld.iSetState(STATE_SETUP);
   }
 
   MCommanderList persons(kCommanderCount);
@@ -112,13 +109,13 @@ bool MHouse::bDestroy(bool showMessage) {
   for (int32_t i = 0; i < persons.iCount(); ++i) released.push_back(persons.pAt(i));
   for (const MCommanderHandle& c : released) {
     if (c->bHasUnit()) {
-      vUnitBecomeRonin(c->pUnit());
-    } else if (!bLifePlaceUnit(c, MUnitHandle(), MPoint(-1, -1))) {
+      c->pUnit()->vBecomeRonin();
+    } else if (!c->bPlaceUnit(MUnitHandle(), MPoint(-1, -1))) {
       // No unit record or no free cell beside his castle: he wanders as a ronin
       // without a unit rather than dying for want of a place on the map.
       const MCastleHandle castle = c->pCastle();
       if (!castle.bIsNone()) castle->bRemoveCommander(c);
-      vLifeBecomeRonin(c);
+      c->vBecomeRonin();
     }
   }
 
@@ -143,7 +140,7 @@ bool MHouse::bDestroy(bool showMessage) {
   for (int32_t i = 0; i < kUnitCount; ++i) {
     const MUnitHandle unit = gWorld.units.pAt(i);
     if (unit.bIsNone() || !unit->bIsValid()) break;
-    bFindUnitWorkTarget(unit, self);
+    unit->bForgetHouse(self);
   }
 
   vClear();

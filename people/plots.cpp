@@ -23,9 +23,6 @@ constexpr int32_t kNinjaBonus = 30;
 constexpr int32_t kWorthwhileChance = 10;
 constexpr int32_t kMinSectionsToDisrupt = 2;
 
-bool bInUse(const MCommanderHandle& person) { return !person.bIsNone() && person->bIsValid(); }
-bool bInUse(const MUnitHandle& unit) { return !unit.bIsNone() && unit->bIsValid(); }
-bool bInUse(const MCastleHandle& castle) { return !castle.bIsNone() && castle->bIsValid(); }
 
 int32_t iMin(int32_t a, int32_t b) { return a < b ? a : b; }
 int32_t iMax(int32_t a, int32_t b) { return a > b ? a : b; }

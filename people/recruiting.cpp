@@ -22,8 +22,6 @@ constexpr int32_t kMostDutiful = 15;
 constexpr int32_t kConquerorLoyaltyLimit = 90;
 constexpr int32_t kRecruitSkillBonus = 30;
 
-bool bInUse(const MCommanderHandle& person) { return !person.bIsNone() && person->bIsValid(); }
-bool bInUse(const MHouseHandle& house) { return !house.bIsNone() && house->bIsValid(); }
 
 int32_t iClamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : (v > high ? high : v); }
 

@@ -10,7 +10,6 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
-#include "people/life_events.h"
 #include "platform/format.h"
 #include "platform/sjis.h"
 #include "platform/util.h"
@@ -160,7 +159,7 @@ bool MHouse::bSuccession(bool showMessage) {
   if (pick.bIsNone()) return false;
 
   const int32_t formerRank = pick->iRank();
-  bLifeBecomeDaimyo(pick, self);
+  pick->bBecomeDaimyo(self);
 
   char text[96];
   iFormatText(text, SJ("%sが後継者となりました"), pick->sFullName());
@@ -170,8 +169,8 @@ bool MHouse::bSuccession(bool showMessage) {
   const int32_t gradeLimit =
       (iCourtStanding() * k / 4 + (pick->iPolitics() / 2 + pick->iIntelligence() / 4) / 5) / 9;
   h->vPassCourtRanksOnDeath(pick, gradeLimit);
-  vLifePassTreasuresOnDeath(h, self, pick);
-  vLifeReassignPrincesses(h);
+  h->vPassTreasuresOnDeath(self, pick);
+  h->vReassignPrincesses();
 
   if (withinFamily) {
     const int32_t lineage = h->iLineage();
@@ -232,7 +231,7 @@ void MHouse::vIndependenceCheck(int32_t formerRank) {
     const int32_t chance = std::min(5 * (e + 2 * d) + 4 * steps, 100);
     if (!bChance(static_cast<uint32_t>(chance))) continue;
     // Only a house that was really founded is announced.
-    if (bLifeFoundHouse(s, MHouseHandle(), MCastleHandle())) {
+    if (s->bFoundHouse(MHouseHandle(), MCastleHandle())) {
       char text[96];
       iFormatText(text, SJ("%sが%sで独立しました"), s->sFullName(), k->sDisplayName());
       vNoticeMessage(text, kNoSound);

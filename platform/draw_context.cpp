@@ -1,5 +1,6 @@
 #include "platform/draw_context.h"
 
+#include <cstring>
 #include <new>
 
 #include "platform/draw.h"
@@ -237,6 +238,18 @@ void MDrawContext::vPrintfArgs(const char* format, std::span<const MFormatArg> a
   bHoldScreen(0);
   iFormatOutput(MFormatSink{iConsoleSink, target}, format, args);
   bHoldScreen(1);
+}
+
+void vPrintAt(const char* text, int32_t x, int32_t y, int32_t spacing) {
+  if (text == nullptr) return;
+  const int32_t lineStep = gText.lineStep;
+  const int32_t leftMargin = gText.leftMargin;
+  gDrawContext.textPos = MPoint(x, y);
+  gText.lineStep = spacing;
+  gText.leftMargin = x;
+  gDrawContext.vPrintChars(text, static_cast<int32_t>(std::strlen(text)));
+  gText.lineStep = lineStep;
+  gText.leftMargin = leftMargin;
 }
 
 void iConsoleSink(void* context, char c) {

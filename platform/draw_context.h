@@ -67,6 +67,10 @@ struct MTextSettings {
 extern MDrawContext gDrawContext;
 extern MTextSettings gText;
 
+// Prints a text from (x, y), every line starting at x and `spacing` below the one
+// before; the console's line settings are as before afterwards.
+void vPrintAt(const char* text, int32_t x, int32_t y, int32_t spacing);
+
 // Formatter sink that sends every character to the console.
 void iConsoleSink(void* context, char c);
 int32_t iHexDigitValue(int32_t c);

@@ -15,6 +15,7 @@ struct MPoint {
   MPoint(int32_t px, int32_t py) : x(px), y(py) {}
   MPoint(const MPoint&) = default;
   MPoint& operator=(const MPoint&) = default;
+  bool operator==(const MPoint&) const = default;
 
   void vSetBoth(int32_t v);
   MPoint pNegated() const;

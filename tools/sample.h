@@ -1,6 +1,6 @@
 // The sample installation: every data file the game reads, written in its own
 // formats with generated contents, so that the program and its tests run without
-// the original files.
+// any other files.
 #pragma once
 
 #include <filesystem>

@@ -273,6 +273,7 @@ class MWorldMaker {
     vMakeHouses();
     vPlacePeople();
     vMakeDaughtersAndSpares();
+    vRechainByKinship();
     vSetRelations();
     vMakeTables();
     vMakeUnits();
@@ -497,6 +498,21 @@ class MWorldMaker {
       p.pSetCastle(c);
       const MCommanderHandle lord = c.pLord();
       if (!lord.bIsNone()) p.iSetFatherNumber(lord->iNumber());
+    }
+  }
+
+  // The chains were made before the daughters were married: a husband of a head's
+  // daughter is an in-law of that house and stands before the other retainers, so
+  // every chain takes its persons again by precedence.
+  void vRechainByKinship() {
+    for (int32_t id = 1; id <= kSampleCastles; ++id) {
+      MCommanderChain& chain = *gCastles[id - 1].pCommanderChain();
+      std::vector<MCommanderHandle> persons;
+      for (MCommanderHandle p = chain.pHead(); !p.bIsNone() && persons.size() < kCommanderCount;
+           p = p->pNextInChain()) {
+        persons.push_back(p);
+      }
+      for (const MCommanderHandle& p : persons) chain.pInsert(p);
     }
   }
 

@@ -10,8 +10,8 @@
 #include "platform/util.h"
 #include "turn/persons_screen.h"
 #include "turn/turn_engine.h"
+#include "ui/message_box.h"
 #include "units/unit.h"
-#include "units/unit_missions.h"
 #include "world/handle_list.h"
 #include "world/treasure.h"
 #include "world/world.h"
@@ -24,8 +24,6 @@ constexpr int32_t kFullProvisionMonths = 10;
 constexpr int32_t kPromiseBase = 60;
 
 bool bAlive(const MCommanderHandle& p) { return !p.bIsNone() && p->bIsValid() && !p->bIsDead(); }
-bool bInUse(const MHouseHandle& h) { return !h.bIsNone() && h->bIsValid(); }
-bool bInUse(const MCastleHandle& c) { return !c.bIsNone() && c->bIsValid(); }
 int32_t iClamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : (v > high ? high : v); }
 bool bRoninOrIndependent(const MCommanderHandle& p) { return p->bIsRonin() || p->bIsIndependent(); }
 
@@ -49,7 +47,7 @@ bool bPlayers(const MHouseHandle& h) { return bInUse(h) && h->bIsPlayer(); }
 
 void vSay(const MTurnMessage& m) {
   // A house without a politician leaves his line out.
-  if (!m.persons[0].bIsNone()) rPersonsScreen().vSpeak(m);
+  if (!m.persons[0].bIsNone()) vSpeakTurnMessage(m);
 }
 
 MCommanderHandle pPolitician(const MHouseHandle& h) {
@@ -104,7 +102,7 @@ void vReportCommanderGoesOver(const MCommanderHandle& c, const MCommanderHandle&
     vSay(MTurnMessage(18036, {c, t, d}));
     vSay(MTurnMessage(18037, {t, c, d}));
   } else if (!bPlayers(dh)) {
-    rPersonsScreen().vInform(MTurnMessage(18040, {c, d, t}));
+    vInformTurnMessage(MTurnMessage(18040, {c, d, t}));
   } else {
     vSay(MTurnMessage(18038, {pPolitician(dh), d, c, t}));
     vSay(MTurnMessage(18039, {d, c, t}));
@@ -116,7 +114,7 @@ void vReportCommanderLeaves(const MCommanderHandle& c, const MCommanderHandle& d
     vSay(MTurnMessage(18041, {c, d}));
     vSay(MTurnMessage(18042, {d, c}));
   } else {
-    rPersonsScreen().vInform(MTurnMessage(18043, {c, d}));
+    vInformTurnMessage(MTurnMessage(18043, {c, d}));
   }
 }
 
@@ -305,7 +303,7 @@ void MCastleLordDefection::vOnOutcome2(const MCommanderHandle& c) {
   // The notice only for a house that was founded: without a free house record
   // nothing changed.
   if (c->bFoundHouse(gWorld.pFreeHouseRecord(), c->pCastle())) {
-    rPersonsScreen().vNotice(MTurnMessage(18034, {c}));
+    vNoticeTurnMessage(MTurnMessage(18034, {c}));
   }
 }
 
@@ -314,7 +312,7 @@ void MCastleLordDefection::vOnOutcome3(const MCommanderHandle& c, const MCommand
   vReportLordRisesUnder(c, t);
   vForgetLordIf(c, d);
   if (t->bFoundHouse(gWorld.pFreeHouseRecord(), c->pCastle())) {
-    rPersonsScreen().vNotice(MTurnMessage(18035, {c, t}));
+    vNoticeTurnMessage(MTurnMessage(18035, {c, t}));
   }
 }
 
@@ -396,7 +394,7 @@ void MCommanderDefection::vOnOutcome1(const MCommanderHandle& c, const MCommande
   if (!bInUse(capital) || !c->bEnterService(capital, c->iLoyaltyOnJoining(newHouse, 0), c->pLord(), -1)) {
     char text[128];
     iFormatText(text, SJ("%sの%s大名家への所属変更に失敗"), c->sFullName(), newHouse->sName());
-    rPersonsScreen().vWarn(text);
+    vWarningMessage(text, kNoSound);
     return;
   }
   const MUnitHandle unit = c->pUnit();
@@ -405,7 +403,7 @@ void MCommanderDefection::vOnOutcome1(const MCommanderHandle& c, const MCommande
     MPoint cell = left->pPosition();
     gHexMap.iRandomStep(cell, false);
     if (mover.bIsNone() || !mover->bCreateMover(c, cell, iRandomBelow(4), capital)) {
-      rPersonsScreen().vWarn(SJ("ユニットの作成に失敗しました"));
+      vWarningMessage(SJ("ユニットの作成に失敗しました"), kNoSound);
       return;
     }
     bGiveDefectorGoods(c, left, *mover, d);

@@ -14,7 +14,6 @@
 #include "turn/castle_turn.h"
 #include "turn/decision_steps.h"
 #include "turn/house_evaluation.h"
-#include "turn/turn_links.h"
 #include "units/unit.h"
 #include "units/unit_list.h"
 #include "world/chains.h"
@@ -788,9 +787,10 @@ void MHouseEvaluation::vGarrisonBranchCastles(const MCastleHandle& castle, MUnit
   const bool needFarming = (flags & 0x0010) != 0 && (flags & 0x0400) == 0 && farming == 0;
   const bool needBuilding = (flags & 0x0040) == 0 || ((flags & 0x0400) == 0 && building == 0);
   MList cells(kMapCells);
-  int32_t k = std::min(cells.iPickCastleArea(castle, PICK_FEATURE | PICK_NO_UNIT, FEATURE_BRANCH_CASTLE,
-                                             castle->pOwner()),
-                       cells.iCount());
+  // The pick first: the count of the list is only known after it.
+  const int32_t picked =
+      cells.iPickCastleArea(castle, PICK_FEATURE | PICK_NO_UNIT, FEATURE_BRANCH_CASTLE, castle->pOwner());
+  int32_t k = std::min(picked, cells.iCount());
   for (int32_t i = 0; i < units.iCount() && n > 0; ++i) {
     const MUnitHandle u = units.pAt(i);
     if (!bInUse(u) || !u->bIsFighting() || !u->bHasNoMission() || onBranch(u)) continue;

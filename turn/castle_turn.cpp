@@ -5,7 +5,6 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/util.h"
-#include "turn/turn_links.h"
 #include "world/handle_list.h"
 #include "world/world.h"
 

@@ -6,16 +6,11 @@
 #include "people/commander.h"
 #include "people/commander_list.h"
 #include "people/house.h"
-#include "turn/turn_links.h"
 #include "units/unit.h"
 #include "world/world.h"
 
 namespace decision {
 
-bool bInUse(const MHouseHandle& house) { return !house.bIsNone() && house->bIsValid(); }
-bool bInUse(const MCastleHandle& castle) { return !castle.bIsNone() && castle->bIsValid(); }
-bool bInUse(const MCommanderHandle& person) { return !person.bIsNone() && person->bIsValid(); }
-bool bInUse(const MUnitHandle& unit) { return !unit.bIsNone() && unit->bIsValid(); }
 
 bool bCurrentHouseInUse() { return bInUse(gWorld.currentHouse); }
 

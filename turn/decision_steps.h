@@ -34,10 +34,6 @@ constexpr int32_t kIntelligence = 21;
 constexpr int32_t kCastleReserve = 3000;
 constexpr int32_t kLowestTroopLimit = 2000;
 
-bool bInUse(const MHouseHandle& house);
-bool bInUse(const MCastleHandle& castle);
-bool bInUse(const MCommanderHandle& person);
-bool bInUse(const MUnitHandle& unit);
 bool bCurrentHouseInUse();
 // The shogun house: its head is of lineage 42 and holds the shogun post.
 bool bIsShogunHouse(const MHouseHandle& house);

@@ -33,7 +33,6 @@ constexpr int32_t kKindHorseGround = TCLASS_HORSE_GROUND;
 constexpr int32_t kKindSmithy = KIND_FEATURE_BASE + static_cast<int32_t>(FCLASS_SMITHY);
 constexpr int32_t kKindVillage = KIND_FEATURE_BASE + static_cast<int32_t>(FCLASS_VILLAGE);
 
-bool bInUse(const MCastle& castle) { return castle.bIsValid(); }
 
 // A town draws foreign merchants by its level.
 int32_t iTownWeight(int32_t feature) {
@@ -58,7 +57,7 @@ void MTurnEngine::vStepMarketPrices() {
   bool bumper = false;
   bool poor = false;
   for (const MCastle& castle : gCastles) {
-    if (!bInUse(castle)) continue;
+    if (!castle.bIsValid()) continue;
     const int32_t flags = castle.iFlags();
     if ((flags & CASTLE_GOOD_HARVEST) != 0) bumper = true;
     if ((flags & (CASTLE_POOR_HARVEST | CASTLE_FAMINE)) != 0) poor = true;

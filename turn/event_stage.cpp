@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int32_t kFadeSteps = 32;
-constexpr int32_t kFadeDelay = 2;
 // The event picture window's size; speeches stand inside it.
 constexpr int32_t kEventWindowWidth = 768;
 constexpr int32_t kEventWindowHeight = 512;
@@ -24,31 +22,12 @@ constexpr int32_t kSpeechInset = 10;
 constexpr int32_t kEventYesPicture = 273;
 constexpr int32_t kEventNoPicture = 274;
 
-MEventStage gScreenStage;
 // The still box of the scene that is playing, made on first use.
 std::unique_ptr<MPictureBox> gStillBox;
-MEventStage* gStage = &gScreenStage;
 
 }  // namespace
 
-void vInstallEventStage(MEventStage* stage) { gStage = stage != nullptr ? stage : &gScreenStage; }
-MEventStage& rEventStage() { return *gStage; }
-
-void MEventStage::vFadeOut() { gGrpMgr.vFadeOutPalette(kFadeSteps, kFadeDelay); }
-void MEventStage::vFadeIn() { gGrpMgr.vFadeInPalette(kFadeSteps, kFadeDelay); }
-void MEventStage::vCentreOnCastle(const MCastleHandle& castle) { gMapWindow.vCentreOnCastle(castle, 1); }
-void MEventStage::vSetBackground(int32_t picture) { gEventPictureWindow.vSetPicture(picture); }
-void MEventStage::vCloseWindow() {
-  if (gEventPictureWindow.bShown()) gEventPictureWindow.vClose();
-}
-int32_t MEventStage::iChangeMusic(int32_t music) { return gAvMgr.iChangeMusic(music, 0, 0); }
-void MEventStage::vPlayMusic(int32_t music) { gAvMgr.bPlayMusic(music, 0, 0); }
-void MEventStage::vStopMusic() { gAvMgr.iStopMusic(0); }
-void MEventStage::vPlaySound(int32_t effect) { gAvMgr.bPlaySound(effect, 0, 1, 0); }
-void MEventStage::vWaitSound(int32_t effect) { gAvMgr.vWaitSound(effect, 1); }
-void MEventStage::vPlayMovie(int32_t movie) { gAvMgr.bPlayMovie(movie, 0, 1); }
-
-void MEventStage::vSpeak(const MCommanderHandle& person, const MEventLine& line, int32_t side, uint16_t style) {
+void vEventSpeak(const MCommanderHandle& person, const MEventLine& line, int32_t side, uint16_t style) {
   // The balloon stands inside the picture window: face and tail on the right for
   // side 1, on the left and from the lower corner for side 0.
   const MRect window = pCentredOnScreen(kEventWindowWidth, kEventWindowHeight);
@@ -59,14 +38,11 @@ void MEventStage::vSpeak(const MCommanderHandle& person, const MEventLine& line,
   vShowSpeech(person, line.text, style, kSpeechDefault, kSpeechDefault, kind, anchor, area);
 }
 
-void MEventStage::vNotice(const MEventLine& line) { vNoticeMessage(line.text, kNoSound); }
-void MEventStage::vInform(const MEventLine& line) { vInfoMessage(line.text, kNoSound); }
-
-bool MEventStage::bAsk(const MEventLine& line) {
+bool bEventAsk(const MEventLine& line) {
   return bAskYesNoDialog(line.text, SJ("対応選択"), kEventYesPicture, kEventNoPicture, false);
 }
 
-void MEventStage::vShowStill(int32_t picture) {
+void vShowEventStill(int32_t picture) {
   if (gStillBox == nullptr) {
     // A box that cannot be had leaves the scene without its still.
     gStillBox.reset(new (std::nothrow) MPictureBox());
@@ -76,25 +52,24 @@ void MEventStage::vShowStill(int32_t picture) {
   gStillBox->vSetPicture(picture);
 }
 
-void MEventStage::vHideStill() {
+void vHideEventStill() {
   if (gStillBox != nullptr) gStillBox->vClose();
 }
 
-void MEventStage::vDeleteStill() {
+void vDeleteEventStill() {
   if (gStillBox == nullptr) return;
   gStillBox->vClose();
   gStillBox->vDestroy();
   gStillBox.reset();
 }
-void MEventStage::vDrawCell(MPoint cell) { gMapWindow.vDrawCell(cell); }
+void vCloseEventWindow() {
+  if (gEventPictureWindow.bShown()) gEventPictureWindow.vClose();
+}
 
-MCommanderHandle MEventStage::pAskCommander(const MCommanderHandle& first, const MCommanderHandle& second) {
+MCommanderHandle pEventAskCommander(const MCommanderHandle& first, const MCommanderHandle& second) {
   const MMessageCommander persons[10] = {first, second};
   return MEventChoiceDialog::pAskCommander(first, second, persons);
 }
 
 
-void vResetEventStageForTest() {
-  gStage = &gScreenStage;
-  gStillBox.reset();
-}
+void vResetEventStageForTest() { gStillBox.reset(); }

@@ -1,8 +1,8 @@
-// What a historical event's scene shows and asks: changes of place, backgrounds,
-// music, speeches, notices, questions, still pictures, sounds and movies, and the
-// choice of the house to play on with. The stage in place by default shows them on
-// the screen; tests put a recording stage in its place to read a scene line by line
-// and to answer its questions.
+// What a historical event's scene shows and asks that is its own: speeches inside
+// the event picture window, the scene's question box, its still box and the choice
+// of the house to play on with. The rest of a scene (the map, the fades, the
+// backgrounds, music, sounds, movies, notices) calls the map window, the graphics
+// and sound managers and the message box directly.
 #pragma once
 
 #include <cstdint>
@@ -24,44 +24,21 @@ struct MEventLine {
   uint16_t number = 0;
 };
 
-class MEventStage {
- public:
-  virtual ~MEventStage() = default;
-  virtual void vFadeOut();
-  virtual void vFadeIn();
-  virtual void vCentreOnCastle(const MCastleHandle& castle);
-  // Shows the event picture window with the background (kEventNoBackground: the
-  // dimmed map), or closes it.
-  virtual void vSetBackground(int32_t picture);
-  virtual void vCloseWindow();
-  // Switches to the music and answers the music that played before.
-  virtual int32_t iChangeMusic(int32_t music);
-  virtual void vPlayMusic(int32_t music);
-  virtual void vStopMusic();
-  virtual void vPlaySound(int32_t effect);
-  virtual void vWaitSound(int32_t effect);
-  virtual void vPlayMovie(int32_t movie);
-  // Side 1 right, 0 left; style: the pause flags of the balloon.
-  virtual void vSpeak(const MCommanderHandle& person, const MEventLine& line, int32_t side, uint16_t style);
-  // A notice: timed when no player takes part, else with an OK button.
-  virtual void vNotice(const MEventLine& line);
-  // The timed information box.
-  virtual void vInform(const MEventLine& line);
-  // A question to a player's house; true for yes.
-  virtual bool bAsk(const MEventLine& line);
-  // The scene's still picture in its small box, shown or hidden; the box goes when
-  // the event ends.
-  virtual void vShowStill(int32_t picture);
-  virtual void vHideStill();
-  virtual void vDeleteStill();
-  virtual void vDrawCell(MPoint cell);
-  // The two-commander dialog: the picked person, the none person when none was
-  // picked.
-  virtual MCommanderHandle pAskCommander(const MCommanderHandle& first, const MCommanderHandle& second);
-};
+// A speaker says the line in a balloon inside the event picture window: side 1
+// right, 0 left; style: the pause flags of the balloon.
+void vEventSpeak(const MCommanderHandle& person, const MEventLine& line, int32_t side, uint16_t style);
+// A question to a player's house in the scene's own question box; true for yes.
+bool bEventAsk(const MEventLine& line);
+// The scene's still picture in its small box, shown or hidden; the box goes when
+// the event ends.
+void vShowEventStill(int32_t picture);
+void vHideEventStill();
+void vDeleteEventStill();
+// Closes the event picture window when it is shown.
+void vCloseEventWindow();
+// The two-commander dialog: the picked person, the none person when none was
+// picked.
+MCommanderHandle pEventAskCommander(const MCommanderHandle& first, const MCommanderHandle& second);
 
-// nullptr puts the screen stage back. The object must outlive its use.
-void vInstallEventStage(MEventStage* stage);
-MEventStage& rEventStage();
-// The screen stage back in place and no still box.
+// No still box.
 void vResetEventStageForTest();

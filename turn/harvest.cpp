@@ -81,7 +81,7 @@ MCommanderHandle pFreeUprisingLeader() {
   return MCommanderHandle();
 }
 
-void vResetUprisingClockForTest() { gLastReligiousUprising = 0; }
+void vResetUprisingClock() { gLastReligiousUprising = 0; }
 
 // --- Harvest -------------------------------------------------------------------------------------
 

@@ -36,5 +36,6 @@ void vShowFamineReport();
 // The first generated person record (733..742) that is not in use or whose person
 // has died; none when every one is taken.
 MCommanderHandle pFreeUprisingLeader();
-// The months-played count at the last religious uprising back at the start.
-void vResetUprisingClockForTest();
+// The months-played count at the last religious uprising back at the start: the
+// clock is not saved, so every game that starts or loads begins it afresh.
+void vResetUprisingClock();

@@ -7,7 +7,6 @@
 #include "platform/util.h"
 #include "turn/house_turns.h"
 #include "turn/turn_engine.h"
-#include "turn/turn_state.h"
 #include "units/unit.h"
 #include "world/game_state.h"
 #include "world/save_game.h"

@@ -3,19 +3,28 @@
 #include <memory>
 
 #include "map/hex_map.h"
+#include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/commander_list.h"
 #include "people/house.h"
 #include "people/house_list.h"
-#include "people/life_links.h"
 #include "platform/sjis.h"
+#include "turn/event_pictures.h"
+#include "turn/event_stage.h"
+#include "ui/avmgr.h"
+#include "ui/grpmgr.h"
 #include "ui/message.h"
+#include "ui/message_box.h"
 #include "units/unit.h"
 #include "world/game_state.h"
 #include "world/world.h"
 
 namespace {
+
+// A scene fades out of the map and into its place.
+constexpr int32_t kSceneFadeSteps = 32;
+constexpr int32_t kSceneFadeDelay = 2;
 
 constexpr uint16_t kStyleUnattended = 0x2000;
 constexpr uint16_t kStyleAttended = 0x1000;
@@ -27,10 +36,6 @@ constexpr int32_t kNewHouseRelation = 5;
 constexpr int32_t kNewHouseCourtStanding = 100;
 constexpr int32_t kWestLord = 199;
 
-bool bInUse(const MHouseHandle& house) { return !house.bIsNone() && house->bIsValid(); }
-bool bInUse(const MCastleHandle& castle) { return !castle.bIsNone() && castle->bIsValid(); }
-bool bInUse(const MCommanderHandle& person) { return !person.bIsNone() && person->bIsValid(); }
-bool bInUse(const MUnitHandle& unit) { return !unit.bIsNone() && unit->bIsValid(); }
 
 // A mover for the person on a free cell by his castle, in that castle's chain of
 // units with it as home castle; the none unit when none can be made.
@@ -60,7 +65,7 @@ MHistoricalEvent::MHistoricalEvent(int32_t eventId)
     : id(eventId), speechStyle(gWorld.bAllComputer() ? kStyleUnattended : kStyleAttended) {}
 
 MHistoricalEvent::~MHistoricalEvent() {
-  if (stillShown) rEventStage().vDeleteStill();
+  if (stillShown) vDeleteEventStill();
 }
 
 bool MHistoricalEvent::bDone() const {
@@ -107,30 +112,28 @@ MEventLine MHistoricalEvent::line(uint16_t message) {
 }
 
 void MHistoricalEvent::vPlace(const MCastleHandle& castle, int32_t background) {
-  MEventStage& stage = rEventStage();
-  stage.vFadeOut();
-  stage.vCentreOnCastle(castle);
-  stage.vSetBackground(background);
-  stage.vFadeIn();
+  gGrpMgr.vFadeOutPalette(kSceneFadeSteps, kSceneFadeDelay);
+  gMapWindow.vCentreOnCastle(castle, 1);
+  gEventPictureWindow.vSetPicture(background);
+  gGrpMgr.vFadeInPalette(kSceneFadeSteps, kSceneFadeDelay);
 }
 
 void MHistoricalEvent::vBringIntoView(const MCastleHandle& castle) {
-  MEventStage& stage = rEventStage();
-  stage.vFadeOut();
-  stage.vCentreOnCastle(castle);
-  stage.vFadeIn();
+  gGrpMgr.vFadeOutPalette(kSceneFadeSteps, kSceneFadeDelay);
+  gMapWindow.vCentreOnCastle(castle, 1);
+  gGrpMgr.vFadeInPalette(kSceneFadeSteps, kSceneFadeDelay);
 }
 
-void MHistoricalEvent::vBackground(int32_t picture) { rEventStage().vSetBackground(picture); }
+void MHistoricalEvent::vBackground(int32_t picture) { gEventPictureWindow.vSetPicture(picture); }
 
 void MHistoricalEvent::vMusic(int32_t music) {
-  const int32_t before = rEventStage().iChangeMusic(music);
+  const int32_t before = gAvMgr.iChangeMusic(music, 0, 0);
   if (savedMusic == -2) savedMusic = before;
 }
 
 void MHistoricalEvent::vMusicBack() {
   if (savedMusic == -2) return;
-  rEventStage().iChangeMusic(savedMusic);
+  gAvMgr.iChangeMusic(savedMusic, 0, 0);
   savedMusic = -2;
 }
 
@@ -153,7 +156,7 @@ void MHistoricalEvent::vSay(const MCommanderHandle& person, uint16_t message, in
     sideOf[slot] = person;
     lastSide[slot] = side;
   }
-  rEventStage().vSpeak(person, line(message), side, speechStyle);
+  vEventSpeak(person, line(message), side, speechStyle);
 }
 
 void MHistoricalEvent::vSay(const MCommanderHandle& person, std::initializer_list<uint16_t> messages, int32_t side) {
@@ -166,7 +169,7 @@ void MHistoricalEvent::vSayRange(const MCommanderHandle& person, uint16_t first,
   for (uint16_t m = first; m <= last; ++m) vSay(person, m, side);
 }
 
-void MHistoricalEvent::vNotice(uint16_t message) { rEventStage().vNotice(line(message)); }
+void MHistoricalEvent::vNotice(uint16_t message) { vNoticeMessage(line(message).text, kNoSound); }
 
 void MHistoricalEvent::vNotices(std::initializer_list<uint16_t> messages) {
   for (uint16_t m : messages) vNotice(m);
@@ -174,30 +177,29 @@ void MHistoricalEvent::vNotices(std::initializer_list<uint16_t> messages) {
 
 bool MHistoricalEvent::bAsk(uint16_t message, const MHouseHandle& house) {
   if (!bInUse(house) || !house->pHead()->bHouseIsPlayerControlled()) return true;
-  return rEventStage().bAsk(line(message));
+  return bEventAsk(line(message));
 }
 
 void MHistoricalEvent::vBox(int32_t picture) {
   stillShown = true;
-  rEventStage().vShowStill(picture);
+  vShowEventStill(picture);
 }
 
 void MHistoricalEvent::vBoxOff() {
-  if (stillShown) rEventStage().vHideStill();
+  if (stillShown) vHideEventStill();
 }
 
-void MHistoricalEvent::vSound(int32_t effect) { rEventStage().vPlaySound(effect); }
+void MHistoricalEvent::vSound(int32_t effect) { gAvMgr.bPlaySound(effect, 0, 1, 0); }
 
 void MHistoricalEvent::vMovie(int32_t movie) {
-  MEventStage& stage = rEventStage();
-  const int32_t before = stage.iChangeMusic(-1);
-  stage.vPlayMovie(movie);
-  stage.iChangeMusic(before);
+  const int32_t before = gAvMgr.iChangeMusic(-1, 0, 0);
+  gAvMgr.bPlayMovie(movie, 0, 1);
+  gAvMgr.iChangeMusic(before, 0, 0);
 }
 
 void MHistoricalEvent::vEndScene() {
   vBoxOff();
-  rEventStage().vCloseWindow();
+  vCloseEventWindow();
   vMusicBack();
 }
 
@@ -312,7 +314,7 @@ void vEventTransferCommander(const MCommanderHandle& person, const MCastleHandle
     unit = person->pUnit();
     if (bInUse(unit)) unit->iSetMission(COMMAND_ENTER_CASTLE, TARGET_CASTLE, target->iId(), 0);
   }
-  if (bInUse(unit)) rEventStage().vDrawCell(unit->ptPosition());
+  if (bInUse(unit)) gMapWindow.vDrawCell(unit->ptPosition());
 }
 
 MHouseHandle pEventFoundHouseWithCastles(const MCommanderHandle& person, const MCastleHandle* castles,
@@ -383,13 +385,13 @@ MHouseHandle pEventChooseHouseToContinue(const MCommanderHandle& first, const MC
       picked = second;
       break;
     }
-    picked = rEventStage().pAskCommander(first, second);
+    picked = pEventAskCommander(first, second);
     if (picked.bIsNone()) continue;
     MMessageCommander who[10] = {first, second};
     MEventLine l;
     l.message = picked == first ? 19199 : 19198;
     l.text = sMessageText(l.message, who, nullptr, nullptr, nullptr, nullptr);
-    if (rEventStage().bAsk(l)) break;
+    if (bEventAsk(l)) break;
   }
   if (picked == second) {
     gWorld.vRemovePlayerHouse(first->pHouse());

@@ -4,16 +4,18 @@
 // castle, and a general's revolt that splits a house in two.
 #include <vector>
 
+#include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/commander_list.h"
 #include "people/house.h"
-#include "people/life_links.h"
 #include "platform/sjis.h"
 #include "platform/util.h"
 #include "turn/historical_event_cast.h"
+#include "turn/event_stage.h"
 #include "turn/historical_events.h"
-#include "turn/turn_state.h"
+#include "ui/avmgr.h"
+#include "ui/message_box.h"
 #include "units/unit.h"
 #include "units/unit_list.h"
 #include "world/game_state.h"
@@ -213,11 +215,11 @@ void MHistoricalEvent02::vRun() {
       vSay(n, 19020);
       vSay(d, 19003);
     }
-    rEventStage().vCloseWindow();
-    rEventStage().vStopMusic();
+    vCloseEventWindow();
+    gAvMgr.iStopMusic(0);
     vSound(19);
     vNotice(19021);
-    rEventStage().vWaitSound(19);
+    gAvMgr.vWaitSound(19, 1);
     gWorld.pPost(kShogunPost)->pSetHolder(h);
     h->iSetCourtStanding(200);
     h->iRaiseVassalLoyalty(5, 5);
@@ -275,7 +277,7 @@ void MHistoricalEvent03::vRun() {
         r->bEnterService(k, 90, b, -1);
         if (!unit.bIsNone() && unit->bIsValid()) {
           unit->bEnterCastleAndRefresh(k);
-          rEventStage().vDrawCell(oldCell);
+          gMapWindow.vDrawCell(oldCell);
         }
         r->bClearActed();
       }
@@ -319,16 +321,15 @@ bool MHistoricalEvent04::bCheck() {
 }
 
 void MHistoricalEvent04::vRun() {
-  MEventStage& stage = rEventStage();
   vSetMessagePersons({P(199)});
   vNotice(19107);
-  const int32_t before = stage.iChangeMusic(-1);
-  stage.vPlayMovie(4);
+  const int32_t before = gAvMgr.iChangeMusic(-1, 0, 0);
+  gAvMgr.bPlayMovie(4, 0, 1);
   vSound(19);
   vNotice(19108);
   C(34)->bSetName(SJ("岐阜"));
-  stage.vWaitSound(19);
-  stage.vPlayMusic(before);
+  gAvMgr.vWaitSound(19, 1);
+  gAvMgr.bPlayMusic(before, 0, 0);
   P(199)->pHouse()->iRaiseVassalLoyalty(5, 5);
   vSetDone();
 }
@@ -374,7 +375,7 @@ void MHistoricalEvent05::vRun() {
       vSay(carpenter, {19111, 19112}, kLeft);
       yes = bAsk(19113, d->pHouse());
     } else {
-      rEventStage().vInform(line(19109));
+      vInfoMessage(line(19109).text, kNoSound);
     }
     if (yes) {
       vSay(d, 19114);
@@ -384,7 +385,7 @@ void MHistoricalEvent05::vRun() {
       vSay(d, 19116);
       vSay(carpenter, 19012);
     }
-    if (player) rEventStage().vCloseWindow();
+    if (player) vCloseEventWindow();
     vMusicBack();
     // A refusal pays nothing and builds nothing: the proposal stays open for a
     // later January.
@@ -398,7 +399,7 @@ void MHistoricalEvent05::vRun() {
     k->bSetName(SJ("安土"));
     k->iRebuildAsSpecial();
     vChangeBit(kEventIdCastleBuilt, true);
-    rEventStage().vDrawCell(k->pPosition());
+    gMapWindow.vDrawCell(k->pPosition());
     k->iAddDefence(800);
     k->vMarkTerritory();
     const MHouseHandle house = d->pHouse();

@@ -7,15 +7,18 @@
 #include <vector>
 
 #include "map/hex_map.h"
+#include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/commander_list.h"
 #include "people/house.h"
-#include "people/life_links.h"
 #include "platform/sjis.h"
 #include "platform/util.h"
 #include "turn/historical_event_cast.h"
+#include "turn/event_stage.h"
 #include "turn/historical_events.h"
+#include "ui/avmgr.h"
+#include "ui/message_box.h"
 #include "turn/turn_helpers.h"
 #include "units/unit.h"
 #include "world/game_state.h"
@@ -115,7 +118,7 @@ void MHistoricalEvent09::vRun() {
     vSay(a, {20070, 20071});
     vSay(b, 19010);
     vSay(a, 20072);
-    rEventStage().vCloseWindow();
+    vCloseEventWindow();
     vPlace(t->pCastle());
     vNotice(20074);
     vNotices({20075, 20076});
@@ -212,7 +215,7 @@ void MHistoricalEvent11::vRun() {
   vSay(a, 20005);
   vSay(d, 20006);
   vSay(a, 20007);
-  rEventStage().vCloseWindow();
+  vCloseEventWindow();
   vNotices({20008, 20009});
   vBackground(kEventBackgroundRoom);
   vSay(a, {20010, 20011});
@@ -224,7 +227,7 @@ void MHistoricalEvent11::vRun() {
   vSay(a, 20019);
   vSay(b, 20020);
   vSay(a, 20021);
-  rEventStage().vCloseWindow();
+  vCloseEventWindow();
   vBackground(kEventNoBackground);
   vNotice(20022);
   vSay(c, 20023);
@@ -291,13 +294,13 @@ void MHistoricalEvent12::vRun() {
   vSay(f, 20106);
   vSayRange(p7, 20107, 20111);
   vSay(f, 20112);
-  rEventStage().vCloseWindow();
+  vCloseEventWindow();
   vPlace(k, kEventBackgroundCastle);
   vSay(g, 20113);
   vSay(f, 20114);
   vSay(g, 20115);
   vSay(f, 20116);
-  rEventStage().vCloseWindow();
+  vCloseEventWindow();
   vNotice(20117);
   vBackground(kEventNoBackground);
   vMusic(11);
@@ -341,7 +344,7 @@ void MHistoricalEvent12::vRun() {
       p->bEnterService(k, 90, f, -1);
       if (!unit.bIsNone() && unit->bIsValid()) {
         unit->bEnterCastleAndRefresh(k);
-        rEventStage().vDrawCell(unit->ptPosition());
+        gMapWindow.vDrawCell(unit->ptPosition());
       }
       p->bClearActed();
     }
@@ -717,7 +720,7 @@ void MHistoricalEvent18::vRun() {
       vSay(n, 19001);
     }
   } else {
-    rEventStage().vCloseWindow();
+    vCloseEventWindow();
     vBackground(kEventBackgroundCourt);
     if (bUsed(v)) {
       vSay(v, 19042, kLeft);
@@ -729,13 +732,13 @@ void MHistoricalEvent18::vRun() {
     vSay(d, 19045);
     vSay(e, 19046);
     vSay(d, 19003);
-    rEventStage().vCloseWindow();
+    vCloseEventWindow();
     vBackground(kEventNoBackground);
   }
-  rEventStage().vStopMusic();
+  gAvMgr.iStopMusic(0);
   vSound(19);
   vNotice(19047);
-  rEventStage().vWaitSound(19);
+  gAvMgr.vWaitSound(19, 1);
 
   const bool crest = bTakesCrest17();
   post->pSetHolder(h);

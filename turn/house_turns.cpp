@@ -6,6 +6,7 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
+#include "platform/desktop.h"
 #include "platform/draw_context.h"
 #include "platform/format.h"
 #include "platform/input.h"
@@ -13,8 +14,6 @@
 #include "platform/util.h"
 #include "turn/castle_turn.h"
 #include "turn/house_evaluation.h"
-#include "turn/turn_links.h"
-#include "turn/turn_state.h"
 #include "ui/avmgr.h"
 #include "ui/grpmgr.h"
 #include "ui/message.h"
@@ -52,7 +51,6 @@ constexpr uint16_t kMerchantWords = 18084;
 constexpr uint16_t kMerchantAnswer = 18086;
 constexpr int32_t kNamesPerLine = 6;
 
-bool bInUse(const MHouseHandle& house) { return !house.bIsNone() && house->bIsValid(); }
 
 void vSpeak(const MCommanderHandle& speaker, const char* text) {
   vShowSpeech(speaker, text, SPEECH_PAUSE, kSpeechDefault, kSpeechDefault, SPEECH_TAIL_LEFT, SPEECH_ANCHOR_TOP_LEFT,
@@ -160,7 +158,6 @@ void MHouseTurn::vPlayerTurn(const MHouseHandle& house) {
   }
   if (capital.bIsNone() || !capital->bIsValid() || n == 0) return;
 
-  MTurnView& view = rTurnView();
   house->iPlayRegionTheme();
   gMapWindow.vSetPlayerHouse(house);
   gMapWindow.iScrollToCell(capital->pPosition());
@@ -181,8 +178,11 @@ void MHouseTurn::vPlayerTurn(const MHouseHandle& house) {
   gWorld.iSetMenuBits(kPhaseMenuBits);
   gMapWindow.vTrackMouse();
   gMouse.vShowPointer();
+  // The player's commands arrive as events (menu commands, clicks on the windows)
+  // until one of them ends the phase.
   while (gWorld.state == STATE_HOUSE_TURNS && house->bIsValid()) {
-    view.vWaitCommandEvent();
+    MEvent event;
+    gDesktop.vWaitEvent(event);
     gMapWindow.vOpenMainMenu();
   }
   gMouse.vHidePointer();

@@ -2,17 +2,9 @@
 
 #include "people/commander.h"
 #include "people/castle.h"
-#include "ui/avmgr.h"
 #include "ui/message.h"
 #include "ui/message_box.h"
 #include "ui/speech.h"
-
-namespace {
-
-MPersonsScreen gStandardScreen;
-MPersonsScreen* gScreen = &gStandardScreen;
-
-}  // namespace
 
 MTurnMessage::MTurnMessage(uint16_t n, std::initializer_list<MCommanderHandle> people) : number(n) {
   int32_t i = 0;
@@ -39,21 +31,13 @@ const char* sTurnMessageText(const MTurnMessage& message) {
   return sMessageText(message.number, persons, castles, houses, texts, numbers);
 }
 
-void MPersonsScreen::vSpeak(const MTurnMessage& message) {
+void vSpeakTurnMessage(const MTurnMessage& message) {
   vShowSpeech(message.persons[0], sTurnMessageText(message), SPEECH_PAUSE, kSpeechDefault, kSpeechDefault,
               SPEECH_TAIL_LEFT, SPEECH_ANCHOR_TOP_LEFT, MRect());
 }
 
-void MPersonsScreen::vInform(const MTurnMessage& message) { vInfoMessage(sTurnMessageText(message), kNoSound); }
+void vInformTurnMessage(const MTurnMessage& message) { vInfoMessage(sTurnMessageText(message), kNoSound); }
 
-void MPersonsScreen::vNotice(const MTurnMessage& message) { vNoticeMessage(sTurnMessageText(message), kNoSound); }
+void vNoticeTurnMessage(const MTurnMessage& message) { vNoticeMessage(sTurnMessageText(message), kNoSound); }
 
-void MPersonsScreen::vWarn(const char* text) { vWarningMessage(text, kNoSound); }
-
-bool MPersonsScreen::bAsk(const MTurnMessage& message) { return bAskYesNo(sTurnMessageText(message)); }
-
-void MPersonsScreen::vPlaySound(int32_t effect) { gAvMgr.bPlaySound(effect, 0, 1, 0); }
-
-void vInstallPersonsScreen(MPersonsScreen* screen) { gScreen = screen != nullptr ? screen : &gStandardScreen; }
-
-MPersonsScreen& rPersonsScreen() { return *gScreen; }
+bool bAskTurnMessage(const MTurnMessage& message) { return bAskYesNo(sTurnMessageText(message)); }

@@ -1,7 +1,7 @@
 // What the persons' steps, the allegiance phases and the training offers show and
-// ask: numbered messages as speech balloons, timed information boxes, notices and
-// questions. The standard screen sends the messages to the message box and the
-// speech window. Tests install a recording screen.
+// ask: numbered messages with their persons, castle and texts, as speech balloons,
+// timed information boxes, notices and questions on the message box and the speech
+// window.
 #pragma once
 
 #include <cstdint>
@@ -32,22 +32,11 @@ struct MTurnMessage {
 // message is made).
 const char* sTurnMessageText(const MTurnMessage& message);
 
-class MPersonsScreen {
- public:
-  virtual ~MPersonsScreen() = default;
-  // The first person speaks the message in a balloon, with one message pause.
-  virtual void vSpeak(const MTurnMessage& message);
-  // The timed information box.
-  virtual void vInform(const MTurnMessage& message);
-  // A notice: timed while no player takes part, else waiting for its OK.
-  virtual void vNotice(const MTurnMessage& message);
-  // A warning of the program's own.
-  virtual void vWarn(const char* text);
-  // The yes/no question box.
-  virtual bool bAsk(const MTurnMessage& message);
-  virtual void vPlaySound(int32_t effect);
-};
-
-// nullptr puts the standard screen back. The object must outlive its use.
-void vInstallPersonsScreen(MPersonsScreen* screen);
-MPersonsScreen& rPersonsScreen();
+// The first person speaks the message in a balloon, with one message pause.
+void vSpeakTurnMessage(const MTurnMessage& message);
+// The timed information box.
+void vInformTurnMessage(const MTurnMessage& message);
+// A notice: timed while no player takes part, else waiting for its OK.
+void vNoticeTurnMessage(const MTurnMessage& message);
+// The yes/no question box; true for yes.
+bool bAskTurnMessage(const MTurnMessage& message);

@@ -15,7 +15,6 @@
 #include "turn/persons_screen.h"
 #include "turn/turn_engine.h"
 #include "turn/turn_helpers.h"
-#include "turn/turn_links.h"
 #include "ui/month_random.h"
 #include "units/unit.h"
 #include "diplomacy/naming_dialog.h"
@@ -44,11 +43,7 @@ constexpr int32_t kDebutArmySoldiers = 1000;
 constexpr int32_t kNoLordDistance = 9;
 
 bool bAlive(const MCommanderHandle& p) { return !p.bIsNone() && p->bIsValid() && !p->bIsDead(); }
-bool bInUse(const MHouseHandle& h) { return !h.bIsNone() && h->bIsValid(); }
-bool bInUse(const MCastleHandle& c) { return !c.bIsNone() && c->bIsValid(); }
-bool bInUse(const MUnitHandle& u) { return !u.bIsNone() && u->bIsValid(); }
 bool bPlayers(const MHouseHandle& h) { return bInUse(h) && h->bIsPlayer(); }
-bool bSameCell(MPoint a, MPoint b) { return a.x == b.x && a.y == b.y; }
 int32_t iClamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : (v > high ? high : v); }
 
 MHouseHandle pFirstPlayerHouse() {
@@ -60,7 +55,7 @@ MHouseHandle pFirstPlayerHouse() {
 }
 
 void vSay(const MTurnMessage& m) {
-  if (!m.persons[0].bIsNone()) rPersonsScreen().vSpeak(m);
+  if (!m.persons[0].bIsNone()) vSpeakTurnMessage(m);
 }
 
 MCommanderHandle pPolitician(const MHouseHandle& h) {
@@ -112,20 +107,19 @@ void vEmptyUnitInto(MUnit& unit, const MCastleHandle& castle) {
 }
 
 void vAnnounceDeath(const MCommanderHandle& p) {
-  MPersonsScreen& screen = rPersonsScreen();
   if (p->bIsIndependent()) {
-    screen.vInform(MTurnMessage(18001, {p}));
+    vInformTurnMessage(MTurnMessage(18001, {p}));
   } else if (p->bIsDaimyo()) {
-    screen.vNotice(MTurnMessage(18000, {p}));
+    vNoticeTurnMessage(MTurnMessage(18000, {p}));
   } else if (p->bIsRetainer() && bPlayers(p->pHouse())) {
-    screen.vNotice(MTurnMessage(18002, {p}).withText(0, p->sRankName()));
+    vNoticeTurnMessage(MTurnMessage(18002, {p}).withText(0, p->sRankName()));
   } else if (p->bIsPrincess()) {
     const MCommanderHandle spouse = p->pSpouse();
     const MCommanderHandle guardian = p->pPrincessGuardian();
     if (bAlive(spouse) && bPlayers(spouse->pHouse())) {
-      screen.vNotice(MTurnMessage(18003, {p, spouse}).withText(0, SJ("妻")));
+      vNoticeTurnMessage(MTurnMessage(18003, {p, spouse}).withText(0, SJ("妻")));
     } else if (bAlive(guardian) && bPlayers(guardian->pHouse())) {
-      screen.vNotice(MTurnMessage(18003, {p, p->pFather()}).withText(0, SJ("娘")));
+      vNoticeTurnMessage(MTurnMessage(18003, {p, p->pFather()}).withText(0, SJ("娘")));
     }
   }
 }
@@ -210,23 +204,22 @@ void vReportPromotions(const MHouseHandle& house, MCommanderList& promoted) {
   for (int32_t i = 0; i < promoted.iCount(); ++i) {
     if (promoted.pAt(i) == politician) politician = MCommanderHandle();
   }
-  MPersonsScreen& screen = rPersonsScreen();
   if (promoted.iCount() == 1) {
     const MCommanderHandle c = promoted.pAt(0);
     const char* rank = c->sRankName();
     if (!politician.bIsNone()) {
-      screen.vSpeak(MTurnMessage(18009, {politician, d, c}).withText(0, rank));
+      vSpeakTurnMessage(MTurnMessage(18009, {politician, d, c}).withText(0, rank));
     } else {
-      screen.vInform(MTurnMessage(18010, {c, d}).withText(0, rank));
+      vInformTurnMessage(MTurnMessage(18010, {c, d}).withText(0, rank));
     }
     vSay(MTurnMessage(18013, {d, c}).withText(0, rank));
     vSay(MTurnMessage(18016, {c, d}));
     return;
   }
   if (!politician.bIsNone()) {
-    screen.vSpeak(MTurnMessage(18011, {politician, d}));
+    vSpeakTurnMessage(MTurnMessage(18011, {politician, d}));
   } else {
-    screen.vInform(MTurnMessage(18012, {d}));
+    vInformTurnMessage(MTurnMessage(18012, {d}));
   }
   vSay(MTurnMessage(18014, {d}));
   vShowPromotionList(promoted, promoted.iCount(), 0);
@@ -258,7 +251,7 @@ void MTurnEngine::vStepIndependentRisings() {
         vSay(MTurnMessage(18065, {pPolitician(owner), head, c}).withCastle(k));
         vSay(MTurnMessage(18066, {head, c}).withCastle(k));
       } else if (const MHouseHandle p = pFirstPlayerHouse(); !p.bIsNone()) {
-        vSay(MTurnMessage(18067, {pPolitician(p), p->pHead(), c}).withCastle(k));
+        vSay(MTurnMessage(18067, {pPolitician(owner), p->pHead(), c}).withCastle(k));
         vSay(MTurnMessage(18068, {p->pHead(), c, owner->pHead()}).withCastle(k));
       }
       c->bFoundHouse(gWorld.pFreeHouseRecord(), k);
@@ -274,7 +267,7 @@ void MTurnEngine::vStepIndependentRisings() {
     if (!unit->bPlaceArmyRandom(c, site, soldiers)) continue;
     gMapWindow.iScrollToCell(site);
     vSay(MTurnMessage(18069, {c}));
-    rPersonsScreen().vInform(MTurnMessage(18070, {c}));
+    vInformTurnMessage(MTurnMessage(18070, {c}));
   }
 }
 
@@ -289,7 +282,7 @@ void MTurnEngine::vStepServiceAtCastles() {
   }
   for (const MUnitHandle& unit : ronin) {
     if (!unit->bIsValid() || !unit->bIsRonin() || !unit->bTargetIsCell()) continue;
-    if (!bSameCell(unit->ptPosition(), unit->ptTargetCell())) continue;
+    if (unit->ptPosition() != unit->ptTargetCell()) continue;
     const MCastleHandle k = gHexMap.pAdjacentCastle(unit->ptPosition());
     const MCommanderHandle c = unit->pLeader();
     if (!bInUse(k) || k->bHasNoOwner() || k->pOwner() == c->pFormerHouse()) continue;
@@ -416,7 +409,7 @@ void MTurnEngine::vStepCommanderDebuts(int32_t year) {
       c->bEnterService(f->pCastle(), c->iLoyalty(), c->pLord(), RANK_FOOT_CAPTAIN);
       if (bPlayers(c->pHouse())) {
         const MCommanderHandle d = c->pDaimyo();
-        rPersonsScreen().vInform(MTurnMessage(23000, {c, d}));
+        vInformTurnMessage(MTurnMessage(23000, {c, d}));
         vSay(MTurnMessage(23001, {c, d}));
       }
     } else if (bAlive(f) && f->bIsIndependent()) {
@@ -448,7 +441,6 @@ void MTurnEngine::vStepCommanderDebuts(int32_t year) {
 // --- Coming of age and new daughters ------------------------------------------------------------
 
 void MTurnEngine::vStepComingOfAge() {
-  MPersonsScreen& screen = rPersonsScreen();
   bool newPrincess[kHouseCount] = {};
   for (int32_t n = kFirstDaughter; n <= kLastDaughter; ++n) {
     const MCommanderHandle her = gWorld.pCommander(n);
@@ -460,7 +452,7 @@ void MTurnEngine::vStepComingOfAge() {
       continue;
     }
     const MHouseHandle house = g->pHouse();
-    if (bPlayers(house)) screen.vInform(MTurnMessage(23002, {g, her}));
+    if (bPlayers(house)) vInformTurnMessage(MTurnMessage(23002, {g, her}));
     if (g->bIsDaimyo() && bInUse(house)) {
       if (house->iNumber() >= 1 && house->iNumber() <= kHouseCount) newPrincess[house->iNumber() - 1] = true;
       if (house->bIsPlayer()) {
@@ -507,7 +499,7 @@ void MTurnEngine::vStepComingOfAge() {
       chance = player ? base * base * 2 : base;
     }
     if (!bChance(static_cast<uint32_t>(chance))) continue;
-    if (player) screen.vInform(MTurnMessage(23003, {head}));
+    if (player) vInformTurnMessage(MTurnMessage(23003, {head}));
     if (!record->bCreateDaughter(head, sNextSpareName(), record->iNumber() - 1, true)) continue;
     ++births;
     bool stays = false;

@@ -8,6 +8,7 @@
 #include "platform/sjis.h"
 #include "turn/persons_screen.h"
 #include "turn/turn_engine.h"
+#include "ui/avmgr.h"
 #include "ui/month_random.h"
 #include "world/game_state.h"
 #include "world/handle_list.h"
@@ -27,8 +28,6 @@ constexpr uint32_t kCandidatesFilter = 0x802C018;
 // The columns the chooser shows for the pick of a trainee.
 constexpr int32_t kChooserColumns = 0x2FC1FE60;
 
-bool bInUse(const MCommanderHandle& p) { return !p.bIsNone() && p->bIsValid(); }
-bool bInUse(const MCastleHandle& c) { return !c.bIsNone() && c->bIsValid(); }
 
 int32_t iSeedOf(const MCastleHandle& castle) { return castle.bIsNone() ? 1 : castle->iId(); }
 int32_t iSeedOf(const MCommanderHandle& person) { return person.bIsNone() ? 1 : person->iNumber(); }
@@ -108,7 +107,6 @@ int32_t MTrainingOffer::iCompleteTraining() {
   if (!bInUse(castle)) return 0;
   MCommanderList trainees(kCommanderCount);
   trainees.iSelectInCastle(castle, kTraineesFilter);
-  MPersonsScreen& screen = rPersonsScreen();
   int32_t finished = 0;
   for (int32_t i = 0; i < trainees.iCount(); ++i) {
     const MCommanderHandle p = trainees.pAt(i);
@@ -121,12 +119,12 @@ int32_t MTrainingOffer::iCompleteTraining() {
     if (castle->bOwnerIsPlayer()) {
       const char* name = sDisciplineName(discipline);
       if (p->bIsDaimyo()) {
-        screen.vSpeak(MTurnMessage(23038, {p}).withText(0, name));
+        vSpeakTurnMessage(MTurnMessage(23038, {p}).withText(0, name));
       } else {
         const MCommanderHandle d = p->pDaimyo();
-        screen.vSpeak(MTurnMessage(23035, {d, p}));
-        screen.vSpeak(MTurnMessage(23036, {p, d}).withText(0, name));
-        screen.vSpeak(MTurnMessage(23037, {d, p}));
+        vSpeakTurnMessage(MTurnMessage(23035, {d, p}));
+        vSpeakTurnMessage(MTurnMessage(23036, {p, d}).withText(0, name));
+        vSpeakTurnMessage(MTurnMessage(23037, {d, p}));
       }
       vReportGrade(p);
     }
@@ -149,11 +147,10 @@ bool MTrainingOffer::bOffer() {
   const int32_t n = candidates.iCount();
   if (n == 0) return false;
   trainee = MCommanderHandle();
-  MPersonsScreen& screen = rPersonsScreen();
   const char* name = sDisciplineName(discipline);
 
   if (castle->bOwnerIsPlayer()) {
-    if (!screen.bAsk(MTurnMessage(23025, {}).withCastle(castle).withText(0, name))) return false;
+    if (!bAskTurnMessage(MTurnMessage(23025, {}).withCastle(castle).withText(0, name))) return false;
     char title[64];
     iFormatText(title, SJ("%s修行武将選択"), name);
     for (;;) {
@@ -161,7 +158,7 @@ bool MTrainingOffer::bOffer() {
       if (n == 1) {
         pick = candidates.pAt(0);
       } else {
-        screen.vInform(MTurnMessage(23026, {}).withText(0, name));
+        vInformTurnMessage(MTurnMessage(23026, {}).withText(0, name));
         pick = pChooseCommander(candidates, MHouseHandle(), 0, kChooserColumns, 0, title);
       }
       if (!pick.bIsNone()) {
@@ -172,7 +169,7 @@ bool MTrainingOffer::bOffer() {
         // chooser opens again.
         if (n > 1) continue;
       }
-      if (screen.bAsk(MTurnMessage(23027, {}).withText(0, name))) return false;
+      if (bAskTurnMessage(MTurnMessage(23027, {}).withText(0, name))) return false;
     }
   } else if (!castle->bHasHostileNeighbour() || n > kMostCandidatesKept) {
     trainee = candidates.pAt(iGameRandom(n, iSeedOf(castle), iSeedOf(trainee)));
@@ -186,41 +183,39 @@ bool MTrainingOffer::bOffer() {
 
 void MTrainingOffer::vReportTrainingStart() {
   if (!bInUse(trainee) || !trainee->bHouseIsPlayerControlled()) return;
-  MPersonsScreen& screen = rPersonsScreen();
   const char* name = sDisciplineName(discipline);
   if (trainee->bIsDaimyo()) {
-    screen.vSpeak(MTurnMessage(23032, {trainee}).withCastle(castle).withText(0, name));
-    screen.vSpeak(MTurnMessage(23033, {trainee}).withText(0, name));
+    vSpeakTurnMessage(MTurnMessage(23032, {trainee}).withCastle(castle).withText(0, name));
+    vSpeakTurnMessage(MTurnMessage(23033, {trainee}).withText(0, name));
     return;
   }
   const MCommanderHandle d = trainee->pDaimyo();
-  screen.vSpeak(MTurnMessage(23029, {trainee, d}));
-  screen.vSpeak(MTurnMessage(23030, {d, trainee}).withText(0, name));
-  screen.vSpeak(MTurnMessage(23031, {trainee, d}).withText(0, name));
-  screen.vInform(MTurnMessage(23034, {trainee, d}).withText(0, name));
+  vSpeakTurnMessage(MTurnMessage(23029, {trainee, d}));
+  vSpeakTurnMessage(MTurnMessage(23030, {d, trainee}).withText(0, name));
+  vSpeakTurnMessage(MTurnMessage(23031, {trainee, d}).withText(0, name));
+  vInformTurnMessage(MTurnMessage(23034, {trainee, d}).withText(0, name));
 }
 
 void MTrainingOffer::vReportGrade(const MCommanderHandle& person) {
   if (!bInUse(person)) return;
-  MPersonsScreen& screen = rPersonsScreen();
   int32_t entry = 0;
   for (int32_t k = 0; k < DISCIPLINE_COUNT; ++k) {
     if ((reportMask & (1u << k)) == 0) continue;
     const int32_t bonus = iTreasureBonus(person, entry);
-    screen.vPlaySound(kReportSound);
+    gAvMgr.bPlaySound(kReportSound, 0, 1, 0);
     if (k <= DISCIPLINE_NAVY) {
       const int32_t grade = iGrade(person);
       if (bonus < 1) {
-        screen.vInform(MTurnMessage(23039, {person}).withText(0, sDisciplineName(k)).withText(1, sGradeLetter(grade)));
+        vInformTurnMessage(MTurnMessage(23039, {person}).withText(0, sDisciplineName(k)).withText(1, sGradeLetter(grade)));
       } else {
-        screen.vInform(MTurnMessage(23040, {person})
+        vInformTurnMessage(MTurnMessage(23040, {person})
                            .withText(0, sDisciplineName(k))
                            .withText(1, sGradeLetter(grade))
                            .withText(2, sGradeLetter(grade + bonus)));
       }
     } else {
-      screen.vInform(MTurnMessage(23041, {person}).withText(0, sDisciplineName(k)));
-      if (bonus >= 1) screen.vInform(MTurnMessage(23042, {person}).withText(0, sDisciplineItem(k)));
+      vInformTurnMessage(MTurnMessage(23041, {person}).withText(0, sDisciplineName(k)));
+      if (bonus >= 1) vInformTurnMessage(MTurnMessage(23042, {person}).withText(0, sDisciplineItem(k)));
     }
     ++entry;
   }

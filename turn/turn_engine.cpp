@@ -6,8 +6,6 @@
 #include "people/house.h"
 #include "platform/input.h"
 #include "platform/sjis.h"
-#include "turn/turn_links.h"
-#include "turn/turn_state.h"
 #include "ui/message_box.h"
 #include "units/unit.h"
 #include "world/game_state.h"
@@ -15,76 +13,65 @@
 
 MTurnEngine gTurnEngine;
 
-const char* sEndOfPlayText() { return SJ("あなたは，十分戦いました。"); }
+const std::array<MMonthStep, kMonthStepCount> gMonthSteps = {{
+    {"deaths by age", STEP_EVERY_MONTH, 1, [](MTurnEngine& e, const MMonthDate&) { e.vStepDeathsByAge(); }},
+    {"snow melt", STEP_EVERY_MONTH, 2, [](MTurnEngine& e, const MMonthDate& d) { e.vStepSnowMelt(d.month); }},
+    {"merit promotions", STEP_EVERY_MONTH, 1, [](MTurnEngine& e, const MMonthDate&) { e.vStepMeritPromotions(); }},
+    {"independent risings", STEP_EVERY_MONTH, 1,
+     [](MTurnEngine& e, const MMonthDate&) { e.vStepIndependentRisings(); }},
+    {"allegiance phases", STEP_EVERY_MONTH, 1, [](MTurnEngine& e, const MMonthDate&) { e.vRunAllegiancePhases(); }},
+    {"service at castles", STEP_EVERY_MONTH, 1,
+     [](MTurnEngine& e, const MMonthDate&) { e.vStepServiceAtCastles(); }},
+    {"service on the road", STEP_EVERY_MONTH, 2,
+     [](MTurnEngine& e, const MMonthDate&) { e.vStepServiceOnTheRoad(); }},
+    {"storm", STEP_EVERY_MONTH, 1, [](MTurnEngine& e, const MMonthDate& d) { e.vStepStorm(d.season); }},
+    {"floods", STEP_EVERY_MONTH, 1, [](MTurnEngine& e, const MMonthDate& d) { e.vStepFloods(d.season); }},
+    {"earthquake", STEP_EVERY_MONTH, 1,
+     [](MTurnEngine& e, const MMonthDate& d) { e.vStepEarthquake(d.year, d.month); }},
+    {"famine uprisings", STEP_EVERY_MONTH, 1,
+     [](MTurnEngine& e, const MMonthDate& d) { e.vStepFamineUprisings(d.month); }},
+    {"religious uprisings", STEP_EVERY_MONTH, 1,
+     [](MTurnEngine& e, const MMonthDate&) { e.vStepReligiousUprisings(); }},
+    {"market prices", STEP_EVERY_MONTH, 1, [](MTurnEngine& e, const MMonthDate&) { e.vStepMarketPrices(); }},
+    {"merchants", STEP_EVERY_MONTH, 1, [](MTurnEngine& e, const MMonthDate&) { e.vStepMerchants(); }},
+    {"snow", STEP_EVERY_MONTH, 1, [](MTurnEngine& e, const MMonthDate& d) { e.vStepSnow(d.season); }},
+    {"alliance decay", STEP_EVERY_MONTH, 1, [](MTurnEngine& e, const MMonthDate&) { e.vStepAllianceDecay(); }},
+    {"harvest", STEP_EVERY_MONTH, 1, [](MTurnEngine& e, const MMonthDate& d) { e.vStepHarvest(d.month); }},
+    {"castle income", STEP_EVERY_MONTH, 1, [](MTurnEngine& e, const MMonthDate&) { e.vStepCastleIncome(); }},
+    {"territories", STEP_EVERY_MONTH, 0, [](MTurnEngine& e, const MMonthDate&) { e.vStepMarkTerritories(); }},
+    {"persons' hooks", STEP_EVERY_MONTH, 0, [](MTurnEngine& e, const MMonthDate&) { e.vStepCommanderHooks(); }},
+    {"unit upkeep", STEP_EVERY_MONTH, 0, [](MTurnEngine& e, const MMonthDate&) { e.vStepUnitUpkeep(); }},
+    {"houses' and castles' hooks", STEP_EVERY_MONTH, 0,
+     [](MTurnEngine& e, const MMonthDate&) { e.vStepHouseAndCastleHooks(); }},
+    {"seasonal hooks", STEP_NEW_SEASON, 0, [](MTurnEngine& e, const MMonthDate&) { e.vSeasonalHooks(); }},
+    {"debuts", STEP_JANUARY, 0, [](MTurnEngine& e, const MMonthDate& d) { e.vStepCommanderDebuts(d.year); }},
+    {"coming of age", STEP_JANUARY, 0, [](MTurnEngine& e, const MMonthDate&) { e.vStepComingOfAge(); }},
+    {"yearly hooks", STEP_JANUARY, 0, [](MTurnEngine& e, const MMonthDate&) { e.vYearlyHooks(); }},
+    {"historical events", STEP_EVERY_MONTH, 0, [](MTurnEngine& e, const MMonthDate&) { e.vRunHistoricalEvents(); }},
+    {"training offers", STEP_EVERY_MONTH, 0, [](MTurnEngine& e, const MMonthDate&) { e.vRunTrainingOffers(); }},
+}};
 
-void MTurnEngine::vShowEndOfPlay(const char* text) { vConfirmMessage(text, kNoSound); }
+const char* sEndOfPlayText() { return SJ("あなたは，十分戦いました。"); }
 
 int32_t MTurnEngine::iRunMonth() {
   const int32_t oldSeason = gGameState.iSeason();
   gGameState.iAdvanceMonth();
   const int32_t year = gGameState.iYear();
   if (gGameState.iLastYear() <= year) {
-    vShowEndOfPlay(sEndOfPlayText());
+    vConfirmMessage(sEndOfPlayText(), kNoSound);
     gMapWindow.vRefreshTopBar();
     return STATE_QUIT;
   }
-  const int32_t season = gGameState.iSeason();
-  const int32_t month = gGameState.iMonth();
+  const MMonthDate date{year, gGameState.iSeason(), gGameState.iMonth()};
   gMapWindow.vRefreshTopBar();
-  vMonthly(year, season, month);
-  if (season != oldSeason) vSeasonal(month);
-  if (month == 1) vYearly(year);
-  vRunHistoricalEvents();
-  vRunTrainingOffers();
+  for (const MMonthStep& step : gMonthSteps) {
+    if (step.when == STEP_NEW_SEASON && date.season == oldSeason) continue;
+    if (step.when == STEP_JANUARY && date.month != 1) continue;
+    step.run(*this, date);
+    for (int32_t i = 0; i < step.pumpsAfter; ++i) iPumpMessage();
+  }
   gMapWindow.vRefreshTopBar();
   return STATE_HOUSE_TURNS;
-}
-
-void MTurnEngine::vMonthly(int32_t year, int32_t season, int32_t month) {
-  // One message between the steps keeps the window answering while the month is
-  // worked out; the snow melt and the recruiting on the road take longest.
-  vStepDeathsByAge();
-  iPumpMessage();
-  vStepSnowMelt(month);
-  iPumpMessage();
-  iPumpMessage();
-  vStepMeritPromotions();
-  iPumpMessage();
-  vStepIndependentRisings();
-  iPumpMessage();
-  vRunAllegiancePhases();
-  iPumpMessage();
-  vStepServiceAtCastles();
-  iPumpMessage();
-  vStepServiceOnTheRoad();
-  iPumpMessage();
-  iPumpMessage();
-  vStepStorm(season);
-  iPumpMessage();
-  vStepFloods(season);
-  iPumpMessage();
-  vStepEarthquake(year, month);
-  iPumpMessage();
-  vStepFamineUprisings(month);
-  iPumpMessage();
-  vStepReligiousUprisings();
-  iPumpMessage();
-  vStepMarketPrices();
-  iPumpMessage();
-  vStepMerchants();
-  iPumpMessage();
-  vStepSnow(season);
-  iPumpMessage();
-  vStepAllianceDecay();
-  iPumpMessage();
-  vStepHarvest(month);
-  iPumpMessage();
-  vStepCastleIncome();
-  iPumpMessage();
-  vStepMarkTerritories();
-  vStepCommanderHooks();
-  vStepUnitUpkeep();
-  vStepHouseAndCastleHooks();
 }
 
 void MTurnEngine::vStepCommanderHooks() {
@@ -105,16 +92,14 @@ void MTurnEngine::vStepHouseAndCastleHooks() {
   for (MCastle& castle : gCastles) castle.vMonthlyHook();
 }
 
-void MTurnEngine::vSeasonal(int32_t) {
+void MTurnEngine::vSeasonalHooks() {
   for (MCommander& person : gCommanders) person.vSeasonalHook();
   for (const MUnit& unit : gUnits) unit.vNoop1();
   for (MHouse& house : gHouses) house.vSeasonHook();
   for (MCastle& castle : gCastles) castle.vSeasonHook();
 }
 
-void MTurnEngine::vYearly(int32_t year) {
-  vStepCommanderDebuts(year);
-  vStepComingOfAge();
+void MTurnEngine::vYearlyHooks() {
   for (MCommander& person : gCommanders) person.vYearlyHook();
   for (const MUnit& unit : gUnits) unit.vNoop2();
   for (MHouse& house : gHouses) house.vYearlyHook();

@@ -1,9 +1,10 @@
 // The calendar step: one month of the world's processing between two cycles of
-// house turns. The month's steps run in a fixed order, each a slot of its own;
-// the steps that later parts of the game bring fill their slots, and until then a
-// slot does nothing.
+// house turns. The month's steps run in the fixed order of the table of steps
+// below: the monthly steps, the seasonal hooks when the season changed, the yearly
+// steps in January, then the historical events and the training offers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/geometry.h"
@@ -13,51 +14,50 @@ class MList;
 
 class MTurnEngine {
  public:
-  virtual ~MTurnEngine() = default;
-
-  // Advances the calendar and runs the month: 5 (house turns next), or 2 when the
-  // last playable year has been reached.
+  // Advances the calendar and runs the month's steps: 5 (house turns next), or 2
+  // when the last playable year has been reached (and no step ran).
   int32_t iRunMonth();
 
-  virtual void vMonthly(int32_t year, int32_t season, int32_t month);
-  virtual void vSeasonal(int32_t month);
-  virtual void vYearly(int32_t year);
+  // Every person's, unit's, house's and castle's hook of a new season and of a new
+  // year.
+  void vSeasonalHooks();
+  void vYearlyHooks();
 
-  // --- The monthly steps, in the order vMonthly runs them ---------------------------
-  virtual void vStepDeathsByAge();
-  virtual void vStepSnowMelt(int32_t month);
-  virtual void vStepMeritPromotions();
-  virtual void vStepIndependentRisings();
+  // --- The monthly steps, in the order of the table ---------------------------------
+  void vStepDeathsByAge();
+  void vStepSnowMelt(int32_t month);
+  void vStepMeritPromotions();
+  void vStepIndependentRisings();
   // Castle lords, then commanders, then unit leaders change allegiance.
-  virtual void vRunAllegiancePhases();
-  virtual void vStepServiceAtCastles();
-  virtual void vStepServiceOnTheRoad();
-  virtual void vStepStorm(int32_t season);
-  virtual void vStepFloods(int32_t season);
-  virtual void vStepEarthquake(int32_t year, int32_t month);
-  virtual void vStepFamineUprisings(int32_t month);
-  virtual void vStepReligiousUprisings();
-  virtual void vStepMarketPrices();
-  virtual void vStepMerchants();
-  virtual void vStepSnow(int32_t season);
-  virtual void vStepAllianceDecay();
-  virtual void vStepHarvest(int32_t month);
-  virtual void vStepCastleIncome();
-  virtual void vStepMarkTerritories();
+  void vRunAllegiancePhases();
+  void vStepServiceAtCastles();
+  void vStepServiceOnTheRoad();
+  void vStepStorm(int32_t season);
+  void vStepFloods(int32_t season);
+  void vStepEarthquake(int32_t year, int32_t month);
+  void vStepFamineUprisings(int32_t month);
+  void vStepReligiousUprisings();
+  void vStepMarketPrices();
+  void vStepMerchants();
+  void vStepSnow(int32_t season);
+  void vStepAllianceDecay();
+  void vStepHarvest(int32_t month);
+  void vStepCastleIncome();
+  void vStepMarkTerritories();
   // Every person's monthly hook, in record order.
-  virtual void vStepCommanderHooks();
+  void vStepCommanderHooks();
   // Every unit in use, in the order of the world's unit list.
-  virtual void vStepUnitUpkeep();
+  void vStepUnitUpkeep();
   // Every house's and castle's monthly hook.
-  virtual void vStepHouseAndCastleHooks();
+  void vStepHouseAndCastleHooks();
 
   // --- The yearly steps ---------------------------------------------------------------
-  virtual void vStepCommanderDebuts(int32_t year);
-  virtual void vStepComingOfAge();
+  void vStepCommanderDebuts(int32_t year);
+  void vStepComingOfAge();
 
   // --- After the processing levels ----------------------------------------------------
-  virtual void vRunHistoricalEvents();
-  virtual void vRunTrainingOffers();
+  void vRunHistoricalEvents();
+  void vRunTrainingOffers();
 
   // --- Parts of the weather, quake, harvest and market steps -------------------------
   // The storm moves from the point, damaging as it goes, drawn when the map shows.
@@ -72,13 +72,37 @@ class MTurnEngine {
   int32_t pUprisingCell(const MCastleHandle& castle, MList& cells);
   void vPlaceMerchants();
   void vPlaceForeignMerchants();
-
- protected:
-  // Shows the end of play; a box with an OK button.
-  virtual void vShowEndOfPlay(const char* text);
 };
 
 extern MTurnEngine gTurnEngine;
+
+// When a step of the month runs.
+enum EMonthStepWhen : int32_t {
+  STEP_EVERY_MONTH = 0,
+  STEP_NEW_SEASON = 1,  // the month the season changed
+  STEP_JANUARY = 2,
+};
+
+// The date a month's steps run for.
+struct MMonthDate {
+  int32_t year = 0;
+  int32_t season = 0;
+  int32_t month = 0;
+};
+
+// One step of the month: its name, when it runs, how many messages are pumped after
+// it so that the window keeps answering while the month is worked out (the snow
+// melt and the recruiting on the road take longest), and what it runs.
+struct MMonthStep {
+  const char* name;
+  EMonthStepWhen when;
+  int32_t pumpsAfter;
+  void (*run)(MTurnEngine& engine, const MMonthDate& date);
+};
+
+constexpr int32_t kMonthStepCount = 28;
+// The month's steps in the order they run.
+extern const std::array<MMonthStep, kMonthStepCount> gMonthSteps;
 
 // The text shown when the last playable year is reached (Shift-JIS).
 const char* sEndOfPlayText();

@@ -9,7 +9,6 @@
 #include "platform/format.h"
 #include "platform/sjis.h"
 #include "platform/util.h"
-#include "turn/turn_links.h"
 #include "ui/avmgr.h"
 #include "ui/waits.h"
 #include "units/unit.h"
@@ -43,9 +42,7 @@ const char* const kSpareNames[kSpareNameCount] = {
 // Runs on through the game; a start or a load puts it back.
 int32_t gSpareNameIndex = 0;
 
-bool bInUse(const MCastleHandle& castle) { return !castle.bIsNone() && castle->bIsValid(); }
 
-bool bSameCell(MPoint a, MPoint b) { return a.x == b.x && a.y == b.y; }
 
 // A castle the ronin may head for: not the one he stands by, and not held by the
 // house he left.
@@ -123,7 +120,7 @@ MCastleHandle pObjectNearRandomCell(MPoint point) {
 MPoint ptRoninDestination(const MUnit& unit) {
   const MPoint position = unit.ptPosition();
   const MPoint targetCell = unit.ptTargetPosition();
-  if (!bSameCell(position, targetCell)) return position;
+  if (position != targetCell) return position;
   const MCastleHandle beside = gHexMap.pAdjacentCastle(targetCell);
   const MCommanderHandle leader = unit.pLeader();
   const MHouseHandle formerHouse = leader->pFormerHouse();

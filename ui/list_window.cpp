@@ -404,7 +404,7 @@ MRect MListWindow::pLayout(const MRect& requested) {
   }
   position.x &= ~7;
 
-  vSetFlag(listFlags, LIST_ENLARGED, size.x == largest.x && size.y == largest.y);
+  vSetFlag(listFlags, LIST_ENLARGED, size == largest);
 
   rowsArea = MRect(gListAreaOffset, pPointMinusPoint(size, gListFrameExtra));
   rowsPerPage = rowsArea.h / kListRowHeight;

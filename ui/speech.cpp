@@ -46,17 +46,6 @@ void vLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 }  // namespace
 
-void vPrintTextLines(const char* text, int32_t x, int32_t y, int32_t spacing) {
-  const int32_t lineStep = gText.lineStep;
-  const int32_t leftMargin = gText.leftMargin;
-  gDrawContext.textPos = MPoint(x, y);
-  gText.lineStep = spacing;
-  gText.leftMargin = x;
-  gDrawContext.vPrintChars(text, static_cast<int32_t>(std::strlen(text)));
-  gText.lineStep = lineStep;
-  gText.leftMargin = leftMargin;
-}
-
 // --- Geometry --------------------------------------------------------------------------------
 
 void MSpeechWindow::vMeasureText(int32_t& x, int32_t& y, int32_t& w, int32_t& h, const char* text,
@@ -125,7 +114,7 @@ void vDrawSpeechBalloon(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind
 
   if (text == nullptr || text == gEmptyText) return;
   gDrawContext.vSetTextColours(kInk, kPaper, RASTER_COPY);
-  vPrintTextLines(text, left + 8, top + 4, kBalloonLineSpacing);
+  vPrintAt(text, left + 8, top + 4, kBalloonLineSpacing);
 }
 
 void vDrawSpeechBalloonAt(const MRect& box, int32_t kind, const char* text, int32_t tailPosition,

@@ -79,6 +79,7 @@ class MSpeechWindow : public MWindow {
   const char* sText() const { return text.pText(); }
   int32_t iKind() const { return kind; }
   MCommander* pFace() const { return face; }
+  uint16_t iPauseFlags() const { return pauseFlags; }
   bool bShown() const { return (flags & CONTAINER_SHOWN) != 0; }
 
  private:
@@ -97,9 +98,6 @@ extern MSpeechWindow gSpeechWindow;
 void vShowSpeech(MMessageCommander face, const char* text, uint16_t pauseFlags, int32_t x,
                  int32_t y, int32_t kind, int32_t anchor, const MRect& area);
 
-// Prints a text from (x, y) (relative to the drawing origin) with its lines
-// `spacing` apart, each starting at x.
-void vPrintTextLines(const char* text, int32_t x, int32_t y, int32_t spacing);
 // Draws a balloon for the text inside the box (relative to the drawing origin).
 void vDrawSpeechBalloon(int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind, const char* text,
                         int32_t tailPosition, uint16_t pauseFlags);

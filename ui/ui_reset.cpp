@@ -3,6 +3,7 @@
 #include "ui/amount_dialog.h"
 #include "ui/avmgr.h"
 #include "ui/grpmgr.h"
+#include "ui/help_context.h"
 #include "ui/image_pack.h"
 #include "ui/ime_editor.h"
 #include "ui/list_window.h"
@@ -35,4 +36,5 @@ void vResetUiForTest() {
   vResetGrpMgrForTest();
   vResetImagePacksForTest();
   gImeEditor.vResetForTest();
+  vResetHelpContextForTest();
 }

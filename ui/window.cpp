@@ -445,8 +445,9 @@ int32_t MWindow::iOnCommand(MEvent& event) {
 
 // --- Modal run ----------------------------------------------------------------------------------
 
-int32_t iRunModal() {
+int32_t iRunModal(const std::function<bool()>& endsEarly) {
   vLeaveIfExiting();
+  ++gModalTestControl.runs;
   gModalDone = 0;
   gModalResult = kNoModalResult;
   vFlushInput(2);
@@ -474,6 +475,7 @@ int32_t iRunModal() {
     MEvent event;
     gDesktop.vWaitEvent(event);
     ++pumps;
+    if (endsEarly && endsEarly()) break;
   }
   vLeaveIfExiting();
   if (!gaveUp) vWaitButtonsUp();

@@ -147,8 +147,9 @@ MWindow* pAsWindow(MComponent* component);
 // Runs the event loop until a command ends the run; returns gModalResult. The
 // caller opens the window before and closes it after. When the program is quitting
 // the run ends at once by passing the exit on (MProgramExit), so that no modal loop
-// outlives the program.
-int32_t iRunModal();
+// outlives the program. A run whose `endsEarly` answers true after an event ends
+// there too (a ronin's command input takes one event only).
+int32_t iRunModal(const std::function<bool()>& endsEarly = {});
 
 // The part of the main window's client area in which game windows are placed.
 MRect pUsableScreenRect();
@@ -160,10 +161,12 @@ MPoint pSnapWindowPosition(const MPoint& position, const MPoint& lowest, const M
 
 // Test control of modal runs: a run that waits for more than pumpLimit events
 // gives up with kNoModalResult and counts itself in limitHits (0: no limit); step
-// runs before each wait, so that a test can feed the next input there.
+// runs before each wait, so that a test can feed the next input there; runs counts
+// the runs begun, so that a test can tell one box from the next that looks alike.
 struct MModalTestControl {
   int32_t pumpLimit = 0;
   int32_t limitHits = 0;
+  int32_t runs = 0;
   std::function<void()> step;
 };
 extern MModalTestControl gModalTestControl;

@@ -17,7 +17,6 @@ namespace {
 constexpr int32_t kPartSize = 16;
 constexpr uint32_t kDragInteraction = 0x0002;
 
-bool bSamePoint(const MPoint& a, const MPoint& b) { return a.x == b.x && a.y == b.y; }
 
 void vDrawPiece(int32_t n, int32_t x, int32_t y) {
   gWinFramePack.iDrawEntry(n, x, y, RASTER_TRANSPARENT, kActiveTitleColour, kFrameBackground);
@@ -180,7 +179,7 @@ bool MWindowDragBar::bOnLeftButton(MEvent& event) {
     MPoint last = start;
     MScreenPointer pointer = pReadScreenPointer();
     while (pointer.left) {
-      if (!bSamePoint(pointer.point, last)) {
+      if (pointer.point != last) {
         vDrawOutline(outline);
         position = pSnapWindowPosition(pPointPlusPoint(pointer.point, offset), MPoint(), MPoint(), 0);
         outline = MRect(position, outline.pSize());
@@ -193,7 +192,7 @@ bool MWindowDragBar::bOnLeftButton(MEvent& event) {
     vDrawOutline(outline);
   }
   position = pSnapWindowPosition(position, MPoint(), MPoint(), 0);
-  if (!bSamePoint(position, window->origin)) {
+  if (position != window->origin) {
     vReplaceOnDesktop(window, [&] { window->origin = position; });
   }
 
@@ -233,7 +232,7 @@ bool MTitleSizeButton::bOnLeftButton(MEvent& event) {
     MPoint last = start;
     MScreenPointer pointer = pReadScreenPointer();
     while (pointer.left) {
-      if (!bSamePoint(pointer.point, last)) {
+      if (pointer.point != last) {
         vDrawOutline(outline);
         const MPoint size =
             pSnapWindowPosition(pPointPlusPoint(pointer.point, offset), smallest, highest, 1);
@@ -255,7 +254,7 @@ bool MTitleSizeButton::bOnLeftButton(MEvent& event) {
   event.code = WINDOW_COMMAND_SIZE;
   window->vSendCommand(event);
 
-  if (bSamePoint(proposed, window->rect.pSize())) {
+  if (proposed == window->rect.pSize()) {
     MPointerHiddenScope hidden;
     vDrawState(0);
   } else {
@@ -290,7 +289,7 @@ MPoint pDragFrame(const MRect& area, const MRect& frame, const MPoint& start) {
     gMouse.vReadState(x, y, left, right);
     if (!left) break;
     const MPoint now(x, y);
-    if (!bSamePoint(now, last)) {
+    if (now != last) {
       vSetLineColours(RASTER_XOR, kRubberBandColour, kFrameBackground);
       vDrawOutline(outline);
       outline.x += now.x - last.x;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/main_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
@@ -13,6 +12,7 @@
 #include "platform/surface.h"
 #include "ui/amount_dialog.h"
 #include "ui/grpmgr.h"
+#include "ui/help_context.h"
 #include "ui/image_pack.h"
 #include "ui/message.h"
 #include "ui/message_box.h"

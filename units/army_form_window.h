@@ -13,7 +13,8 @@
 #include "units/unit_types.h"
 #include "world/handles.h"
 
-constexpr int32_t kArmyFormWindowId = 47;
+// Id 47 belongs to the unit information window.
+constexpr int32_t kArmyFormWindowId = 48;
 constexpr int32_t kArmyFormWidth = 416;
 constexpr int32_t kArmyFormHeight = 232;
 constexpr int32_t kGridCells = 9;

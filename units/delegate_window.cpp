@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/main_window.h"
 #include "map/hex_map.h"
 #include "map/hover_tip.h"
 #include "map/map_geometry.h"
@@ -17,6 +16,7 @@
 #include "platform/draw_context.h"
 #include "platform/sjis.h"
 #include "platform/surface.h"
+#include "ui/help_context.h"
 #include "ui/message_box.h"
 #include "ui/waits.h"
 #include "units/map_pick_window.h"
@@ -24,6 +24,7 @@
 #include "units/unit_commands.h"
 #include "units/unit_list.h"
 #include "windows/commander_list_window.h"
+#include "windows/notice_box.h"
 #include "windows/unit_list_window.h"
 #include "world/world.h"
 
@@ -154,27 +155,15 @@ void vCopyText(char* buffer, const char* text) {
 
 const char* sWorkChange() { return SJ("作業中は委任を変更するこはできません"); }
 
-// The notice that stays up while the player picks the target on the map; it must not
-// be modal, or the map could not take the pick.
-class MTargetNotice : public MWindow {
- public:
-  ~MTargetNotice() override { vDestroy(); }
-  void vShow() {
-    vCreate(0, 0, 208, 56, 0, 0x1001, SJ("委任目標設定"), kDelegateWindowId + 1);
-    origin = MPoint(pCentredOnScreen(rect.w, rect.h).x, 40);
-    vOpen();
-  }
-  void vHide() {
-    if ((flags & CONTAINER_SHOWN) != 0) vClose();
-  }
-  int32_t iDrawSelf() override {
-    MWindow::iDrawSelf();
-    gDrawContext.vSetTextColours(16, windowColour, RASTER_TRANSPARENT);
-    gDrawContext.textPos = MPoint(8, 30);
-    gDrawContext.vPrintf("%s", SJ("委任目標を設定してください"));
-    return 0;
-  }
-};
+// The notice stays up while the player picks the target on the map, near the top so
+// that it hides little of the map; it is not modal, or the map could not take the pick.
+void vShowTargetNotice() {
+  gNoticeBox.vSetText(SJ("委任目標を設定してください"), SJ("委任目標設定"), 0, kMessageTextColour);
+  if (!gNoticeBox.bShown()) return;
+  gNoticeBox.vHide();
+  gNoticeBox.origin = MPoint(pCentredOnScreen(gNoticeBox.rect.w, gNoticeBox.rect.h).x, 40);
+  gNoticeBox.vOpen();
+}
 
 }  // namespace
 
@@ -544,10 +533,9 @@ void MDelegateWindow::vPickTarget() {
     return;
   }
   vClose();
-  MTargetNotice notice;
-  notice.vShow();
+  vShowTargetNotice();
   vRunTargetPick();
-  notice.vHide();
+  gNoticeBox.vClose();
   vOpen();
 }
 

@@ -5,14 +5,15 @@
 #include <algorithm>
 
 #include "map/hex_map.h"
+#include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
+#include "turn/castle_turn.h"
 #include "ui/month_random.h"
 #include "world/court_rank.h"
 #include "world/world.h"
 #include "units/unit.h"
-#include "units/unit_command_outside.h"
 #include "units/unit_commands.h"
 
 namespace {
@@ -21,10 +22,6 @@ constexpr int32_t kArrival = COMMAND_MODE_ARRIVAL;
 constexpr int32_t kPlotMoney = 100;
 constexpr int32_t kGiftMoney = 200;
 
-bool bInUse(const MCastleHandle& c) { return !c.bIsNone() && c->bIsValid(); }
-bool bInUse(const MCommanderHandle& p) { return !p.bIsNone() && p->bIsValid(); }
-bool bInUse(const MUnitHandle& u) { return !u.bIsNone() && u->bIsValid(); }
-bool bInUse(const MHouseHandle& h) { return !h.bIsNone() && h->bIsValid(); }
 
 bool bComputer(const MUnit& unit) { return !unit.bHouseIsPlayer(); }
 void vGoHome(MUnit& unit) { unit.vReturnToCastle(unit.pHomeCastle()); }
@@ -68,8 +65,8 @@ int32_t iTargetGone(MUnit& unit) {
 
 // The next plot of a computer agent: the best commander left at the castle.
 void vNextTarget(MUnit& unit, const MCastleHandle& castle, bool throughPlotTarget) {
-  const MCommanderHandle next = bInUse(castle) ? rCommandOutside().pBestCommanderPresent(castle) : MCommanderHandle();
-  const int32_t command = bInUse(next) ? rCommandOutside().iChooseAgentMission(unit.pLeader(), next) : -1;
+  const MCommanderHandle next = bInUse(castle) ? MCastleTurn::pBestCommanderPresent(castle) : MCommanderHandle();
+  const int32_t command = bInUse(next) ? unit.pLeader()->iChooseAgentMission(next) : -1;
   if (command == -1) {
     vGoHome(unit);
   } else if (throughPlotTarget) {
@@ -273,9 +270,9 @@ int32_t iAgentMission(MUnit& unit, int32_t state, MPlotRoutine plot) {
       }
       break;
     case COMMAND_RUMOUR:
-      if (rCommandOutside().iBetrayalPlotChance(agent, target) >= 10) {
+      if (agent->iBetrayalPlotChance(target, -1) >= 10) {
         unit.iSetMission(COMMAND_BETRAY, TARGET_COMMANDER, target->iNumber(), 0);
-      } else if (target->bHasPromisedDefection() || rCommandOutside().iRebellionChance(agent, target) < 10) {
+      } else if (target->bHasPromisedDefection() || agent->iRebellionChance(target, -1) < 10) {
         if (target->iLoyalty() <= 9) vGoHome(unit);
       } else {
         unit.iSetMission(COMMAND_REBEL, TARGET_COMMANDER, target->iNumber(), 0);
@@ -306,9 +303,10 @@ int32_t iMissionDisrupt(MUnit& unit) {
   const int32_t result = iPlotDisruption(unit, target, kArrival);
   if (!bComputer(unit) || !unit.bIsValid() || !unit.bIsSpyOrNinja() || result == 0) return result;
   if (bInUse(army) && army->iActiveSections() >= 3) return result;
-  const MCommanderHandle next = rCommandOutside().pFindPlotTarget(unit.pHomeCastle());
-  if (bInUse(next)) {
-    unit.vSetPlotTarget(COMMAND_DISRUPT, next);
+  int32_t mission = -1;
+  const MCommanderHandle next = MCastleTurn::pFindPlotTarget(unit.pHomeCastle(), unit.pLeader(), mission);
+  if (bInUse(next) && mission != -1) {
+    unit.vSetPlotTarget(mission, next);
   } else {
     vGoHome(unit);
   }
@@ -359,7 +357,7 @@ int32_t iNextGrade(const MHouseHandle& house) {
 bool bMayMarry(const MHouseHandle& own, const MHouseHandle& house) {
   const MCommanderHandle head = house->pHead();
   return bInUse(head) && head->bIsMale() && head->bHasNoSpouse() &&
-         bInUse(rCommandOutside().pFirstPrincessForMarriage(own));
+         bInUse(own->pFirstPrincessForMarriage());
 }
 
 void vAimAt(MUnit& unit, int32_t state, const MHouseHandle& house) {
@@ -407,7 +405,7 @@ int32_t iEnvoyMission(MUnit& unit, int32_t state) {
     return iEnvoyMission(unit, COMMAND_OFFER);
   }
   const int32_t relationBefore = bInUse(house) ? own->iRelation(house) : 0;
-  const int32_t result = rCommandOutside().iSendEnvoy(state, unit, iModeFor(unit), person);
+  const int32_t result = iSendEnvoy(state, unit, iModeFor(unit), person);
   if (result == 0) {
     if (bComputer(unit) && state >= COMMAND_MEDIATE && state <= COMMAND_IMPERIAL_ENEMY) vGoHome(unit);
     return 0;
@@ -424,7 +422,7 @@ int32_t iEnvoyMission(MUnit& unit, int32_t state) {
         vGoHome(unit);
       } else if (bMayMarry(own, house)) {
         vAimAt(unit, COMMAND_MARRIAGE, house);
-      } else if (rCommandOutside().bSpareCourtRank(own, house->pHead())) {
+      } else if (!own->pSpareCourtRank(house->pHead()).bIsNone()) {
         vAimAt(unit, COMMAND_RECOMMEND, house);
       } else if (unit.iMoney() >= kGiftMoney) {
         vAimAt(unit, COMMAND_TRIBUTE, house);
@@ -434,7 +432,7 @@ int32_t iEnvoyMission(MUnit& unit, int32_t state) {
       break;
     case COMMAND_THREATEN: {
       const MHouseHandle ally =
-          own->pReliefHouse().bIsNone() ? rCommandOutside().pReliefCandidateAgainst(own, house) : MHouseHandle();
+          own->pReliefHouse().bIsNone() ? own->pReliefCandidateAgainst(house) : MHouseHandle();
       if (bInUse(ally)) {
         vAimAt(unit, COMMAND_REINFORCE, ally);
       } else {
@@ -447,7 +445,7 @@ int32_t iEnvoyMission(MUnit& unit, int32_t state) {
       if (unit.bGoingIntoCastle() && bMayMarry(own, house)) {
         vAimAt(unit, COMMAND_MARRIAGE, house);
       } else if (relationBefore >= relationAfter && (house->bIsPlayer() || !unit.bMissionTribute())) {
-        if (rCommandOutside().bSpareCourtRank(own, house->pHead())) {
+        if (!own->pSpareCourtRank(house->pHead()).bIsNone()) {
           vAimAt(unit, COMMAND_RECOMMEND, house);
         } else {
           vGoHome(unit);
@@ -519,6 +517,6 @@ int32_t iMissionAutoOccupy(MUnit& unit) {
   const MCastleHandle land = gHexMap.pCastleAt(at);
   if (bInUse(land) && (unit.bOwnCastle(land) || unit.bAlliedWithCastle(land))) return 0;
   if (iDoOccupy(unit, kArrival, MCommanderHandle(), MCastleHandle()) == 0) return 0;
-  rCommandOutside().vRedrawCell(at);
+  gMapWindow.vDrawCell(at);
   return 1;
 }

@@ -19,7 +19,6 @@ constexpr int32_t kCastleSiteBudget = 1000;
 constexpr int32_t kVillageBudget = 400;
 constexpr int32_t kSmithyBudget = 400;
 
-bool bInUse(const MCastleHandle& castle) { return !castle.bIsNone() && castle->bIsValid(); }
 
 // The cost and cell test of one work; a cost of -1 refuses the cell.
 using MCellCost = int32_t (*)(const MPoint& cell);

@@ -9,20 +9,14 @@
 #include "platform/format.h"
 #include "platform/sjis.h"
 #include "platform/util.h"
+#include "ui/message_box.h"
 #include "units/unit.h"
-#include "units/unit_command_outside.h"
 #include "windows/unit_detail_window.h"
 
 namespace {
 
 constexpr int32_t kLeaderTurned = 1;
 
-bool bInUse(const MHouseHandle& house) { return !house.bIsNone() && house->bIsValid(); }
-bool bInUse(const MCastleHandle& castle) { return !castle.bIsNone() && castle->bIsValid(); }
-
-void vRedrawCell(const MPoint& cell) {
-  gMapWindow.vDrawCell(cell);
-}
 
 // The owner of the castle whose land the cell belongs to; none without one.
 MHouseHandle pInspectingHouse(const MPoint& cell) {
@@ -64,7 +58,7 @@ int32_t MUnit::iBarrierInspection() {
   if (inspector->bIsPlayer()) {
     iFormatText(text, sizeof text, SJ("%s様、関所において%sという\n怪しい人物を捕らえました"),
                 inspector->pHead()->sFullName(), person->sFullName());
-    rCommandOutside().vConfirmText(text);
+    vConfirmMessage(text, kNoSound);
     // The player's window can send the unit back or let it pass; turning the
     // leader is the computer inspector's way alone.
     decision = iShowArmyDetail(MUnitHandle(*this)) == kBarrierSendBack ? kBarrierSendBack : kBarrierLetPass;
@@ -77,23 +71,23 @@ int32_t MUnit::iBarrierInspection() {
   if (bInUse(house) && house->bIsPlayer()) {
     iFormatText(text, sizeof text, SJ("%s様、%sが%sの関所において\n取り調べを受けました"), house->pHead()->sFullName(),
                 person->sFullName(), inspector->sName());
-    rCommandOutside().vConfirmText(text);
+    vConfirmMessage(text, kNoSound);
     const char* outcome = decision == kBarrierLetPass    ? "どうやら見逃してくれたようです"
                           : decision == kBarrierSendBack ? "どうやら逃げ帰ってくるようです"
                                                          : "戻ってくる様子がありません\nどうやら寝返ったようです";
-    rCommandOutside().vConfirmText(SJ(outcome));
+    vConfirmMessage(SJ(outcome), kNoSound);
   }
 
   if (decision == kLeaderTurned) {
     const MPoint cell = position;
     person->bEnterService(land, person->iLoyaltyOnJoining(inspector, 0), inspector->pHead(), -1);
     if (bEnterCastle(land)) person->bSetActed();
-    vRedrawCell(cell);
+    gMapWindow.vDrawCell(cell);
     return kLeaderTurned;
   }
   if (decision == kBarrierSendBack) {
     vSendHome();
-    vRedrawCell(position);
+    gMapWindow.vDrawCell(position);
     return kBarrierSendBack;
   }
   return decision;

@@ -55,53 +55,6 @@ const MCommandTest gCommandTests[kUnitCommandCount] = {
     bCanEnd,  // 43
 };
 
-const MCommandTest gCommandTargetTests[kUnitCommandCount] = {
-    bCanAttack,  // 0
-    bCanFloodAttack,  // 1
-    bCanOccupy,  // 2
-    bCanSupply,  // 3
-    bCanReclaim,  // 4
-    bCanFloodControl,  // 5
-    bCanBuildTown,  // 6
-    bCanBuildBarrier,  // 7
-    bCanAbolishBarrier,  // 8
-    bCanBuildPort,  // 9
-    bCanRepair,  // 10
-    bCanBuildCastle,  // 11
-    bCanDemolish,  // 12
-    bCanBuildVillage,  // 13
-    bCanBuildSmithy,  // 14
-    bCanBuildChurch,  // 15
-    bCanBetray,  // 16
-    bCanRebel,  // 17
-    bCanRumour,  // 18
-    bCanIncite,  // 19
-    bCanAssassinate,  // 20
-    bCanDisrupt,  // 21
-    bCanScheme,  // 22
-    bCanAlliance,  // 23
-    bCanMarriage,  // 24
-    bCanBreakAlliance,  // 25
-    bCanThreaten,  // 26
-    bCanTribute,  // 27
-    bCanReinforce,  // 28
-    bCanRecommend,  // 29
-    bCanPersuade,  // 30
-    bCanOffer,  // 31
-    bCanCourtRank,  // 32
-    bCanMediate,  // 33
-    bCanSubjugate,  // 34
-    bCanImperialEnemy,  // 35
-    bCanLiftEnemy,  // 36
-    bCanWinOver,  // 37
-    bCanLand,  // 38
-    bCanEmbark,  // 39
-    bCanDelegate,  // 40
-    bCanDetails,  // 41
-    bCanCancel,  // 42
-    bCanEnd,  // 43
-};
-
 // Landing and embarking are never carried out through the table (their tests always
 // refuse), so their slots stay empty; a caller treats an empty slot as "nothing happened".
 const MCommandExecutor gCommandExecutors[kUnitCommandCount] = {

@@ -15,31 +15,18 @@
 namespace {
 
 constexpr int32_t kSummer = 1;
-constexpr int32_t kFloodAttackGold = 1000;
-constexpr int32_t kFloodControlGold = 400;
-constexpr int32_t kBarrierGold = 50;
-constexpr int32_t kPortGold = 1500;
-constexpr int32_t kRepairGoldPerScale = 10;
-constexpr int32_t kBranchCastleGold = 1000;
-constexpr int32_t kVillageGold = 400;
-constexpr int32_t kSmithyGold = 400;
 constexpr int32_t kWorkGold = 200;
 constexpr int32_t kIkkoFriendLineage = 37;
 constexpr int32_t kFirstGiftTreasure = 1;
 constexpr int32_t kLastGiftTreasure = 200;
 constexpr uint32_t kMarriageFamilyTest = 11;
 
-bool bInUse(const MCastleHandle& c) { return !c.bIsNone() && c->bIsValid(); }
-bool bInUse(const MCommanderHandle& p) { return !p.bIsNone() && p->bIsValid(); }
-bool bInUse(const MUnitHandle& u) { return !u.bIsNone() && u->bIsValid(); }
-bool bInUse(const MHouseHandle& h) { return !h.bIsNone() && h->bIsValid(); }
 
 MCastleHandle pOrNone(const MCastleHandle& c) { return bInUse(c) ? c : MCastleHandle(); }
 MCommanderHandle pOrNone(const MCommanderHandle& p) { return bInUse(p) ? p : MCommanderHandle(); }
 
 MUnitHandle pSelf(const MUnit& unit) { return MUnitHandle(const_cast<MUnit&>(unit)); }
 
-bool bSameCell(const MPoint& a, const MPoint& b) { return a.x == b.x && a.y == b.y; }
 
 // Every test of rows 0 to 39 refuses once the leader has acted this month.
 bool bMayAct(const MUnit& unit) { return unit.bIsValid() && !unit.bLeaderHasActed(); }
@@ -50,7 +37,7 @@ bool bStepCompatible(const MPoint& a, const MPoint& b) { return gHexMap.bCanStep
 
 // On the unit's own cell or on a cell it could step to.
 bool bWithinReach(const MUnit& unit, const MPoint& cell) {
-  return bSameCell(cell, unit.ptPosition()) || bStepCompatible(cell, unit.ptPosition());
+  return (cell == unit.ptPosition()) || bStepCompatible(cell, unit.ptPosition());
 }
 
 bool bRebelStatus(const MCommanderHandle& p) { return p->bIsIndependent() || p->bIsIkko() || p->bIsPeasant(); }

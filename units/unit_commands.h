@@ -33,9 +33,9 @@ using MCommandArrivalHandler = int32_t (*)(MUnit& unit, bool arrived);
 
 // The picture drawn on each row's button (row 44, the plain move, included).
 extern const int32_t gUnitCommandIds[kUnitCommandCount + 1];
+// The availability tests; the command input window applies the same ones to a
+// picked target.
 extern const MCommandTest gCommandTests[kUnitCommandCount];
-// The tests the command input window applies to a picked target: the same routines.
-extern const MCommandTest gCommandTargetTests[kUnitCommandCount];
 // The executors and arrival handlers; an empty slot (nullptr) is a command with
 // nothing to carry out there (landing and embarking; the commands without a mission).
 extern const MCommandExecutor gCommandExecutors[kUnitCommandCount];
@@ -97,6 +97,16 @@ bool bCanCancel(const MUnit& unit, int32_t mode, const MCommanderHandle& person,
 bool bCanEnd(const MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
 
 // --- Cell tests and costs shared with the executors and the automatic works ---------------
+// The gold a command costs its home castle: the tests look at it on arrival, the
+// executors take it (half on arrival).
+constexpr int32_t kFloodAttackGold = 1000;
+constexpr int32_t kFloodControlGold = 400;
+constexpr int32_t kBarrierGold = 50;
+constexpr int32_t kPortGold = 1500;
+constexpr int32_t kRepairGoldPerScale = 10;
+constexpr int32_t kBranchCastleGold = 1000;
+constexpr int32_t kVillageGold = 400;
+constexpr int32_t kSmithyGold = 400;
 // The feature the cell becomes by reclaiming (0 field, 1..3 paddy level), -1 when it
 // cannot be reclaimed; the cost in gold goes to cost (0 with -1).
 int32_t iReclaimCost(const MPoint& cell, int32_t& cost);
@@ -150,6 +160,10 @@ int32_t iDoDelegate(MUnit& unit, int32_t mode, const MCommanderHandle& person, c
 int32_t iDoDetails(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
 int32_t iDoCancel(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
 int32_t iDoEnd(MUnit& unit, int32_t mode, const MCommanderHandle& person, const MCastleHandle& castle);
+// The diplomatic builder of an envoy row (23 to 37) with the unit's leader as envoy
+// toward the person; 0 for any other row. The envoy executors and the envoys'
+// missions on arrival call it.
+int32_t iSendEnvoy(int32_t row, MUnit& unit, int32_t mode, const MCommanderHandle& person);
 
 // The flood damage: n armies of the attacking house (the acting one among them) with
 // the intelligence sum of their leaders, against the castle's scale and defence.

@@ -12,12 +12,11 @@
 
 namespace {
 
-bool bSameCell(const MPoint& a, const MPoint& b) { return a.x == b.x && a.y == b.y; }
 
 // The cell keeps its unit mark while any unit in use still stands on it.
 void vClearUnitMarkUnlessOccupied(const MPoint& cell, const MUnit* leaving) {
   for (const MUnit& u : gUnits) {
-    if (&u != leaving && u.bIsValid() && bSameCell(u.ptPosition(), cell)) return;
+    if (&u != leaving && u.bIsValid() && u.ptPosition() == cell) return;
   }
   gHexMap.iClearFlags(cell, CELL_UNIT);
 }

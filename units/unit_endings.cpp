@@ -18,19 +18,12 @@ constexpr int32_t kGoodsPerMerit = 20000;
 constexpr int32_t kLastFormationCell = 8;
 constexpr int32_t kTroopTypeCount = 4;
 
-bool bInUse(const MCastleHandle& castle) { return !castle.bIsNone() && castle->bIsValid(); }
-bool bInUse(const MCommanderHandle& person) { return !person.bIsNone() && person->bIsValid(); }
-bool bSameCell(const MPoint& a, const MPoint& b) { return a.x == b.x && a.y == b.y; }
-
-void vRedrawCell(const MPoint& cell) {
-  gMapWindow.vDrawCell(cell);
-}
 
 // The cell keeps its unit mark while another unit in use stands on it.
 void vClearUnitMarkUnlessOccupied(const MPoint& cell, const MUnit* leaving) {
   if (!bCellInside(cell)) return;
   for (const MUnit& u : gUnits) {
-    if (&u != leaving && u.bIsValid() && bSameCell(u.ptPosition(), cell)) return;
+    if (&u != leaving && u.bIsValid() && u.ptPosition() == cell) return;
   }
   gHexMap.iClearFlags(cell, CELL_UNIT);
 }
@@ -102,7 +95,9 @@ void MUnit::vRemove(bool leaderHandled) {
   const MUnitHandle self(*this);
   if (gUnitDetailWindow.pUnit() == self) gUnitDetailWindow.vClose();
   if (gArmyDetailWindow.pUnit() == self) gArmyDetailWindow.vClose();
-  if (gUnitInfoWindow.bShown() && gUnitInfoWindow.pUnit() == self) gUnitInfoWindow.vOpen();
+  // The information panel is drawn again once the record is gone, so that it shows
+  // no unit rather than the one just removed.
+  const bool shownInPanel = gUnitInfoWindow.bShown() && gUnitInfoWindow.pUnit() == self;
   vGiveUpPortWorks();
   const MCommanderHandle person = leader;
   const MCastleHandle home = homeCastle;
@@ -153,7 +148,8 @@ void MUnit::vRemove(bool leaderHandled) {
   leader = MCommanderHandle();
 
   vClearUnitMarkUnlessOccupied(cell, this);
-  vRedrawCell(cell);
+  gMapWindow.vDrawCell(cell);
+  if (shownInPanel) gUnitInfoWindow.vOpen();
 }
 
 bool MUnit::vBecomeRonin() {
@@ -171,7 +167,7 @@ bool MUnit::vBecomeRonin() {
   for (int32_t i = 0; i < kGoodsCount; ++i) goods[i] = 0;
   leader->vBecomeRonin();
   vClearMission();
-  vRedrawCell(position);
+  gMapWindow.vDrawCell(position);
   vNotifyUnitRemoved();
   return true;
 }
@@ -206,7 +202,7 @@ bool MUnit::vSendHome() {
   } else {
     iSetMission(COMMAND_NONE, TARGET_NONE, 0, 0);
   }
-  vRedrawCell(position);
+  gMapWindow.vDrawCell(position);
   vNotifyUnitRemoved();
   return true;
 }

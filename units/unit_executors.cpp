@@ -4,55 +4,68 @@
 // just passed and repeats only the tests whose refusal it reports.
 #include <algorithm>
 
+#include "battle/field/battle_manager.h"
+#include "diplomacy/diplomatic_actions.h"
 #include "map/hex_map.h"
+#include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/format.h"
 #include "platform/sjis.h"
+#include "ui/avmgr.h"
+#include "ui/message.h"
+#include "ui/message_box.h"
+#include "ui/questions.h"
+#include "ui/waits.h"
+#include "world/window_registry.h"
 #include "world/world.h"
 #include "units/army_form_window.h"
 #include "units/delegate_window.h"
 #include "units/transport_window.h"
 #include "units/unit.h"
-#include "units/unit_command_outside.h"
 #include "units/unit_commands.h"
+#include "units/unit_messages.h"
 
 namespace {
 
-constexpr int32_t kFloodAttackGold = 1000;
-constexpr int32_t kFloodControlGold = 400;
-constexpr int32_t kBarrierGold = 50;
-constexpr int32_t kPortGold = 1500;
-constexpr int32_t kRepairGoldPerScale = 10;
-constexpr int32_t kBranchCastleGold = 1000;
-constexpr int32_t kVillageGold = 400;
-constexpr int32_t kSmithyGold = 400;
 constexpr int32_t kRepairWork = 4095;
 constexpr int32_t kFieldWorkSound = 10;
 constexpr int32_t kWorkSound = 11;
 constexpr int32_t kOccupySound = 33;
+constexpr int32_t kWorkSoundRepeats = 3;
 
-bool bInUse(const MCastleHandle& c) { return !c.bIsNone() && c->bIsValid(); }
-bool bInUse(const MCommanderHandle& p) { return !p.bIsNone() && p->bIsValid(); }
-bool bInUse(const MUnitHandle& u) { return !u.bIsNone() && u->bIsValid(); }
 
 bool bInput(int32_t mode) { return mode == COMMAND_MODE_INPUT; }
 
-void vRedraw(const MUnit& unit) { rCommandOutside().vRedrawCell(unit.ptPosition()); }
+void vRedraw(const MUnit& unit) { gMapWindow.vDrawCell(unit.ptPosition()); }
 
+// The player hears his work ordered: the effect up to three times, each to its end,
+// unless he holds a mouse button down.
 void vWorkSound(int32_t mode, int32_t effect) {
-  if (bInput(mode)) rCommandOutside().vPlaySound(effect);
+  if (!bInput(mode)) return;
+  for (int32_t i = 0; i < kWorkSoundRepeats; ++i) {
+    if (!gAvMgr.bPlaySound(effect, 0, 1, 0)) return;
+    gAvMgr.vWaitSound(effect, 1);
+    if (bAnyButtonDown()) return;
+  }
 }
 
 // The common end of the priced works: the gold test against the full price, the
-// mission, the payment (half on arrival), the sound.
+// mission, the payment (half on arrival), the sound. The refusal names the text it
+// is completed with, if any.
 int32_t iStartWork(MUnit& unit, int32_t mode, int32_t state, const MPoint& cell, int32_t cost, uint16_t refusal,
-                   int32_t sound, bool redraw) {
+                   int32_t sound, bool redraw, const char* refusalText = nullptr) {
   const MCastleHandle home = unit.pHomeCastle();
   if (!unit.bIsValid() || !bInUse(home)) return 0;
   if (home->iGold() < cost) {
-    if (bInput(mode)) rCommandOutside().vWarn(refusal, unit.pLeader());
+    if (bInput(mode)) {
+      if (refusalText != nullptr) {
+        vWarningMessage(sMessageOfText(refusal, refusalText), kNoSound);
+      } else {
+        vUnitWarn(refusal, unit.pLeader());
+      }
+    }
     return 0;
   }
   unit.iSetMission(state, TARGET_CELL, iPackCell(cell), unit.iWorkCostAt(state, cell));
@@ -116,14 +129,16 @@ int32_t iDoAttack(MUnit& unit, int32_t, const MCommanderHandle& person, const MC
   if (!other.bIsNone()) {
     if (!unit.bEnemyUnit(other)) return 0;
     if (other->bIsArmyOrNavy()) {
-      rCommandOutside().iRunFieldBattle(unit, *other);
+      gBattleManager.iRunFieldBattle(unit, *other);
     } else {
-      rCommandOutside().iOverrunUnit(unit, *other);
+      gBattleManager.iOverrunUnit(unit, *other);
     }
     return 1;
   }
   if (!unit.bEnemyCastle(castle)) return 0;
-  return rCommandOutside().bRunSiege(unit, castle) ? 1 : 0;
+  if (gMapWindow.bShown()) gMapWindow.iScrollToCell(castle->pPosition());
+  vHideTemporaryWindows();
+  return gBattleManager.bRunSiege(unit, castle) ? 1 : 0;
 }
 
 int32_t iFloodDamage(int32_t intelligenceSum, int32_t armies, int32_t scale, int32_t defence) {
@@ -138,13 +153,12 @@ int32_t iFloodDamage(int32_t intelligenceSum, int32_t armies, int32_t scale, int
 int32_t iDoFloodAttack(MUnit& unit, int32_t mode, const MCommanderHandle&, const MCastleHandle& castle) {
   const MCastleHandle home = unit.pHomeCastle();
   if (!unit.bIsValid() || !bInUse(castle) || !bInUse(home)) return 0;
-  MUnitCommandOutside& out = rCommandOutside();
   if (home->iGold() < kFloodAttackGold) {
-    if (bInput(mode)) out.vWarn(21002, unit.pLeader());
+    if (bInput(mode)) vUnitWarn(21002, unit.pLeader());
     return 0;
   }
   if (castle->iDefence() <= 0) {
-    if (bInput(mode)) out.vWarn(21003, castle->pLord());
+    if (bInput(mode)) vUnitWarn(21003, MMessageCommander(), MMessageCommander(), castle);
     return 0;
   }
   int32_t sum = 0;
@@ -157,7 +171,7 @@ int32_t iDoFloodAttack(MUnit& unit, int32_t mode, const MCommanderHandle&, const
     const MUnitHandle army = gHexMap.pUnitAt(cell, MHexMap::UNIT_ARMY_OR_NAVY);
     if (!bInUse(army) || !army->bIsArmyOrNavy() || !army->bOfHouse(unit.pHouse())) continue;
     if (army->bLeaderHasActed()) continue;
-    out.vRedrawCell(cell);
+    gMapWindow.vDrawCell(cell);
     army->pLeader()->iGainMerit(3, true);
     sum += army->pLeader()->iIntelligence();
     ++armies;
@@ -166,37 +180,43 @@ int32_t iDoFloodAttack(MUnit& unit, int32_t mode, const MCommanderHandle&, const
   if (armies == 0) return 0;
   const int32_t damage = iFloodDamage(sum, armies, castle->iScale(), castle->iDefence());
   if (bInput(mode)) {
-    out.vSpeak(unit.pLeader(), 21078);
-    if (!second.bIsNone()) out.vSpeak(second, 21079);
+    vUnitSpeak(unit.pLeader(), 21078);
+    if (!second.bIsNone()) vUnitSpeak(second, 21079);
   }
-  out.vAnimateFlood(castle);
+  gMapWindow.vAnimateFlood(castle);
   castle->iSubDefence(damage);
-  if (bInput(mode) && (unit.bHouseIsPlayer() || castle->bOwnerIsPlayer())) out.vInform(21080, castle->pLord());
+  if (bInput(mode) && (unit.bHouseIsPlayer() || castle->bOwnerIsPlayer())) {
+    const uint16_t left = static_cast<uint16_t>(std::max(0, castle->iDefence()));
+    vInfoMessage(sMessageOfTwoCommandersCastlesNumber(21080, MMessageCommander(), MMessageCommander(), castle,
+                                                      MMessageCastle(), left),
+                 kNoSound);
+  }
   unit.pLeader()->iGainMerit(3, true);
   home->iSubGold(bInput(mode) ? kFloodAttackGold : kFloodAttackGold / 2);
-  out.vRedrawCell(site);
+  gMapWindow.vDrawCell(site);
   return 1;
 }
 
 int32_t iDoOccupy(MUnit& unit, int32_t mode, const MCommanderHandle&, const MCastleHandle&) {
   const MCastleHandle home = unit.pHomeCastle();
   if (!unit.bIsValid() || !bInUse(home)) return 0;
-  MUnitCommandOutside& out = rCommandOutside();
   const MPoint cell = unit.ptPosition();
   const bool mine = gHexMap.bIsGoldMine(cell);
   const MCastleHandle land = gHexMap.pCastleAt(cell);
   if (bInput(mode) && bInUse(land) && unit.bAlliedWithHouse(land->pOwner())) {
-    out.vWarn(mine ? 21081 : 21082, land->pOwnerHead());
+    vUnitWarn(mine ? 21081 : 21082, land->pOwnerHead());
     return 0;
   }
-  if (bInUse(land) && land->bOwnerIsPlayer()) out.vInform(mine ? 21069 : 21070, land->pOwnerHead());
+  if (bInUse(land) && land->bOwnerIsPlayer()) {
+    vUnitInform(mine ? 21069 : 21070, land->pOwnerHead(), unit.pLeader(), land);
+  }
   gHexMap.iSetCastleNo(cell, home->iId());
   if (unit.bHouseIsPlayer()) {
-    if (!unit.bCommandInProgress()) out.vShowUnit(unit);
-    out.vPlaySound(kOccupySound);
+    if (!unit.bCommandInProgress()) vShowUnitOnMap(unit);
+    gAvMgr.bPlaySound(kOccupySound, 0, 1, 0);
     char text[128];
     iFormatText(text, SJ("%sの占拠に成功しました！"), gHexMap.sFeatureNameAt(cell));
-    out.vInformText(text);
+    vInfoMessage(text, kNoSound);
   }
   unit.pLeader()->iGainMerit(10, true);
   return 1;
@@ -222,7 +242,7 @@ int32_t iDoSupply(MUnit& unit, int32_t, const MCommanderHandle& person, const MC
     const bool result = gArmyFormWindow.bRunSupply(target, MUnitHandle(unit));
     unit.pLeader()->iGainMerit(iHandOverMerit(unit, note.goods, note.ironclads, 1000), true);
     vRedraw(unit);
-    rCommandOutside().vRedrawCell(target->ptPosition());
+    gMapWindow.vDrawCell(target->ptPosition());
     return result ? 1 : 0;
   }
   return 0;
@@ -275,11 +295,11 @@ int32_t iDoBuildPort(MUnit& unit, int32_t mode, const MCommanderHandle&, const M
   }
   if (!bCellInside(bay)) return 0;
   if (home->iGold() < kPortGold) {
-    if (bInput(mode)) rCommandOutside().vWarn(21052, unit.pLeader());
+    if (bInput(mode)) vUnitWarn(21052, unit.pLeader());
     return 0;
   }
   if (gHexMap.bHasPortWorks(bay)) {
-    if (bInput(mode)) rCommandOutside().vWarn(21053, unit.pLeader());
+    if (bInput(mode)) vUnitWarn(21053, unit.pLeader());
     return 0;
   }
   if (iStartWork(unit, mode, COMMAND_BUILD_PORT, bay, kPortGold, 21052, kWorkSound, true) == 0) return 0;
@@ -293,7 +313,7 @@ int32_t iDoRepair(MUnit& unit, int32_t mode, const MCommanderHandle&, const MCas
   const MCastleHandle castle = gHexMap.pAdjacentCastle(unit.ptPosition());
   if (!bInUse(castle)) return 0;
   if (home->iGold() < kRepairGoldPerScale * castle->iScale()) {
-    if (bInput(mode)) rCommandOutside().vWarn(21054, unit.pLeader());
+    if (bInput(mode)) vUnitWarn(21054, unit.pLeader());
     return 0;
   }
   const int32_t dir = gHexMap.iNeighbourDirection(unit.ptPosition(), castle->pPosition());
@@ -314,7 +334,8 @@ int32_t iDoBuildVillage(MUnit& unit, int32_t mode, const MCommanderHandle&, cons
 }
 
 int32_t iDoBuildSmithy(MUnit& unit, int32_t mode, const MCommanderHandle&, const MCastleHandle&) {
-  return iStartWork(unit, mode, COMMAND_BUILD_SMITHY, unit.ptPosition(), kSmithyGold, 21059, kWorkSound, false);
+  return iStartWork(unit, mode, COMMAND_BUILD_SMITHY, unit.ptPosition(), kSmithyGold, 21059, kWorkSound, false,
+                    SJ("鉄砲鍛冶村"));
 }
 
 int32_t iDoBuildChurch(MUnit&, int32_t, const MCommanderHandle&, const MCastleHandle&) { return 0; }
@@ -324,8 +345,8 @@ namespace {
 int32_t iRemoveFeature(MUnit& unit, int32_t mode, const char* question) {
   if (!unit.bIsValid()) return 0;
   if (bInput(mode)) {
-    if (!rCommandOutside().bAskYesNo(question)) return 0;
-    rCommandOutside().vPlaySound(kWorkSound);
+    if (!bAskYesNo(question)) return 0;
+    vWorkSound(mode, kWorkSound);
   }
   gHexMap.iSetFeature(unit.ptPosition(), -1);
   unit.iSetMission(COMMAND_NONE, TARGET_NONE, 0, 0);
@@ -359,7 +380,19 @@ int32_t iDoEnvoy(int32_t row, MUnit& unit, int32_t mode, const MCommanderHandle&
   if (row < COMMAND_OFFER || row > COMMAND_LIFT_ENEMY) {
     if (!bInUse(target)) return 0;
   }
-  return rCommandOutside().iSendEnvoy(row, unit, mode, target);
+  return iSendEnvoy(row, unit, mode, target);
+}
+
+int32_t iSendEnvoy(int32_t row, MUnit& unit, int32_t mode, const MCommanderHandle& person) {
+  // The builders of rows 23 to 37, in row order.
+  static constexpr MCommandExecutor kBuilders[COMMAND_WIN_OVER - COMMAND_ALLIANCE + 1] = {
+      vSendAllianceProposal, vSendMarriageProposal, vSendBreakOff, vSendThreat, vSendTribute,
+      vSendReinforcementRequest, vSendRecommendationRequest, vSendPersuasion, vSendCourtOffering,
+      vSendCourtRankRequest, vSendMediationRequest, vSendSubjugationRequest, vSendEnemyOfCourtRequest,
+      vSendPardonRequest, vSendWinOver,
+  };
+  if (row < COMMAND_ALLIANCE || row > COMMAND_WIN_OVER) return 0;
+  return kBuilders[row - COMMAND_ALLIANCE](unit, mode, person, MCastleHandle());
 }
 
 #define ZM_ENVOY_EXECUTOR(name, row)                                                                     \

@@ -26,41 +26,11 @@ constexpr int32_t kSeaMoveSound = 28;
 constexpr int32_t kArmyMoveSound = 27;
 constexpr int32_t kUnitMoveSound = 7;
 constexpr int32_t kPlayerMoveSearchMode = 0x60;
-// The menu bits left to the player while the input waits in map mode.
-constexpr uint32_t kInputMenuMask = 0x168;
-constexpr uint32_t kInputLockMask = 0x0D;
 
 // Waits for the command input to post its code: every event for a commanding unit,
 // only the first for a ronin or a unit that is gone.
 int32_t iWaitForCode(const MUnit& unit) {
-  gModalDone = 0;
-  gModalResult = kNoModalResult;
-  vFlushInput(2);
-  uint32_t menu = 0;
-  uint32_t lock = 0;
-  const bool map = gWorld.bInMapMode();
-  if (map) {
-    gWorld.vSaveMenuState(menu, lock);
-    gWorld.vRestoreMenuState(menu & kInputMenuMask, lock & kInputLockMask);
-  }
-  int32_t pumps = 0;
-  while (gModalDone == 0 && gModalResult == kNoModalResult) {
-    if (gModalTestControl.pumpLimit > 0 && pumps >= gModalTestControl.pumpLimit) {
-      ++gModalTestControl.limitHits;
-      break;
-    }
-    if (gModalTestControl.step) gModalTestControl.step();
-    MEvent event;
-    gDesktop.vWaitEvent(event);
-    ++pumps;
-    if (unit.bIsRonin() || !unit.bIsValid()) break;
-  }
-  if (map) gWorld.vRestoreMenuState(menu, lock);
-  return gModalResult;
-}
-
-void vRedrawCell(MPoint cell) {
-  gMapWindow.vDrawCell(cell);
+  return iRunModal([&unit] { return unit.bIsRonin() || !unit.bIsValid(); });
 }
 
 }  // namespace
@@ -133,7 +103,7 @@ bool MUnit::vCommandLoop(bool afterMove) {
   if (!bIsValid()) return false;
   if (code < COMMAND_LAND || code > COMMAND_DETAILS) {
     bSetLeaderActed();
-    vRedrawCell(ptPosition());
+    gMapWindow.vDrawCell(ptPosition());
   }
   if (afterMove && code == COMMAND_END) {
     if (missionState == COMMAND_BUILD_PORT && workLeft > 0) {
@@ -190,7 +160,7 @@ bool MUnit::vPlayerMoveTo(MPoint cell) {
     if (vCommandLoop(true)) {
       if (bIsValid()) {
         bSetLeaderActed();
-        vRedrawCell(ptPosition());
+        gMapWindow.vDrawCell(ptPosition());
         vTrampleFeature();
       }
       if (bIsValid() && bStoppedAtBarrier()) iBarrierInspection();
@@ -206,15 +176,15 @@ bool MUnit::vPlayerMoveTo(MPoint cell) {
     if (left.x != start.x || left.y != start.y) {
       bool unitRemains = false;
       for (const MUnit& other : gUnits) {
-        if (&other != this && other.bIsValid() && other.ptPosition().x == left.x && other.ptPosition().y == left.y) {
+        if (&other != this && other.bIsValid() && other.ptPosition() == left) {
           unitRemains = true;
           break;
         }
       }
       if (!unitRemains) gHexMap.iClearFlags(left, CELL_UNIT);
     }
-    vRedrawCell(left);
-    vRedrawCell(start);
+    gMapWindow.vDrawCell(left);
+    gMapWindow.vDrawCell(start);
     gHexMap.iSetFlags(start, CELL_UNIT);
     bClearMovedThisMonth();
   }

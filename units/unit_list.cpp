@@ -16,12 +16,11 @@ namespace {
 constexpr uint32_t kAllKinds = 0x3FF8;
 constexpr int32_t kReachedBelow = 4094;
 
-bool bSameCell(const MPoint& a, const MPoint& b) { return a.x == b.x && a.y == b.y; }
 
 // The unit stands on the cell of the castle numbered n.
 bool bOnCastleCell(const MUnit& unit, int32_t n) {
   const MCastleHandle castle = gWorld.pCastle(n);
-  return !castle.bIsNone() && bSameCell(unit.ptPosition(), castle->pPosition());
+  return !castle.bIsNone() && unit.ptPosition() == castle->pPosition();
 }
 
 bool bTargets(const MUnit& unit, int32_t targetKind, int32_t id) {
@@ -41,7 +40,7 @@ bool MUnitList::bPasses(const MUnitHandle& unit, const MHouseHandle& reference) 
   if ((flags & 0x10000) && !(u.iTargetKind() < 6)) return false;
   if ((flags & 0x20000) && (house.bIsNone() || house->iNumber() != key)) return false;
   if ((flags & 0x40000) && (u.pHomeCastle().bIsNone() || u.pHomeCastle()->iId() != key)) return false;
-  if ((flags & 0x80000) && !bSameCell(u.ptPosition(), MPoint(key >> 8, key & 0xFF))) return false;
+  if ((flags & 0x80000) && u.ptPosition() != MPoint(key >> 8, key & 0xFF)) return false;
   if ((flags & 0x100000) && !(house == reference || u.bIsNotAgentKind())) return false;
   if ((flags & 0x200000) && !bTargets(u, TARGET_UNIT, key)) return false;
   if ((flags & 0x400000) && !bTargets(u, TARGET_CASTLE, key)) return false;

@@ -19,12 +19,7 @@ constexpr int32_t kFirstGiftTreasure = 1;
 constexpr int32_t kLastGiftTreasure = 200;
 constexpr uint32_t kPrincessFamilyTest = 15;
 
-bool bInUse(const MCastleHandle& c) { return !c.bIsNone() && c->bIsValid(); }
-bool bInUse(const MCommanderHandle& p) { return !p.bIsNone() && p->bIsValid(); }
-bool bInUse(const MUnitHandle& u) { return !u.bIsNone() && u->bIsValid(); }
-bool bInUse(const MHouseHandle& h) { return !h.bIsNone() && h->bIsValid(); }
 
-bool bSameCell(const MPoint& a, const MPoint& b) { return a.x == b.x && a.y == b.y; }
 
 // A house other than the unit's and not allied with it.
 bool bForeign(const MUnit& unit, const MHouseHandle& house) {
@@ -43,7 +38,7 @@ bool bDuplicate(const MUnit& unit, const MPoint& cell) {
     const MUnitHandle other = gWorld.units.pAt(i);
     if (other.bIsNone() || !other->bIsValid()) break;
     if (other.pGet() == &unit) continue;
-    if (!bSameCell(other->ptPosition(), cell) || other->iMission() != unit.iMission()) continue;
+    if (other->ptPosition() != cell || other->iMission() != unit.iMission()) continue;
     if (other->iWorkLeft() > 0 && other->bAtTarget()) return true;
   }
   return false;
@@ -163,7 +158,7 @@ bool MUnit::bMissionStillValidRepair() const {
     for (int32_t i = 0; i < kUnitCount; ++i) {
       const MUnitHandle other = gWorld.units.pAt(i);
       if (other.bIsNone() || !other->bIsValid()) break;
-      if (other.pGet() != this && bSameCell(other->ptPosition(), cell) && other->bRepairingHere()) return false;
+      if (other.pGet() != this && other->ptPosition() == cell && other->bRepairingHere()) return false;
     }
   }
   return bOwnCastle(castle) && castle->iDefence() < castle->iDefenceMax();
@@ -337,7 +332,7 @@ bool MUnit::bForgetCommander(const MCommanderHandle& person) {
 int32_t MUnit::iOnArrival() {
   if (!bIsValid()) return 0;
   const MPoint target = ptTargetPosition();
-  const bool at = bSameCell(position, target);
+  const bool at = position == target;
   const bool next = gHexMap.bCanStepBetween(position, target);
   switch (missionState) {
     case COMMAND_NONE:

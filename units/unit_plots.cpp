@@ -4,7 +4,9 @@
 // numbers, so that asking again in one month gives the same answer.
 #include <algorithm>
 
+#include "battle/field/battle_manager.h"
 #include "map/hex_map.h"
+#include "map/map_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/commander_list.h"
@@ -12,6 +14,7 @@
 #include "people/house_list.h"
 #include "platform/format.h"
 #include "platform/sjis.h"
+#include "ui/message_box.h"
 #include "ui/buttons.h"
 #include "ui/message.h"
 #include "ui/month_random.h"
@@ -19,17 +22,13 @@
 #include "world/handle_list.h"
 #include "world/world.h"
 #include "units/unit.h"
-#include "units/unit_command_outside.h"
 #include "units/unit_commands.h"
+#include "units/unit_messages.h"
 #include "windows/commander_list_window.h"
 #include "windows/house_list_window.h"
 
 namespace {
 
-bool bInUse(const MCastleHandle& c) { return !c.bIsNone() && c->bIsValid(); }
-bool bInUse(const MCommanderHandle& p) { return !p.bIsNone() && p->bIsValid(); }
-bool bInUse(const MUnitHandle& u) { return !u.bIsNone() && u->bIsValid(); }
-bool bInUse(const MHouseHandle& h) { return !h.bIsNone() && h->bIsValid(); }
 
 bool bPlayerUnit(const MUnit& unit) { return unit.bHouseIsPlayer(); }
 bool bPlayerPerson(const MCommanderHandle& p) { return bInUse(p) && p->bHouseIsPlayerControlled(); }
@@ -39,12 +38,12 @@ int32_t iDraw(int32_t n, const MCommanderHandle& a, const MCommanderHandle& t, i
   return iGameRandom(n, a->iNumber() * 4 + salt, t->iNumber());
 }
 
-// The map shows the agent's unit before he speaks (unless the player is giving it a
-// command right now).
-void vAgentSpeaks(const MUnit& unit, uint16_t n) {
+// The map shows the agent's unit before he speaks to the other (unless the player is
+// giving it a command right now).
+void vAgentSpeaks(MUnit& unit, uint16_t n, MMessageCommander other, MMessageCastle castle = {}) {
   if (!bPlayerUnit(unit)) return;
-  if (!unit.bCommandInProgress()) rCommandOutside().vShowUnit(unit);
-  rCommandOutside().vSpeak(unit.pLeader(), n);
+  if (!unit.bCommandInProgress()) vShowUnitOnMap(unit);
+  vUnitSpeak(unit.pLeader(), n, other, castle);
 }
 
 bool bMayPlot(const MUnit& unit) {
@@ -63,29 +62,27 @@ bool bAgentEscapes(const MCommanderHandle& agent, const MCommanderHandle& target
   if (!bInUse(agent) || !bInUse(target)) return false;
   const MUnitHandle unit = agent->pUnit();
   if (!bInUse(unit)) return false;
-  MUnitCommandOutside& out = rCommandOutside();
   int32_t a = iDraw(agent->iIntelligence() + agent->iCombat(), agent, target, 2);
   if (agent->bIsNinja()) a *= 2;
   const int32_t t = iDraw(target->iLoyalty() / 5 + target->iIntelligence() / 2 + 2 * target->iDuty(), agent, target, 3);
   if (agent->bOwnsCavalryTreasure()) return true;
   const bool player = bPlayerUnit(*unit);
-  if (player) out.vSpeak(target, 21013);
+  if (player) vUnitSpeak(target, 21013, agent);
   if (a >= t) return true;
   if (a >= t / 2) {
-    if (player) out.vSpeak(agent, 21014);
+    if (player) vUnitSpeak(agent, 21014, target);
     unit->vSendHome();
     return true;
   }
-  if (player) out.vInform(21067, agent);
-  if (bPlayerPerson(target)) out.vInform(21068, target);
+  if (player) vUnitInform(21067, agent, target);
+  if (bPlayerPerson(target)) vUnitInform(21068, agent, target);
   const MUnitHandle defender = target->pUnit();
-  if (bInUse(defender)) return out.iRepelUnitAttack(*unit, defender) != 0;
-  return out.iRepelCastleAttack(*unit, target->pCastle()) != 0;
+  if (bInUse(defender)) return gBattleManager.iRepelUnitAttack(*unit, defender) != 0;
+  return gBattleManager.iRepelCastleAttack(*unit, target->pCastle()) != 0;
 }
 
 int32_t iPlotBetrayal(MUnit& unit, const MCommanderHandle& target, int32_t mode) {
   if (!unit.bIsValid() || !bInUse(target)) return 0;
-  MUnitCommandOutside& out = rCommandOutside();
   const MCommanderHandle agent = unit.pLeader();
   const MCommanderHandle lord = target->pDaimyo();
   const MCommanderHandle ownLord = agent->pDaimyo();
@@ -96,24 +93,27 @@ int32_t iPlotBetrayal(MUnit& unit, const MCommanderHandle& target, int32_t mode)
     } else {
       unit.iSetMission(COMMAND_NONE, TARGET_NONE, 0, 0);
     }
-    if (mode == COMMAND_MODE_INPUT) out.vInformText(SJ("大名に内応はできません"));
+    if (mode == COMMAND_MODE_INPUT) vInfoMessage(SJ("大名に内応はできません"), kNoSound);
     return 0;
   }
-  if (!bPlayerUnit(unit) && bPlayerPerson(target)) out.vInform(21061, target);
-  const int32_t chance = out.iBetrayalPlotChance(agent, target);
+  if (!bPlayerUnit(unit) && bPlayerPerson(target)) vUnitInform(21061, target, lord, target->pCastle());
+  const int32_t chance = agent->iBetrayalPlotChance(target, -1);
+  // The attempt is made now: a player's agent pays for it once, after the chance
+  // has counted the money he carried.
+  agent->iPayForPlotAttempt();
   const int32_t r = iDraw(100, agent, target, 0);
   const int32_t fall = iLoyaltyFall(agent, target, ownLord);
   const int32_t skill = (target->iPolitics() + agent->iCombat() + agent->iIntelligence()) / 3;
   const int32_t rankBonus = target->iRank() + 1;
   const bool player = bPlayerUnit(unit);
-  vAgentSpeaks(unit, 21011);
+  vAgentSpeaks(unit, 21011, target);
   if (r > chance / 2) {
-    if (player) out.vSpeak(target, 21012);
+    if (player) vUnitSpeak(target, 21012, agent);
     if (r <= chance / 2 + 20) {
       target->iLowerLoyalty(fall);
       if (player) {
-        out.vSpeak(target, 21021);
-        out.vSpeak(agent, 21022);
+        vUnitSpeak(target, 21021, agent);
+        vUnitSpeak(agent, 21022, target);
       }
       agent->iGainMerit(skill / 20, true);
     } else if (!bAgentEscapes(agent, target, mode)) {
@@ -123,10 +123,10 @@ int32_t iPlotBetrayal(MUnit& unit, const MCommanderHandle& target, int32_t mode)
     return 1;
   }
   // The target defects.
-  if (player) out.vSpeak(target, 21015);
-  out.vInform(21016, target);
-  if (player && agent != ownLord) out.vInform(21017, ownLord);
-  if (bPlayerPerson(target)) out.vInform(21018, lord);
+  if (player) vUnitSpeak(target, 21015, agent);
+  vUnitInform(21016, agent, target);
+  if (player && agent != ownLord) vUnitInform(21017, agent, target);
+  if (bPlayerPerson(target)) vUnitInform(21018, agent, target);
   int32_t loyalty = target->iAffinityDistance(lord) -
                     (target->iAffinityDistance(agent) + target->iAffinityDistance(ownLord)) * target->iDuty() / 4 -
                     target->iYearsServed() / 4 - target->iLoyalty() + 150;
@@ -143,7 +143,7 @@ int32_t iPlotBetrayal(MUnit& unit, const MCommanderHandle& target, int32_t mode)
   const MCommanderHandle newLord =
       target->iAffinityDistance(ownLord) > target->iAffinityDistance(agent) ? agent : ownLord;
   const MHouseHandle oldHouse = target->pHouse();
-  out.bEnterService(target, agentCastle, loyalty, newLord);
+  target->bEnterService(agentCastle, loyalty, newLord, -1);
   target->pSetLord(newLord);
   target->bClearFormerHouse();
   target->bClearPromisedDefection();
@@ -151,7 +151,7 @@ int32_t iPlotBetrayal(MUnit& unit, const MCommanderHandle& target, int32_t mode)
   const MUnitHandle moved = target->pUnit();
   if (bInUse(moved) && bInUse(agentCastle)) {
     moved->iSetMission(COMMAND_ENTER_CASTLE, TARGET_CASTLE, agentCastle->iId(), 0);
-    out.vRedrawCell(moved->ptPosition());
+    gMapWindow.vDrawCell(moved->ptPosition());
   }
   if (bInUse(oldHouse) && bInUse(unit.pHouse())) oldHouse->iSubRelationBoth(unit.pHouse(), 1);
   agent->iGainMerit(skill / 8 + 2 * rankBonus, true);
@@ -161,30 +161,30 @@ int32_t iPlotBetrayal(MUnit& unit, const MCommanderHandle& target, int32_t mode)
 
 int32_t iPlotRebellion(MUnit& unit, const MCommanderHandle& target, int32_t mode) {
   if (!unit.bIsValid() || !bInUse(target)) return 0;
-  MUnitCommandOutside& out = rCommandOutside();
   const MCommanderHandle agent = unit.pLeader();
-  if (!bPlayerUnit(unit) && bPlayerPerson(target)) out.vInform(21061, target);
-  const int32_t chance = out.iRebellionChance(agent, target);
+  if (!bPlayerUnit(unit) && bPlayerPerson(target)) vUnitInform(21061, target, target->pDaimyo(), target->pCastle());
+  const int32_t chance = agent->iRebellionChance(target, -1);
+  agent->iPayForPlotAttempt();
   const int32_t r = iDraw(100, agent, target, 0);
   const int32_t skill = (target->iPolitics() + target->iCombat() + target->iIntelligence()) / 3;
   const bool player = bPlayerUnit(unit);
-  vAgentSpeaks(unit, 21024);
+  vAgentSpeaks(unit, 21024, target);
   if (r <= chance) {
     target->bSetPromisedDefection();
-    if (player) out.vSpeak(target, 21026);
+    if (player) vUnitSpeak(target, 21026, agent);
     agent->iGainMerit(skill / 10 + 2 * target->iRank(), true);
   } else if (r > chance + 20) {
-    if (player) out.vSpeak(target, 21025);
+    if (player) vUnitSpeak(target, 21025, agent);
     if (!bAgentEscapes(agent, target, mode)) return 1;
   } else {
     target->iLowerLoyalty(iLoyaltyFall(agent, target, unit.pHouseHead()));
     if (player) {
-      out.vSpeak(target, 21027);
-      out.vSpeak(agent, 21022);
+      vUnitSpeak(target, 21027, agent);
+      vUnitSpeak(agent, 21022, target);
     }
     agent->iGainMerit(skill / 24, true);
   }
-  rCommandOutside().vRedrawCell(unit.ptPosition());
+  gMapWindow.vDrawCell(unit.ptPosition());
   return 1;
 }
 
@@ -192,9 +192,10 @@ int32_t iPlotRumour(MUnit& unit, const MCommanderHandle& target, int32_t mode) {
   if (!unit.bIsValid() || !bInUse(target)) return 0;
   const MCommanderHandle lord = target->pDaimyo();
   if (!bInUse(lord)) return 0;
-  MUnitCommandOutside& out = rCommandOutside();
   const MCommanderHandle agent = unit.pLeader();
-  if (!bPlayerUnit(unit) && bPlayerPerson(target)) out.vInform(21062, lord);
+  if (!bPlayerUnit(unit) && bPlayerPerson(target)) {
+    vUnitInform(21062, lord, MMessageCommander(), target->pCastle());
+  }
   const int32_t paid = std::min(unit.iMoney(), 200);
   unit.iTakeMoney(paid);
   const int32_t bonus = paid / 6;
@@ -210,16 +211,16 @@ int32_t iPlotRumour(MUnit& unit, const MCommanderHandle& target, int32_t mode) {
                                     std::min(target->iYearsServed() / 2, 10));
   const int32_t loss = k + 3;
   const bool player = bPlayerUnit(unit);
-  vAgentSpeaks(unit, 21029);
+  vAgentSpeaks(unit, 21029, target);
   if (bGamePercent(p, agent->iNumber(), target->iNumber())) {
-    if (player) out.vSpeak(target, 21031);
+    if (player) vUnitSpeak(target, 21031, agent);
     target->iLowerLoyalty(loss);
     agent->iGainMerit(loss / 2 + 1, true);
   } else {
-    if (player) out.vSpeak(target, 21030);
+    if (player) vUnitSpeak(target, 21030, agent);
     if (!bAgentEscapes(agent, target, mode)) return 1;
   }
-  out.vRedrawCell(unit.ptPosition());
+  gMapWindow.vDrawCell(unit.ptPosition());
   return 1;
 }
 
@@ -234,7 +235,7 @@ MHouseHandle pChooseInciteVictim(MUnit& unit, const MCommanderHandle& daimyo, in
     candidates.pSetAt(count++, house);
   }
   if (count == 0) {
-    if (mode == COMMAND_MODE_INPUT) rCommandOutside().vInform(21032, daimyo);
+    if (mode == COMMAND_MODE_INPUT) vUnitInform(21032, unit.pLeader(), daimyo);
     return MHouseHandle();
   }
   if (mode == COMMAND_MODE_INPUT && unit.bCommandInProgress()) {
@@ -254,6 +255,7 @@ MHouseHandle pChooseInciteVictim(MUnit& unit, const MCommanderHandle& daimyo, in
     if (!bInUse(castle)) continue;
     const MHouseHandle owner = castle->pOwner();
     if (!bInUse(owner) || owner == own || owner == theirs) continue;
+    if (!castle->bHostileTo(theirs) && !castle->bOwnerAlliedWith(theirs)) continue;
     if (!owner->bBordersHouse(theirs)) continue;
     if (castle->iSoldiers() > most) {
       most = castle->iSoldiers();
@@ -265,20 +267,19 @@ MHouseHandle pChooseInciteVictim(MUnit& unit, const MCommanderHandle& daimyo, in
 
 int32_t iPlotIncitement(MUnit& unit, const MCommanderHandle& daimyo, int32_t mode, const MHouseHandle& victim) {
   if (!unit.bIsValid() || !bInUse(daimyo) || !bInUse(victim)) return 0;
-  MUnitCommandOutside& out = rCommandOutside();
   const MCommanderHandle agent = unit.pLeader();
   const MHouseHandle house = daimyo->pHouse();
   const int32_t p = agent->iIntelligence() * 6 / 5 + (agent->bIsNinja() ? 20 : 0) - 2 * house->iRelation(victim) -
                     daimyo->iIntelligence();
   const int32_t r = iDraw(100, agent, daimyo, 0);
   const bool player = bPlayerUnit(unit);
-  vAgentSpeaks(unit, 21034);
+  vAgentSpeaks(unit, 21034, daimyo);
   if (p < r) {
-    if (player) out.vSpeak(daimyo, 21036);
+    if (player) vUnitSpeak(daimyo, 21036, agent);
     if (bAgentEscapes(agent, daimyo, mode)) agent->bSetActed();
     return 1;
   }
-  if (player) out.vSpeak(daimyo, 21035);
+  if (player) vUnitSpeak(daimyo, 21035, agent);
   house->pSetTargetHouse(victim);
   agent->iGainMerit(daimyo->iIntelligence() / 8, true);
   agent->bSetActed();
@@ -287,7 +288,6 @@ int32_t iPlotIncitement(MUnit& unit, const MCommanderHandle& daimyo, int32_t mod
 
 int32_t iPlotAssassination(MUnit& unit, const MCommanderHandle& target, int32_t mode) {
   if (!unit.bIsValid() || !bInUse(target)) return 0;
-  MUnitCommandOutside& out = rCommandOutside();
   const MCommanderHandle agent = unit.pLeader();
   const int32_t ninja = agent->bIsNinja() || target->bIsNinja() ? 20 : 0;
   const int32_t daimyo = agent->bIsDaimyo() || target->bIsDaimyo() ? 10 : 0;
@@ -298,27 +298,27 @@ int32_t iPlotAssassination(MUnit& unit, const MCommanderHandle& target, int32_t 
   const int32_t r = iDraw(100, agent, target, 0);
   const bool player = bPlayerUnit(unit);
   if (player) {
-    vAgentSpeaks(unit, 21038);
+    vAgentSpeaks(unit, 21038, target);
   } else if (bPlayerPerson(target)) {
-    out.vInform(21063, target);
+    vUnitInform(21063, target, agent);
   }
   if (p < 1 || p < r) {
-    if (player) out.vSpeak(target, 21043);
+    if (player) vUnitSpeak(target, 21043, agent);
     if (bAgentEscapes(agent, target, mode)) agent->bSetActed();
     return 1;
   }
   const MHouseHandle house = target->pHouse();
   const MCommanderHandle lord = target->pDaimyo();
-  out.vSpeak(target, 21039);
-  out.vInform(21040, target);
-  if (player && agent != agent->pDaimyo()) out.vInform(21041, agent->pDaimyo());
-  if (bPlayerPerson(target) && target != lord) out.vInform(21042, lord);
+  vUnitSpeak(target, 21039, agent);
+  vUnitInform(21040, target, agent);
+  if (player && agent != agent->pDaimyo()) vUnitInform(21041, agent, target);
+  if (bPlayerPerson(target) && target != lord) vUnitInform(21042, agent, target);
   agent->iGainMerit((target->iPolitics() + target->iCombat() + target->iIntelligence()) / 24 + 2 * target->iRank(),
                     false);
   const MUnitHandle own = target->pUnit();
   if (bInUse(own)) own->vRemove(true);
-  out.bDie(target);
-  if (bInUse(house)) out.bSuccession(house);
+  target->bDie(MHouseHandle());
+  if (bInUse(house)) house->bSuccession(true);
   agent->bSetActed();
   return 1;
 }
@@ -327,7 +327,6 @@ int32_t iPlotDisruption(MUnit& unit, const MCommanderHandle& target, int32_t mod
   if (!unit.bIsValid() || !bInUse(target)) return 0;
   const MUnitHandle army = target->pUnit();
   if (!bInUse(army) || !army->bIsArmyOrNavy()) return 0;
-  MUnitCommandOutside& out = rCommandOutside();
   const MCommanderHandle agent = unit.pLeader();
   const int32_t paid = std::min(unit.iMoney(), 200);
   unit.iTakeMoney(paid);
@@ -358,11 +357,11 @@ int32_t iPlotDisruption(MUnit& unit, const MCommanderHandle& target, int32_t mod
   }
   const bool player = bPlayerUnit(unit);
   if (player) {
-    vAgentSpeaks(unit, 21045);
-    out.vSpeak(target, spent > 0 ? 21046 : 21047);
+    vAgentSpeaks(unit, 21045, target);
+    vUnitSpeak(target, spent > 0 ? 21046 : 21047, agent);
   } else if (bPlayerPerson(target)) {
-    out.vInform(21064, target);
-    if (spent > 0) out.vSpeak(target, 21046);
+    vUnitInform(21064, target, agent);
+    if (spent > 0) vUnitSpeak(target, 21046, agent);
   }
   if (attacks < defences && !bAgentEscapes(agent, target, mode)) return 1;
   if (spent > 0) agent->iGainMerit(aptitudes / 5 + spent, true);
@@ -372,38 +371,46 @@ int32_t iPlotDisruption(MUnit& unit, const MCommanderHandle& target, int32_t mod
 
 int32_t iPlotScheme(MUnit& unit, const MCastleHandle& castle, int32_t mode) {
   if (!unit.bIsValid() || !bInUse(castle)) return 0;
-  MUnitCommandOutside& out = rCommandOutside();
   const MCommanderHandle agent = unit.pLeader();
   if (castle->iDefence() <= 0) {
-    if (mode == COMMAND_MODE_INPUT) out.vWarn(21003, castle->pLord());
+    if (mode == COMMAND_MODE_INPUT) vUnitWarn(21003, MMessageCommander(), MMessageCommander(), castle);
     return 0;
   }
   const bool player = bPlayerUnit(unit);
   if (player) {
-    vAgentSpeaks(unit, 21072);
+    vAgentSpeaks(unit, 21072, MMessageCommander(), castle);
   } else if (castle->bOwnerIsPlayer()) {
-    out.vInform(21063, castle->pLord());
+    vUnitInform(21063, castle->pLord(), agent);
   }
   const int32_t oldScale = castle->iScale();
   int32_t defenceLoss = 0;
   int32_t foodLoss = 0;
-  const int32_t outcome = out.iSabotageOutcome(agent, castle, defenceLoss, foodLoss);
+  const int32_t outcome = agent->iSabotageOutcome(castle, -1, defenceLoss, foodLoss);
+  // The players concerned hear of a success: the agent's as 21073 or 21074, the
+  // castle owner's as 21065; between two computer houses nobody does.
+  const auto vReport = [&](uint16_t own) {
+    if (player) {
+      vUnitInform(own, agent, MMessageCommander(), castle);
+    } else if (castle->bOwnerIsPlayer()) {
+      vUnitInform(21065, agent, MMessageCommander(), castle);
+    }
+  };
   if (outcome == 2) {
-    out.vInform(player ? 21073 : 21065, castle->pLord());
+    vReport(21073);
     castle->iSubDefence(std::max(0, defenceLoss));
     castle->iSubFood(std::max(0, foodLoss));
     agent->iGainMerit(15, true);
   } else if (outcome == 1) {
-    out.vInform(player ? 21074 : 21065, castle->pLord());
+    vReport(21074);
     castle->iSubDefence(std::max(0, defenceLoss));
     agent->iGainMerit(7, true);
   } else {
-    if (player) out.vInform(21075, agent);
+    if (player) vUnitInform(21075, agent, MMessageCommander(), castle);
     if (bInUse(castle->pLord()) && !bAgentEscapes(agent, castle->pLord(), mode)) return 1;
     agent->bSetActed();
     return 1;
   }
-  out.vShowCastleArea(castle, oldScale);
+  gMapWindow.vShowCastleArea(castle, oldScale);
   agent->bSetActed();
   return 1;
 }
@@ -428,7 +435,7 @@ int32_t iRunPlot(MUnit& unit, const MCommanderHandle& person, const MCastleHandl
       candidates.pSetAt(count++, p);
     }
     if (count == 0) {
-      rCommandOutside().vInform(21009, castle->pLord());
+      vUnitInform(21009, unit.pLeader(), castle->pLord());
       return 0;
     }
     const MCommanderHandle pick = pChooseCommander(candidates, own, 0, 0, 0, gEmptyText);

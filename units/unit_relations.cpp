@@ -11,9 +11,6 @@ namespace {
 // Code of the lineage whose house heads the Ikko sect treats as friends.
 constexpr int32_t kIkkoFriendLineage = 37;
 
-bool bInUse(const MHouseHandle& house) { return !house.bIsNone() && house->bIsValid(); }
-bool bInUse(const MCastleHandle& castle) { return !castle.bIsNone() && castle->bIsValid(); }
-bool bInUse(const MUnitHandle& unit) { return !unit.bIsNone() && unit->bIsValid(); }
 
 // The other house is in use, not ours, and not allied with ours.
 bool bHostileHouses(const MHouseHandle& ours, const MHouseHandle& other) {

@@ -11,7 +11,6 @@
 
 namespace {
 
-bool bSameCell(const MPoint& a, const MPoint& b) { return a.x == b.x && a.y == b.y; }
 
 }  // namespace
 
@@ -76,7 +75,7 @@ MPoint MUnit::ptTargetPosition() const {
   }
 }
 
-bool MUnit::bAtTarget() const { return bIsValid() && bSameCell(position, ptTargetPosition()); }
+bool MUnit::bAtTarget() const { return bIsValid() && position == ptTargetPosition(); }
 
 MHouseHandle MUnit::pTargetHouse(bool throughRecords) const {
   if (!bIsValid()) return MHouseHandle();
@@ -109,7 +108,7 @@ const char* MUnit::sLocationName() const {
 // --- Work in progress --------------------------------------------------------------------
 
 bool MUnit::bWorkingOnTarget(int32_t state) const {
-  return bMissionIs(state) && workLeft > 0 && bSameCell(position, ptTargetPosition());
+  return bMissionIs(state) && workLeft > 0 && position == ptTargetPosition();
 }
 
 bool MUnit::bWorkingFloodAttack() const { return bMissionIs(COMMAND_FLOOD_ATTACK) && workLeft > 0; }
@@ -117,7 +116,7 @@ bool MUnit::bWorkingFloodAttack() const { return bMissionIs(COMMAND_FLOOD_ATTACK
 bool MUnit::bWorkingBuildPort() const {
   if (!bMissionIs(COMMAND_BUILD_PORT) || workLeft <= 0) return false;
   const MPoint site = ptTargetPosition();
-  return bSameCell(position, site) || gHexMap.bAdjacent(position, site);
+  return position == site || gHexMap.bAdjacent(position, site);
 }
 
 bool MUnit::bRepairingHere() const {

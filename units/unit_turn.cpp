@@ -3,7 +3,8 @@
 // step of the rebels' units after the cycle of house turns.
 #include <algorithm>
 
-#include "app/menu_commands.h"
+#include "world/window_registry.h"
+#include "battle/field/battle_manager.h"
 #include "map/hex_map.h"
 
 #include "map/map_window.h"
@@ -14,7 +15,6 @@
 #include "turn/house_evaluation.h"
 #include "world/world.h"
 #include "units/unit.h"
-#include "units/unit_command_outside.h"
 #include "units/unit_commands.h"
 #include "units/unit_list.h"
 
@@ -32,14 +32,6 @@ constexpr int32_t kSoldiersPerProvision = 20;
 constexpr int32_t kFightingTroops = 0xF;
 constexpr int32_t kRebelSoldiersMax = 4500;
 
-bool bInUse(const MCastleHandle& castle) { return !castle.bIsNone() && castle->bIsValid(); }
-bool bInUse(const MHouseHandle& house) { return !house.bIsNone() && house->bIsValid(); }
-bool bInUse(const MUnitHandle& unit) { return !unit.bIsNone() && unit->bIsValid(); }
-bool bSameCell(const MPoint& a, const MPoint& b) { return a.x == b.x && a.y == b.y; }
-
-void vRedrawCell(const MPoint& cell) {
-  gMapWindow.vDrawCell(cell);
-}
 
 // Where the rebels' armies like to stand, best last: field, paddies, towns, a
 // village, a branch castle; -1 for a work outside the ranking.
@@ -104,7 +96,7 @@ void MUnit::vTakeTurn() {
   if (!bIsValid()) return;
   MPoint destination = ptTargetPosition();
   if (bChoosesOwnDestination() || missionState == COMMAND_ATTACK) destination = ptChooseDestination(destination);
-  if (!bSameCell(destination, position)) iMoveAlongPath(destination);
+  if (destination != position) iMoveAlongPath(destination);
   if (!bIsValid() || leader->bHasActed()) return;
   if (iAttackOnContact(true) != 0) return;
   if (!bIsValid()) return;
@@ -114,14 +106,13 @@ void MUnit::vTakeTurn() {
 
 int32_t MUnit::iAttackOnContact(bool after) {
   if (!bIsArmyOrNavy()) return 0;
-  MUnitCommandOutside& out = rCommandOutside();
   if (!after && bIsArmy() && !bLeaderIsUprisingOrIndependent()) {
     const MCastleHandle castle = gHexMap.pAdjacentCastle(position);
     if (bInUse(castle) && !castle->bHasNoOwner() && castle->pOwner() != pHouse() && bEnemyOfHouse(castle->pOwner())) {
-      if (bSetFacing(gHexMap.iNeighbourDirection(position, castle->pPosition()))) vRedrawCell(position);
+      if (bSetFacing(gHexMap.iNeighbourDirection(position, castle->pPosition()))) gMapWindow.vDrawCell(position);
       if (gMapWindow.bShown()) gMapWindow.iScrollToCell(castle->pPosition());
       vHideTemporaryWindows();
-      out.bRunSiege(*this, castle);
+      gBattleManager.bRunSiege(*this, castle);
       if (bIsValid()) bSetLeaderActed();
       return 1;
     }
@@ -148,11 +139,11 @@ int32_t MUnit::iAttackOnContact(bool after) {
     }
   }
   if (opponent.bIsNone()) return 0;
-  if (bSetFacing(gHexMap.iNeighbourDirection(position, opponent->ptPosition()))) vRedrawCell(position);
+  if (bSetFacing(gHexMap.iNeighbourDirection(position, opponent->ptPosition()))) gMapWindow.vDrawCell(position);
   if (opponent->bIsArmyOrNavy()) {
-    out.iRunFieldBattle(*this, *opponent);
+    gBattleManager.iRunFieldBattle(*this, *opponent);
   } else {
-    out.iOverrunUnit(*this, *opponent);
+    gBattleManager.iOverrunUnit(*this, *opponent);
   }
   if (bIsValid()) bSetLeaderActed();
   return 1;
@@ -272,7 +263,7 @@ void MUnit::vTakeRebelTurn() {
   gMapWindow.vBlinkMarker();
   if (!gHexMap.bIsBranchCastle(position)) {
     const MPoint next = leader->bIsIndependent() ? ptRebelStep() : ptUprisingStep();
-    if (!bSameCell(next, position)) iMoveAlongPath(next);
+    if (next != position) iMoveAlongPath(next);
     if (!bIsValid()) return;
   }
   if (leader->bIsIkko()) {

@@ -44,9 +44,7 @@ constexpr int32_t kKindPaddy = KIND_FEATURE_BASE + static_cast<int32_t>(FCLASS_P
 constexpr int32_t kKindTown = KIND_FEATURE_BASE + static_cast<int32_t>(FCLASS_TOWN);
 
 
-bool bInUse(const MCastleHandle& castle) { return !castle.bIsNone() && castle->bIsValid(); }
 
-bool bSameCell(const MPoint& a, const MPoint& b) { return a.x == b.x && a.y == b.y; }
 
 // The leader's aptitude that decides how fast a section of the troop type rallies.
 int32_t iRallyAptitude(const MCommander& leader, int32_t troopType) {
@@ -380,7 +378,7 @@ void MUnit::vRepairWork() {
 
 void MUnit::vRoninWander() {
   if (!bIsValid()) return;
-  if (bSameCell(position, ptTargetPosition())) {
+  if (position == ptTargetPosition()) {
     const MPoint next = ptRoninDestination(*this);
     iSetMission(COMMAND_ENTER_CASTLE, TARGET_CELL, iPackCell(next), 0);
   }

@@ -30,13 +30,6 @@ constexpr int32_t kEnemyFightingUnits = 0x1FC;
 constexpr int32_t kFightingTroops = 0xF;
 constexpr int32_t kSoldiersPerProvision = 20;
 
-bool bInUse(const MUnitHandle& unit) { return !unit.bIsNone() && unit->bIsValid(); }
-bool bInUse(const MCastleHandle& castle) { return !castle.bIsNone() && castle->bIsValid(); }
-bool bSameCell(const MPoint& a, const MPoint& b) { return a.x == b.x && a.y == b.y; }
-
-void vRedrawCell(const MPoint& cell) {
-  gMapWindow.vDrawCell(cell);
-}
 
 void vClearUnitMarkUnlessOccupied(const MPoint& cell) {
   if (gHexMap.pUnitAt(cell, 0).bIsNone()) gHexMap.iClearFlags(cell, CELL_UNIT);
@@ -104,7 +97,7 @@ int32_t MUnit::iMoveAlongPath(const MPoint& target) {
   const MPoint start = position;
   const int32_t startFacing = facing;
   const int32_t startKind = kind;
-  if (!bSameCell(start, destination)) {
+  if (start != destination) {
     // The walk descends these costs; without them it would follow the marks of an
     // earlier search.
     if (!gMarkLayer.bSearchUnitToTarget(self, destination, kPathMode)) return 0;
@@ -117,8 +110,8 @@ int32_t MUnit::iMoveAlongPath(const MPoint& target) {
       position = destination;
       vClearUnitMarkUnlessOccupied(start);
       gHexMap.iSetFlags(destination, CELL_UNIT);
-      vRedrawCell(start);
-      vRedrawCell(destination);
+      gMapWindow.vDrawCell(start);
+      gMapWindow.vDrawCell(destination);
     } else {
       const uint32_t savedLock = gWorld.iInteractionWord();
       gWorld.vSetInteractionWord(0);
@@ -138,12 +131,12 @@ int32_t MUnit::iMoveAlongPath(const MPoint& target) {
       kind = startKind;
       vClearUnitMarkUnlessOccupied(left);
       gHexMap.iSetFlags(start, CELL_UNIT);
-      vRedrawCell(left);
-      vRedrawCell(start);
+      gMapWindow.vDrawCell(left);
+      gMapWindow.vDrawCell(start);
       return 0;
     }
     vTrampleFeature();
-    if (workLeft > 0 && !bSameCell(position, start) && bWorkGivenUpByMove(missionState)) {
+    if (workLeft > 0 && position != start && bWorkGivenUpByMove(missionState)) {
       if (missionState == COMMAND_BUILD_PORT) gHexMap.iClearFlags(ptTargetPosition(), CELL_PORT_WORKS);
       workLeft = 0;
     }
@@ -159,7 +152,7 @@ int32_t MUnit::iMoveAlongPath(const MPoint& target) {
     return 0;
   }
   iMissionAutoOccupy(*this);
-  return bIsValid() && bSameCell(position, destination) ? 1 : 0;
+  return bIsValid() && position == destination ? 1 : 0;
 }
 
 MPoint MUnit::ptApproachCell(const MPoint& destination, bool waterAllowed) const {
@@ -236,7 +229,7 @@ bool MUnit::bFindReachableNear(const MList& reachable, MPoint& destination) cons
 }
 
 bool MUnit::bStepToward(const MPoint& goal, int32_t& budget) {
-  if (!bIsValid() || budget < 1 || bSameCell(position, goal)) return false;
+  if (!bIsValid() || budget < 1 || position == goal) return false;
   MPoint next = position;
   const int32_t dir = iStepDirection(next, goal);
   if (dir < 0) return false;
@@ -250,9 +243,9 @@ bool MUnit::bStepToward(const MPoint& goal, int32_t& budget) {
   facing = dir;
   vClearUnitMarkUnlessOccupied(old);
   gHexMap.iSetFlags(next, CELL_UNIT);
-  vRedrawCell(old);
-  vRedrawCell(next);
-  return !bSameCell(next, goal);
+  gMapWindow.vDrawCell(old);
+  gMapWindow.vDrawCell(next);
+  return next != goal;
 }
 
 int32_t MUnit::iStepDirection(MPoint& cell, const MPoint& goal) const {
@@ -266,7 +259,7 @@ int32_t MUnit::iStepDirection(MPoint& cell, const MPoint& goal) const {
     if (!gHexMap.bIsPort(cell) && !gHexMap.bIsPort(n) && gHexMap.bIsWater(cell) != gHexMap.bIsWater(n)) continue;
     const int32_t word = gMarkLayer.iCell(n, 0xFFFF);
     if ((word & MARK_ENEMY_UNIT) != 0) continue;
-    if (bSameCell(n, goal)) {
+    if (n == goal) {
       chosen = dir;
       choice = n;
       break;
@@ -286,7 +279,7 @@ bool MUnit::bMayStayOnCell() const {
   if (!bIsValid()) return false;
   if (bIsAgentKind()) return true;
   for (const MUnit& other : gUnits) {
-    if (&other == this || !other.bIsValid() || !bSameCell(other.position, position)) continue;
+    if (&other == this || !other.bIsValid() || other.position != position) continue;
     if (other.kind >= UNIT_ARMY && other.kind <= UNIT_BUILDING) return false;
   }
   return true;

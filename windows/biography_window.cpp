@@ -13,7 +13,7 @@
 #include "ui/speech.h"
 #include "ui/waits.h"
 #include "units/unit.h"
-#include "world/help_context.h"
+#include "ui/help_context.h"
 
 MBiographyWindow gBiographyWindow;
 
@@ -171,8 +171,8 @@ int32_t MBiographyWindow::iDrawSelf() {
   char second[512];
   vPageLines(first, second);
   gDrawContext.vSetTextColours(kInk, kPaper, RASTER_TRANSPARENT);
-  vPrintTextLines(first, 24, 28, kLineStep);
-  vPrintTextLines(second, 24, 52, kLineStep);
+  vPrintAt(first, 24, 28, kLineStep);
+  vPrintAt(second, 24, 52, kLineStep);
   iSetHelpContext(kHelpContext);
   return 0;
 }

@@ -13,7 +13,7 @@
 #include "windows/army_detail_window.h"
 #include "windows/biography_window.h"
 #include "windows/commander_info_window.h"
-#include "world/help_context.h"
+#include "ui/help_context.h"
 
 MCommanderCardWindow gCommanderCardWindow;
 
@@ -162,7 +162,7 @@ int32_t MCommanderCardWindow::iOnCommand(MEvent& event) {
       if (acceptsService != 0) {
         vSetText(1);
         vRedraw();
-        vEnd(CAPTIVE_SERVICE);
+        vEnd(FATE_SERVICE);
       } else {
         vSetText(2);
         vRedraw();
@@ -171,14 +171,14 @@ int32_t MCommanderCardWindow::iOnCommand(MEvent& event) {
     case CARD_RELEASE:
       vSetText(3);
       vRedraw();
-      vEnd(CAPTIVE_RELEASE);
+      vEnd(FATE_RELEASE);
       break;
     case CARD_DEATH:
       vSetText(4);
       vRedraw();
       gAvMgr.bPlaySound(kDeathSound, 0, 1, 0);
       gAvMgr.vWaitSound(kDeathSound, 0);
-      vEnd(CAPTIVE_DEATH);
+      vEnd(FATE_DEATH);
       break;
     case CARD_COMMANDER:
       vShowCaptiveWindow();
@@ -187,6 +187,18 @@ int32_t MCommanderCardWindow::iOnCommand(MEvent& event) {
       break;
   }
   return 0;
+}
+
+int32_t iRunCaptiveCard(const MHouseHandle& captorHouse, const MCommanderHandle& captive) {
+  gCommanderCardWindow.vCreate();
+  gCommanderCardWindow.vSetCaptive(captorHouse, captive);
+  gCommanderCardWindow.vOpen();
+  const int32_t fate = iRunModal();
+  bWaitTicksOrInput(10, false);
+  gCommanderCardWindow.vClose();
+  gCommanderCardWindow.vDestroy();
+  // A run given up without an answer lets the captive go, the gentlest fate.
+  return fate == FATE_DEATH || fate == FATE_SERVICE ? fate : FATE_RELEASE;
 }
 
 void vResetCommanderCardWindowForTest() { gCommanderCardWindow.vDestroy(); }

@@ -1,23 +1,17 @@
 // The captive's card "捕虜": through it the player decides the fate of a commander
 // his house has captured. The battle manager creates it around each captive, runs
-// it modally and destroys it; the run's result is the fate.
+// it modally and destroys it; the run's result is the fate (ECaptiveFate).
 #pragma once
 
 #include <cstdint>
 
+#include "battle/field/battle_manager.h"
 #include "ui/buttons.h"
 #include "ui/window.h"
 #include "world/handles.h"
 
 constexpr int32_t kCommanderCardWindowId = 19;
 constexpr int32_t kCardTextCapacity = 256;
-
-// The fates the card answers.
-enum ECaptiveFate : int32_t {
-  CAPTIVE_RELEASE = 0,
-  CAPTIVE_DEATH = 1,
-  CAPTIVE_SERVICE = 2,
-};
 
 enum ECommanderCardCommand : int32_t {
   CARD_OFFER_SERVICE = 181,
@@ -67,5 +61,10 @@ class MCommanderCardWindow : public MWindow {
 };
 
 extern MCommanderCardWindow gCommanderCardWindow;
+
+// Creates the card in its captive form for the captor's house and the captive,
+// runs it modally, pauses, closes and destroys it. Answers the fate chosen: 0
+// release, 1 death, 2 service.
+int32_t iRunCaptiveCard(const MHouseHandle& captorHouse, const MCommanderHandle& captive);
 
 void vResetCommanderCardWindowForTest();

@@ -2,6 +2,7 @@
 
 #include "platform/draw.h"
 #include "platform/draw_context.h"
+#include "platform/format.h"
 #include "platform/sjis.h"
 #include "platform/surface.h"
 #include "ui/dialog_services.h"
@@ -32,6 +33,7 @@ void MCommanderConfirmDialog::vCreate() {
   MWindow::vCreate(0, 0, 256, 396, CONTAINER_MODAL, kConfirmStyle, gEmptyText, kCommanderConfirmDialogId);
   person = MCommanderHandle();
   question[0] = '\0';
+  text[0] = '\0';
   iCentreOnScreen(this);
 }
 
@@ -40,8 +42,10 @@ void MCommanderConfirmDialog::vDestroy() {
   MWindow::vDestroy();
 }
 
-void MCommanderConfirmDialog::vSetQuestion(const MCommanderHandle& shown, const char* text) {
-  iWrapMessageText(text != nullptr ? text : "", question, kConfirmQuestionWidth, sizeof question);
+void MCommanderConfirmDialog::vSetQuestion(const MCommanderHandle& shown, const char* given) {
+  const char* put = given != nullptr ? given : "";
+  iFormatText(text, "%s", put);
+  iWrapMessageText(put, question, kConfirmQuestionWidth, sizeof question);
   person = shown;
 }
 
@@ -96,7 +100,7 @@ int32_t MCommanderConfirmDialog::iDrawSelf() {
   gDrawContext.vSolidLine(MPoint(8, 296), MPoint(8, 359));
   if (question[0] != '\0') {
     gDrawContext.vSetTextColours(kPaper, kInk, RASTER_TRANSPARENT);
-    vPrintTextLines(question, 24, 300, kLineStep);
+    vPrintAt(question, 24, 300, kLineStep);
   }
   return 0;
 }

@@ -29,6 +29,9 @@ class MCommanderConfirmDialog : public MWindow {
   void vSetQuestion(const MCommanderHandle& person, const char* text);
   MCommanderHandle pCommander() const { return person; }
   const char* sQuestion() const { return question; }
+  // The question as it was put, before it was cut into lines (cut short on a
+  // character boundary when longer than the dialog holds).
+  const char* sText() const { return text; }
 
   void vOpen() override;
   void vClose() override;
@@ -44,6 +47,7 @@ class MCommanderConfirmDialog : public MWindow {
 
   MCommanderHandle person;
   char question[kConfirmQuestionCapacity] = {};
+  char text[kConfirmQuestionCapacity] = {};
   MIconButton yesButton;
   MIconButton noButton;
   bool buttonsAdded = false;

@@ -21,7 +21,7 @@
 #include "windows/treasure_list_window.h"
 #include "windows/unit_detail_window.h"
 #include "world/court_rank.h"
-#include "world/help_context.h"
+#include "ui/help_context.h"
 #include "world/post.h"
 #include "world/world.h"
 

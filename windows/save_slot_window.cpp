@@ -9,11 +9,13 @@
 #include "platform/format.h"
 #include "platform/sjis.h"
 #include "ui/grpmgr.h"
+#include "ui/help_context.h"
 #include "ui/message.h"
 #include "ui/message_box.h"
 #include "ui/month_random.h"
 #include "ui/ui_hooks.h"
 #include "ui/waits.h"
+#include "world/completion_marker.h"
 #include "world/world.h"
 
 namespace {
@@ -25,10 +27,6 @@ constexpr uint32_t kMenuSaveLoadBits = 0x0006;
 constexpr uint32_t kMenuLoadBit = 0x0004;
 constexpr uint16_t kLoadingMessage = 1009;
 constexpr uint16_t kSavingMessage = 1008;
-constexpr int32_t kSetUpScreenState = 3;
-
-MSaveLoadServices gNoServices;
-MSaveLoadServices* gServices = &gNoServices;
 
 const char* sStatusText(int32_t status) {
   switch (status) {
@@ -90,11 +88,6 @@ int32_t iChooseSlot(int32_t mode, char (&name)[kSaveFileNameBytes]) {
 }
 
 }  // namespace
-
-MSaveLoadServices& rSaveLoadServices() { return *gServices; }
-void vInstallSaveLoadServices(MSaveLoadServices* services) {
-  gServices = services != nullptr ? services : &gNoServices;
-}
 
 // --- Rows -------------------------------------------------------------------------------------
 
@@ -286,9 +279,9 @@ int32_t MSaveSlotWindow::iOnCommand(MEvent& event) {
 
 int32_t MSaveSlotWindow::iDrawSelf() {
   const int32_t drawn = MWindow::iDrawSelf();
-  const bool fromSetUp = gWorld.previousState == kSetUpScreenState;
+  const bool fromSetUp = gWorld.previousState == STATE_SETUP;
   const bool saving = mode == SLOT_MODE_SAVE;
-  rSaveLoadServices().vSetHelpContext(fromSetUp ? (saving ? 1060 : 1070) : (saving ? 3040 : 3050));
+  iSetHelpContext(fromSetUp ? (saving ? 1060 : 1070) : (saving ? 3040 : 3050));
   return drawn;
 }
 
@@ -327,7 +320,7 @@ int32_t MWorld::iLoadGame(int32_t scenario, bool newGame) {
     scope.vEnableLoad();
   }
   gMapWindow.iScrollToCell(MPoint(0, 0));
-  rSaveLoadServices().vClearHiddenMarks();
+  gWorld.vClearHiddenMarks();
   return SAVE_OK;
 }
 
@@ -352,7 +345,7 @@ int32_t MWorld::iSaveGame() {
     vNoticeMessage(notice, kNoSound);
   }
   if (result != SAVE_OK) return result;
-  rSaveLoadServices().bWriteCompletionMarker(false);
+  bWriteCompletionMarker(false);
   scope.vEnableLoad();
   return SAVE_OK;
 }

@@ -89,19 +89,5 @@ class MSaveSlotWindow : public MWindow {
   bool rowsAdded = false;
 };
 
-// The calls saving and loading make into parts of the game that come with the game
-// shell: the window registry's hidden marks, the title screen's completion marker
-// and the help context. Until they are installed each does nothing.
-class MSaveLoadServices {
- public:
-  virtual ~MSaveLoadServices() = default;
-  virtual void vClearHiddenMarks() {}
-  virtual bool bWriteCompletionMarker(bool /*valid*/) { return true; }
-  virtual void vSetHelpContext(int32_t /*context*/) {}
-};
-// Never null: the installed services, or ones that do nothing.
-MSaveLoadServices& rSaveLoadServices();
-void vInstallSaveLoadServices(MSaveLoadServices* services);
-
 // The result code's message, after the palette is set again; nothing for 0 and 7.
 void vShowFileError(int32_t code);

@@ -87,7 +87,7 @@ int32_t MSkillInfoWindow::iDrawSelf() {
   gDrawContext.textPos = MPoint(16, 32);
   gDrawContext.vPrintf("%s", SJ(domestic != 0 ? kDomesticNames[page] : kBattleNames[page]));
   gDrawContext.vSetTextColours(kInk, kPaper, RASTER_TRANSPARENT);
-  vPrintTextLines(text, 16, 56, kLineStep);
+  vPrintAt(text, 16, 56, kLineStep);
   return 0;
 }
 

@@ -100,6 +100,13 @@ class MHandle {
   T* record;
 };
 
+// A handle that names a record in use: not the none record, and valid. The record's
+// class must be complete where this is called.
+template <class T>
+bool bInUse(const MHandle<T>& handle) {
+  return !handle.bIsNone() && handle->bIsValid();
+}
+
 using MHouseHandle = MHandle<MHouse>;
 using MCastleHandle = MHandle<MCastle>;
 using MCommanderHandle = MHandle<MCommander>;

@@ -11,6 +11,7 @@
 #include "people/save_check.h"
 #include "platform/format.h"
 #include "platform/system.h"
+#include "turn/harvest.h"
 #include "turn/turn_helpers.h"
 #include "world/court_rank.h"
 #include "world/game_state.h"
@@ -227,6 +228,7 @@ void vApplyWorldSections(std::span<const uint8_t, kWorldSectionsBytes> sections,
   // The turn's running counters are not saved: a game that starts or loads plays
   // on from the same counters, as it would have gone on when it was saved.
   vResetTurnCounters();
+  vResetUprisingClock();
 }
 
 int32_t iLoadWorldBytes(std::span<const uint8_t> file, bool savedGame, bool newGame) {

@@ -1,13 +1,17 @@
 #include "world/world.h"
 
-#include "app/shell.h"
-
 #include <initializer_list>
 
+#include "map/map_window.h"
 #include "platform/input.h"
+#include "platform/system.h"
+#include "ui/avmgr.h"
+#include "ui/grpmgr.h"
+#include "ui/image_pack.h"
 #include "world/court_rank.h"
 #include "world/data_faults.h"
 #include "world/game_state.h"
+#include "world/menu_bar.h"
 #include "world/post.h"
 #include "world/treasure.h"
 #include "people/castle.h"
@@ -58,14 +62,6 @@ MUnitHandle MWorld::pUnit(int32_t n) const {
 void MWorld::vIndexUnits() {
   for (uint16_t& entry : unitIndex) entry = kNoSlot;
   unitsInUse = 0;
-  for (uint16_t& word : menuWords) word = 0;
-  modeWord = kMapMode;
-  interactionWord = 0;
-  shownMenu = 2001;
-  movieMenuShown = false;
-  movieStopGreyed = false;
-  savedMenuWord = 0;
-  savedInteraction = 0;
   for (int32_t i = 0; i < units.iCount(); ++i) {
     const MUnitHandle unit = units.pAt(i);
     if (unit.bIsNone()) break;
@@ -171,8 +167,8 @@ void MWorld::vResetForTest() {
   currentHouse = MHouseHandle();
   winner = MHouseHandle();
   for (MHouseHandle& slot : playerSlots) slot = MHouseHandle();
-  state = 0;
-  previousState = 0;
+  state = STATE_UNIFIED;
+  previousState = STATE_UNIFIED;
   vResetShellState();
   shownMenu = 2001;
   movieMenuShown = false;
@@ -192,6 +188,34 @@ void vResetWorldDatabaseForTest() {
   gCourtRankAllValid = 0;
   gPostAllValid = 0;
   vResetDataFaults();
+}
+
+bool MWorld::bAllocWorkBlocks() {
+  for (MMemBlock& block : workBlocks) {
+    if (!block.bAllocate(65535, 1)) return false;
+  }
+  return true;
+}
+
+void MWorld::vFreeWorkBlocks() {
+  for (MMemBlock& block : workBlocks) block.vFree();
+}
+
+void vStandardTeardown(int32_t code) {
+  vDestroyMainMenu();
+  gWorld.vHideWindows(nullptr);
+  gMapWindow.vClose();
+  gWorld.vFreeWorkBlocks();
+  gWorld.vDestroyWindows();
+  vUnloadImagePacks();
+  gGrpMgr.vClose();
+  gAvMgr.vTerminate();
+  gSystem.vShutDown(code, true);
+}
+
+void vUnloadImagePacks() {
+  gMapTilePack.vUnload();
+  gWinFramePack.vUnload();
 }
 
 // The standard teardown at once: no sound stop, no closing picture, no message.

@@ -16,6 +16,19 @@
 
 constexpr int32_t kPlayerSlots = 8;
 
+// The states of the game's state machine, kept in the world: each names what the
+// loop runs next.
+enum ETurnState : int32_t {
+  STATE_UNIFIED = 0,      // one house holds the country: the victory
+  STATE_SHOGUN_WINS = 1,  // the shogun and his allies hold it: the victory
+  STATE_QUIT = 2,
+  STATE_SETUP = 3,        // the set-up screen
+  STATE_CALENDAR = 4,     // the month's processing
+  STATE_HOUSE_TURNS = 5,  // the cycle of house turns
+  STATE_PHASE_ENDS = 6,   // the end of a player's command phase
+  STATE_LOAD = 7,         // a saved game is loaded
+};
+
 class MWindow;
 
 class MWorld {
@@ -66,30 +79,27 @@ class MWorld {
   // Greys 149 and 109 unless enough slots hold a house (map mode only).
   void vRefreshPlayerItems();
 
-  // --- Start-up and the game state machine (app/) ---
-  bool bInit();
-  void vRun();
+  // --- The state of the game's state machine (app/game_loop.cpp runs it) ---
+  // Makes s (one of ETurnState) the next state and remembers the previous one; any
+  // other value quits.
   int32_t iSetState(int32_t s);
   int32_t iState() const { return state; }
   int32_t iPreviousState() const { return previousState; }
   bool bLeavingPlay() const;
+  // One house left, or the shogun's house allied with every other: the winner and
+  // the victory state. No house left: the set-up screen.
   bool bCheckGameEnd();
-  int32_t iRunMonthStep();
-  void vShowVictory();
-  void vRunTitleScreen();
-  // Opens the strategic map window unless it is shown, fading the palette in.
-  void vOpenMapWindow();
-  void vRunHouseTurns();
 
-  // --- Window registry (app/) ---
-  void vCreateWindows();
+  // --- Window registry (world/window_registry.cpp) ---
   void vDestroyWindows();
   void vHideWindows(MWindow* except);
   void vClearHiddenMarks();
   void vReshowWindows();
-  // After a change to these records (any may be none): the open windows that show
-  // them are redrawn, or closed where what they show has gone.
-  void vRefreshViews(const MHouseHandle& house, const MCastleHandle& castle, const MCommanderHandle& commander,
+  // The registry's windows in creation order; nullptr past the last.
+  MWindow* pRegisteredWindow(int32_t index) const;
+  // After a change to these records (any may be the none record): the open windows
+  // that show them are redrawn, or closed when what they show has gone.
+  void vRefreshViews(const MHouseHandle& house, const MCastleHandle& castle, const MCommanderHandle& person,
                      const MUnitHandle& unit);
 
   // --- Work blocks, from start-up to the end of the program ---
@@ -101,10 +111,6 @@ class MWorld {
   MMemBlock& pMessageBlock() { return workBlocks[3]; }
   MMemBlock& pWorkBlock5() { return workBlocks[4]; }
 
-  // --- Menu commands (app/) ---
-  void vOnCommand(int32_t id);
-  void vOnMainThemeCommand();
-  void vOnBattleThemeCommand();
   void vSuspendEnvMenus();
   void vResumeEnvMenus();
   int32_t iMenuSuspension() const { return menuSuspension; }
@@ -121,6 +127,8 @@ class MWorld {
   int32_t iEnterMapMode();
   int32_t iEnterFieldBattleMode();
   int32_t iEnterSiegeMode();
+  // The current mode's menu word becomes 0.
+  void vClearModeMenuWord();
   bool bInMapMode() const { return (modeWord & kMapMode) != 0; }
   bool bInFieldBattleMode() const { return (modeWord & kFieldBattleMode) != 0; }
   bool bInSiegeMode() const { return (modeWord & kSiegeMode) != 0; }
@@ -159,8 +167,9 @@ class MWorld {
   MHouseHandle currentHouse;
   MHouseHandle winner;
   MHouseHandle playerSlots[kPlayerSlots];
-  int32_t state = 0;
-  int32_t previousState = 0;
+  // One of ETurnState.
+  int32_t state = STATE_UNIFIED;
+  int32_t previousState = STATE_UNIFIED;
 
   static constexpr uint16_t kMapMode = 1;
   static constexpr uint16_t kFieldBattleMode = 2;
@@ -193,3 +202,9 @@ void vResetWorldDatabaseForTest();
 
 // The end after an unrecoverable failure (a handle list that gets no memory).
 [[noreturn]] void vFatalExit(int32_t code);
+// The teardown: menu gone, windows hidden and destroyed, work blocks freed,
+// graphics and sound managers ended, and the program leaves with the code.
+[[noreturn]] void vStandardTeardown(int32_t code);
+// The image packs hold memory of the host's: they let go of it before the host
+// goes, not in the program's exit.
+void vUnloadImagePacks();

@@ -2,7 +2,8 @@
 // one enables, and the interaction word that modal windows save and restore.
 #include "world/world.h"
 
-#include "app/menu_bar.h"
+#include "world/menu_bar.h"
+#include "map/map_window.h"
 #include "people/house.h"
 #include "ui/avmgr.h"
 #include "world/game_state.h"
@@ -14,6 +15,11 @@ constexpr int32_t kMapMenu = 2001;
 constexpr int32_t kFieldBattleMenu = 2002;
 constexpr int32_t kSiegeMenu = 2003;
 
+// The map's figures blink exactly while the animation option is on.
+void vMatchMapBlinkToOption() {
+  if (!gMapWindow.bEnableBlinkIfAnimated()) gMapWindow.state &= static_cast<uint8_t>(~MAPSTATE_BLINK_ENABLED);
+}
+
 }  // namespace
 
 uint16_t& MWorld::rModeMenuWord() {
@@ -21,6 +27,8 @@ uint16_t& MWorld::rModeMenuWord() {
   if (bInSiegeMode()) return menuWords[2];
   return menuWords[0];
 }
+
+void MWorld::vClearModeMenuWord() { rModeMenuWord() = 0; }
 
 int32_t MWorld::iMenuBits() const { return const_cast<MWorld*>(this)->rModeMenuWord(); }
 
@@ -71,6 +79,7 @@ void MWorld::vRebuildMenu() {
     const bool animation = gGameState.bAnimationOn();
     iCheckMenuItem(183, animation);
     iCheckMenuItem(184, !animation);
+    vMatchMapBlinkToOption();
     iCheckMenuItem(164, gGameState.bShowFieldBattles());
     iCheckMenuItem(165, !gGameState.bShowFieldBattles());
     iCheckMenuItem(166, gGameState.bShowSieges());
@@ -145,13 +154,17 @@ MHouseHandle MWorld::pFirstPlayerHouse() {
 
 void MWorld::vSuspendEnvMenus() {
   iClearMenuBits(0x0300);
+  gMapWindow.state &= static_cast<uint8_t>(~MAPSTATE_BLINK_ENABLED);
   ++menuSuspension;
 }
 
 void MWorld::vResumeEnvMenus() {
   if (menuSuspension < 0) menuSuspension = 0;
   if (menuSuspension > 0) --menuSuspension;
-  if (menuSuspension == 0) iSetMenuBits(0x0300);
+  if (menuSuspension == 0) {
+    iSetMenuBits(0x0300);
+    vMatchMapBlinkToOption();
+  }
 }
 
 void MWorld::vResetShellState() {

@@ -73,6 +73,39 @@ class MSiege {
   // section in two chains answer false and leave every record as it was.
   bool bLoadMap(int32_t n);
 
+  // Fights the siege of the castle by the house, once its map is loaded and the
+  // sortie prepared: the deployment and up to fifteen turns. True when the attacker
+  // won.
+  bool bRunSiege(const MHouseHandle& attackerHouse, const MCastleHandle& castle);
+
+  // --- The turn loop ---------------------------------------------------------------
+  // The window, the deployment and turns 0 to 14, each opened by its upkeep; sets
+  // the outcome. The phases are the window's for a person and the computer's
+  // otherwise; a side that changes hands during a phase has it run again.
+  void vTurnLoop(const MHouseHandle& house, const MCastleHandle& besieged);
+  // The end of a siege that was fought: every piece and post hands its troops back
+  // and the castle loses defence, the more the more gates were broken.
+  void vWrapUp();
+  // Nobody has acted yet, and every post's actions stand at its aptitude.
+  void vTurnStart();
+  // The ongoing damage of the keep, the wall sections and the gates, then the tests
+  // that end the siege: the keep fallen, the garrison gone, the attacker wiped out.
+  // True when the siege is over.
+  bool bTurnEndTest();
+  void vWallsOngoingDamage();
+  // Held posts and pieces may come back into action.
+  void vRecoveryRolls();
+  // Each cannon commander fires once, by the player's hand or the computer's. True
+  // when a shot decided the siege.
+  bool bCannonPhase(bool attackerIsPlayer);
+  // The leaders of the units with cannon that still have soldiers on the map, each
+  // once, in the order of their first pieces; answers how many.
+  int32_t iCannonCommanders(MCommanderList& list) const;
+  // The keep's post commander cries out under the fire.
+  void vKeepDamageSpeech() const;
+  // Both sides back from the computer: the siege menu's command.
+  void vTakeBackSides();
+
   // --- Fields -------------------------------------------------------------------
   int32_t iOutcome() const { return outcome; }
   int32_t iSetOutcome(int32_t value) { return outcome = value; }
@@ -199,6 +232,12 @@ class MSiege {
   // The commander says the text in a balloon on side 0 or 1; nothing when no player
   // watches or for the none commander.
   void vSpeech(const MCommanderHandle& commander, const char* text, int32_t side) const;
+
+  // One hit of ongoing damage on the keep, a gate or a wall section: defence off the
+  // keep and the gate, soldiers off the post (or off the piece on a taken section).
+  void vKeepDamage();
+  void vGateDamage(const MSiegeGateHandle& gate);
+  void vWallDamage(const MSiegeWallHandle& wall);
 
   // --- Rules of combat ----------------------------------------------------------------
   // The numbers of every strike and shot. Their draws are month-stable: a piece's
@@ -388,6 +427,9 @@ class MSiege {
 };
 
 extern MSiege gSiege;
+
+// The turns of a siege: 0 to 14.
+constexpr int32_t kSiegeTurnCount = 15;
 
 // The siege state, the element tables, their none records and the scratch lists
 // back at their start-up state.

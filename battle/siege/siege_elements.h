@@ -460,6 +460,9 @@ class MSiegePiece : public MSiegeRecord<MSiegePiece> {
   // Free again: maxima 1000, no soldiers or wounded, no flags, no unit, section 0,
   // off the map, no commander and no castle.
   void vReset();
+  // The piece's soldiers and wounded go back where they came from (its unit's
+  // section, or a castle), and the piece is free again.
+  void vReturnTroops();
 
  private:
   int32_t soldiers = 0;

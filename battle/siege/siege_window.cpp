@@ -6,6 +6,7 @@
 
 #include "battle/field/battle_manager.h"
 #include "battle/siege/garrison_window.h"
+#include "battle/siege/sortie_window.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "platform/draw_context.h"
@@ -16,6 +17,7 @@
 #include "ui/grpmgr.h"
 #include "ui/message.h"
 #include "ui/message_box.h"
+#include "ui/saved_screen.h"
 #include "ui/ui_hooks.h"
 #include "ui/waits.h"
 #include "world/world.h"
@@ -105,36 +107,6 @@ class MFigureDragScope {
 
  private:
   uint32_t savedWord;
-};
-
-// The screen under the dragged image. The rectangle is cut to the surface first, so
-// that an image dragged to an edge keeps and puts back only what lies on the screen.
-class MSavedScreen {
- public:
-  explicit MSavedScreen(uint8_t* store) : data(store) {}
-
-  void vSave(const MRect& wanted) {
-    area = pOnSurface(wanted);
-    if (data != nullptr && !area.bEmpty()) gDrawContext.vGetImage(area.x, area.y, area.w, area.h, data);
-  }
-  void vRestore() const {
-    if (data == nullptr || area.bEmpty()) return;
-    vSetLineColours(RASTER_COPY, 0, 0);
-    gDrawContext.iPutImage(area.x, area.y, area.w, area.h, data);
-  }
-
- private:
-  // The part of a rectangle (in the drawing origin's coordinates) on the surface.
-  static MRect pOnSurface(const MRect& r) {
-    const MPoint o = gDrawContext.origin;
-    const MRect surface(gDrawContext.screen.x - o.x, gDrawContext.screen.y - o.y, gDrawContext.screen.w,
-                        gDrawContext.screen.h);
-    const MRect cut = pRectIntersection(r, surface);
-    return cut.w > 0 && cut.h > 0 && cut.w <= kDragSize && cut.h <= kDragSize ? cut : MRect();
-  }
-
-  uint8_t* data;
-  MRect area;
 };
 
 // A flag raised for a scope, also when an exit unwinds through it.
@@ -359,18 +331,12 @@ void MSiegeWindow::vOnAttackCommand(const MEvent& event) {
     case SIEGE_WIN_OVER:
       if (bPlayerSubvert()) vDone(kSiegeAttackerWins);
       return;
-    case SIEGE_NEGOTIATE: {
-      const MCommanderHandle negotiator = bPickNegotiator();
-      if (negotiator.bIsNone()) return;
-      const MSiegePieceHandle piece = gSiege.pPieceOfCommander(negotiator);
-      piece->vSetActed();
-      piece->vClearNegotiator();
-      if (gSiege.bNegotiateSurrender(negotiator)) {
+    case SIEGE_NEGOTIATE:
+      if (bPlayerNegotiate()) {
         gBattleManager.vSetSurrendered();
         vDone(kSiegeAttackerWins);
       }
       return;
-    }
     case SIEGE_END_DEPLOYMENT:
       return;
     default:
@@ -508,7 +474,7 @@ MPoint MSiegeWindow::bDragPiece(const MPoint& start, const MPoint& position, int
   if (figure != nullptr && !(fits && gGrpMgr.bBlendPictureInto(picture, figure, kDragArea, RASTER_COPY))) {
     figure = nullptr;
   }
-  MSavedScreen under(buffer.get());
+  MSavedScreen under(buffer.get(), kDragSize);
   const MPoint offset(position.x - start.x, position.y - start.y);
   MRect box(position.x, position.y, kDragSize, kDragSize);
   const auto show = [&] {
@@ -601,4 +567,5 @@ void MSiegeWindow::vResetForTest() {
 void vResetSiegeWindowsForTest() {
   gSiegeWindow.vResetForTest();
   gGarrisonWindow.vResetForTest();
+  gSortieWindow.vResetForTest();
 }

@@ -11,10 +11,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
 #include "battle/siege/siege.h"
+#include "people/commander_list.h"
 #include "platform/geometry.h"
 #include "ui/buttons.h"
 #include "ui/window.h"
@@ -175,23 +177,98 @@ class MSiegeWindow : public MWindow {
   // piece panel (redrawn only when that element changes). Answers the hovered piece.
   MSiegePieceHandle pPieceUnderPointer();
 
-  // --- The actions on the window (siege_window_pending.cpp until they land) --------------------
-  // Resolves a player's drop of a piece; 1 when an action took place.
+  // --- The actions on the window (siege_actions.cpp) -------------------------------------------
+  // The same actions serve the player and the computer; "by player" decides only who
+  // chooses the kind of action. Each attack answers true when it was carried out.
+
+  // The kinds offered against a target class (0 the keep or a wall section, 1 a zone,
+  // 2 a gate) whose post is given, in the order of ESiegeAction, with cancel last
+  // when there is a choice; their pictures beside. Answers how many.
+  int32_t iActionMenu(int32_t targetClass, int32_t* kinds, int32_t* pictures, const MSiegePostHandle& post) const;
+  // Moves the piece to the point unless a standing gate lies between; a piece on a
+  // wall section stays there (and counts as moved) unless it may go from anywhere.
+  bool bMovePieceToward(const MPoint& point, const MSiegePieceHandle& piece, bool fromAnywhere);
+  bool bMoveToFreeCell(const MSiegeZoneHandle& zone, const MSiegePieceHandle& piece, bool fromAnywhere);
+  // Resolves a player's drop of a piece; 1 when an action took place. A failed attack
+  // on a gate, the keep or a wall section puts the piece back where it was.
   int32_t iClickAction(const MPoint& drop, const MSiegePieceHandle& piece);
+  bool bAttackKeep(const MSiegeKeepHandle& keep, const MSiegePieceHandle& piece, bool byPlayer, bool strikeOnly);
+  bool bAttackZone(const MSiegeZoneHandle& zone, const MSiegePieceHandle& piece, bool byPlayer);
+  bool bAttackGate(const MSiegeGateHandle& gate, const MSiegePieceHandle& piece, bool fromInside, bool byPlayer,
+                   bool throughTunnel);
+  bool bAttackWall(const MSiegeWallHandle& wall, const MSiegePieceHandle& piece, bool byPlayer);
+  // The ruse against the post, with its sound and texts; true when it worked.
+  bool bPieceOutwitRoll(const MSiegePieceHandle& piece, const MSiegePostHandle& post);
+  // The attempt to set a target of this value burning, with its texts.
+  bool bPieceAttackRoll(const MSiegePieceHandle& piece, int32_t targetValue);
+
   // Resolves the drop of a post's figure; true when an interception took place.
   bool bDefenderClick(const MPoint& drop, const MSiegePostHandle& post);
+  // The post strikes the piece, when the piece stands within its reach.
+  bool bInterceptWithPost(const MSiegePieceHandle& piece, const MSiegePostHandle& post);
+  // The post strikes the piece standing on the wall section.
+  bool bInterceptStrike(const MSiegeWallHandle& wall, const MSiegePostHandle& post);
+
+  // The ending of every action: a post with nobody left is emptied, and a piece
+  // with nobody left leaves the map; what changed is redrawn.
+  void vAfterAction(const MSiegePieceHandle& piece, const MSiegePostHandle& post);
+  // The piece hands its troops back; a unit's leader takes every piece of his unit
+  // off the map with him.
+  void vPieceLeaves(const MSiegePieceHandle& piece);
+  // Redraws the place where the piece stands, without the pieces' layer.
+  void vClearPieceArea(const MSiegePieceHandle& piece, bool highlight);
+  // An information message and the buttons waited up; nothing while nobody watches.
+  void vAnnounce(const char* text, int32_t sound);
+
+  // --- Cannon fire (siege_cannon.cpp) -------------------------------------------------------
+  void vMarkCannonTargets();
+  void vClearCannonTargets();
   // The player's cannon shot at the pointer; 1 for a shot, 0 when nothing was aimed
   // at.
   int32_t iHumanCannonShot();
-  void vMarkCannonTargets();
-  void vClearCannonTargets();
+  // Each answers true when the shot hit something.
+  bool bCannonAtKeep();
+  bool bCannonAtWall(const MSiegeWallHandle& wall);
+  bool bCannonAtGate(const MSiegeGateHandle& gate);
+  // The shot of the acting commander flying to the point.
+  void vCannonShot(const MPoint& target);
+
+  // --- Winning over and negotiating (siege_actions.cpp) -------------------------------------
   // The player wins a post commander over; true when that ends the siege.
   bool bPlayerSubvert();
+  // The player's choices: the commander who tries, among the candidates, and the
+  // post commander he tries, on the map. The none commander when he gives up.
+  MCommanderHandle bPickSubverter(MCommanderList& candidates);
+  MCommanderHandle bPickSubverted();
   // The negotiator the player chooses; the none commander when there is none or he
   // gives up.
   MCommanderHandle bPickNegotiator();
-  // Redraws the place where the piece stands, without the pieces' layer.
-  void vClearPieceArea(const MSiegePieceHandle& piece, bool highlight);
+  // The chosen negotiator offers the castle terms; true when it opens its gates.
+  bool bPlayerNegotiate();
+
+  // --- Effects (siege_effects.cpp): nothing while nobody watches ----------------------------
+  // Every effect draws inside the window only, over the screen it keeps and puts
+  // back. Points are the top-left corners of 40 x 40 areas.
+  void vPlayEffect(int32_t basePicture, const MPoint& at, bool lower);
+  void vStrikeEffect(const MPoint& at, bool lower, int32_t sound);
+  void vTunnelEffect(const MPoint& at);
+  void vDamageAttemptEffect(const MSiegePieceHandle& piece, const MPoint& at, bool atKeep);
+  void vSwordEffect(const MPoint& bottom);
+  void vGunVolley(const MPoint& source, const MPoint& target);
+  void vArrowVolley(const MPoint& source, const MPoint& target, bool fire);
+  void vMuzzleFlash(const MSiegePieceHandle& piece);
+  void vCannonballFlight(const MPoint& source, const MPoint& target);
+
+  // --- The person's phases (siege_turns.cpp) -------------------------------------------------
+  // Each runs the window modally in its role and answers the run's result; a side
+  // handed to the computer meanwhile leaves the repeat flag raised for the loop.
+  int32_t iHumanDeployment(bool first);
+  int32_t iHumanCannon();
+  int32_t iHumanAttack(bool first);
+  int32_t iHumanIntercept(bool first);
+  // The computer's flash of a piece's place and of a post before it acts.
+  void vFlashPiece(const MSiegePieceHandle& piece);
+  void vFlashPost(const MSiegePostHandle& post);
 
   // --- State (public for the phases that drive the window and for tests) ------------------------
   MIconButton buttons[kSiegeButtonCount];
@@ -232,6 +309,23 @@ class MSiegeWindow : public MWindow {
   void vAnimate();
   // The help context of the role.
   void vSetRoleHelp() const;
+  // Effects show only while a player watches the window.
+  bool bEffectsShown() const;
+  // A person's phase: the role's buttons, input on, the modal run, and the repeat
+  // flag kept raised only for a side the computer now plays.
+  int32_t iRunPersonPhase(int32_t phaseRole, bool defenderSide);
+  // The hits of a cannon shot.
+  void vCannonHitKeep();
+  void vCannonHitPost(const MSiegePostHandle& post);
+  void vCannonHitGate(const MSiegeGateHandle& gate);
+  void vCannonHitPiece(const MSiegePieceHandle& piece);
+  // Whatever stands at the landing point of a missed shot is hit: for each kind
+  // allowed, in the order zone, piece, wall section, gate. True when one was.
+  bool bCannonHitAt(const MPoint& landing, bool zones, bool gates);
+  // The kind of action: the strike only when asked or when there is no choice, else
+  // the player's choice on the picture menu or the computer's rule.
+  int32_t iChooseAction(int32_t targetClass, const MSiegePostHandle& post, bool byPlayer, bool strikeOnly,
+                        const std::function<int32_t()>& rule);
 
   bool buttonsAdded = false;
   // Set while the window opens, so that the framework's own layout inside the
@@ -242,5 +336,12 @@ class MSiegeWindow : public MWindow {
 
 extern MSiegeWindow gSiegeWindow;
 
-// The siege and garrison windows closed and back at their start-up state.
+// The piece that acts for the commander in a talk (negotiator, else winning over):
+// his piece carrying that ability, else the piece he leads in person.
+MSiegePieceHandle pTalkingPiece(const MCommanderHandle& commander, bool negotiator);
+
+// The point of step i of n on the arc of height h from the source to the target.
+MPoint pArcPoint(const MPoint& source, const MPoint& target, int32_t i, int32_t n, int32_t h);
+
+// The siege, garrison and sortie windows closed and back at their start-up state.
 void vResetSiegeWindowsForTest();

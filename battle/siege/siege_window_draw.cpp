@@ -17,7 +17,7 @@
 #include "ui/grpmgr.h"
 #include "ui/image_pack.h"
 #include "units/unit.h"
-#include "world/help_context.h"
+#include "ui/help_context.h"
 
 namespace {
 

@@ -84,6 +84,7 @@ class ScriptedHost : public Host {
   // Runs when the event queue is found empty by a poll, so a test can feed input at
   // the moment the program waits for it.
   void setIdleHook(std::function<void()> hook) { idleHook_ = std::move(hook); }
+  const std::function<void()>& idleHook() const { return idleHook_; }
 
   // Fault injection. Counts are of successful calls still allowed; -1 = unlimited.
   void failOpenAfter(int count) { openBudget_ = count; }

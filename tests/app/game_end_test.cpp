@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/game_loop.h"
 #include "app/shell.h"
 #include "app/startup.h"
 #include "app/title_window.h"
@@ -25,19 +26,19 @@ namespace fs = std::filesystem;
 class GameEnd : public GameTest {};
 
 TEST_F(GameEnd, NoHouseLeftGoesBackToTheSetUpScreen) {
-  gWorld.iSetState(5);
+  gWorld.iSetState(STATE_HOUSE_TURNS);
   EXPECT_FALSE(gWorld.bCheckGameEnd());
-  EXPECT_EQ(gWorld.iState(), 3);
+  EXPECT_EQ(gWorld.iState(), STATE_SETUP);
   EXPECT_TRUE(gWorld.winner.bIsNone());
 }
 
 TEST_F(GameEnd, TheLastHouseLeftWins) {
   WorldBuilder w;
   MHouse& only = w.house(3, w.person(1, "織田", "信長"));
-  gWorld.iSetState(5);
+  gWorld.iSetState(STATE_HOUSE_TURNS);
   EXPECT_TRUE(gWorld.bCheckGameEnd());
-  EXPECT_EQ(gWorld.iState(), 0);
-  EXPECT_EQ(gWorld.iPreviousState(), 5);
+  EXPECT_EQ(gWorld.iState(), STATE_UNIFIED);
+  EXPECT_EQ(gWorld.iPreviousState(), STATE_HOUSE_TURNS);
   EXPECT_EQ(gWorld.winner, MHouseHandle(only));
 }
 
@@ -66,26 +67,26 @@ TEST_F(GameEnd, TheShogunWinsWhenEveryOtherHouseIsHisAlly) {
     w.post(1, "征夷大将軍", 0, c.holder ? &a : nullptr);
     if (c.allyB) w.ally(a, b);
     if (c.allyC) w.ally(a, d);
-    gWorld.iSetState(5);
+    gWorld.iSetState(STATE_HOUSE_TURNS);
     EXPECT_EQ(gWorld.bCheckGameEnd(), c.ends);
-    EXPECT_EQ(gWorld.iState(), c.ends ? 1 : 5);
+    EXPECT_EQ(gWorld.iState(), c.ends ? STATE_SHOGUN_WINS : STATE_HOUSE_TURNS);
     EXPECT_EQ(gWorld.winner, c.ends ? MHouseHandle(a) : MHouseHandle());
   }
 }
 
 TEST_F(GameEnd, TheStateSetterRecordsThePreviousState) {
-  gWorld.iSetState(4);
-  gWorld.iSetState(5);
-  EXPECT_EQ(gWorld.iState(), 5);
-  EXPECT_EQ(gWorld.iPreviousState(), 4);
-  gWorld.iSetState(9);
-  EXPECT_EQ(gWorld.iState(), 2) << "a value outside 0..7 quits";
-  EXPECT_EQ(gWorld.iPreviousState(), 4) << "and leaves the previous state alone";
-  for (int32_t s : {0, 1, 2, 3, 7}) {
+  gWorld.iSetState(STATE_CALENDAR);
+  gWorld.iSetState(STATE_HOUSE_TURNS);
+  EXPECT_EQ(gWorld.iState(), STATE_HOUSE_TURNS);
+  EXPECT_EQ(gWorld.iPreviousState(), STATE_CALENDAR);
+  gWorld.iSetState(STATE_LOAD + 2);
+  EXPECT_EQ(gWorld.iState(), STATE_QUIT) << "a value outside 0..7 quits";
+  EXPECT_EQ(gWorld.iPreviousState(), STATE_CALENDAR) << "and leaves the previous state alone";
+  for (int32_t s : {STATE_UNIFIED, STATE_SHOGUN_WINS, STATE_QUIT, STATE_SETUP, STATE_LOAD}) {
     gWorld.iSetState(s);
     EXPECT_TRUE(gWorld.bLeavingPlay()) << s;
   }
-  for (int32_t s : {4, 5, 6}) {
+  for (int32_t s : {STATE_CALENDAR, STATE_HOUSE_TURNS, STATE_PHASE_ENDS}) {
     gWorld.iSetState(s);
     EXPECT_FALSE(gWorld.bLeavingPlay()) << s;
   }
@@ -97,11 +98,11 @@ TEST_F(GameEnd, AMonthStepRunsTheEndTest) {
   WorldBuilder w;
   w.calendar(1560, 5);
   w.house(1, w.person(1, "織田", "信長"));
-  EXPECT_EQ(gWorld.iRunMonthStep(), 0);
+  EXPECT_EQ(iRunMonthStep(), STATE_UNIFIED);
   EXPECT_EQ(gWorld.winner, MHouseHandle(gHouses[0]));
   w.house(2, w.person(2, "武田", "信玄"));
-  gWorld.iSetState(4);
-  EXPECT_EQ(gWorld.iRunMonthStep(), 5);
+  gWorld.iSetState(STATE_CALENDAR);
+  EXPECT_EQ(iRunMonthStep(), STATE_HOUSE_TURNS);
   EXPECT_EQ(gGameState.iMonth(), 7);
 }
 
@@ -119,7 +120,7 @@ class Victory : public GameTest {
     fs::create_directory_symlink(fs::path(dir) / "Movie", sh().root() / "Movie");
     sh().queueClick(384, 256);
     ASSERT_TRUE(bStartProgram());
-    EXPECT_TRUE(gWorld.bInit());
+    EXPECT_TRUE(bInitWorld());
     // The player answers whatever waits, once time has moved on (a flush of the
     // queue takes no time): the announcement, then the closing picture.
     sh().setIdleHook([this] {
@@ -134,7 +135,7 @@ class Victory : public GameTest {
 
   int iRunVictory() {
     try {
-      gWorld.vShowVictory();
+      vShowVictory();
     } catch (const MProgramExit& exit) {
       return exit.code;
     }

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
-#include "app/menu_bar.h"
+#include "world/menu_bar.h"
+#include "app/menu_commands.h"
+#include "battle/siege/siege.h"
+#include "battle/siege/siege_window.h"
 #include "app/startup.h"
+#include "map/map_window.h"
 #include "people/house.h"
 #include "platform/input.h"
 #include "tests/support/game_test.h"
 #include "tests/support/world_builder.h"
+#include "ui/help_context.h"
 #include "world/game_state.h"
 #include "world/world.h"
 
@@ -100,6 +105,33 @@ TEST_F(Menus, TheBattleMenusFollowTheirWords) {
   EXPECT_EQ(iMainMenuResource(), kMapMenuResource);
 }
 
+// The siege menu's 委任解除 takes both sides back from the computer while a siege
+// runs, with the phase asked to run again for its new player; the siege window
+// takes clicks again as it did before. Any other command is the map menu's.
+TEST_F(Menus, TheSiegeMenuTakesBothSidesBackAndPassesTheRestToTheMapMenu) {
+  gWorld.iEnterSiegeMode();
+  gSiege.vSetAttackerByComputer();
+  gSiege.vSetDefenderByComputer();
+  gSiege.vClearRepeatPhase();
+  gSiegeWindow.vEnableInput();
+  ASSERT_TRUE(bEnabled(kTakeBackSidesCommand));
+
+  ASSERT_TRUE(sh().clickMenuItem(kTakeBackSidesCommand));
+  vPump();
+
+  EXPECT_FALSE(gSiege.bAttackerByComputer());
+  EXPECT_FALSE(gSiege.bDefenderByComputer());
+  EXPECT_TRUE(gSiege.bRepeatPhase());
+  EXPECT_EQ(gWorld.iMenuBits() & kSiegeDelegatedMenuBits, 0);
+  EXPECT_TRUE(gSiegeWindow.bInputEnabled());
+
+  gSiegeWindow.vDisableInput();
+  EXPECT_EQ(vSiegeMenuHook(180), 0);
+  EXPECT_EQ(gWorld.iState(), 7);
+  EXPECT_FALSE(gSiegeWindow.bInputEnabled());
+  gWorld.iEnterMapMode();
+}
+
 TEST_F(Menus, CheckMarksFollowTheOptionsAndClicksChangeThem) {
   gWorld.iSetMenuBits(0x0100);
   EXPECT_TRUE(bChecked(185));
@@ -148,7 +180,7 @@ TEST_F(Menus, TheComputerItemsFollowThePlayerSlots) {
   gWorld.currentHouse = MHouseHandle(b);
   ASSERT_TRUE(sh().clickMenuItem(149));
   vPump();
-  EXPECT_EQ(gWorld.iState(), 6);
+  EXPECT_EQ(gWorld.iState(), STATE_PHASE_ENDS);
   EXPECT_FALSE(b.bIsPlayer());
   EXPECT_TRUE(a.bIsPlayer());
   EXPECT_FALSE(bEnabled(149));
@@ -165,7 +197,7 @@ TEST_F(Menus, TheMovieMenuStandsWhileAMovieRuns) {
   gWorld.vShowMovieMenu(false);
   EXPECT_EQ(iMainMenuResource(), kMovieMenuResource);
   EXPECT_TRUE(bEnabled(301));
-  gWorld.vOnCommand(186);
+  vOnWorldCommand(186);
   EXPECT_FALSE(gGameState.bMusicOn()) << "options still change";
   EXPECT_EQ(iMainMenuResource(), kMovieMenuResource);
   gWorld.vRestoreGameMenu();
@@ -199,6 +231,33 @@ TEST_F(Menus, HelpAboutAndExit) {
   EXPECT_EQ(sh().messageBoxes()[1].text, sj("Ormadan　Koridan for Windows95 を終了します。"));
   EXPECT_EQ(sh().messageBoxes()[1].buttons, host::MessageBoxButtons::OkCancel);
   EXPECT_TRUE(sh().mainWindowExists()) << "Cancel keeps the game";
+}
+
+// Opening the map stops its blinking; the next menu rebuild starts it again while
+// the animation option is on, and the environment menus' suspension stops it for
+// its whole length.
+TEST_F(Menus, TheMapBlinksWhileAnimationIsOnAndTheMenusAreNotSuspended) {
+  const auto blinking = [] { return (gMapWindow.state & MAPSTATE_BLINK_ENABLED) != 0; };
+  gGameState.bSetAnimationOn();
+  gMapWindow.state = 0;
+  gWorld.iSetMenuBits(0x03EA);
+  EXPECT_TRUE(blinking()) << "the player's command phase begins";
+
+  gWorld.vSuspendEnvMenus();
+  EXPECT_FALSE(blinking());
+  gWorld.vSuspendEnvMenus();
+  gWorld.vResumeEnvMenus();
+  EXPECT_FALSE(blinking()) << "still suspended once";
+  gWorld.vResumeEnvMenus();
+  EXPECT_TRUE(blinking());
+
+  ASSERT_TRUE(sh().clickMenuItem(184));
+  vPump();
+  EXPECT_FALSE(gGameState.bAnimationOn());
+  EXPECT_FALSE(blinking()) << "animation switched off from the menu";
+  ASSERT_TRUE(sh().clickMenuItem(183));
+  vPump();
+  EXPECT_TRUE(blinking());
 }
 
 TEST_F(Menus, SuspendingTheEnvironmentMenusNests) {

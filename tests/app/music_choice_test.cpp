@@ -1,5 +1,6 @@
 // The music choice window: its items, and a player's choice of his house's main
 // and battle themes as he clicks through it.
+#include "app/menu_commands.h"
 #include "app/music_choice.h"
 
 #include <gtest/gtest.h>
@@ -177,11 +178,11 @@ TEST_F(MusicChoice, AHouseWithoutAPlayerSlotOpensNothingAndTheMenusComeBack) {
 TEST_F(MusicChoice, TheMenuCommandsOpenItOnTheirPage) {
   vPlay([this] { EXPECT_EQ(std::string(w().sTitle()), SJ("メインテーマ")); });
   vPlayClick(*w().cancelButton);
-  gWorld.vOnMainThemeCommand();
+  vOnMainThemeCommand();
   EXPECT_TRUE(script.empty());
   vPlay([this] { EXPECT_EQ(std::string(w().sTitle()), SJ("戦闘テーマ")); });
   vPlayClick(*w().cancelButton);
-  gWorld.vOnBattleThemeCommand();
+  vOnBattleThemeCommand();
   EXPECT_TRUE(script.empty());
   EXPECT_FALSE(w().bShown());
 }

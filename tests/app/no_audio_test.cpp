@@ -93,7 +93,7 @@ TEST_F(NoAudioDevice, TheGameStartsSilentlyAndSaysSoOnce) {
   const SDL_TimerID player = SDL_AddTimer(100, iClickOnTheMiddle, nullptr);
   bool started = false;
   try {
-    started = gWorld.bInit();
+    started = bInitWorld();
   } catch (const MProgramExit& exit) {
     ADD_FAILURE() << "the start-up ended with status " << exit.code;
   }

@@ -12,7 +12,7 @@
 #include "platform/system.h"
 #include "tests/app/shell_fixture.h"
 #include "ui/ui_reset.h"
-#include "world/game_reset.h"
+#include "tests/support/game_reset.h"
 
 namespace zmtest {
 namespace {

@@ -34,7 +34,7 @@ class Session : public ShellTest {
   // save and load grey until the phase begins.
   static bool bInCommandPhase() {
     constexpr uint32_t kCommandClicks = MAPLOCK_CASTLE_CLICKS | MAPLOCK_UNIT_CLICKS;
-    return gWorld.iState() == 5 && gMapWindow.bShown() &&
+    return gWorld.iState() == STATE_HOUSE_TURNS && gMapWindow.bShown() &&
            (gWorld.iInteractionWord() & kCommandClicks) == kCommandClicks && iTopWindowId() != kSaveSlotWindowId &&
            !(gMessageBox.bShown() && gDesktop.pTop() == &gMessageBox);
   }
@@ -43,6 +43,32 @@ class Session : public ShellTest {
     if (iTopWindowId() != kSaveSlotWindowId) return false;
     return bClickOn(*gDesktop.pTop(), kSaveSlotFirstRowId);
   }
+  // The set-up screen: scenario 2 with the house of the first owned castle chosen
+  // on the overview map, and the start; the house chosen goes to `chosen`.
+  void vPlaySetUp(MHouseHandle& chosen) {
+    vPlayUntil([] { return bOnTop(gOverviewChooser); }, [this] {
+      vDump("session_setup.png");
+      bClickOn(gTitleWindow, TITLE_SCENARIO_1 + 1);
+    });
+    vPlayUntil([] { return gOverviewChooser.iChosen() == 1; }, [this, &chosen] {
+      chosen = MHouseHandle();
+      for (int32_t n = 1; n <= kMaxCastleNo && chosen.bIsNone(); ++n) {
+        const MCastleHandle c = gWorld.pCastle(n);
+        if (!c->bIsValid() || c->bHasNoOwner() || !c->pOwner()->bIsValid()) continue;
+        chosen = c->pOwner();
+        const MRect a = pCastleMarkArea(n);
+        vClickAt(gOverviewChooser.origin.x + a.x + 12, gOverviewChooser.origin.y + a.y + 12);
+      }
+    });
+    vPlayUntil([] { return bOnTop(gTitleWindow); }, [this] {
+      vDump("session_house_choice.png");
+      bClickOn(gOverviewChooser, WINDOW_COMMAND_OK);
+    });
+    vPlayUntil([] { return gWorld.iState() != STATE_SETUP; }, [this] {
+      EXPECT_EQ(gTitleWindow.iChosenScenario(), 2);
+      bClickOn(gTitleWindow, WINDOW_COMMAND_OK);
+    });
+  }
 };
 
 TEST_F(Session, SetUpStartSaveLoadAndQuit) {
@@ -50,28 +76,7 @@ TEST_F(Session, SetUpStartSaveLoadAndQuit) {
   MHouseHandle chosen;
   int32_t savedYear = 0;
   int32_t savedMonth = 0;
-  vPlayUntil([] { return bOnTop(gOverviewChooser); }, [this] {
-    vDump("session_setup.png");
-    bClickOn(gTitleWindow, TITLE_SCENARIO_1 + 1);
-  });
-  vPlayUntil([] { return gOverviewChooser.iChosen() == 1; }, [this, &chosen] {
-    chosen = MHouseHandle();
-    for (int32_t n = 1; n <= kMaxCastleNo && chosen.bIsNone(); ++n) {
-      const MCastleHandle c = gWorld.pCastle(n);
-      if (!c->bIsValid() || c->bHasNoOwner() || !c->pOwner()->bIsValid()) continue;
-      chosen = c->pOwner();
-      const MRect a = pCastleMarkArea(n);
-      vClickAt(gOverviewChooser.origin.x + a.x + 12, gOverviewChooser.origin.y + a.y + 12);
-    }
-  });
-  vPlayUntil([] { return bOnTop(gTitleWindow); }, [this] {
-    vDump("session_house_choice.png");
-    bClickOn(gOverviewChooser, WINDOW_COMMAND_OK);
-  });
-  vPlayUntil([] { return gWorld.iState() != 3; }, [this] {
-    EXPECT_EQ(gTitleWindow.iChosenScenario(), 2);
-    bClickOn(gTitleWindow, WINDOW_COMMAND_OK);
-  });
+  vPlaySetUp(chosen);
   vPlayUntil([] { return iTopWindowId() == kSaveSlotWindowId; }, [this, &chosen, &savedYear, &savedMonth] {
     if (!bInCommandPhase()) return;
     vDump("session_map.png");
@@ -116,6 +121,41 @@ TEST_F(Session, SetUpStartSaveLoadAndQuit) {
   EXPECT_EQ(gMapWindow.picture.kind, MEM_NONE);
   EXPECT_FALSE(gMapTilePack.bLoaded());
   EXPECT_FALSE(gWinFramePack.bLoaded());
+}
+
+// In the player's phase the overview from the map menu is the window the player
+// looks at: help opens on its page.
+TEST_F(Session, TheOverviewSetsItsHelpPageInPlay) {
+  vStartProgram();
+  MHouseHandle chosen;
+  vPlaySetUp(chosen);
+  vPlayUntil([] { return (gOverviewMap.flags & CONTAINER_SHOWN) != 0; }, [this] {
+    if (bInCommandPhase()) {
+      EXPECT_TRUE(sh().clickMenuItem(115)) << "the overview";
+    }
+  });
+  vPlay([this] {
+    if (!bOnTop(gOverviewMap)) return false;
+    EXPECT_TRUE(sh().clickMenuItem(295)) << "help";
+    return true;
+  });
+  vPlay([this] {
+    if (sh().helpRequests().empty()) return false;
+    EXPECT_TRUE(sh().clickMenuItem(181)) << "exit";
+    return true;
+  });
+  int32_t code = -1;
+  try {
+    vGameMain();
+  } catch (const MProgramExit& exit) {
+    code = exit.code;
+  }
+  EXPECT_TRUE(bScriptDone());
+  EXPECT_EQ(code, kExitNormal);
+  ASSERT_FALSE(sh().helpRequests().empty());
+  EXPECT_EQ(sh().helpRequests()[0].request, host::HelpRequest::Context);
+  EXPECT_EQ(sh().helpRequests()[0].context, 3160) << "the overview's own page";
+  EXPECT_EQ(sh().helpRequests().back().request, host::HelpRequest::Quit) << "the help closes with the program";
 }
 
 }  // namespace

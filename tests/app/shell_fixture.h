@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell.h"
 #include "app/startup.h"
 #include "host/text.h"
 #include "platform/component.h"
@@ -65,7 +66,7 @@ class ShellTest : public GameTest {
   // The same up to the end of the world's start-up.
   void vStartUp() {
     vStartProgram();
-    ASSERT_TRUE(gWorld.bInit());
+    ASSERT_TRUE(bInitWorld());
   }
 
   // --- The player -----------------------------------------------------------------------

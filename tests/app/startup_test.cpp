@@ -4,24 +4,33 @@
 // failure.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
 
 #include "app/main_window.h"
-#include "app/menu_bar.h"
 #include "app/shell.h"
 #include "app/startup.h"
+#include "battle/siege/siege_window.h"
+#include "host/text.h"
+#include "map/map_window.h"
+#include "map/mini_map.h"
 #include "platform/input.h"
+#include "platform/system.h"
+#include "tests/support/game_reset.h"
 #include "tests/support/game_test.h"
 #include "ui/game_services.h"
 #include "ui/grpmgr.h"
 #include "ui/image_pack.h"
 #include "ui/message.h"
 #include "ui/message_box.h"
+#include "ui/still_window.h"
 #include "ui/ui_reset.h"
-#include "host/text.h"
-#include "world/game_reset.h"
-#include "platform/system.h"
+#include "world/menu_bar.h"
+#include "world/window_registry.h"
 #include "world/world.h"
 
 namespace zmtest {
@@ -55,7 +64,7 @@ class StartUp : public GameTest {
   // completed.
   int iRunInit() {
     try {
-      EXPECT_TRUE(gWorld.bInit());
+      EXPECT_TRUE(bInitWorld());
       return -1;
     } catch (const MProgramExit& exit) {
       return exit.code;
@@ -95,6 +104,63 @@ TEST_F(StartUp, EveryServiceIsInstalled) {
   ASSERT_TRUE(bStartProgram());
   EXPECT_EQ(sMissingGameServices(), std::vector<std::string>{});
   EXPECT_EQ(iMissingServiceReports(), 0);
+}
+
+// Whether a line declares or calls an install that takes an object: "vInstall",
+// the rest of the name, "(" and a type name followed by "*".
+bool bTakesAnObjectToInstall(const std::string& line) {
+  auto word = [&](size_t& i) {
+    const size_t start = i;
+    while (i < line.size() &&
+           (std::isalnum(static_cast<unsigned char>(line[i])) != 0 || line[i] == '_' || line[i] == ':')) {
+      ++i;
+    }
+    return line.substr(start, i - start);
+  };
+  auto spaces = [&](size_t& i) {
+    while (i < line.size() && line[i] == ' ') ++i;
+  };
+  for (size_t at = line.find("vInstall"); at != std::string::npos; at = line.find("vInstall", at + 1)) {
+    size_t i = at;
+    word(i);
+    spaces(i);
+    if (i >= line.size() || line[i] != '(') continue;
+    ++i;
+    spaces(i);
+    std::string type = word(i);
+    if (type == "const") {
+      spaces(i);
+      type = word(i);
+    }
+    spaces(i);
+    if (!type.empty() && i < line.size() && line[i] == '*') return true;
+  }
+  return false;
+}
+
+// The services object that the composition root installs is the only seam of the
+// game: no folder of the game library declares an install that takes an object, so
+// that what the program runs is what the tests run. (The sources are read from the
+// tree the tests were built from.)
+TEST(StartUpSeams, NothingInTheGameLibraryIsInstallable) {
+  ASSERT_TRUE(bTakesAnObjectToInstall("void vInstallLinks(MLinks* links);"));
+  ASSERT_FALSE(bTakesAnObjectToInstall("void vInstallShellServices();"));
+  const fs::path root = ZM_SOURCE_DIR;
+  std::string found;
+  for (const char* folder : {"world", "people", "map", "units", "turn", "windows", "diplomacy", "battle", "app"}) {
+    if (!fs::exists(root / folder)) continue;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
+      const fs::path& path = entry.path();
+      if (!entry.is_regular_file() || (path.extension() != ".h" && path.extension() != ".cpp")) continue;
+      std::ifstream in(path);
+      std::string line;
+      for (int32_t n = 1; std::getline(in, line); ++n) {
+        if (!bTakesAnObjectToInstall(line)) continue;
+        found += fs::relative(path, root).string() + ":" + std::to_string(n) + ": " + line + "\n";
+      }
+    }
+  }
+  EXPECT_EQ(found, "") << "install points inside the game library";
 }
 
 TEST_F(StartUp, AWindowThatCannotOpenIsAStartUpError) {
@@ -202,6 +268,36 @@ TEST_F(StartUpChecks, TheWorldStartsInOrder) {
   EXPECT_NE(gWorld.pWorkBlock5().locked, nullptr);
   EXPECT_FALSE(gMessageBox.bShown()) << "the progress window closes at the end";
   EXPECT_TRUE(gGrpMgr.bReady());
+}
+
+// Start-up enters every window it creates into the world's registry, which hides
+// the open ones (the map window aside) and shows again only those it may reopen.
+TEST_F(StartUpChecks, TheRegistryHidesAndReshowsTheWindowsStartUpCreated) {
+  vLinkSample();
+  ASSERT_TRUE(bStartProgram());
+  ASSERT_EQ(iRunInit(), -1);
+  std::set<const MWindow*> entered;
+  for (int32_t i = 0; gWorld.pRegisteredWindow(i) != nullptr; ++i) entered.insert(gWorld.pRegisteredWindow(i));
+  EXPECT_EQ(static_cast<int32_t>(entered.size()), iRegisteredWindows()) << "each window entered once";
+  for (const MWindow* window : {static_cast<const MWindow*>(&gMapWindow), static_cast<const MWindow*>(&gMiniMapWindow),
+                                static_cast<const MWindow*>(&gStillWindow), static_cast<const MWindow*>(&gSiegeWindow)}) {
+    EXPECT_EQ(entered.count(window), 1u);
+  }
+  gMapWindow.vOpen();
+  gMiniMapWindow.vOpen();
+  gStillWindow.vOpen();
+  gWorld.vHideWindows(nullptr);
+  EXPECT_TRUE(gMapWindow.bShown()) << "the map stays";
+  EXPECT_FALSE(gMiniMapWindow.bShown());
+  EXPECT_FALSE(gStillWindow.bShown());
+  gWorld.vReshowWindows();
+  EXPECT_TRUE(gMiniMapWindow.bShown()) << "the mini-map comes back";
+  EXPECT_FALSE(gStillWindow.bShown()) << "the still window is never reopened";
+  gWorld.vHideWindows(nullptr);
+  gWorld.vClearHiddenMarks();
+  gWorld.vReshowWindows();
+  EXPECT_FALSE(gMiniMapWindow.bShown()) << "a window whose mark was cleared stays hidden";
+  gMapWindow.vClose();
 }
 
 // Each failure of the world's start-up names what failed in one box and ends with

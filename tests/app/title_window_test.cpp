@@ -59,9 +59,9 @@ class TitleWindow : public ShellTest {
 
   // Runs the set-up screen as the state machine does.
   void vRunTitle() {
-    gWorld.iSetState(3);
+    gWorld.iSetState(STATE_SETUP);
     try {
-      gWorld.vRunTitleScreen();
+      vRunTitleScreen();
     } catch (const MProgramExit&) {
       // The script gave up and said why.
     }
@@ -187,7 +187,7 @@ TEST_F(TitleWindow, AScenarioIsChosenWithItsHousesOrNotAtAll) {
   vRunTitle();
   EXPECT_TRUE(bScriptDone());
   EXPECT_TRUE(warned()) << [this] { std::string all; for (const auto& a : answered) all += host::sjisToUtf8(a) + "|"; return all; }();
-  EXPECT_EQ(gWorld.iState(), 4);
+  EXPECT_EQ(gWorld.iState(), STATE_CALENDAR);
   EXPECT_EQ(gGameState.iScenario(), 1);
   ASSERT_NE(castle, 0);
   const MHouseHandle chosen = gWorld.pCastle(castle)->pOwner();
@@ -212,8 +212,8 @@ TEST_F(TitleWindow, TheLoadButtonLeavesForTheSlotWindow) {
     return false;
   });
   vRunTitle();
-  EXPECT_EQ(gWorld.iState(), 7);
-  EXPECT_EQ(gWorld.iPreviousState(), 3);
+  EXPECT_EQ(gWorld.iState(), STATE_LOAD);
+  EXPECT_EQ(gWorld.iPreviousState(), STATE_SETUP);
 }
 
 // --- The completion marker -------------------------------------------------------------------

@@ -23,7 +23,7 @@ std::vector<MPoint> vCells(const MList& list) {
 }
 
 bool bHas(const std::vector<MPoint>& cells, MPoint p) {
-  return std::any_of(cells.begin(), cells.end(), [p](MPoint c) { return c.x == p.x && c.y == p.y; });
+  return std::any_of(cells.begin(), cells.end(), [p](MPoint c) { return c == p; });
 }
 
 TEST_F(CellListTest, StoringAndRemovingItems) {

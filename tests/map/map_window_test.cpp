@@ -13,6 +13,8 @@
 #include "units/unit.h"
 #include "windows/castle_command_window.h"
 #include "world/game_state.h"
+#include "ui/help_context.h"
+#include "world/window_registry.h"
 #include "world/world.h"
 
 namespace {
@@ -226,6 +228,7 @@ TEST_F(MapWindowTest, EdgeScrollingTakesOneStepPerTickAtMost) {
   gWorld.vSetInteractionWord(MAPLOCK_EDGE_SCROLL | MAPLOCK_TRACK_POINTER);
   // A game window of the registry, open before the scroll.
   gMusicChoiceWindow.vCreate();
+  vRegisterWindow(&gMusicChoiceWindow, EReshow::Open);
   gMusicChoiceWindow.vOpen();
   bool hiddenMeanwhile = false;
   sh().setIdleHook([&] {
@@ -440,6 +443,24 @@ TEST_F(MapWindowWorld, TwoUnitsOfAnotherHumanHouseShowTheLaterOne) {
   // Neither is an agent: the agent preference gives none, and the later unit becomes
   // the candidate.
   EXPECT_EQ(gMapWindow.pUnitShownAt(MPoint(30, 30)).pGet(), &second);
+}
+
+// Help asked for over the map opens the map's topic, or the reach's while a unit's
+// reach is shown, not the topic of the window drawn before it.
+TEST_F(MapWindowWorld, TheMapSetsItsHelpTopicAsItDraws) {
+  vOpenMap();
+  iSetHelpContext(kInitialHelpContext);
+  gMapWindow.vRedrawWhole();
+  EXPECT_EQ(iHelpContext(), kMapHelpContext);
+  oda->bMarkPlayer();
+  gMapWindow.vSetPlayerHouse(MHouseHandle(*oda));
+  gMapWindow.vShowPath(MUnitHandle(*army));
+  ASSERT_NE(gMapWindow.modes & MAPMODE_REACH, 0);
+  gMapWindow.vRedrawWhole();
+  EXPECT_EQ(iHelpContext(), kReachHelpContext);
+  gMapWindow.vResetSelection();
+  gMapWindow.vRedrawWhole();
+  EXPECT_EQ(iHelpContext(), kMapHelpContext);
 }
 
 TEST_F(MapWindowWorld, ReachModeSavesAndRestoresTheMenuWords) {

@@ -369,7 +369,7 @@ bool bLiteralPathSearch(MPoint start, MPoint goal, int slots, std::vector<uint16
       }
       if (!entry(ptCellOfIndex(c), n)) continue;
       marks[ni] = static_cast<uint16_t>(last + m);
-      if (n.x == goal.x && n.y == goal.y) return true;
+      if (n == goal) return true;
       int slot = -1;
       for (int k = cursor; k < slots && slot < 0; ++k) {
         if (open[static_cast<size_t>(k)] < 0) slot = k;

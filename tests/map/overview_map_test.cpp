@@ -14,16 +14,14 @@
 #include "platform/desktop.h"
 #include "tests/support/world_builder.h"
 #include "tests/ui/dialogs_fixture.h"
+#include "turn/turn_engine.h"
+#include "ui/game_services.h"
+#include "world/game_state.h"
+#include "ui/help_context.h"
 #include "windows/commander_info_window.h"
 #include "world/world.h"
 
 namespace {
-
-// The later windows the overview calls, recorded.
-struct RecordingWindows : MOverviewWindowCalls {
-  void vSetHelpContext(int32_t context) override { helpContexts.push_back(context); }
-  std::vector<int32_t> helpContexts;
-};
 
 // Four houses of one castle each (castles 1..4), house 2 with a second castle (5),
 // and an ownerless castle 6.
@@ -31,7 +29,6 @@ class OverviewMap : public zmtest::DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    vInstallOverviewWindowCalls(&windows);
     world.calendar(1560, 5, 77).unitRecords();
     static const char* const kNames[4][3] = {
         {"織田", "信長", "清洲城"}, {"武田", "信玄", "躑躅城"}, {"上杉", "謙信", "春日城"}, {"毛利", "元就", "吉田城"}};
@@ -93,7 +90,6 @@ class OverviewMap : public zmtest::DialogTest {
     return out;
   }
 
-  RecordingWindows windows;
   zmtest::WorldBuilder world;
   std::vector<MHouse*> houses;
   MCommander* retainer = nullptr;
@@ -242,6 +238,39 @@ TEST_F(OverviewMap, TheSeasonDisplayShowsNothingWithoutAStruckCastle) {
   EXPECT_FALSE(gOverviewChooser.flags & CONTAINER_SHOWN);
 }
 
+// The harvest is told in the calendar step, when no house has the turn: the season
+// display still marks every castle the poor year struck, whoever owns it.
+TEST_F(OverviewMap, APoorHarvestIsShownOnEveryCastleItStrikesInTheMonthsOwnStep) {
+  world.current(nullptr).calendar(1560, 8, 77);
+  // No house is led by a player: the program's answer, so that the displays pause
+  // instead of waiting for a click.
+  gGameServices.dialogs.allComputer = [] { return true; };
+  // Last year's famine makes this year's harvest a poor one.
+  gWorld.pCastle(1)->bMarkFamine();
+  bool seen = false;
+  std::vector<int32_t> marked;
+  sh().setIdleHook([&] {
+    const MOverviewMapWindow& w = gOverviewChooser;
+    if (seen || (w.flags & CONTAINER_SHOWN) == 0 || w.iGroup() != OVERVIEW_GROUP_SEASON) return;
+    seen = true;
+    for (int32_t n = 1; n <= 6; ++n) {
+      if (w.iMark(n) == MARK_SHOWN) marked.push_back(n);
+    }
+  });
+  MTurnEngine engine;
+  EXPECT_EQ(engine.iRunMonth(), STATE_HOUSE_TURNS);
+  sh().setIdleHook(nullptr);
+  ASSERT_EQ(gGameState.iMonth(), 9);
+  std::vector<int32_t> struck;
+  for (int32_t n = 1; n <= 6; ++n) {
+    if ((gWorld.pCastle(n)->iFlags() & CASTLE_POOR_HARVEST) != 0) struck.push_back(n);
+  }
+  ASSERT_FALSE(struck.empty());
+  EXPECT_TRUE(seen) << "the season display was shown";
+  EXPECT_EQ(marked, struck);
+  EXPECT_FALSE(gOverviewChooser.flags & CONTAINER_SHOWN);
+}
+
 TEST_F(OverviewMap, TheOverviewGoesToTheSelectedCastle) {
   zmtest::vCreateSampleMapWindow(sh().root());
   // The map finds a castle by its main-castle cell.
@@ -273,8 +302,7 @@ TEST_F(OverviewMap, TheOverviewGoesToTheSelectedCastle) {
   EXPECT_EQ(gMapWindow.mapOrigin.y, wanted.y);
   EXPECT_NE(wanted.x, 0);
   EXPECT_FALSE(w.flags & CONTAINER_SHOWN);
-  EXPECT_FALSE(windows.helpContexts.empty());
-  EXPECT_EQ(windows.helpContexts.back(), 3160);
+  EXPECT_EQ(iHelpContext(), 3160) << "the overview's own help page";
 }
 
 TEST_F(OverviewMap, TheDestinationTableIsIndexedByCommanderNumber) {
@@ -500,7 +528,7 @@ TEST_F(CommanderMove, DraggingSetsDestinationsAndOkSendsTheCommandersOff) {
   EXPECT_FALSE(gOverviewChooser.flags & CONTAINER_SHOWN);
   EXPECT_FALSE(gOverviewChooser.bHasDestinationTable());
   EXPECT_EQ(gWorld.iMenuBits(), 0x3EA) << "the menu state comes back";
-  EXPECT_EQ(windows.helpContexts.back(), 3630);
+  EXPECT_EQ(iHelpContext(), 3630) << "the commander move's own help page";
 }
 
 TEST_F(CommanderMove, AnActedCommanderIsWarnedAndOneInTrainingIsAsked) {

@@ -11,11 +11,9 @@
 #include "units/unit.h"
 #include "world/world.h"
 #include "world/world_check.h"
-#include "tests/people/house_fate_fakes.h"
+#include "tests/people/house_fate_fixture.h"
 
 namespace {
-
-using zmtest::Log;
 
 // House 1 (head 1) holds castles 10 (the head's) and 11; house 2 (head 5) holds 20.
 class CastleOwner : public zmtest::HouseFateTest {
@@ -36,12 +34,27 @@ class CastleOwner : public zmtest::HouseFateTest {
     world.finish();
   }
 
-  void expectSoundWorld() const {
-    std::vector<MWorldViolation> found;
-    EXPECT_EQ(iCheckWorld(&found), 0);
-    for (const MWorldViolation& v : found) ADD_FAILURE() << sWorldRuleName(v.rule) << ": " << v.text;
+  void expectSoundWorld() const { vExpectSoundWorld(); }
+
+  // A farming party of Kaizu (the third unit) reclaiming a field of the castle's
+  // land: a work on Takeda's land that a check drops once the land is Uesugi's.
+  MUnit& rReclaimer() {
+    const MPoint field(41, 39);
+    gHexMap.iSetCastleNo(field, tsutsujigasaki->iId());
+    MCommander& farmer = retainer(8, "飯富", "昌景", *kaizu);
+    MUnit& party = world.unit(3, farmer, kaizu, UNIT_FARMING, MPoint(49, 39));
+    kaizu->bRemoveCommander(farmer);
+    world.finish();
+    party.iSetMission(COMMAND_RECLAIM, TARGET_CELL, field.x * 256 + field.y, 100);
+    EXPECT_TRUE(party.bCheckMission()) << "a work on the house's own land";
+    return party;
   }
 
+  // Whether the person serves the house at the castle.
+  static bool bServes(const MCommander& p, const MHouse& house, const MCastle& castle) {
+    return p.bIsValid() && !p.bIsDead() && p.pHouse().pGet() == &house && p.pCastle().pGet() == &castle &&
+           p.pCastle()->pCommanderChain()->bContains(MCommanderHandle(const_cast<MCommander&>(p)));
+  }
   MCommander* head = nullptr;
   MCommander* conqueror = nullptr;
   MCommander* stayer = nullptr;
@@ -55,10 +68,17 @@ class CastleOwner : public zmtest::HouseFateTest {
 };
 
 TEST_F(CastleOwner, ToTheSameHouseNothingChanges) {
+  // An attack of Takeda's own on its own castle, which any check would end.
+  MCommander& general = retainer(8, "飯富", "虎昌", *kaizu);
+  MUnit& attacker = world.unit(1, general, kaizu, UNIT_ARMY, MPoint(49, 40));
+  kaizu->bRemoveCommander(general);
+  attacker.iSetMission(COMMAND_ATTACK, TARGET_CASTLE, tsutsujigasaki->iId(), 0);
+  world.finish();
   EXPECT_FALSE(tsutsujigasaki->bChangeOwner(CAUSE_DEFECTION, *takeda));
-  EXPECT_TRUE(log.empty());
   EXPECT_EQ(tsutsujigasaki->pOwner().pGet(), takeda);
-  EXPECT_EQ(units.checks, 0);
+  EXPECT_TRUE(head->bIsDaimyo());
+  EXPECT_TRUE(bServes(*stayer, *takeda, *tsutsujigasaki));
+  EXPECT_EQ(attacker.iMission(), COMMAND_ATTACK) << "no mission is checked";
 }
 
 TEST_F(CastleOwner, ACaptureLeavesThePersonsAndSendsTheUnitsToARemainingCastle) {
@@ -70,14 +90,21 @@ TEST_F(CastleOwner, ACaptureLeavesThePersonsAndSendsTheUnitsToARemainingCastle) 
   world.finish();
   kasugayama->pSetFrontCastle(*tsutsujigasaki);
   tsutsujigasaki->bMarkDelegated();
+  MUnit& reclaimer = rReclaimer();
 
   EXPECT_TRUE(tsutsujigasaki->bCapture(*uesugi));
 
   EXPECT_EQ(tsutsujigasaki->pOwner().pGet(), uesugi);
   EXPECT_TRUE(uesugi->pCastleChain()->bContains(*tsutsujigasaki));
   EXPECT_FALSE(takeda->pCastleChain()->bContains(*tsutsujigasaki));
-  EXPECT_TRUE(log.empty()) << "no person decides, dies or serves after a capture: " << log.front();
-  EXPECT_EQ(leaver->pCastle().pGet(), tsutsujigasaki) << "persons staying are the battle's business";
+  // No person decides, dies or serves after a capture: those staying are the
+  // battle's business.
+  for (MCommander* p : {head, leaver}) {
+    EXPECT_FALSE(p->bIsDead()) << p->iNumber();
+    EXPECT_EQ(p->pCastle().pGet(), tsutsujigasaki) << p->iNumber();
+  }
+  EXPECT_TRUE(head->bIsDaimyo());
+  EXPECT_TRUE(leaver->bIsRetainer());
   EXPECT_EQ(army.pHomeCastle().pGet(), kaizu);
   EXPECT_EQ(farming.pHomeCastle().pGet(), kaizu);
   EXPECT_TRUE(farming.bIsMover()) << "a work party whose castle fell goes home as a mover";
@@ -85,34 +112,40 @@ TEST_F(CastleOwner, ACaptureLeavesThePersonsAndSendsTheUnitsToARemainingCastle) 
   EXPECT_TRUE(tsutsujigasaki->pUnitChain()->bIsEmpty());
   EXPECT_TRUE(kasugayama->pFrontCastle().bIsNone()) << "a castle whose front castle fell has none";
   EXPECT_FALSE(tsutsujigasaki->bDelegated());
-  EXPECT_EQ(units.checks, 2) << "every unit re-checks its mission";
+  EXPECT_EQ(reclaimer.iMission(), COMMAND_NONE) << "every unit re-checks its mission: the field is not Takeda's now";
 }
 
 TEST_F(CastleOwner, ACaptureOfTheLastCastleMakesItsUnitsRonin) {
   kaizu->bChangeOwner(CAUSE_EVENT, *uesugi);
-  log.clear();
   MUnit& army = world.unit(1, *stayer, tsutsujigasaki, UNIT_ARMY, MPoint(41, 40));
   tsutsujigasaki->bRemoveCommander(*stayer);
   world.finish();
 
   EXPECT_TRUE(tsutsujigasaki->bCapture(*uesugi));
 
-  EXPECT_EQ(log, (Log{"ronin unit 1"}));
+  EXPECT_TRUE(army.bIsValid());
   EXPECT_TRUE(army.bIsRonin());
+  EXPECT_TRUE(army.pHomeCastle().bIsNone());
+  EXPECT_TRUE(stayer->bIsRonin());
   EXPECT_EQ(stayer->pFormerHouse().pGet(), uesugi) << "a leader without a lord in the captor's house";
 }
 
 TEST_F(CastleOwner, ASubmissionTakesTheOldHeadIntoServiceAndEndsTheHouseQuietly) {
   kaizu->bChangeOwner(CAUSE_EVENT, *uesugi);
   world.stay(*outlier, *kaizu);
-  log.clear();
   head->iSetMerit(400);
+  stayer->iSetMerit(300);
   vOpenMapWithMark();
 
   EXPECT_TRUE(tsutsujigasaki->bChangeOwner(CAUSE_SUBMISSION, *uesugi));
 
-  EXPECT_EQ(log, (Log{"serve 1 at 10 loyalty 70 rank -1", "serve 2 at 10 loyalty 70 rank -1",
-                      "serve 3 at 10 loyalty 70 rank -1"}));
+  // Every person follows his castle into the new house with the loyalty his
+  // recruitment by its head would give, his merit halved and his rank to match.
+  for (MCommander* p : {head, stayer, leaver}) {
+    EXPECT_TRUE(bServes(*p, *uesugi, *tsutsujigasaki)) << p->iNumber();
+    EXPECT_EQ(p->iLoyalty(), p->iRecruitLoyalty(*conqueror, *conqueror)) << p->iNumber();
+  }
+  EXPECT_EQ(stayer->iMerit(), 150);
   EXPECT_TRUE(bMapRedrawn()) << "the house's end redraws the map";
   EXPECT_EQ(head->iStatus(), STATUS_RETAINER);
   EXPECT_EQ(head->iMerit(), 200) << "the old head's merit is halved";
@@ -120,15 +153,24 @@ TEST_F(CastleOwner, ASubmissionTakesTheOldHeadIntoServiceAndEndsTheHouseQuietly)
   expectSoundWorld();
 }
 
+// The stayer's lord is the conqueror's head: he joins; the leaver's is the old
+// head: he will not.
 TEST_F(CastleOwner, ADefectionKillsTheOldHeadLetsEachPersonDecideAndRunsTheSuccession) {
-  life.joiners = {2};
+  stayer->pSetLord(*conqueror);
+  stayer->iSetLoyalty(40);
+  leaver->pSetLord(*head);
   outlier->iSetRank(3);
+  const int32_t joining = stayer->iLoyaltyOnJoining(*uesugi, 0);
   vOpenMapWithMark();
 
   EXPECT_TRUE(tsutsujigasaki->bChangeOwner(CAUSE_DEFECTION, *uesugi));
 
-  EXPECT_EQ(log, (Log{"die 1", "asked 2", "serve 2 at 10 loyalty 40 rank 3", "asked 3", "daimyo 4",
-                      "treasures 1 to 4", "princesses 1"}));
+  EXPECT_TRUE(head->bIsDead()) << "the old head dies";
+  EXPECT_TRUE(bServes(*stayer, *uesugi, *tsutsujigasaki)) << "the one who joins serves the conqueror";
+  EXPECT_EQ(stayer->iLoyalty(), joining);
+  EXPECT_EQ(stayer->iRank(), 3) << "with his rank";
+  EXPECT_EQ(leaver->pHouse().pGet(), takeda) << "the one who will not stays with his house";
+  EXPECT_TRUE(outlier->bIsDaimyo()) << "the succession makes the outlying retainer head";
   EXPECT_TRUE(bMapRedrawn()) << "the succession redraws the map";
   EXPECT_EQ(takeda->pHead().pGet(), outlier);
   const MUnitHandle mover = leaver->pUnit();
@@ -142,26 +184,36 @@ TEST_F(CastleOwner, ADefectionKillsTheOldHeadLetsEachPersonDecideAndRunsTheSucce
 }
 
 // Abandonment and independence decide like a defection; without a castle left a
-// person who will not serve is put on the map, and dies when that fails.
+// person who will not serve is put on the map as a ronin with his unit, and dies
+// when no unit record is left for him.
 TEST_F(CastleOwner, APersonWithNowhereToGoIsPlacedOnTheMapOrDies) {
   struct Case {
     int32_t cause;
-    bool placeSucceeds;
-    Log expected;
+    bool unitRecordsLeft;
   };
-  const std::vector<Case> cases = {
-      {CAUSE_ABANDONED, true, {"die 1", "asked 2", "place 2", "asked 3", "place 3"}},
-      {CAUSE_INDEPENDENCE, false, {"die 1", "asked 2", "place 2", "die 2", "asked 3", "place 3", "die 3"}},
-  };
-  for (const Case& c : cases) {
+  for (const Case& c : {Case{CAUSE_ABANDONED, true}, Case{CAUSE_INDEPENDENCE, false}}) {
     SetUp();
     kaizu->bChangeOwner(CAUSE_EVENT, *uesugi);
-    log.clear();
-    life.placeSucceeds = c.placeSucceeds;
+    // Loyal to the old head, neither would join.
+    for (MCommander* p : {stayer, leaver}) p->pSetLord(*head);
+    if (!c.unitRecordsLeft) {
+      for (int32_t n = 1; n <= kUnitCount; ++n) {
+        MCommander& p = world.person(100 + n % 600, "足軽", "某", STATUS_RONIN);
+        world.unit(n, p, nullptr, UNIT_RONIN, MPoint(1, 1));
+      }
+      ASSERT_TRUE(gWorld.pFreeUnitRecord().bIsNone());
+    }
     const MHouseHandle to = c.cause == CAUSE_ABANDONED ? MHouseHandle() : MHouseHandle(*uesugi);
     EXPECT_TRUE(tsutsujigasaki->bChangeOwner(c.cause, to));
-    const Log head(log.begin(), log.begin() + static_cast<long>(std::min(log.size(), c.expected.size())));
-    EXPECT_EQ(head, c.expected) << "cause " << c.cause;
+    EXPECT_TRUE(head->bIsDead()) << "cause " << c.cause;
+    for (MCommander* p : {stayer, leaver}) {
+      if (c.unitRecordsLeft) {
+        EXPECT_TRUE(p->bIsRonin()) << "cause " << c.cause << " person " << p->iNumber();
+        EXPECT_TRUE(bInUse(p->pUnit())) << "placed on the map with his unit";
+      } else {
+        EXPECT_TRUE(p->bIsDead()) << "cause " << c.cause << " person " << p->iNumber();
+      }
+    }
     EXPECT_FALSE(takeda->bIsValid()) << "cause " << c.cause;
     TearDown();
   }
@@ -177,8 +229,10 @@ TEST_F(CastleOwner, TheNewOwnersHeadStayingInTheCastleIsLeftAsHeIs) {
 
   EXPECT_TRUE(tsutsujigasaki->bChangeOwner(CAUSE_DEFECTION, *uesugi));
 
-  EXPECT_EQ(log.front(), "asked 2") << "the conqueror's own head is not asked";
-  EXPECT_EQ(conqueror->iStatus(), STATUS_DAIMYO);
+  EXPECT_EQ(conqueror->iStatus(), STATUS_DAIMYO) << "the conqueror's own head is not asked";
+  EXPECT_EQ(conqueror->pHouse().pGet(), uesugi);
+  EXPECT_FALSE(conqueror->bIsDead());
+  EXPECT_EQ(conqueror->pCastle().pGet(), tsutsujigasaki);
 }
 
 TEST_F(CastleOwner, AnEventTakesPersonsAndUnitsAlongWithTheirRanks) {
@@ -187,9 +241,15 @@ TEST_F(CastleOwner, AnEventTakesPersonsAndUnitsAlongWithTheirRanks) {
   kaizu->bRemoveCommander(leader);
   world.finish();
 
+  const int32_t loyalty = outlier->iRecruitLoyalty(*conqueror, *conqueror);
   EXPECT_TRUE(kaizu->bChangeOwner(CAUSE_EVENT, *uesugi));
 
-  EXPECT_EQ(log, (Log{"serve 4 at 11 loyalty 70 rank 2", "enter unit 1 into 11"}));
+  EXPECT_TRUE(bServes(*outlier, *uesugi, *kaizu));
+  EXPECT_EQ(outlier->iRank(), 2) << "with his rank";
+  EXPECT_EQ(outlier->iLoyalty(), loyalty);
+  EXPECT_EQ(leader.pHouse().pGet(), uesugi) << "his unit goes along, into the castle";
+  EXPECT_TRUE(bServes(leader, *uesugi, *kaizu));
+  expectSoundWorld();
 }
 
 TEST_F(CastleOwner, TheLeadingRetainerIsTheHighestRankThenTheBestAbilities) {

@@ -14,7 +14,7 @@
 #include "world/game_state.h"
 #include "world/post.h"
 #include "world/world.h"
-#include "tests/people/house_fate_fakes.h"
+#include "tests/people/house_fate_fixture.h"
 
 namespace {
 

@@ -12,11 +12,9 @@
 #include "world/post.h"
 #include "world/world.h"
 #include "world/world_check.h"
-#include "tests/people/house_fate_fakes.h"
+#include "tests/people/house_fate_fixture.h"
 
 namespace {
-
-using zmtest::Log;
 
 // House 1 (head 1 at castle 10, retainer 2 at castle 11, retainer 3 leading army
 // 1 of castle 11) beside house 2 (head 5 at castle 20, army 2).
@@ -42,10 +40,17 @@ class HouseFate : public zmtest::HouseFateTest {
     world.finish();
   }
 
-  void expectSoundWorld() const {
-    std::vector<MWorldViolation> found;
-    EXPECT_EQ(iCheckWorld(&found), 0);
-    for (const MWorldViolation& v : found) ADD_FAILURE() << sWorldRuleName(v.rule) << ": " << v.text;
+  void expectSoundWorld() const { vExpectSoundWorld(); }
+
+  // Every unit record taken, by ronin of nobody's, so that nobody can be placed on
+  // the map.
+  void vTakeEveryUnitRecord() {
+    for (int32_t n = 3; n <= kUnitCount; ++n) {
+      MCommander& p = world.person(100 + n % 600, "足軽", "某", STATUS_RONIN);
+      world.unit(n, p, nullptr, UNIT_RONIN, MPoint(1, 1));
+    }
+    world.finish();
+    ASSERT_TRUE(gWorld.pFreeUnitRecord().bIsNone());
   }
 
   MCommander* head = nullptr;
@@ -68,12 +73,23 @@ TEST_F(HouseFate, DestructionScattersThePeopleAbandonsTheCastlesAndForgetsTheHou
   world.post(1, "将軍", 0, hojo);
   MCommander& wanderer = world.person(7, "風魔", "小太郎", STATUS_RONIN);
   wanderer.pSetFormerHouse(*hojo);
+  // Satomi's army marching on Hojo's house, which will be gone.
+  MUnit& satomiArmy = gUnits[1];
+  satomiArmy.iSetMission(COMMAND_THREATEN, TARGET_HOUSE, hojo->iNumber(), 0);
   const MHouseHandle gone(*hojo);
   vOpenMapWithMark();
 
   EXPECT_TRUE(hojo->bDestroy(false));
 
-  EXPECT_EQ(log, (Log{"place 1", "place 2", "ronin unit 1", "forget house unit 1", "forget house unit 2"}));
+  // The persons in the castles leave as ronin with units of their own; the army's
+  // leader becomes a ronin with it.
+  for (MCommander* p : {head, &gCommanders[1]}) {
+    EXPECT_TRUE(p->bIsRonin()) << p->iNumber();
+    EXPECT_TRUE(bInUse(p->pUnit())) << "placed on the map: " << p->iNumber();
+  }
+  EXPECT_TRUE(leader->bIsRonin());
+  EXPECT_TRUE(gUnits[0].bIsRonin()) << "the army became a ronin unit";
+  EXPECT_EQ(satomiArmy.iMission(), COMMAND_NONE) << "no mission aims at the house that is gone";
   EXPECT_TRUE(bMapRedrawn()) << "the end of the house redraws the map";
   EXPECT_FALSE(hojo->bIsValid());
   EXPECT_TRUE(odawara->bHasNoOwner());
@@ -94,28 +110,38 @@ TEST_F(HouseFate, DestructionScattersThePeopleAbandonsTheCastlesAndForgetsTheHou
   expectSoundWorld();
 }
 
+// The head's treasure and his wife without a guardian of her own: a living head
+// leaves with both, a dead one's treasure goes (to nobody: no heir of his house is
+// left) and his widow with him.
 TEST_F(HouseFate, ADeadHeadsRanksTreasuresAndPrincessesPassOnlyWhenHeIsDead) {
   for (const bool dead : {false, true}) {
     SetUp();
+    for (int32_t n = 1; n <= 200; ++n) world.treasure(n, zmtest::TreasureFields{});
+    zmtest::TreasureFields held;
+    held.holder = head;
+    MTreasure& tea = world.treasure(9, held);
+    MCommander& wife = world.person(720, "北条", "妻", STATUS_PRINCESS);
+    wife.iSetSpouseNumber(head->iNumber());
+    head->iSetSpouseNumber(wife.iNumber());
     if (dead) head->iSetStatus(STATUS_DEAD);
     hojo->bDestroy(false);
-    const bool passed = std::find(log.begin(), log.end(), "treasures 1 to 0") != log.end() &&
-                        std::find(log.begin(), log.end(), "princesses 1") != log.end();
-    EXPECT_EQ(passed, dead);
+    EXPECT_EQ(tea.pHolder().pGet() == head, !dead) << (dead ? "dead" : "alive");
+    EXPECT_EQ(wife.bIsDead(), dead) << (dead ? "dead" : "alive");
     TearDown();
   }
   SetUp();
 }
 
 TEST_F(HouseFate, APersonWhoCannotBePlacedBecomesARoninWithoutAUnit) {
-  life.placeSucceeds = false;
+  vTakeEveryUnitRecord();
 
   EXPECT_TRUE(hojo->bDestroy(false));
 
-  EXPECT_EQ(log[0], "place 1");
-  EXPECT_EQ(log[1], "ronin 1");
-  EXPECT_EQ(log[2], "place 2");
-  EXPECT_EQ(log[3], "ronin 2");
+  for (MCommander* p : {head, &gCommanders[1]}) {
+    EXPECT_TRUE(p->bIsRonin()) << p->iNumber();
+    EXPECT_FALSE(bInUse(p->pUnit())) << "no unit of his own: " << p->iNumber();
+    EXPECT_TRUE(p->pCastle().bIsNone());
+  }
   EXPECT_FALSE(hojo->bIsValid());
   EXPECT_TRUE(odawara->pCommanderChain()->bIsEmpty());
   expectSoundWorld();
@@ -124,33 +150,40 @@ TEST_F(HouseFate, APersonWhoCannotBePlacedBecomesARoninWithoutAUnit) {
 TEST_F(HouseFate, TheLastPlayerHouseDestroyedSendsTheGameToTheSetUpScreen) {
   gWorld.vSetPlayerSlot(0, *hojo);
   hojo->bMarkPlayer();
-  gWorld.state = 7;
+  gWorld.state = STATE_LOAD;
 
   hojo->bDestroy(false);
 
   EXPECT_TRUE(gWorld.pPlayerSlot(0).bIsNone());
-  EXPECT_EQ(gWorld.state, 3);
-  EXPECT_EQ(gWorld.previousState, 7);
+  EXPECT_EQ(gWorld.state, STATE_SETUP);
+  EXPECT_EQ(gWorld.previousState, STATE_LOAD);
 }
 
 TEST_F(HouseFate, AFreeRecordIsNotDestroyedAgain) {
   EXPECT_TRUE(hojo->bDestroy(false));
-  log.clear();
+  const int32_t ronin = head->iStatus();
   EXPECT_FALSE(hojo->bDestroy(true));
-  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(head->iStatus(), ronin) << "nothing happens to anybody again";
+  expectSoundWorld();
 }
 
+// While its notice is up the destruction is under way: the house may be neither
+// destroyed again nor passed on from anything the wait lets run.
 TEST_F(HouseFate, ADestructionUnderWayIsNotStartedAgainNorTheHousePassedOn) {
+  bool tried = false;
   bool again = true;
   bool passed = true;
-  life.onPlace = [&] {
-    if (!again || !passed) return;
+  sh().setIdleHook([&] {
+    if (tried) return;
+    tried = true;
     again = hojo->bDestroy(true);
     passed = hojo->bSuccession(true);
-  };
+  });
 
-  EXPECT_TRUE(hojo->bDestroy(false));
+  EXPECT_TRUE(hojo->bDestroy(true));
+  sh().setIdleHook(nullptr);
 
+  ASSERT_TRUE(tried) << "the notice waited";
   EXPECT_FALSE(again);
   EXPECT_FALSE(passed);
   EXPECT_FALSE(hojo->bIsValid());
@@ -165,16 +198,18 @@ TEST_F(HouseFate, ASubmissionHandsOverEveryCastleWithTheCapitalLast) {
 
   EXPECT_TRUE(hojo->bSubmitTo(*satomi));
 
-  const std::vector<std::string> served = [this] {
-    std::vector<std::string> s;
-    for (const std::string& line : log) {
-      if (line.rfind("serve", 0) == 0) s.push_back(line);
-    }
-    return s;
-  }();
-  EXPECT_EQ(served, (std::vector<std::string>{"serve 2 at 11 loyalty 70 rank -1", "serve 3 at 11 loyalty 70 rank -1",
-                                              "serve 4 at 12 loyalty 70 rank -1",
-                                              "serve 1 at 10 loyalty 70 rank -1"}));
+  // Everyone serves Satomi where he was, the head in his capital, which went last.
+  const struct {
+    int32_t person;
+    MCastle* at;
+  } served[] = {{2, edo}, {3, edo}, {4, &kawagoe}, {1, odawara}};
+  for (const auto& c : served) {
+    const MCommander& p = gCommanders[c.person - 1];
+    EXPECT_EQ(p.pHouse().pGet(), satomi) << c.person;
+    EXPECT_TRUE(p.bIsRetainer()) << c.person;
+    EXPECT_EQ(p.pCastle().pGet() == c.at || (p.pUnit()->bIsValid() && p.pUnit()->pHomeCastle().pGet() == c.at), true)
+        << c.person;
+  }
   EXPECT_TRUE(bMapRedrawn()) << "the end of the house redraws the map";
   for (MCastle* c : {odawara, edo, &kawagoe}) EXPECT_EQ(c->pOwner().pGet(), satomi);
   EXPECT_FALSE(hojo->bIsValid()) << "the house without castles ended through its succession";
@@ -186,7 +221,9 @@ TEST_F(HouseFate, SubmissionRefusesItselfAndFreeHouses) {
   EXPECT_FALSE(hojo->bSubmitTo(*hojo));
   EXPECT_FALSE(hojo->bSubmitTo(MHouseHandle()));
   EXPECT_FALSE(gHouses[9].bSubmitTo(*satomi));
-  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(hojo->bIsValid());
+  EXPECT_EQ(odawara->pOwner().pGet(), hojo);
+  EXPECT_TRUE(head->bIsDaimyo());
 }
 
 // Castle 11 borders castles 8, 10, 15 and 16: the threatened house holds 11 and

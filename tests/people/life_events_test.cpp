@@ -44,7 +44,18 @@ TEST_F(LifeEvents, ARetainerMovedKeepsOrTakesRankAndMerit) {
     int32_t wantRank;
     int32_t wantMerit;
   };
+  // An agent of another house sent to turn him: whenever he moves, the agent's
+  // units are told of it and give the plot up.
+  MCommander& rival = world.person(30, "上杉", "謙信", STATUS_DAIMYO);
+  MHouse& uesugi = world.house(5, rival);
+  MCastle& kasugayama = world.castle(13, "春日山", &uesugi, MPoint(70, 40));
+  gHexMap.iSetCastleNo(MPoint(70, 40), 13);
+  world.stay(rival, kasugayama);
+  MCommander& agent = world.person(31, "軒猿", "某");
+  MUnit& spy = world.unit(2, agent, &kasugayama, UNIT_SPY, MPoint(66, 40));
+  world.finish();
   for (const Case c : {Case{-1, RANK_ELDER, 320}, Case{1, 1, 50}}) {
+    spy.iSetMission(COMMAND_BETRAY, TARGET_COMMANDER, retainer->iNumber(), 0);
     retainer->iSetRank(RANK_ELDER);
     retainer->iSetMerit(320);
     ASSERT_TRUE(retainer->bEnterService(*kofu, 60, MCommanderHandle(), c.rank));
@@ -52,10 +63,9 @@ TEST_F(LifeEvents, ARetainerMovedKeepsOrTakesRankAndMerit) {
     EXPECT_EQ(retainer->iMerit(), c.wantMerit) << "rank argument " << c.rank;
     EXPECT_TRUE(bInChain(*kofu, *retainer));
     EXPECT_FALSE(bInChain(*kaizu, *retainer));
-    EXPECT_EQ(checks.told, std::vector<int32_t>{2}) << "the units are told of him";
+    EXPECT_EQ(spy.iMission(), COMMAND_NONE) << "the units are told of him";
     vExpectSoundWorld();
     ASSERT_TRUE(retainer->bEnterService(*kaizu, 60, MCommanderHandle(), -1));
-    checks.told.clear();
   }
 }
 
@@ -279,15 +289,17 @@ TEST_F(LifeEvents, ARoninFoundsAHouseAtAFreeCastle) {
   EXPECT_EQ(ronin->iStatus(), STATUS_DAIMYO);
   EXPECT_EQ(freeCastle->pLord().pGet(), ronin);
   EXPECT_FALSE(roninUnit->bIsValid());
-  EXPECT_EQ(founding.causes, std::vector<int32_t>{5});
-  EXPECT_EQ(founding.standings, std::vector<int32_t>{house->iNumber()});
-  EXPECT_EQ(founding.crests, std::vector<int32_t>{house->iNumber()});
+  EXPECT_EQ(freeCastle->pOwner(), house) << "the castle became the new house's";
+  EXPECT_TRUE(house->pCastleChain()->bContains(*freeCastle));
+  EXPECT_EQ(house->iCourtStanding(), 0) << "a head without a court rank brings no standing";
+  EXPECT_GE(house->iCrest(), 0) << "the new house took a crest";
+  EXPECT_NE(house->iCrest(), takeda->iCrest());
   vExpectSoundWorld();
 }
 
 TEST_F(LifeEvents, ARetainerRisesInHisOwnCastle) {
   ASSERT_TRUE(retainer->bFoundHouse(MHouseHandle(), MCastleHandle()));
-  EXPECT_EQ(founding.causes, std::vector<int32_t>{2});
+  EXPECT_GE(retainer->pHouse()->iCrest(), 0);
   EXPECT_EQ(kaizu->pOwner()->pHead().pGet(), retainer);
   EXPECT_NE(kaizu->pOwner().pGet(), takeda);
   EXPECT_EQ(kaizu->pLord().pGet(), retainer);
@@ -300,7 +312,8 @@ TEST_F(LifeEvents, NoHouseIsFoundedWithoutAFreeRecordOrACastle) {
     if (n != 4) world.house(n, world.person(200 + n, "某", "某"));
   }
   EXPECT_FALSE(ronin->bFoundHouse(MHouseHandle(), *freeCastle));
-  EXPECT_TRUE(founding.causes.empty());
+  EXPECT_TRUE(freeCastle->bHasNoOwner()) << "no castle changed hands";
+  EXPECT_EQ(kaizu->pOwner().pGet(), takeda);
   EXPECT_EQ(ronin->iStatus(), STATUS_RONIN);
 }
 
@@ -395,8 +408,7 @@ TEST_F(LifeEvents, AMonkLeaderOfALeapYearIsAGunner) {
   EXPECT_EQ(monk.iFootAptitudeBase(), 3);
 }
 
-TEST_F(LifeEvents, WithNothingInstalledTheUnitCastleAndHouseRulesRunThemselves) {
-  vInstallHouseFoundingLinks(nullptr);
+TEST_F(LifeEvents, TheUnitCastleAndHouseRulesRunThemselves) {
   ASSERT_TRUE(ronin->bEnterService(*kaizu, 60, MCommanderHandle(), -1));
   EXPECT_FALSE(roninUnit->bIsValid());
   ASSERT_TRUE(retainer->bFoundHouse(MHouseHandle(), MCastleHandle()));

@@ -1,7 +1,6 @@
 // A world for the life events of persons: the Takeda house at two castles on
-// their map cells, a retainer, a ronin with his unit on the road, a free castle,
-// and recording stand-ins for the castle owner change and the mission checks that
-// these events call.
+// their map cells, a retainer, a ronin with his unit on the road and a free castle.
+// The castle, house and unit rules these events call run themselves.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,43 +12,12 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
-#include "people/life_links.h"
 #include "units/unit.h"
-#include "units/unit_missions.h"
 #include "world/data_faults.h"
 #include "world/world.h"
 #include "world/world_check.h"
 #include "tests/support/game_test.h"
 #include "tests/support/world_builder.h"
-
-// Hands castles over with the chain bookkeeping of the owner change.
-class RecordingFounding : public MHouseFoundingLinks {
- public:
-  bool bChangeOwner(const MCastleHandle& castle, int32_t cause, const MHouseHandle& newOwner) override {
-    causes.push_back(cause);
-    const MHouseHandle old = castle->pOwner();
-    if (old == newOwner) return false;
-    if (!old.bIsNone()) old->bRemoveCastle(castle);
-    castle->pSetOwner(newOwner);
-    newOwner->bAddCastle(castle);
-    return true;
-  }
-  void vCourtStandingFromRank(const MHouseHandle& house) override { standings.push_back(house->iNumber()); }
-  void vChooseCrest(const MHouseHandle& house) override { crests.push_back(house->iNumber()); }
-  std::vector<int32_t> causes;
-  std::vector<int32_t> standings;
-  std::vector<int32_t> crests;
-};
-
-class QuietMissionChecks : public MUnitMissionChecks {
- public:
-  bool bCheckMission(const MUnitHandle&) override { return true; }
-  bool bRetargetToCommander(const MUnitHandle&, const MCommanderHandle& person) override {
-    told.push_back(person->iNumber());
-    return false;
-  }
-  std::vector<int32_t> told;
-};
 
 class LifeTest : public zmtest::GameTest {
  protected:
@@ -61,8 +29,6 @@ class LifeTest : public zmtest::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     vResetMapForTest();
-    vInstallHouseFoundingLinks(&founding);
-    vInstallUnitMissionChecks(&checks);
     world.calendar(1560, 5).unitRecords();
     head = &world.person(1, "武田", "信玄");
     retainer = &world.person(2, "高坂", "昌信");
@@ -108,8 +74,6 @@ class LifeTest : public zmtest::GameTest {
   }
 
   void TearDown() override {
-    vInstallHouseFoundingLinks(nullptr);
-    vInstallUnitMissionChecks(nullptr);
     GameTest::TearDown();
   }
 
@@ -125,8 +89,6 @@ class LifeTest : public zmtest::GameTest {
   }
 
   zmtest::WorldBuilder world;
-  RecordingFounding founding;
-  QuietMissionChecks checks;
   MCommander* head = nullptr;
   MCommander* retainer = nullptr;
   MCommander* ronin = nullptr;

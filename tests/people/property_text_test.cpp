@@ -150,7 +150,7 @@ TEST_F(Properties, HouseTextsFitTheBufferOrGiveWay) {
   char tight[3];
   EXPECT_STREQ(imagawa->sColumnText(12, tight, sizeof tight), "0") << "a number too long for the column";
   char name[5];
-  EXPECT_STREQ(imagawa->sColumnText(0, name, sizeof name), "") << "a name too long for the column";
+  EXPECT_STREQ(imagawa->sColumnText(0, name, sizeof name), SJ("今川")) << "a name too long keeps whole characters";
   char one[1] = {'x'};
   EXPECT_STREQ(imagawa->sColumnText(0, one, sizeof one), "");
   EXPECT_STREQ(imagawa->sColumnText(0, nullptr, 10), "");
@@ -208,7 +208,7 @@ TEST_F(Properties, SignedCastleBalancesInTightColumns) {
   char buffer[8];
   EXPECT_STREQ(gifu->sColumnText(16, buffer, 5), "-120");
   EXPECT_STREQ(gifu->sColumnText(16, buffer, 4), "-0") << "sign and digits do not fit";
-  EXPECT_STREQ(gifu->sColumnText(16, buffer, 2), "");
+  EXPECT_STREQ(gifu->sColumnText(16, buffer, 2), "-") << "cut like any text";
   EXPECT_STREQ(gifu->sColumnText(0, nullptr, 8), "");
   EXPECT_STREQ(gCastles[40].sColumnText(0, buffer, sizeof buffer), "");
   EXPECT_EQ(gCastles[40].iColumnSortKey(7), 0);
@@ -294,7 +294,7 @@ TEST_F(Properties, PersonsOffStageShowDashes) {
   EXPECT_EQ(ronin.iPictureProperty(10), -1);
 
   char tight[3];
-  EXPECT_STREQ(ronin.sPropertyText(0, tight, sizeof tight), "") << "a name too long for the column";
+  EXPECT_STREQ(ronin.sPropertyText(0, tight, sizeof tight), SJ("浪")) << "a name too long keeps whole characters";
   EXPECT_STREQ(gCommanders[600].sPropertyText(0, tight, sizeof tight), "");
   EXPECT_EQ(gCommanders[600].iPictureProperty(9), -1);
 }

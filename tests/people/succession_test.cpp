@@ -15,11 +15,9 @@
 #include "world/post.h"
 #include "world/world.h"
 #include "world/world_check.h"
-#include "tests/people/house_fate_fakes.h"
+#include "tests/people/house_fate_fixture.h"
 
 namespace {
-
-using zmtest::Log;
 
 // House 1, whose head 1 has just died, holds castles 10 and 11; house 2 (head 5)
 // holds castle 20.
@@ -52,8 +50,6 @@ class Succession : public zmtest::HouseFateTest {
     return c;
   }
 
-  bool bLogged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
-
   MCommander* head = nullptr;
   MCommander* other = nullptr;
   MHouse* mori = nullptr;
@@ -66,8 +62,9 @@ class Succession : public zmtest::HouseFateTest {
 TEST_F(Succession, AHeadInPlaceNeedsNoSuccession) {
   retainer(2, "吉川", "元春", *hiroshima);
   EXPECT_FALSE(mori->bSuccession(true));
-  EXPECT_TRUE(log.empty());
   EXPECT_EQ(mori->pHead().pGet(), head);
+  EXPECT_TRUE(head->bIsDaimyo());
+  EXPECT_TRUE(gCommanders[1].bIsRetainer());
 }
 
 TEST_F(Succession, AHouseWithNobodyOrNoCastleIsDestroyedAnnouncedOnlyWhenAsked) {
@@ -82,7 +79,6 @@ TEST_F(Succession, AHouseWithNobodyOrNoCastleIsDestroyedAnnouncedOnlyWhenAsked) 
       retainer(2, "吉川", "元春", *hiroshima);
       yoshida->bChangeOwner(CAUSE_EVENT, *otomo);
       hiroshima->bChangeOwner(CAUSE_EVENT, *otomo);
-      log.clear();
       // A retainer of the house without a castle of it: none stays in its service.
     }
     int32_t ticks = 0;
@@ -101,14 +97,23 @@ TEST_F(Succession, TheEldestSonInServiceInheritsWhateverTheAbilitiesOfTheOthers)
   MCommander& abler = child(3, "元春", *hiroshima, 1530);
   abler.iSetRank(4);
   abler.iSetPolitics(100);
+  for (int32_t n = 1; n <= 200; ++n) world.treasure(n, zmtest::TreasureFields{});
+  zmtest::TreasureFields held;
+  held.holder = head;
+  MTreasure& tea = world.treasure(9, held);
+  MCommander& widow = world.person(720, "毛利", "妻", STATUS_PRINCESS);
+  widow.iSetSpouseNumber(head->iNumber());
+  head->iSetSpouseNumber(widow.iNumber());
   vHeadDies();
 
   EXPECT_TRUE(mori->bSuccession(false));
 
   EXPECT_EQ(mori->pHead().pGet(), &eldest);
-  EXPECT_TRUE(bLogged("daimyo 2"));
-  EXPECT_TRUE(bLogged("treasures 1 to 2"));
-  EXPECT_TRUE(bLogged("princesses 1"));
+  EXPECT_TRUE(eldest.bIsDaimyo());
+  EXPECT_EQ(eldest.iRank(), RANK_DAIMYO);
+  EXPECT_EQ(tea.pHolder().pGet(), &eldest) << "the dead head's treasure passes to the heir";
+  EXPECT_TRUE(widow.bIsDead()) << "his widow without a guardian goes with him";
+  vExpectSoundWorld();
 }
 
 TEST_F(Succession, AnEldestSonInAnotherHouseIsPassedOverForHisOwnEldestSon) {
@@ -172,7 +177,7 @@ TEST_F(Succession, AChooserEndingWithoutAPickFallsBackToTheComputersChoice) {
 
   EXPECT_TRUE(mori->bSuccession(false));
   EXPECT_EQ(mori->pHead().pGet(), &son);
-  EXPECT_FALSE(bLogged("daimyo 0"));
+  EXPECT_TRUE(son.bIsDaimyo()) << "nobody else was made daimyo";
 }
 
 TEST_F(Succession, TheHeirKeepsCourtRanksUpToTheGradeHisTiesAndAbilitiesAllow) {
@@ -317,15 +322,21 @@ class Independence : public zmtest::HouseFateTest {
 
 TEST_F(Independence, AnUnrelatedLeaderFarAwayBreaksAwayAndIsAnnouncedOnlyWhenHeFounded) {
   ASSERT_GE(far->iStepsTo(*capital), 5);
-  const int32_t announced = iTicksTaken([&] { amago->vIndependenceCheck(0); });
-  EXPECT_EQ(log, (Log{"found 3"}));
-  EXPECT_GT(announced, 0);
-
-  log.clear();
-  life.foundSucceeds = false;
+  // Every other house record taken: the leader cannot found his house and stays.
+  for (int32_t n = 2; n <= kHouseCount; ++n) world.house(n, world.person(100 + n, "某", "某", STATUS_DAIMYO));
   const int32_t quiet = iTicksTaken([&] { amago->vIndependenceCheck(0); });
-  EXPECT_EQ(log, (Log{"found 3"}));
+  EXPECT_TRUE(leader->bIsRetainer());
+  EXPECT_EQ(far->pOwner().pGet(), amago);
   EXPECT_EQ(quiet, 0) << "no notice for a house that was not founded";
+
+  // A free record: he founds his house at his castle, and it is announced.
+  gCommanders[100 + kHouseCount - 1].iSetStatus(STATUS_DEAD);
+  gHouses[kHouseCount - 1].vClear();
+  const int32_t announced = iTicksTaken([&] { amago->vIndependenceCheck(0); });
+  EXPECT_TRUE(leader->bIsDaimyo());
+  EXPECT_EQ(far->pOwner().pGet(), leader->pHouse().pGet());
+  EXPECT_NE(far->pOwner().pGet(), amago);
+  EXPECT_GT(announced, 0);
 }
 
 TEST_F(Independence, TheHeadsSonReactsInsteadOfBreakingAway) {
@@ -333,7 +344,8 @@ TEST_F(Independence, TheHeadsSonReactsInsteadOfBreakingAway) {
   leader->iSetLoyalty(50);
   leader->iSetAffinity(1);
   amago->vIndependenceCheck(0);
-  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(leader->bIsRetainer()) << "no house of his own";
+  EXPECT_EQ(far->pOwner().pGet(), amago);
   EXPECT_EQ(leader->iLoyalty(), 50 + 4 * 7) << "the castle's commanders react to the new head";
 }
 

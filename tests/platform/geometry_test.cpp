@@ -19,7 +19,6 @@ static std::ostream& operator<<(std::ostream& os, const MPoint& p) {
 static bool operator==(const MBounds& a, const MBounds& b) {
   return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
 }
-static bool operator==(const MPoint& a, const MPoint& b) { return a.x == b.x && a.y == b.y; }
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/sjis.h"
 #include "world/game_state.h"
 #include "world/save_bytes.h"
-#include "world/game_reset.h"
+#include "tests/support/game_reset.h"
 #include "world/world.h"
 #include "map/hex_map.h"
 #include "map/mark_layer.h"

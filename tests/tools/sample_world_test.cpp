@@ -335,12 +335,19 @@ TEST_P(SampleScenarioTest, LoadsWithoutFaultAndKeepsTheCrossRecordRules) {
     const bool serving = p.bIsDaimyoOrRetainer();
     EXPECT_EQ(serving, !p.pCastle().bIsNone() && p.pCastle()->pCommanderChain()->bContains(MCommanderHandle(p)));
   }
+  // The chain's precedence: nobody stands behind a person he outranks (an in-law
+  // of the house before the other retainers).
   for (int32_t id = 1; id <= kCastleCount; ++id) {
     int32_t steps = 0;
+    MCommanderHandle before;
     for (MCommanderHandle p = castle(id).pCommanderChain()->pHead(); !p.bIsNone() && steps < 744;
-         p = p->pNextInChain(), ++steps) {
+         before = p, p = p->pNextInChain(), ++steps) {
       EXPECT_EQ(p->pCastle(), MCastleHandle(castle(id)));
       EXPECT_TRUE(p->bIsDaimyoOrRetainer());
+      if (!before.bIsNone()) {
+        EXPECT_FALSE(p->bOutranks(before))
+            << "castle " << id << ": person " << p->iNumber() << " stands behind " << before->iNumber();
+      }
     }
   }
 

@@ -11,7 +11,7 @@
 #include "world/handle_list.h"
 #include "world/treasure.h"
 #include "world/world.h"
-#include "tests/turn/persons_fakes.h"
+#include "tests/turn/persons_fixture.h"
 
 namespace {
 
@@ -140,7 +140,7 @@ TEST_F(Allegiance, ACastleLordGoingOverTakesHisCastleToTheOtherHouse) {
   EXPECT_EQ(castle3->pOwner().pGet(), house2);
   EXPECT_TRUE(c.pLord().bIsNone()) << "his old daimyo is no longer his lord";
   EXPECT_EQ(castle1->pOwner().pGet(), house1) << "a capital's lord is no candidate";
-  EXPECT_TRUE(screen.bLogged("speak 18017 by 10"));
+  EXPECT_TRUE(bSpoken(MTurnMessage(18017, {h(10), h(2), h(1)}))) << seen->sAll();
 }
 
 TEST_F(Allegiance, TheFoundingNoticeOnlyWhenTheNewHouseWasFounded) {
@@ -149,17 +149,17 @@ TEST_F(Allegiance, TheFoundingNoticeOnlyWhenTheNewHouseWasFounded) {
   for (int32_t n = 3; n <= kHouseCount; ++n) world.house(n, world.person(100 + n, "家", "長", STATUS_DAIMYO));
   MCastleLordDefection full;
   full.vRun();
-  EXPECT_FALSE(screen.bLogged("notice 18034"));
-  EXPECT_TRUE(screen.bLogged("speak 18029 by 10")) << "the rising is reported before it is tried";
+  EXPECT_FALSE(bBoxed(MTurnMessage(18034, {c}))) << seen->sAll();
+  EXPECT_TRUE(bSpoken(MTurnMessage(18029, {c}))) << "the rising is reported before it is tried";
   EXPECT_TRUE(c.bIsRetainer());
   EXPECT_EQ(castle3->pOwner().pGet(), house1);
 
   gCommanders[100 + kHouseCount - 1].iSetStatus(STATUS_DEAD);
   gHouses[kHouseCount - 1].vClear();
-  screen.log.clear();
+  seen->lines.clear();
   MCastleLordDefection freeRecord;
   freeRecord.vRun();
-  EXPECT_TRUE(screen.bLogged("notice 18034"));
+  EXPECT_TRUE(bBoxed(MTurnMessage(18034, {c}))) << seen->sAll();
   EXPECT_TRUE(c.bIsDaimyo());
   EXPECT_EQ(castle3->pOwner().pGet(), &gHouses[kHouseCount - 1]);
 }
@@ -214,7 +214,7 @@ TEST_F(Allegiance, ARetainerWhoLeavesWithoutAUnitBecomesARoninByHisCastle) {
   EXPECT_EQ(c.pFormerHouse().pGet(), house1);
   ASSERT_TRUE(c.pUnit()->bIsValid());
   EXPECT_EQ(gHexMap.iDistance(c.pUnit()->ptPosition(), castle1->pPosition()), 1);
-  EXPECT_TRUE(screen.bLogged("inform 18043"));
+  EXPECT_TRUE(bBoxed(MTurnMessage(18043, {c, h(1)}))) << seen->sAll();
 }
 
 class DefectorGoods : public Allegiance {

@@ -10,7 +10,6 @@
 
 #include "map/hex_map.h"
 #include "turn/house_evaluation.h"
-#include "turn/turn_links.h"
 #include "units/unit_types.h"
 #include "world/world.h"
 #include "tests/support/game_test.h"
@@ -49,10 +48,24 @@ class CastleTurn : public zmtest::GameTest {
   MCommander* retainers[2] = {};
 };
 
+// With nothing else to do, the castle puts its retainers to work: of two, one draw
+// picks one, who gains 2 merit (twice that for a computer's man on the normal
+// level) and has acted; a senior retainer is never drawn.
 TEST_F(CastleTurn, AComputerCastleKeepsItsCommandersBusy) {
   vStaffBranch();
+  const int32_t merit[2] = {retainers[0]->iMerit(), retainers[1]->iMerit()};
   MCastleTurn::vTakeTurn(*branch);
-  EXPECT_TRUE(bAnyRetainerActed()) << "the commanders' work of a computer castle";
+  ASSERT_NE(retainers[0]->bHasActed(), retainers[1]->bHasActed()) << "one draw for two retainers";
+  const int32_t worker = retainers[0]->bHasActed() ? 0 : 1;
+  EXPECT_EQ(retainers[worker]->iMerit(), merit[worker] + 4);
+  EXPECT_EQ(retainers[1 - worker]->iMerit(), merit[1 - worker]);
+  EXPECT_EQ(branch->iUnitCount(), 0) << "the work is done in the castle";
+
+  retainers[worker]->bClearActed();
+  retainers[worker]->iSetRank(4);
+  retainers[1 - worker]->iSetRank(4);
+  MCastleTurn::vTakeTurn(*branch);
+  EXPECT_FALSE(bAnyRetainerActed()) << "senior retainers are not put to work";
 }
 
 TEST_F(CastleTurn, AHumanCapitalNeverActsAsDelegated) {

@@ -17,7 +17,6 @@
 #include "platform/util.h"
 #include "turn/castle_turn.h"
 #include "turn/house_evaluation.h"
-#include "turn/turn_links.h"
 #include "units/unit.h"
 #include "world/game_state.h"
 #include "world/world.h"

@@ -8,6 +8,7 @@
 #include "platform/util.h"
 #include "tests/turn/world_steps_fixture.h"
 #include "turn/harvest.h"
+#include "world/save_game.h"
 
 namespace zmtest {
 namespace {
@@ -157,7 +158,7 @@ class ReligiousUprisings : public WorldStepsTest {
     gGameState.iSetHardLevel();
   }
   void TearDown() override {
-    vResetUprisingClockForTest();
+    vResetUprisingClock();
     WorldStepsTest::TearDown();
   }
 
@@ -174,7 +175,7 @@ TEST_F(ReligiousUprisings, OnlyAsManyArmiesAsFreeRecordsRise) {
   ASSERT_EQ(castleA->iScale(), 8);
   ASSERT_TRUE(castleA->bUprisingRisk());
   for (int32_t i = 0; i < 20 && vRisings().empty(); ++i) {
-    vResetUprisingClockForTest();
+    vResetUprisingClock();
     engine.vStepReligiousUprisings();
   }
   const std::vector<MUnitHandle> risings = vRisings();
@@ -192,9 +193,29 @@ TEST_F(ReligiousUprisings, OnlyAsManyArmiesAsFreeRecordsRise) {
   EXPECT_EQ(vRisings().size(), 2u);
 }
 
+// The clock of the risings is not saved: a game loaded right after a rising may see
+// the next one at once, as a game started then would.
+TEST_F(ReligiousUprisings, ALoadedGameStartsTheClockAfresh) {
+  for (int32_t i = 0; i < 20 && vRisings().empty(); ++i) {
+    vResetUprisingClock();
+    engine.vStepReligiousUprisings();
+  }
+  const size_t risen = vRisings().size();
+  ASSERT_GT(risen, 0u);
+  gCommanders[732].iSetStatus(STATUS_DEAD);
+  for (int32_t i = 0; i < 20; ++i) engine.vStepReligiousUprisings();
+  ASSERT_EQ(vRisings().size(), risen) << "not in the same month of the same game";
+
+  std::vector<uint8_t> sections(kWorldSectionsBytes);
+  vBuildWorldSections(std::span<uint8_t, kWorldSectionsBytes>(sections.data(), kWorldSectionsBytes));
+  ASSERT_EQ(iLoadWorldBytes(sections, false, false), SAVE_OK);
+  for (int32_t i = 0; i < 50 && vRisings().size() == risen; ++i) engine.vStepReligiousUprisings();
+  EXPECT_GT(vRisings().size(), risen);
+}
+
 TEST_F(ReligiousUprisings, WithTheReligiousHouseGoneTheRisingsEnd) {
   for (int32_t i = 0; i < 20 && vRisings().empty(); ++i) {
-    vResetUprisingClockForTest();
+    vResetUprisingClock();
     engine.vStepReligiousUprisings();
   }
   ASSERT_FALSE(vRisings().empty());

@@ -66,7 +66,7 @@ TEST_F(HeadlessRun, EverySampleScenarioPlaysAYearAndKeepsTheWorldsRulesEveryMont
     const MHeadlessResult result = runHeadless(options, out, checkEveryMonth(std::string(name) + " "));
     ASSERT_EQ(result.loadResult, SAVE_OK) << name;
     EXPECT_EQ(result.monthsRun, 12) << name;
-    EXPECT_EQ(gWorld.state, 4) << "the cycle hands back to the calendar step";
+    EXPECT_EQ(gWorld.state, STATE_CALENDAR) << "the cycle hands back to the calendar step";
     // The start and one line for each December played.
     const std::string text = out.str();
     EXPECT_GE(std::count(text.begin(), text.end(), '\n'), 2) << text;

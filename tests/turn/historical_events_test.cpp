@@ -19,10 +19,18 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/sjis.h"
+#include "host/scripted/scripted_host.h"
+#include "host/text.h"
+#include "platform/desktop.h"
 #include "tests/support/game_test.h"
+#include "tests/support/screen_log.h"
+#include "tests/support/test_screen.h"
+#include "ui/buttons.h"
+#include "ui/window.h"
 #include "tests/support/world_builder.h"
 #include "tools/sample_map.h"
 #include "tools/sample_world.h"
+#include "turn/event_pictures.h"
 #include "turn/event_stage.h"
 #include "turn/historical_events.h"
 #include "world/game_state.h"
@@ -32,76 +40,43 @@
 
 namespace {
 
-// A scene read line by line; questions take the scripted answers (yes when none
-// is left).
-class RecordingStage : public MEventStage {
- public:
-  struct Said {
-    int32_t person;
-    uint16_t message;
-  };
-  std::vector<Said> speeches;
-  std::vector<MEventLine> notices;
-  std::vector<uint16_t> questions;
-  std::vector<uint16_t> styles;
-  std::deque<bool> answers;
-  int32_t stillsShown = 0;
-  int32_t windowsClosed = 0;
-
-  void vFadeOut() override {}
-  void vFadeIn() override {}
-  void vCentreOnCastle(const MCastleHandle&) override {}
-  void vSetBackground(int32_t) override {}
-  void vCloseWindow() override { ++windowsClosed; }
-  int32_t iChangeMusic(int32_t) override { return 0; }
-  void vPlayMusic(int32_t) override {}
-  void vStopMusic() override {}
-  void vPlaySound(int32_t) override {}
-  void vWaitSound(int32_t) override {}
-  void vPlayMovie(int32_t) override {}
-  void vSpeak(const MCommanderHandle& person, const MEventLine& line, int32_t, uint16_t style) override {
-    speeches.push_back({person->iNumber(), line.message});
-    styles.push_back(style);
-  }
-  void vNotice(const MEventLine& line) override { notices.push_back(line); }
-  void vInform(const MEventLine& line) override { notices.push_back(line); }
-  bool bAsk(const MEventLine& line) override {
-    questions.push_back(line.message);
-    if (answers.empty()) return true;
-    const bool a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  void vShowStill(int32_t) override { ++stillsShown; }
-  void vHideStill() override {}
-  void vDeleteStill() override {}
-  void vDrawCell(MPoint) override {}
-  MCommanderHandle pAskCommander(const MCommanderHandle&, const MCommanderHandle& second) override {
-    return second;
-  }
-
-  bool bNoticed(uint16_t message) const {
-    for (const MEventLine& l : notices) {
-      if (l.message == message) return true;
-    }
-    return false;
-  }
+// The events whose lines the tests read, with the lines open to them.
+struct Event02 : MHistoricalEvent02 {
+  using MHistoricalEvent::line;
+};
+struct Event05 : MHistoricalEvent05 {
+  using MHistoricalEvent::line;
+};
+struct Event18 : MHistoricalEvent18 {
+  using MHistoricalEvent::line;
+};
+struct Event19 : MHistoricalEvent19 {
+  using MHistoricalEvent::line;
 };
 
+std::string sUtf8(const MEventLine& line) { return host::sjisToUtf8(line.text); }
+
+// The scenes play on the game's screen: the event picture window, the speech
+// window and the message box, read and answered as the player reads and answers
+// them.
 class HistoricalEvents : public zmtest::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
+    screen = std::make_unique<zmtest::TestScreen>(sh());
+    ASSERT_TRUE(screen->bReady());
+    seen = std::make_unique<zmtest::ScreenLog>(sh());
+    gModalTestControl.pumpLimit = 3000;
     vPrepare();
   }
-  // A fresh world starts with the screen stage: the recording one goes back in,
-  // every house record is numbered and every unit record free, as after a load.
+  // A fresh world has the event picture window made again, every house record
+  // numbered and every unit record free, as after a load.
   void fresh() {
     zmtest::WorldBuilder::vStartFresh();
     vPrepare();
   }
   void vPrepare() {
-    vInstallEventStage(&stage);
+    gEventPictureWindow.vCreate();
     for (int32_t i = 0; i < kHouseCount; ++i) {
       gHouses[i].vSetNumberMax(kHouseCount);
       gHouses[i].iSetNumber(i + 1);
@@ -109,7 +84,9 @@ class HistoricalEvents : public zmtest::GameTest {
     world.unitRecords();
   }
   void TearDown() override {
-    vInstallEventStage(nullptr);
+    seen.reset();
+    vResetEventPicturesForTest();
+    screen.reset();
     GameTest::TearDown();
   }
 
@@ -146,8 +123,26 @@ class HistoricalEvents : public zmtest::GameTest {
   }
   static MCommanderHandle P(int32_t n) { return gWorld.pCommander(n); }
 
+  // The speech balloons the scene showed.
+  std::vector<zmtest::ScreenLog::Line> speeches() const {
+    std::vector<zmtest::ScreenLog::Line> out;
+    for (const zmtest::ScreenLog::Line& l : seen->lines) {
+      if (l.bSpeech()) out.push_back(l);
+    }
+    return out;
+  }
+  // A box (a notice or an information) showed the line.
+  bool bNoticed(const MEventLine& line) const {
+    const std::string text = sUtf8(line);
+    for (const zmtest::ScreenLog::Line& l : seen->lines) {
+      if (!l.bSpeech() && l.text == text) return true;
+    }
+    return false;
+  }
+
   zmtest::WorldBuilder world;
-  RecordingStage stage;
+  std::unique_ptr<zmtest::TestScreen> screen;
+  std::unique_ptr<zmtest::ScreenLog> seen;
 };
 
 // --- The done mask ----------------------------------------------------------------------
@@ -234,8 +229,8 @@ class NewCastle : public HistoricalEvents {
     gCastles[29].iSetDefence(100);
     gGameState.vSetEventBits(0x4);
   }
-  static bool bRun() {
-    MHistoricalEvent05 e;
+  static bool bRun(Event05&& e = Event05()) { return bRun(e); }
+  static bool bRun(Event05& e) {
     if (!e.bCheck()) return false;
     e.vRun();
     return true;
@@ -264,9 +259,10 @@ TEST_F(NewCastle, TheProposalPaysAndTheCastleIsFinishedInTheNextJanuary) {
 TEST_F(NewCastle, ARefusalLeavesTheEventIdleAndTheGoldUntouched) {
   vBuild();
   gWorld.vTogglePlayerHouse(MHouseHandle(gHouses[0]));
-  stage.answers = {false};
-  ASSERT_TRUE(bRun());
-  EXPECT_EQ(stage.questions, std::vector<uint16_t>{19113});
+  seen->answers = {false};
+  Event05 e;
+  ASSERT_TRUE(bRun(e));
+  EXPECT_EQ(seen->questions, std::vector<std::string>{sUtf8(e.line(19113))});
   EXPECT_EQ(bits() & ((1u << 14) | (1u << 3)), 0u);
   EXPECT_EQ(gCastles[29].iGold(), 15000);
   gGameState.iSetMonth(2);
@@ -278,10 +274,11 @@ TEST_F(NewCastle, TheWorkIsAbandonedWhenTheCastleLosesItsLord) {
   ASSERT_TRUE(bRun());
   gGameState.iSetMonth(3);
   gCommanders[198].bDie(MHouseHandle());
-  ASSERT_TRUE(bRun());
+  Event05 e;
+  ASSERT_TRUE(bRun(e));
   EXPECT_EQ(bits() & ((1u << 14) | (1u << 3)), 0u);
-  ASSERT_FALSE(stage.speeches.empty());
-  EXPECT_EQ(stage.speeches.back().message, 19118) << "the carpenter tells of the lord's death";
+  ASSERT_FALSE(speeches().empty());
+  EXPECT_EQ(speeches().back().text, sUtf8(e.line(19118))) << "the carpenter tells of the lord's death";
 }
 
 // --- Event 2: the castle count --------------------------------------------------------
@@ -306,11 +303,11 @@ TEST_F(HistoricalEvents, TheShogunPostNeedsThirtyTwoCastlesAndARefusalBarsTheHou
   }
   // The player refuses: the house never has the offer again.
   gWorld.vTogglePlayerHouse(MHouseHandle(gHouses[0]));
-  stage.answers = {false};
-  MHistoricalEvent02 offer;
+  seen->answers = {false};
+  Event02 offer;
   ASSERT_TRUE(offer.bCheck());
   offer.vRun();
-  EXPECT_EQ(stage.questions, std::vector<uint16_t>{19018});
+  EXPECT_EQ(seen->questions, std::vector<std::string>{sUtf8(offer.line(19018))});
   EXPECT_TRUE(gPosts[0].pHolder().bIsNone());
   EXPECT_TRUE(gHouses[0].bHadEvent2());
   MHistoricalEvent02 later;
@@ -363,13 +360,13 @@ TEST_F(HistoricalEvents, TheGrantOffersTheHigherFreePostFirst) {
   world.post(2, "畿内");
   world.post(6, "九州");
   {
-    MHistoricalEvent18 e;
+    Event18 e;
     ASSERT_TRUE(e.bCheck());
     EXPECT_EQ(e.chosenPost, gWorld.pPost(6));
     e.vRun();
+    EXPECT_TRUE(bNoticed(e.line(19047))) << seen->sAll();
   }
   EXPECT_EQ(gPosts[5].pHolder(), MHouseHandle(h));
-  EXPECT_TRUE(stage.bNoticed(19047));
   {
     MHistoricalEvent18 e;
     ASSERT_TRUE(e.bCheck());
@@ -388,19 +385,15 @@ TEST_F(HistoricalEvents, TheAttackNoticeShowsTheCurrentYear) {
   at(163, gCastles[32]);
   at(154, gCastles[32]);
   (void)t;
-  MHistoricalEvent19 e;
+  Event19 e;
   ASSERT_TRUE(e.bCheck());
   e.vRun();
-  bool found = false;
-  for (const MEventLine& l : stage.notices) {
-    if (l.message == 19315) {
-      found = true;
-      EXPECT_EQ(l.number, 1567);
-    }
-  }
-  EXPECT_TRUE(found);
+  const MEventLine notice = e.line(19315);
+  EXPECT_EQ(notice.number, 1567);
+  EXPECT_TRUE(bNoticed(notice)) << seen->sAll();
   EXPECT_EQ(bits() & 0x8000u, 0x8000u);
-  for (uint16_t style : stage.styles) EXPECT_EQ(style, 0x2000) << "nobody plays: the unattended pause";
+  ASSERT_FALSE(speeches().empty());
+  for (const auto& l : speeches()) EXPECT_EQ(l.pauseFlags, 0x2000) << "nobody plays: the unattended pause";
 }
 
 TEST_F(HistoricalEvents, TheAttackRefusedByThePlayerKillsNobodyAndClosesTheEvent) {
@@ -412,14 +405,15 @@ TEST_F(HistoricalEvents, TheAttackRefusedByThePlayerKillsNobodyAndClosesTheEvent
   at(163, gCastles[32]);
   at(154, gCastles[32]);
   gWorld.vTogglePlayerHouse(MHouseHandle(a));
-  stage.answers = {false};
-  MHistoricalEvent19 e;
+  seen->answers = {false};
+  Event19 e;
   ASSERT_TRUE(e.bCheck());
   e.vRun();
-  EXPECT_EQ(stage.questions, std::vector<uint16_t>{19323});
+  EXPECT_EQ(seen->questions, std::vector<std::string>{sUtf8(e.line(19323))});
   EXPECT_FALSE(P(149)->bIsDead());
   EXPECT_EQ(bits() & 0x8000u, 0x8000u) << "a refusal closes the event too";
-  for (uint16_t style : stage.styles) EXPECT_EQ(style, 0x1000) << "a player takes part";
+  ASSERT_FALSE(speeches().empty());
+  for (const auto& l : speeches()) EXPECT_EQ(l.pauseFlags, 0x1000) << "a player takes part";
 }
 
 // --- Event 12: who follows the founder ------------------------------------------------
@@ -556,13 +550,24 @@ TEST_P(SampleEvents, EveryEventPlaysOnTheSampleWorldAndKeepsItWhole) {
     SCOPED_TRACE("event " + std::to_string(c.event));
     fresh();
     zmtools::vBuildSampleWorld(c.scenario, zmtools::pSampleMap());
-    vInstallEventStage(&stage);
+    vPrepare();
     gGameState.iSetYear(c.year);
     gGameState.iSetMonth(c.month);
     if (c.prepare) c.prepare();
     ASSERT_FALSE(HasFatalFailure());
     if (c.playerPerson != 0) gWorld.vTogglePlayerHouse(gWorld.pCommander(c.playerPerson)->pHouse());
-    stage.answers.assign(8, answer);
+    seen->answers.assign(8, answer);
+    // Past the scripted answers the player agrees; asked which house to go on
+    // with, he takes the second.
+    seen->whenNoneLeft = true;
+    int32_t choiceRun = -1;
+    seen->alsoWatch = [this, &choiceRun] {
+      auto* choice = dynamic_cast<MEventChoiceDialog*>(gDesktop.pTop());
+      if (choice == nullptr || choiceRun == gModalTestControl.runs || sh().pendingEvents() > 0) return;
+      choiceRun = gModalTestControl.runs;
+      const MRect r = pScreenRect(choice->secondButton);
+      sh().queueClick(r.x + r.w / 2, r.y + r.h / 2);
+    };
     std::unique_ptr<MHistoricalEvent> e = pMakeEvent(c.event);
     if (c.event == 15 || c.event == 16) {
       // Drawn by chance: played for the player's house directly.

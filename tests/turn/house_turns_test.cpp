@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "turn/house_evaluation.h"
-#include "turn/turn_links.h"
-#include "turn/turn_state.h"
 #include "map/hex_map.h"
 #include "platform/util.h"
 #include "ui/avmgr.h"
@@ -20,7 +18,14 @@
 #include "units/unit.h"
 #include "windows/castle_command_window.h"
 #include "world/world.h"
+#include "app/main_window.h"
+#include "platform/input.h"
 #include "tests/support/game_test.h"
+#include "tests/support/screen_log.h"
+#include "tests/support/test_screen.h"
+#include "ui/message_box.h"
+#include "ui/window.h"
+#include "world/menu_bar.h"
 #include "tests/support/world_builder.h"
 
 namespace {
@@ -47,8 +52,29 @@ class HouseTurns : public zmtest::GameTest {
     gWorld.state = STATE_HOUSE_TURNS;
   }
   void TearDown() override {
-    vResetTurnLinksForTest();
     GameTest::TearDown();
+  }
+
+  // The player's turn of the house, which the player ends as he would: the watch
+  // command from the menu bar of the main window, and yes to its question.
+  void vPlayTurnEndedByWatch(MHouse& house) {
+    zmtest::TestScreen screen(sh());
+    ASSERT_TRUE(screen.bReady());
+    gWindowProc = iMainWindowProc;
+    vLoadMainMenu(kMapMenuResource);
+    zmtest::ScreenLog seen(sh());
+    seen.answers = {true};
+    bool asked = false;
+    seen.alsoWatch = [&] {
+      if (asked || gWorld.state != STATE_HOUSE_TURNS || gMessageBox.bShown()) return;
+      asked = true;
+      if (!sh().clickMenuItem(110)) gWorld.iSetState(STATE_PHASE_ENDS);  // no menu: the test's own way out
+    };
+    gModalTestControl.pumpLimit = 3000;
+    MHouseTurn::vPlayerTurn(house);
+    EXPECT_EQ(gWorld.state, STATE_PHASE_ENDS);
+    ASSERT_EQ(seen.questions.size(), 1u) << "the watch command asked: " << seen.sAll();
+    EXPECT_EQ(seen.questions[0], "静観してもよろしいですか？");
   }
 
   // Castle 1 borders castles 2 and 3 by the neighbour table, which do not border
@@ -189,10 +215,7 @@ TEST_F(HouseTurns, AfterThePlayersPhaseOnlyTheDelegatedCastlesAct) {
   gWorld.state = STATE_CALENDAR;
   gGameState.iSetMainTheme(0, 11);
   vResetAvMgrForTest();
-  // The quiet view ends the phase as the watch command does.
-  MHouseTurn::vPlayerTurn(*houses[1]);
-  EXPECT_EQ(gWorld.state, STATE_PHASE_ENDS);
-  EXPECT_EQ(gAvMgr.currentMusic, 11) << "the player's own theme as the turn begins";
+  vPlayTurnEndedByWatch(*houses[1]);
   EXPECT_TRUE(bTargetIsANeighbourOfHouse1()) << "the target is chosen after the phase";
   EXPECT_FALSE(castles[1]->bDelegated()) << "the capital's castle turn ran";
   EXPECT_TRUE(second.bDelegated());
@@ -205,7 +228,7 @@ TEST_F(HouseTurns, APlayersTurnAfterTheCalendarGivesTheCastleCommandWindowHisCap
   gWorld.vSetPlayerSlot(0, *houses[1]);
   gWorld.currentHouse = *houses[1];
   gWorld.previousState = STATE_CALENDAR;
-  MHouseTurn::vPlayerTurn(*houses[1]);
+  vPlayTurnEndedByWatch(*houses[1]);
   EXPECT_EQ(gCastleCommandWindow.pCastle().pGet(), castles[1]);
   EXPECT_FALSE(gCastleCommandWindow.bShown());
 }

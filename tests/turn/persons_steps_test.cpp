@@ -11,7 +11,9 @@
 #include "turn/turn_engine.h"
 #include "units/unit.h"
 #include "world/world.h"
-#include "tests/turn/persons_fakes.h"
+#include "windows/promotion_list.h"
+#include "platform/desktop.h"
+#include "tests/turn/persons_fixture.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ TEST_F(PersonsSteps, NobodyDiesOfAgeInTheFirstYearAndAnOldMansUnitGoesToHisCastl
   EXPECT_EQ(castle1->iGold(), 100);
   EXPECT_EQ(castle1->iFood(), 50);
   EXPECT_EQ(castle1->iWounded(), 10);
-  EXPECT_TRUE(screen.log.empty()) << "a computer house's retainer dies silently";
+  EXPECT_TRUE(seen->lines.empty()) << "a computer house's retainer dies silently: " << seen->sAll();
 }
 
 TEST_F(PersonsSteps, RanksFollowMeritAndOnlyAPromotionIsToldAndRewarded) {
@@ -80,25 +82,29 @@ TEST_F(PersonsSteps, RanksFollowMeritAndOnlyAPromotionIsToldAndRewarded) {
   EXPECT_EQ(demoted.iLoyalty(), 60) << "a lost rank costs nothing and gives nothing";
   EXPECT_EQ(gCommanders[11].iLoyalty(), 60 + 2 + (8 - 2) / 2 + 1);
   EXPECT_EQ(gCommanders[0].iMerit(), 500) << "a daimyo's merit";
-  EXPECT_TRUE(screen.log.empty()) << "no report for a computer house";
+  EXPECT_TRUE(seen->lines.empty()) << "no report for a computer house: " << seen->sAll();
 
   // The house is a player's but sits in no player slot: the list of promotions, when
   // one opens, stays for a pause instead of waiting for its OK.
   house1->bMarkPlayer();
-  retainer(30, *castle1).iSetMerit(60);
-  int32_t start = iTickCount();
+  bool listShown = false;
+  seen->alsoWatch = [&listShown] {
+    if (dynamic_cast<MPromotionListWindow*>(gDesktop.pTop()) != nullptr) listShown = true;
+  };
+  MCommander& first = retainer(30, *castle1);
+  first.iSetMerit(60);
   engine.vStepMeritPromotions();
-  EXPECT_TRUE(screen.bLogged("speak 18013 by 1"));
-  EXPECT_TRUE(screen.bLogged("speak 18016 by 30"));
-  EXPECT_EQ(iTicksSince(iTickCount(), start), 0) << "one promotion opens no list";
+  const MCommanderHandle head(gCommanders[0]);
+  EXPECT_TRUE(bSpoken(MTurnMessage(18013, {head, first}).withText(0, first.sRankName()))) << seen->sAll();
+  EXPECT_TRUE(bSpoken(MTurnMessage(18016, {first, head}))) << seen->sAll();
+  EXPECT_FALSE(listShown) << "one promotion opens no list";
 
-  screen.log.clear();
+  seen->lines.clear();
   retainer(31, *castle1).iSetMerit(60);
   retainer(32, *castle1).iSetMerit(60);
-  start = iTickCount();
   engine.vStepMeritPromotions();
-  EXPECT_TRUE(screen.bLogged("speak 18014 by 1"));
-  EXPECT_GT(iTicksSince(iTickCount(), start), 0) << "the list of the two was shown";
+  EXPECT_TRUE(bSpoken(MTurnMessage(18014, {head}))) << seen->sAll();
+  EXPECT_TRUE(listShown) << "the list of the two was shown";
 }
 
 TEST_F(PersonsSteps, ARoninWithARelativeInServiceNeverTakesAnEmptyCastle) {
@@ -117,7 +123,28 @@ TEST_F(PersonsSteps, ARoninWithARelativeInServiceNeverTakesAnEmptyCastle) {
   engine.vStepIndependentRisings();
   EXPECT_TRUE(r.bIsDaimyo());
   EXPECT_EQ(empty.pOwner().pGet(), r.pHouse().pGet());
-  EXPECT_TRUE(screen.bLogged("speak 18064 by 20"));
+  EXPECT_TRUE(bSpoken(MTurnMessage(18064, {r}).withCastle(empty))) << seen->sAll();
+}
+
+// A ronin takes an empty castle of a computer's house: the player hears it from
+// that house's politician, to the player's own head.
+TEST_F(PersonsSteps, AComputerCastleTakenByARoninIsToldByItsOwnersPolitician) {
+  MCastle& taken = castleAt(5, "空", house2, MPoint(40, 40));
+  MCommander& r = ronin(20, 1, MPoint(40, 41));
+  MCommander& clerk = retainer(11, *castle2);
+  clerk.iSetPolitics(90);
+  retainer(12, *castle1).iSetPolitics(100);
+  world.finish();
+  gWorld.vTogglePlayerHouse(MHouseHandle(*house1));
+  ASSERT_EQ(house2->pBestPoliticianIfAtLeast(0).pGet(), &clerk);
+  engine.vStepIndependentRisings();
+  ASSERT_TRUE(r.bIsDaimyo());
+  const MCommanderHandle playerHead(*house1->pHead());
+  EXPECT_TRUE(bSpoken(MTurnMessage(18067, {MCommanderHandle(clerk), playerHead, MCommanderHandle(r)}).withCastle(taken)))
+      << seen->sAll();
+  EXPECT_TRUE(bSpoken(MTurnMessage(18068, {playerHead, MCommanderHandle(r), MCommanderHandle(*house2->pHead())})
+                          .withCastle(taken)))
+      << seen->sAll();
 }
 
 TEST_F(PersonsSteps, ARoninAtAComputerCastleOfHisLordsHouseIsTakenIn) {
@@ -147,19 +174,20 @@ TEST_F(PersonsSteps, APlayerWhoRefusesSendsTheRoninOnToAnotherCastle) {
   world.finish();
   unit->iSetMission(COMMAND_ENTER_CASTLE, TARGET_CELL, beside.x * 256 + beside.y, 0);
   vSeatPlayer(*house2);
-  vPlayAnswer(false);
+  seen->answers = {false};
   engine.vStepServiceAtCastles();
   EXPECT_TRUE(r.bIsRonin());
-  EXPECT_TRUE(bAnswersGiven()) << "the player is asked beside the ronin's card";
-  EXPECT_TRUE(screen.bLogged("speak 18054 by 20"));
+  EXPECT_TRUE(bAsked(MTurnMessage(18052, {*house2->pHead()}))) << "asked beside the ronin's card";
+  EXPECT_EQ(cardsAsked(), std::vector<int32_t>{20});
+  EXPECT_TRUE(bSpoken(MTurnMessage(18054, {r, *house2->pHead()}))) << seen->sAll();
   EXPECT_EQ(unit->iMission(), COMMAND_ENTER_CASTLE);
   EXPECT_TRUE(unit->bTargetIsCell());
   EXPECT_EQ(gHexMap.iDistance(unit->ptTargetCell(), castle1->pPosition()), 1) << "the other house's castle";
 
-  vPlayAnswer(true);
+  seen->answers = {true};
   unit->iSetMission(COMMAND_ENTER_CASTLE, TARGET_CELL, beside.x * 256 + beside.y, 0);
   engine.vStepServiceAtCastles();
-  EXPECT_TRUE(bAnswersGiven());
+  EXPECT_TRUE(seen->answers.empty());
   EXPECT_EQ(r.pHouse().pGet(), house2);
 }
 
@@ -199,13 +227,12 @@ TEST_F(OnTheRoad, EachRecruiterTakesOnOneRoninAndNoRoninIsTakenTwice) {
 
 TEST_F(OnTheRoad, APlayerIsAskedForEveryRoninHisRecruitersApproach) {
   vSeatPlayer(*house1);
-  vPlayAnswer(false);
-  vPlayAnswer(true);
+  seen->answers = {false, true};
   engine.vStepServiceOnTheRoad();
-  EXPECT_EQ(boxAnswers, 2) << "asked beside each ronin's card";
-  EXPECT_EQ(cardsAsked, (std::vector<int32_t>{20, 20})) << "the same ronin, approached by each recruiter";
-  EXPECT_TRUE(bAnswersGiven());
-  EXPECT_TRUE(screen.bLogged("speak 18058 by 1"));
+  EXPECT_EQ(iAsked(MTurnMessage(18052, {h(1)})), 2) << "asked beside each ronin's card";
+  EXPECT_EQ(cardsAsked(), (std::vector<int32_t>{20, 20})) << "the same ronin, approached by each recruiter";
+  EXPECT_TRUE(seen->answers.empty());
+  EXPECT_TRUE(bSpoken(MTurnMessage(18058, {h(1), h(10), h(20)}))) << "the refusal: " << seen->sAll();
   EXPECT_EQ(gCommanders[19].pLord().pGet(), &gCommanders[10]) << "refused by the first, taken by the second";
   EXPECT_TRUE(gCommanders[20].bIsRonin());
 }
@@ -299,28 +326,27 @@ TEST_F(PersonsSteps, AtMostTwoDaughtersAreBornAYearAndAComputersStaysAPrincess) 
 TEST_F(PersonsSteps, APlayersDaughterKeepsHerBuiltInNameAndStaysOnlyWhenThePlayerSaysYes) {
   for (const bool yes : {true, false}) {
     SCOPED_TRACE(yes);
-    SetUp();
+    if (!yes) {
+      TearDown();
+      SetUp();
+    }
     vSeatPlayer(*house1);
-    boxAnswers = 0;
     MCommanderHandle daughter;
     for (int32_t attempt = 0; attempt < 20 && daughter.bIsNone(); ++attempt) {
-      vPlayAnswer(yes);
+      seen->questions.clear();
+      seen->answers = {yes};
       engine.vStepComingOfAge();
-      script.clear();
       for (int32_t n = 717; n <= 732; ++n) {
         const MCommanderHandle d = h(n);
         if (d->bIsValid() && d->pFather() == h(1)) daughter = d;
       }
-      if (daughter.bIsNone()) boxAnswers = 0;
     }
     ASSERT_FALSE(daughter.bIsNone()) << "a birth in twenty tries at 80 percent";
-    EXPECT_EQ(boxAnswers, 1) << "asked once, beside her card";
+    EXPECT_EQ(seen->questions.size(), 1u) << "asked once, beside her card";
     EXPECT_STRNE(daughter->sGivenName(), "");
     EXPECT_EQ(daughter->bIsPrincess(), !yes);
     EXPECT_EQ(castle1->pCommanderChain()->bContains(daughter), yes);
-    TearDown();
   }
-  SetUp();
 }
 
 }  // namespace

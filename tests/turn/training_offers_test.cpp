@@ -10,7 +10,11 @@
 
 #include "ui/month_random.h"
 #include "world/world.h"
-#include "tests/turn/persons_fakes.h"
+#include "host/scripted/scripted_media.h"
+#include "tests/turn/persons_fixture.h"
+#include "ui/avmgr.h"
+#include "ui/buttons.h"
+#include "windows/commander_list_window.h"
 
 namespace {
 
@@ -50,8 +54,8 @@ class Training : public zmtest::PersonsWorld {
 
 TEST_F(Training, EachPlaceOffersInEveryEighthMonthSpreadByItsDiscipline) {
   std::unique_ptr<MTrainingOffer> places[] = {
-      std::make_unique<MFootTrainingA>(),   std::make_unique<MFootTrainingB>(),
-      std::make_unique<MCavalryTraining>(), std::make_unique<MNinjutsuTraining>(),
+      std::make_unique<MFootTrainingA>(),     std::make_unique<MFootTrainingB>(),
+      std::make_unique<MCavalryTraining>(),   std::make_unique<MNinjutsuTraining>(),
       std::make_unique<MMovementTrainingA>(), std::make_unique<MNavyTrainingB>(),
   };
   for (int32_t m = 1; m <= 24; ++m) {
@@ -138,39 +142,52 @@ TEST_F(Training, APlayerDecidesWhoGoesOrThatNobodyGoes) {
   MCommander& only = pupil(10, 2, *castle1);
   vPlayMonthsUpTo(8);
   SureFootTraining offer;
-  screen.answers = {false};
+  const char* foot = sDisciplineName(DISCIPLINE_FOOT);
+  seen->answers = {false};
   EXPECT_FALSE(offer.bOffer());
-  EXPECT_EQ(screen.log, (std::vector<std::string>{"ask 23025"}));
+  EXPECT_EQ(seen->questions.size(), 1u);
+  EXPECT_TRUE(bAsked(MTurnMessage(23025, {}).withCastle(*castle1).withText(0, foot))) << seen->sAll();
   EXPECT_FALSE(only.bIsTraining());
 
   // Yes to the place, no to the one candidate beside his card, no to giving up, then
   // yes beside his card.
-  screen.log.clear();
-  screen.answers = {true, false};
-  vPlayAnswer(false);
-  vPlayAnswer(true);
+  seen->questions.clear();
+  seen->answers = {true, false, false, true};
   EXPECT_TRUE(offer.bOffer());
-  EXPECT_EQ(boxAnswers, 2) << "asked twice beside his card";
-  EXPECT_EQ(cardsAsked, (std::vector<int32_t>{10, 10}));
-  EXPECT_TRUE(bAnswersGiven());
-  EXPECT_TRUE(screen.bLogged("ask 23027"));
+  EXPECT_EQ(iAsked(MTurnMessage(23028, {only}).withText(0, foot)), 2) << "asked twice beside his card";
+  EXPECT_EQ(cardsAsked(), (std::vector<int32_t>{10, 10}));
+  EXPECT_TRUE(bAsked(MTurnMessage(23027, {}).withText(0, foot))) << seen->sAll();
+  EXPECT_TRUE(seen->answers.empty());
   EXPECT_TRUE(only.bIsTraining());
-  EXPECT_TRUE(screen.bLogged("speak 23029 by 10"));
-  EXPECT_TRUE(screen.bLogged("inform 23034"));
+  const MCommanderHandle head(gCommanders[0]);
+  EXPECT_TRUE(bSpoken(MTurnMessage(23029, {only, head}))) << seen->sAll();
+  EXPECT_TRUE(bBoxed(MTurnMessage(23034, {only, head}).withText(0, foot))) << seen->sAll();
 
-  // Several candidates: the player is told to choose; a chooser closed without a
-  // pick (as the missing chooser reads) asks whether to give up, and yes ends it.
+  // Several candidates: the player is told to choose; the chooser cancelled asks
+  // whether to give up, and yes ends it.
   only.bClearTraining();
   only.bClearActed();
   MCommander& second = pupil(11, 3, *castle1);
-  screen.log.clear();
-  screen.answers = {true, true};
+  seen->questions.clear();
+  seen->lines.clear();
+  seen->answers = {true, true};
+  gCommanderChooser.vCreateWindow(0, 24);
+  bool cancelled = false;
+  seen->alsoWatch = [&] {
+    if (cancelled || !gCommanderChooser.bShown()) return;
+    EXPECT_EQ(gCommanderChooser.rowCount, 2);
+    const MRect r = pScreenRect(*gCommanderChooser.cancelButton);
+    sh().queueClick(r.x + r.w / 2, r.y + r.h / 2);
+    cancelled = true;
+  };
   EXPECT_FALSE(offer.bOffer());
-  EXPECT_TRUE(screen.bLogged("inform 23026"));
-  EXPECT_TRUE(screen.bLogged("ask 23027"));
+  EXPECT_TRUE(bBoxed(MTurnMessage(23026, {}).withText(0, foot))) << seen->sAll();
+  EXPECT_TRUE(bAsked(MTurnMessage(23027, {}).withText(0, foot))) << seen->sAll();
+  EXPECT_TRUE(cancelled) << "the chooser opened on both candidates";
+  seen->alsoWatch = nullptr;
   EXPECT_FALSE(second.bIsTraining());
   EXPECT_EQ(iInTraining(), 0);
-  EXPECT_EQ(boxAnswers, 2) << "no card without a pick";
+  EXPECT_EQ(seen->questions.size(), 2u) << "no card without a pick";
 }
 
 TEST_F(Training, ANavyTraineeWhoHasTheFirePotSkillIsNotToldOfItAgain) {
@@ -184,9 +201,12 @@ TEST_F(Training, ANavyTraineeWhoHasTheFirePotSkillIsNotToldOfItAgain) {
   MNavyTrainingA offer;
   EXPECT_EQ(offer.iCompleteTraining(), 1);
   EXPECT_EQ(sailor.iNavyAptitudeBase(), 6);
-  EXPECT_EQ(screen.iCount("inform 2303"), 1) << "one line: the navy grade";
-  EXPECT_EQ(screen.iCount("inform 2304"), 0);
-  EXPECT_EQ(screen.iCount("sound 4"), 1);
+  const char* navy = sDisciplineName(DISCIPLINE_NAVY);
+  const int32_t told = iBoxed(MTurnMessage(23039, {sailor}).withText(0, navy).withText(1, sGradeLetter(6)));
+  EXPECT_EQ(told, 1) << "one line: the navy grade: " << seen->sAll();
+  EXPECT_EQ(seen->iCount(host::sjisToUtf8(sDisciplineName(DISCIPLINE_FIRE_POT))), 0)
+      << "nothing of the fire pot: " << seen->sAll();
+  EXPECT_EQ(sh().media().count(std::string("sound open ") + sSoundFileName(4)), 1) << "the report's sound";
 }
 
 }  // namespace
@@ -218,7 +238,9 @@ TEST_F(Training, EachNavyTraineeIsToldOnlyOfHisOwnFirePotSkill) {
   EXPECT_EQ(offer.iCompleteTraining(), 2);
   EXPECT_TRUE(first.bFirePotSkillFlag());
   EXPECT_FALSE(second.bFirePotSkillFlag());
-  EXPECT_EQ(screen.iCount("inform 23041"), 1);
+  const char* firePot = sDisciplineName(DISCIPLINE_FIRE_POT);
+  EXPECT_EQ(iBoxed(MTurnMessage(23041, {first}).withText(0, firePot)), 1) << seen->sAll();
+  EXPECT_EQ(iBoxed(MTurnMessage(23041, {second}).withText(0, firePot)), 0);
 }
 
 }  // namespace

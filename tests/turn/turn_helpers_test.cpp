@@ -12,7 +12,6 @@
 #include "map/hex_map.h"
 #include "map/map_window.h"
 #include "platform/input.h"
-#include "turn/turn_links.h"
 #include "units/unit.h"
 #include "world/save_game.h"
 #include "world/world.h"

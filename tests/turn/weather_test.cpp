@@ -8,6 +8,7 @@
 
 #include "platform/util.h"
 #include "tests/turn/world_steps_fixture.h"
+#include "ui/message_box.h"
 #include "turn/weather.h"
 
 namespace zmtest {
@@ -86,11 +87,18 @@ TEST_F(Weather, AStormOnlyComesInSummerAndLeavesNoMarks) {
     for (int32_t i = 0; i < 50; ++i) engine.vStepStorm(season);
   }
   EXPECT_EQ(castleA->iDefence(), 200);
-  // Run summers until a storm has come: its marks are gone when it has passed.
-  for (int32_t i = 0; i < 200 && iCellsWith(CELL_STORM) == 0; ++i) {
+  // Run summers until a storm has come (the seeded draws bring one; its news box is
+  // how the world learns of it): its marks are gone when it has passed.
+  bool stormCame = false;
+  sh().setIdleHook([&stormCame] {
+    if (gMessageBox.sText() != nullptr) stormCame = true;
+  });
+  for (int32_t i = 0; i < 200 && !stormCame; ++i) {
     engine.vStepStorm(1);
     EXPECT_EQ(iCellsWith(CELL_STORM), 0);
   }
+  sh().setIdleHook(nullptr);
+  EXPECT_TRUE(stormCame);
 }
 
 TEST_F(Weather, ARiverPointUnderFloodControlNeverFloods) {

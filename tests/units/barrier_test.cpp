@@ -1,7 +1,6 @@
 // Barrier inspection: who is stopped at a barrier of another house's land, and what
 // the player's or the computer's inspection makes of him.
 #include "tests/units/turn_fixture.h"
-#include "windows/unit_detail_window.h"
 
 namespace zmtest {
 namespace {
@@ -73,22 +72,8 @@ TEST_F(Barrier, AnAlliedHousesBarrierStopsNobody) {
   EXPECT_FALSE(u.bBarrierStops());
 }
 
-// The player's barrier question sends the unit back (0) or lets it pass (0xFFFF);
-// turning the leader is the computer inspector's way alone. While the question is
-// missing it reads as closed unanswered, and the unit passes.
-TEST_F(Barrier, APlayerInspectorDecidesThroughTheBarrierQuestion) {
-  houseB->bMarkPlayer();
-  agent->bSetPromisedDefection();
-  MUnit& u = rAgent(UNIT_SPY, COMMAND_RUMOUR, TARGET_COMMANDER, 2, 0);
-  u.iSetSectionTroopType(0, TROOP_NONE);
-  ASSERT_TRUE(u.bBarrierStops());
-  EXPECT_EQ(u.iBarrierInspection(), kBarrierLetPass);
-  EXPECT_FALSE(u.bStoppedAtBarrier());
-  EXPECT_TRUE(u.bIsValid());
-  EXPECT_EQ(u.iKind(), UNIT_SPY);
-  EXPECT_EQ(agent->pHouse().pGet(), houseA) << "the leader is not turned";
-  EXPECT_TRUE(gHexMap.bHasUnit(kBarrier));
-}
+// The player's barrier question, with both its answers, is driven through its
+// window in tests/windows/unit_windows_test.cpp.
 
 TEST_F(Barrier, AComputerInspectorTurnsALeaderWhoWouldDefectAndHisUnitEndsInItsCastle) {
   agent->bSetPromisedDefection();
@@ -111,6 +96,19 @@ TEST_F(Barrier, AComputerInspectorSendsBackALoyalLeader) {
   EXPECT_EQ(u.iBarrierInspection(), 0);
   EXPECT_EQ(u.iKind(), UNIT_MOVER);
   EXPECT_TRUE(u.bTargetsCastle(*castleA));
+  EXPECT_TRUE(log->lines.empty()) << "between two computer houses nobody is told: " << log->sAll();
+}
+
+// The player whose man was inspected hears where, and how it ended.
+TEST_F(Barrier, APlayersManInspectedHearsHowItEnded) {
+  houseA->bMarkPlayer();
+  agent->iSetLoyaltyLimit(100);
+  agent->iSetLoyalty(100);
+  MUnit& u = rAgent(UNIT_SPY, COMMAND_RUMOUR, TARGET_COMMANDER, 2, 0);
+  ASSERT_TRUE(u.bBarrierStops());
+  EXPECT_EQ(u.iBarrierInspection(), 0);
+  EXPECT_TRUE(log->bShown("関所において\n取り調べを受けました") || log->bShown("取り調べを受けました")) << log->sAll();
+  EXPECT_TRUE(log->bShown("どうやら逃げ帰ってくるようです")) << log->sAll();
 }
 
 }  // namespace

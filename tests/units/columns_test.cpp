@@ -127,8 +127,8 @@ TEST_F(Columns, BufferRules) {
   EXPECT_STREQ(t.sColumnText(14, four, 4), "0");
   char five[5];
   EXPECT_STREQ(t.sColumnText(14, five, 5), "1234");
-  // A text that does not fit leaves the buffer empty.
-  EXPECT_STREQ(t.sColumnText(0, four, 4), "");
+  // A text that does not fit keeps its leading whole characters.
+  EXPECT_STREQ(t.sColumnText(0, four, 4), SJ("輸"));
   char buffer[16];
   EXPECT_STREQ(t.sColumnText(39, buffer, sizeof buffer), "");
   EXPECT_EQ(t.iSortKey(39), 0);

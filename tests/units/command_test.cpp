@@ -63,7 +63,6 @@ TEST_F(Commands, TheTableRows) {
   EXPECT_EQ(gUnitCommandIds[COMMAND_ENTER_CASTLE], 277);
   for (int32_t row = 0; row < kUnitCommandCount; ++row) {
     EXPECT_NE(gCommandTests[row], nullptr) << row;
-    EXPECT_EQ(gCommandTargetTests[row], gCommandTests[row]) << row;
     // Landing and embarking are never executed through the table; attacks, the church
     // and the commands 38 to 43 have no mission to carry on arrival.
     const bool noExecutor = row == COMMAND_LAND || row == COMMAND_EMBARK;

@@ -30,7 +30,6 @@ class FrontEndTest : public UnitWindowTest {
     }
     return out;
   }
-  static bool bSame(const MPoint& a, const MPoint& b) { return a.x == b.x && a.y == b.y; }
   static bool bHas(const std::vector<int32_t>& v, int32_t c) { return std::find(v.begin(), v.end(), c) != v.end(); }
 };
 
@@ -125,7 +124,7 @@ TEST_F(FrontEndTest, DISABLED_AnArmyWhoseMoveStandsTramplesTheFieldItEndsOn) {
   for (int32_t x = 24; x <= 26; ++x) gHexMap.iSetFeature(MPoint(x, 24), FEATURE_FIELD);
   vPlay([&] { vQueueClickAt(pControlCentre(gCommandInputWindow, COMMAND_END)); });
   EXPECT_TRUE(army.vPlayerMoveTo(MPoint(26, 24)));
-  EXPECT_TRUE(bSame(army.ptPosition(), MPoint(26, 24)));
+  EXPECT_EQ(army.ptPosition(), MPoint(26, 24));
   EXPECT_EQ(gHexMap.iFeature(MPoint(26, 24)), FEATURE_NONE);
   EXPECT_EQ(gHexMap.iFeature(MPoint(24, 24)), FEATURE_FIELD);
   EXPECT_EQ(gHexMap.iFeature(MPoint(25, 24)), FEATURE_FIELD);
@@ -221,6 +220,30 @@ TEST_F(FrontEndTest, ARoninsInputEndsAfterOneEventAndCountsAsDone) {
   EXPECT_FALSE(bScriptDone()) << "one event was waited for, not two";
   EXPECT_FALSE(gCommandInputWindow.bShown());
   EXPECT_EQ(gModalTestControl.limitHits, 0);
+}
+
+// The command input waits as every modal run does: a quit that a careless handler
+// swallowed still ends the wait instead of leaving the program in it. (A ronin's
+// input waits without its window, which is still to come for the others.)
+TEST_F(FrontEndTest, AQuitDuringTheCommandInputLeavesTheLoop) {
+  MCommander& wanderer = world->person(40, "浪人", "某", STATUS_RONIN);
+  MUnit& ronin = world->unit(1, wanderer, nullptr, UNIT_RONIN, MPoint(30, 30));
+  world->finish();
+  gModalTestControl.step = [] {
+    if (bExiting()) return;
+    try {
+      vExitProgram(5);
+    } catch (const MProgramExit&) {
+    }
+  };
+  try {
+    ronin.vCommandLoop(false);
+    ADD_FAILURE() << "the command input outlived the program";
+  } catch (const MProgramExit& exit) {
+    EXPECT_EQ(exit.code, 5);
+  }
+  gModalTestControl.step = nullptr;
+  EXPECT_EQ(gModalTestControl.limitHits, 0) << "the wait ended with the exit, not with the pump limit";
 }
 
 TEST_F(FrontEndTest, WithoutAnInputWindowTheLoopCountsAsCancelled) {

@@ -1,11 +1,20 @@
-// The executors, the missions on arrival and the mission checks, through a recording
-// stand-in for the battles, windows, plots' rules and the screen.
+// The executors, the missions on arrival and the mission checks, on the game's
+// screen: what the player is told is read from the message box and the speech
+// window, and the questions are answered there.
+#include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
+#include "host/text.h"
 #include "platform/util.h"
+#include "tests/support/screen_log.h"
+#include "tests/support/test_screen.h"
 #include "tests/units/unit_fixture.h"
-#include "units/unit_command_outside.h"
+#include "ui/message.h"
+#include "ui/window.h"
 #include "units/unit_commands.h"
+#include "units/unit_messages.h"
 #include "world/game_state.h"
 
 namespace zmtest {
@@ -21,36 +30,6 @@ MPoint ptStep(MPoint cell, int32_t dir) {
 
 int32_t iPack(const MPoint& cell) { return cell.x * 256 + cell.y; }
 
-class RecordingOutside : public MQuietCommandOutside {
- public:
-  void vInform(uint16_t n, const MCommanderHandle&) override { messages.push_back(n); }
-  void vWarn(uint16_t n, const MCommanderHandle&) override { messages.push_back(n); }
-  void vSpeak(const MCommanderHandle&, uint16_t n) override { messages.push_back(n); }
-  void vInformText(const char*) override { messages.push_back(0); }
-  bool bAskYesNo(const char*) override { return answer; }
-  int32_t iBetrayalPlotChance(const MCommanderHandle&, const MCommanderHandle&) override { return chance; }
-  bool bEnterService(const MCommanderHandle& person, const MCastleHandle& castle, int32_t,
-                     const MCommanderHandle&) override {
-    joined.push_back(person->iNumber());
-    person->pSetCastle(castle);
-    return true;
-  }
-  MCommanderHandle pBestCommanderPresent(const MCastleHandle&) override { return best; }
-  int32_t iChooseAgentMission(const MCommanderHandle&, const MCommanderHandle&) override { return nextCommand; }
-  bool bRunSiege(MUnit&, const MCastleHandle&) override {
-    ++sieges;
-    return true;
-  }
-
-  std::vector<uint16_t> messages;
-  std::vector<int32_t> joined;
-  bool answer = true;
-  int32_t chance = 0;
-  int32_t sieges = 0;
-  MCommanderHandle best;
-  int32_t nextCommand = -1;
-};
-
 class Missions : public UnitTest {
  protected:
   void SetUp() override {
@@ -63,12 +42,16 @@ class Missions : public UnitTest {
       }
     }
     gGameState.iSetMonth(4);
-    vInstallUnitCommandOutside(&outside);
     castleA->iSetGoldMax(30000);
     castleA->iSetGold(10000);
+    screen = std::make_unique<TestScreen>(sh());
+    ASSERT_TRUE(screen->bReady());
+    log = std::make_unique<ScreenLog>(sh());
+    gModalTestControl.pumpLimit = 3000;
   }
   void TearDown() override {
-    vInstallUnitCommandOutside(nullptr);
+    log.reset();
+    screen.reset();
     UnitTest::TearDown();
   }
   MUnit& rUnit(int32_t number, MCastle& home, int32_t kind, MPoint cell, int32_t intelligence = 50) {
@@ -83,7 +66,22 @@ class Missions : public UnitTest {
     return u;
   }
 
-  RecordingOutside outside;
+  // Message n as the game fills it, for finding it among what was shown.
+  static std::string sShown(uint16_t n, MMessageCommander first = {}, MMessageCommander second = {},
+                            MMessageCastle castle = {}) {
+    return host::sjisToUtf8(sUnitMessage(n, first, second, castle));
+  }
+  bool bTold(uint16_t n, MMessageCommander first = {}, MMessageCommander second = {},
+             MMessageCastle castle = {}) const {
+    const std::string text = sShown(n, first, second, castle);
+    for (const ScreenLog::Line& line : log->lines) {
+      if (line.text == text) return true;
+    }
+    return false;
+  }
+
+  std::unique_ptr<TestScreen> screen;
+  std::unique_ptr<ScreenLog> log;
 };
 
 // --- Flood attack -------------------------------------------------------------------------------
@@ -120,18 +118,20 @@ TEST_F(FloodAttackOrders, AFellowArmyAddsItsLeaderAndArrivalPaysHalf) {
   EXPECT_EQ(iDoFloodAttack(army, kArrival, MCommanderHandle(), MCastleHandle(*castleB)), 1);
   EXPECT_EQ(castleB->iDefence(), 400 - 170);
   EXPECT_EQ(castleA->iGold(), 10000 - 500);
-  EXPECT_TRUE(outside.messages.empty()) << "arrival is silent";
+  EXPECT_TRUE(log->lines.empty()) << "arrival is silent: " << log->sAll();
 }
 
 TEST_F(FloodAttackOrders, RefusedWithoutGoldOrDefence) {
   MUnit& army = rUnit(1, *castleA, UNIT_ARMY, ptStep(castleB->pPosition(), 0), 80);
   castleA->iSetGold(999);
   EXPECT_EQ(iDoFloodAttack(army, kMenu, MCommanderHandle(), MCastleHandle(*castleB)), 0);
-  EXPECT_EQ(outside.messages, std::vector<uint16_t>{21002});
+  EXPECT_TRUE(bTold(21002, army.pLeader())) << log->sAll();
+  ASSERT_EQ(log->lines.size(), 1u);
+  EXPECT_EQ(log->lines[0].caption, "警告！");
   castleA->iSetGold(5000);
   castleB->iSetDefence(0);
   EXPECT_EQ(iDoFloodAttack(army, kArrival, MCommanderHandle(), MCastleHandle(*castleB)), 0);
-  EXPECT_EQ(outside.messages.size(), 1u) << "the arrival's refusal is silent";
+  EXPECT_EQ(log->lines.size(), 1u) << "the arrival's refusal is silent";
   EXPECT_EQ(castleA->iGold(), 5000);
 }
 
@@ -181,7 +181,7 @@ TEST_F(Missions, APortMarksItsBayAndABayAlreadyMarkedIsRefused) {
   EXPECT_EQ(builder.iTargetId(), iPack(bay)) << "the work cell is the bay next to the builder";
   MUnit& second = rUnit(2, *castleA, UNIT_BUILDING, ptStep(bay, 2));
   EXPECT_EQ(iDoBuildPort(second, kMenu, MCommanderHandle(), MCastleHandle()), 0);
-  EXPECT_EQ(outside.messages.back(), 21053);
+  EXPECT_TRUE(bTold(21053, second.pLeader())) << log->sAll();
   EXPECT_EQ(castleA->iGold(), 10000 - 1500);
 }
 
@@ -197,12 +197,14 @@ TEST_F(Missions, DemolishingAsksThePlayerFirst) {
   const MPoint at(22, 25);
   gHexMap.iSetFeature(at, FEATURE_VILLAGE);
   MUnit& builder = rUnit(1, *castleA, UNIT_BUILDING, at);
-  outside.answer = false;
+  log->answers = {false};
   EXPECT_EQ(iDoDemolish(builder, kMenu, MCommanderHandle(), MCastleHandle()), 0);
   EXPECT_EQ(gHexMap.iFeature(at), FEATURE_VILLAGE);
-  outside.answer = true;
+  log->answers = {true};
   EXPECT_EQ(iDoDemolish(builder, kMenu, MCommanderHandle(), MCastleHandle()), 1);
   EXPECT_EQ(gHexMap.iFeature(at), FEATURE_NONE);
+  ASSERT_EQ(log->questions.size(), 2u) << "the player was asked each time";
+  EXPECT_NE(log->questions[0].find("を廃止しますか？"), std::string::npos) << log->questions[0];
 }
 
 // --- Supplies: nothing made, nothing lost ------------------------------------------------------
@@ -276,15 +278,27 @@ TEST_F(Missions, AStaleTargetNumberCancelsTheMissionOnArrival) {
 
 // --- Occupation ----------------------------------------------------------------------------------
 
-TEST_F(Missions, AComputerTakingAPlayersGoldMineTellsThePlayer) {
+// The player hears who took it, whose land it was and from whom: every slot of the
+// message carries its name, none is left empty.
+TEST_F(Missions, AComputerTakingAPlayersGoldMineTellsThePlayerWhoTookItFromWhichCastle) {
   houseB->bMarkPlayer();
+  castleB->bSetName(sj("甲斐").c_str());
   const MPoint mine(35, 25);
   gHexMap.iSetFeature(mine, FEATURE_GOLD_1);
-  MUnit& army = rUnit(1, *castleA, UNIT_ARMY, mine);
+  MCommander& general = world.person(150, "真田", "昌幸");
+  world.stay(general, *castleA);
+  castleA->bRemoveCommander(general);
+  MUnit& army = world.unit(1, general, castleA, UNIT_ARMY, mine);
   ASSERT_FALSE(army.bHouseIsPlayer());
   EXPECT_EQ(iMissionAutoOccupy(army), 1);
   EXPECT_EQ(gHexMap.iCastleNo(mine), castleA->iId());
-  EXPECT_EQ(outside.messages, std::vector<uint16_t>{21069});
+  ASSERT_EQ(log->lines.size(), 1u) << log->sAll();
+  const std::string told = log->lines[0].text;
+  EXPECT_EQ(log->lines[0].caption, "情報");
+  for (const char* name : {"武田信玄", "真田昌幸", "甲斐城"}) {
+    EXPECT_NE(told.find(name), std::string::npos) << name << " in " << told;
+  }
+  EXPECT_EQ(told.find("、0"), std::string::npos) << "no empty slot: " << told;
   EXPECT_EQ(iMissionAutoOccupy(army), 0) << "its own mine is not taken again";
 }
 
@@ -295,7 +309,7 @@ TEST_F(Missions, ThePlayerIsWarnedOffAnAlliesPort) {
   gHexMap.iSetFeature(port, FEATURE_PORT);
   MUnit& army = rUnit(1, *castleA, UNIT_ARMY, port);
   EXPECT_EQ(iDoOccupy(army, kMenu, MCommanderHandle(), MCastleHandle()), 0);
-  EXPECT_EQ(outside.messages, std::vector<uint16_t>{21082});
+  EXPECT_TRUE(bTold(21082, lordB)) << log->sAll();
   EXPECT_EQ(gHexMap.iCastleNo(port), castleB->iId());
 }
 
@@ -463,40 +477,58 @@ TEST_F(Missions, ForgettingAPersonCancelsMissionsAimedAtHimOrHisUnit) {
 
 // --- A computer spy after a successful plot ------------------------------------------------------
 
+// Castle B holds the target (disloyal, far from his lord, new in service) and two
+// others: 61, loyal to the end and without a former house, and 62, less loyal but
+// with one. A spy of the computer's house A stands next to the castle with money
+// for more.
 class ComputerSpy : public Missions {
  protected:
   void SetUp() override {
     Missions::SetUp();
     vResetRandomForTest();
     target = &rRetainer(60, *castleB);
-    target->iSetLoyalty(50);
+    target->iSetLoyalty(0);
+    target->iSetDuty(0);
+    target->iSetAffinity(0);
+    lordB->iSetAffinity(8);
     next = &rRetainer(61, *castleB);
-    spy = &rUnit(1, *castleA, UNIT_SPY, ptStep(castleB->pPosition(), 0));
+    next->iSetLoyalty(100);
+    other = &rRetainer(62, *castleB);
+    other->iSetLoyalty(20);
+    other->pSetFormerHouse(*houseA);
+    spy = &rUnit(1, *castleA, UNIT_SPY, ptStep(castleB->pPosition(), 0), 100);
+    spy->pLeader()->iSetPolitics(100);
+    spy->pLeader()->iSetCombat(100);
     spy->iSetGoodsCap(GOODS_MONEY, 5000);
     spy->iSetGoods(GOODS_MONEY, 300);
     spy->iSetMission(COMMAND_BETRAY, TARGET_COMMANDER, target->iNumber(), 0);
-    outside.chance = 300;  // any draw below 100 succeeds
-    outside.best = MCommanderHandle(*next);
-    outside.nextCommand = COMMAND_RUMOUR;
     ASSERT_FALSE(spy->bHouseIsPlayer());
   }
   MCommander* target = nullptr;
   MCommander* next = nullptr;
+  MCommander* other = nullptr;
   MUnit* spy = nullptr;
 };
 
-TEST_F(ComputerSpy, GoesOnToTheBestCommanderLeftWhileItHasMoney) {
+// The plot succeeds; the next target is the castle's best commander by the castle's
+// own rule (no former house goes first, however loyal), and the mission the agent's
+// rule gives against him (too loyal to turn: rumours).
+TEST_F(ComputerSpy, GoesOnToTheNextTargetTheCastlesRuleChooses) {
   EXPECT_EQ(spy->iOnArrival(), 1);
-  EXPECT_EQ(outside.joined, std::vector<int32_t>{target->iNumber()}) << "the target defected";
+  EXPECT_EQ(target->pHouse().pGet(), houseA) << "the target defected";
+  EXPECT_EQ(target->pCastle().pGet(), castleA);
   EXPECT_EQ(spy->iMission(), COMMAND_RUMOUR);
   EXPECT_EQ(spy->iTargetKind(), TARGET_COMMANDER);
   EXPECT_EQ(spy->iTargetId(), next->iNumber());
   EXPECT_TRUE(spy->pLeader()->bHasActed());
+  EXPECT_TRUE(bTold(21016, spy->pLeader(), target)) << "every house hears of it: " << log->sAll();
 }
 
-TEST_F(ComputerSpy, GoesHomeWhenNoMissionFitsOrMoneyIsShort) {
-  outside.nextCommand = -1;
+TEST_F(ComputerSpy, GoesHomeWhenNobodyIsLeftToPlotAgainst) {
+  world.stay(*next, *castleA);
+  world.stay(*other, *castleA);
   spy->iOnArrival();
+  EXPECT_EQ(target->pHouse().pGet(), houseA);
   EXPECT_EQ(spy->iMission(), COMMAND_ENTER_CASTLE);
   EXPECT_EQ(spy->iTargetId(), castleA->iId());
 }
@@ -511,11 +543,241 @@ TEST_F(ComputerSpy, APlotAgainstADaimyoIsRefusedAndTheAgentSentBack) {
   spy->iSetMission(COMMAND_BETRAY, TARGET_COMMANDER, lordB->iNumber(), 0);
   world.stay(*spy->pLeader(), *castleA);
   EXPECT_EQ(iPlotBetrayal(*spy, MCommanderHandle(*lordB), kMenu), 0);
-  EXPECT_EQ(outside.messages, std::vector<uint16_t>{0}) << "the program's own refusal text";
-  EXPECT_TRUE(outside.joined.empty());
+  EXPECT_TRUE(log->bShown("大名に内応はできません")) << log->sAll();
+  EXPECT_EQ(lordB->pHouse().pGet(), houseB);
   EXPECT_EQ(spy->iMission(), COMMAND_ENTER_CASTLE);
   EXPECT_EQ(spy->iTargetId(), castleA->iId());
 }
+
+// --- What the messages of the commands and plots name ------------------------------------------
+
+// Each message of a command or a plot names every person, castle and text its
+// text has a slot for: the case brings the message about on the screen, the test
+// finds it there filled with them, and no slot is left empty.
+struct MNamedMessage {
+  std::string text;                // as the game fills it
+  std::vector<std::string> names;  // what it must name
+};
+
+class MessageNames;
+struct MMessageCase {
+  const char* name;
+  std::vector<MNamedMessage> (*bring)(MessageNames& f);
+};
+void PrintTo(const MMessageCase& c, std::ostream* out) { *out << c.name; }
+
+class MessageNames : public Missions, public ::testing::WithParamInterface<MMessageCase> {
+ public:
+  void SetUp() override {
+    Missions::SetUp();
+    castleA->bSetName(sj("小田原").c_str());
+    castleB->bSetName(sj("甲斐").c_str());
+    castleB->iSetDefenceMax(1000);
+    castleB->iSetDefence(400);
+    castleB->iSetFoodMax(50000);
+    castleB->iSetFood(20000);
+  }
+  // A unit of the house's castle led by a person of his own name.
+  MUnit& Unit(int32_t number, MCastle& home, int32_t kind, MPoint cell, const char* family, const char* given) {
+    MCommander& leader = world.person(100 + number, family, given);
+    world.stay(leader, home);
+    home.bRemoveCommander(leader);
+    leader.iSetIntelligence(100);
+    leader.iSetCombat(100);
+    MUnit& u = world.unit(number, leader, &home, kind, cell);
+    gHexMap.iSetFlags(cell, CELL_UNIT);
+    if (kind <= UNIT_NAVY) {
+      u.iSetSectionTroopType(0, TROOP_FOOT);
+      u.iSetSectionSoldiers(0, 1000);
+    }
+    u.iSetGoodsCap(GOODS_MONEY, 5000);
+    u.iSetGoods(GOODS_MONEY, 3000);
+    world.finish();
+    return u;
+  }
+  // A retainer of castle B, disloyal and new in service: a target any plot can turn.
+  MCommander& Target(int32_t number, const char* family, const char* given) {
+    MCommander& t = world.person(number, family, given);
+    world.stay(t, *castleB);
+    t.iSetLoyalty(0);
+    t.iSetDuty(0);
+    t.iSetAffinity(0);
+    lordB->iSetAffinity(8);
+    world.finish();
+    return t;
+  }
+  static MNamedMessage Named(uint16_t n, const MCommander* first, const MCommander* second,
+                             const MCastle* castle) {
+    MNamedMessage m;
+    m.text = sShown(n, first != nullptr ? MMessageCommander(const_cast<MCommander*>(first)) : MMessageCommander(),
+                    second != nullptr ? MMessageCommander(const_cast<MCommander*>(second)) : MMessageCommander(),
+                    castle != nullptr ? MMessageCastle(const_cast<MCastle*>(castle)) : MMessageCastle());
+    for (const MCommander* p : {first, second}) {
+      if (p != nullptr) m.names.push_back(host::sjisToUtf8(p->sFullName()));
+    }
+    if (castle != nullptr) m.names.push_back(host::sjisToUtf8(castle->sDisplayName()));
+    return m;
+  }
+  MCastle& A() { return *castleA; }
+  MCastle& B() { return *castleB; }
+  MHouse& HouseA() { return *houseA; }
+  MHouse& HouseB() { return *houseB; }
+  MCommander& LordB() { return *lordB; }
+  ScreenLog& Log() { return *log; }
+};
+
+TEST_P(MessageNames, EveryArgumentIsFilled) {
+  const MMessageCase& c = GetParam();
+  const std::vector<MNamedMessage> expected = c.bring(*this);
+  ASSERT_FALSE(expected.empty()) << c.name;
+  for (const MNamedMessage& m : expected) {
+    bool found = false;
+    for (const ScreenLog::Line& line : log->lines) found = found || line.text == m.text;
+    EXPECT_TRUE(found) << c.name << ": " << m.text << " among\n" << log->sAll();
+    for (const std::string& name : m.names) {
+      EXPECT_NE(m.text.find(name), std::string::npos) << c.name << ": " << name << " in " << m.text;
+    }
+    EXPECT_EQ(m.text.find("、0"), std::string::npos) << c.name << ": an empty slot in " << m.text;
+  }
+}
+
+// Tries agents numbered from 20 on until the scheme against castle B ends as
+// wanted (2 great success, 1 success): the outcome is the month's draw.
+MUnit* pSchemer(MessageNames& f, int32_t wanted) {
+  for (int32_t n = 20; n < 60; ++n) {
+    MUnit& agent = f.Unit(n, f.A(), UNIT_NINJA, ptStep(f.B().pPosition(), 0), "風魔", "小太郎");
+    const int32_t food = f.B().iFood();
+    const int32_t defence = f.B().iDefence();
+    f.Log().lines.clear();
+    iPlotScheme(agent, f.B(), COMMAND_MODE_INPUT);
+    const bool great = f.B().iFood() < food;
+    const bool success = f.B().iDefence() < defence;
+    if ((wanted == 2 && great) || (wanted == 1 && success && !great)) return &agent;
+    agent.vRemove(false);
+  }
+  ADD_FAILURE() << "no draw of forty gave the outcome " << wanted;
+  return nullptr;
+}
+
+const MMessageCase kMessageCases[] = {
+    {"21080 flood attack: the castle and its defence left",
+     [](MessageNames& f) {
+       f.HouseA().bMarkPlayer();
+       MUnit& army = f.Unit(1, f.A(), UNIT_ARMY, ptStep(f.B().pPosition(), 0), "北条", "綱成");
+       iDoFloodAttack(army, COMMAND_MODE_INPUT, MCommanderHandle(), f.B());
+       MNamedMessage m;
+       m.text = host::sjisToUtf8(sMessageOfTwoCommandersCastlesNumber(
+           21080, MMessageCommander(), MMessageCommander(), &f.B(), MMessageCastle(),
+           static_cast<uint16_t>(f.B().iDefence())));
+       m.names = {host::sjisToUtf8(f.B().sDisplayName()), std::to_string(f.B().iDefence())};
+       return std::vector<MNamedMessage>{m};
+     }},
+    {"21003 flood attack on a castle without defence",
+     [](MessageNames& f) {
+       f.HouseA().bMarkPlayer();
+       f.B().iSetDefence(0);
+       MUnit& army = f.Unit(1, f.A(), UNIT_ARMY, ptStep(f.B().pPosition(), 0), "北条", "綱成");
+       iDoFloodAttack(army, COMMAND_MODE_INPUT, MCommanderHandle(), f.B());
+       return std::vector<MNamedMessage>{MessageNames::Named(21003, nullptr, nullptr, &f.B())};
+     }},
+    {"21009 a plot on a castle with nobody to turn",
+     [](MessageNames& f) {
+       f.HouseA().bMarkPlayer();
+       MUnit& spy = f.Unit(1, f.A(), UNIT_SPY, ptStep(f.B().pPosition(), 0), "服部", "半蔵");
+       iDoBetray(spy, COMMAND_MODE_INPUT, MCommanderHandle(), f.B());
+       return std::vector<MNamedMessage>{MessageNames::Named(21009, spy.pLeader().pGet(), &f.LordB(), nullptr)};
+     }},
+    {"21013 the target speaks to a player's agent who tries to get away",
+     [](MessageNames& f) {
+       f.HouseA().bMarkPlayer();
+       MUnit& spy = f.Unit(1, f.A(), UNIT_SPY, ptStep(f.B().pPosition(), 0), "服部", "半蔵");
+       MCommander& target = f.Target(60, "真田", "昌幸");
+       bAgentEscapes(spy.pLeader(), target, COMMAND_MODE_INPUT);
+       return std::vector<MNamedMessage>{MessageNames::Named(21013, &target, spy.pLeader().pGet(), nullptr)};
+     }},
+    {"21016 and 21017 a player's agent turns his target",
+     [](MessageNames& f) {
+       f.HouseA().bMarkPlayer();
+       MUnit& spy = f.Unit(1, f.A(), UNIT_SPY, ptStep(f.B().pPosition(), 0), "服部", "半蔵");
+       MCommander& target = f.Target(60, "真田", "昌幸");
+       iPlotBetrayal(spy, target, COMMAND_MODE_INPUT);
+       EXPECT_EQ(target.pHouse().pGet(), &f.HouseA()) << "he defected";
+       return std::vector<MNamedMessage>{MessageNames::Named(21016, spy.pLeader().pGet(), &target, nullptr),
+                                         MessageNames::Named(21017, spy.pLeader().pGet(), &target, nullptr)};
+     }},
+    {"21061 and 21018 a player's retainer turned by the computer",
+     [](MessageNames& f) {
+       f.HouseB().bMarkPlayer();
+       MUnit& spy = f.Unit(1, f.A(), UNIT_SPY, ptStep(f.B().pPosition(), 0), "服部", "半蔵");
+       MCommander& target = f.Target(60, "真田", "昌幸");
+       iPlotBetrayal(spy, target, COMMAND_MODE_ARRIVAL);
+       EXPECT_EQ(target.pHouse().pGet(), &f.HouseA()) << "he defected";
+       return std::vector<MNamedMessage>{MessageNames::Named(21061, &target, &f.LordB(), &f.B()),
+                                         MessageNames::Named(21018, spy.pLeader().pGet(), &target, nullptr)};
+     }},
+    {"21059 a smithy the castle cannot pay",
+     [](MessageNames& f) {
+       f.HouseA().bMarkPlayer();
+       f.A().iSetGold(399);
+       MUnit& builder = f.Unit(1, f.A(), UNIT_BUILDING, MPoint(25, 25), "後藤", "又兵衛");
+       iDoBuildSmithy(builder, COMMAND_MODE_INPUT, MCommanderHandle(), MCastleHandle());
+       MNamedMessage m;
+       m.text = host::sjisToUtf8(sMessageOfText(21059, sj("鉄砲鍛冶村").c_str()));
+       m.names = {"鉄砲鍛冶村"};
+       return std::vector<MNamedMessage>{m};
+     }},
+    {"21062 rumours of the computer about a player's retainer",
+     [](MessageNames& f) {
+       f.HouseB().bMarkPlayer();
+       MUnit& spy = f.Unit(1, f.A(), UNIT_SPY, ptStep(f.B().pPosition(), 0), "服部", "半蔵");
+       MCommander& target = f.Target(60, "真田", "昌幸");
+       iPlotRumour(spy, target, COMMAND_MODE_ARRIVAL);
+       return std::vector<MNamedMessage>{MessageNames::Named(21062, &f.LordB(), nullptr, &f.B())};
+     }},
+    {"21063 the computer's assassin comes for a player's retainer",
+     [](MessageNames& f) {
+       f.HouseB().bMarkPlayer();
+       MUnit& ninja = f.Unit(1, f.A(), UNIT_NINJA, ptStep(f.B().pPosition(), 0), "風魔", "小太郎");
+       MCommander& target = f.Target(60, "真田", "昌幸");
+       iPlotAssassination(ninja, target, COMMAND_MODE_ARRIVAL);
+       return std::vector<MNamedMessage>{MessageNames::Named(21063, &target, ninja.pLeader().pGet(), nullptr)};
+     }},
+    {"21064 the computer disrupts a player's army",
+     [](MessageNames& f) {
+       f.HouseB().bMarkPlayer();
+       MUnit& ninja = f.Unit(1, f.A(), UNIT_NINJA, MPoint(30, 30), "風魔", "小太郎");
+       MUnit& army = f.Unit(2, f.B(), UNIT_ARMY, MPoint(31, 30), "真田", "昌幸");
+       iPlotDisruption(ninja, army.pLeader(), COMMAND_MODE_ARRIVAL);
+       return std::vector<MNamedMessage>{
+           MessageNames::Named(21064, army.pLeader().pGet(), ninja.pLeader().pGet(), nullptr)};
+     }},
+    {"21065 the computer's scheme against a player's castle",
+     [](MessageNames& f) {
+       f.HouseB().bMarkPlayer();
+       MUnit* agent = pSchemer(f, 1);
+       if (agent == nullptr) return std::vector<MNamedMessage>{};
+       return std::vector<MNamedMessage>{MessageNames::Named(21065, agent->pLeader().pGet(), nullptr, &f.B())};
+     }},
+    {"21073 a player's scheme succeeds greatly",
+     [](MessageNames& f) {
+       f.HouseA().bMarkPlayer();
+       MUnit* agent = pSchemer(f, 2);
+       if (agent == nullptr) return std::vector<MNamedMessage>{};
+       return std::vector<MNamedMessage>{MessageNames::Named(21073, agent->pLeader().pGet(), nullptr, &f.B())};
+     }},
+    {"21074 a player's scheme succeeds",
+     [](MessageNames& f) {
+       f.HouseA().bMarkPlayer();
+       MUnit* agent = pSchemer(f, 1);
+       if (agent == nullptr) return std::vector<MNamedMessage>{};
+       return std::vector<MNamedMessage>{MessageNames::Named(21074, agent->pLeader().pGet(), nullptr, &f.B())};
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Messages, MessageNames, ::testing::ValuesIn(kMessageCases),
+                         [](const ::testing::TestParamInfo<MMessageCase>& info) {
+                           return std::string("Message") + std::to_string(info.index);
+                         });
 
 }  // namespace
 }  // namespace zmtest

@@ -11,7 +11,7 @@
 namespace zmtest {
 namespace {
 
-bool bAt(const MPoint& p, int32_t x, int32_t y) { return p.x == x && p.y == y; }
+bool bAt(const MPoint& p, int32_t x, int32_t y) { return p == MPoint(x, y); }
 
 MPoint ptNext(MPoint p, int32_t dir) {
   bStepCell(p, dir);

@@ -1,40 +1,21 @@
 // The fixture of the unit turn, the walk, barriers, work-cell choices and the
-// endings of units: the unit world on plain land, battles recorded instead of run,
-// and the world checker at hand.
+// endings of units: the unit world on plain land, the game's screen with what the
+// player is told, and the world checker at hand. No battle is fought yet: a unit
+// that meets its enemy stops and acts.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "map/mark_layer.h"
+#include "tests/support/screen_log.h"
+#include "tests/support/test_screen.h"
 #include "tests/units/unit_fixture.h"
-#include "units/unit_command_outside.h"
+#include "ui/window.h"
 #include "world/world_check.h"
 
 namespace zmtest {
-
-class RecordingBattles : public MQuietCommandOutside {
- public:
-  int32_t iRunFieldBattle(MUnit& attacker, MUnit& defender) override {
-    log.push_back("battle " + std::to_string(attacker.iNumber()) + " " + std::to_string(defender.iNumber()));
-    return 1;
-  }
-  int32_t iOverrunUnit(MUnit& attacker, MUnit& defender) override {
-    log.push_back("overrun " + std::to_string(attacker.iNumber()) + " " + std::to_string(defender.iNumber()));
-    return 1;
-  }
-  bool bRunSiege(MUnit& attacker, const MCastleHandle& castle) override {
-    log.push_back("siege " + std::to_string(attacker.iNumber()) + " " + std::to_string(castle->iId()));
-    return true;
-  }
-  void vInform(uint16_t, const MCommanderHandle&) override {}
-  void vWarn(uint16_t, const MCommanderHandle&) override {}
-  void vSpeak(const MCommanderHandle&, uint16_t) override {}
-  void vInformText(const char*) override {}
-  void vConfirmText(const char* text) override { confirmed.push_back(text); }
-  std::vector<std::string> confirmed;
-  std::vector<std::string> log;
-};
 
 class TurnTest : public UnitTest {
  protected:
@@ -46,11 +27,15 @@ class TurnTest : public UnitTest {
       }
     }
     gMarkLayer.vResetForTest();
-    vInstallUnitCommandOutside(&battles);
     gWorld.currentHouse = *houseA;
+    screen = std::make_unique<TestScreen>(sh());
+    ASSERT_TRUE(screen->bReady());
+    log = std::make_unique<ScreenLog>(sh());
+    gModalTestControl.pumpLimit = 3000;
   }
   void TearDown() override {
-    vInstallUnitCommandOutside(nullptr);
+    log.reset();
+    screen.reset();
     UnitTest::TearDown();
   }
 
@@ -76,7 +61,7 @@ class TurnTest : public UnitTest {
     bStepCell(p, dir);
     return p;
   }
-  static bool bAt(const MUnit& u, MPoint p) { return u.ptPosition().x == p.x && u.ptPosition().y == p.y; }
+  static bool bAt(const MUnit& u, MPoint p) { return u.ptPosition() == p; }
 
   // The world breaks none of its rules.
   static void vExpectSoundWorld() {
@@ -85,7 +70,9 @@ class TurnTest : public UnitTest {
     for (const MWorldViolation& v : found) ADD_FAILURE() << sWorldRuleName(v.rule) << ": " << v.text;
   }
 
-  RecordingBattles battles;
+  // What the player is told, read off the screen.
+  std::unique_ptr<TestScreen> screen;
+  std::unique_ptr<ScreenLog> log;
 };
 
 }  // namespace zmtest

@@ -402,7 +402,7 @@ TEST_F(Upkeep, ARoninAtHisTargetPicksTheNextAndWalks) {
   EXPECT_EQ(u.iMission(), COMMAND_ENTER_CASTLE);
   EXPECT_EQ(u.iTargetKind(), TARGET_CELL);
   EXPECT_NE(u.iTargetId(), iPackCell(kCell));
-  EXPECT_FALSE(u.ptPosition().x == kCell.x && u.ptPosition().y == kCell.y) << "he walks toward it at once";
+  EXPECT_FALSE(u.ptPosition() == kCell) << "he walks toward it at once";
 }
 
 }  // namespace

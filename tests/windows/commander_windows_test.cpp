@@ -493,13 +493,29 @@ class CaptiveCard : public CommanderWindows {
     CommanderWindows::SetUp();
     captive = &rPerson(20, *castleB);
     gCommanderCardWindow.vCreate();
+    vMakeLoyal(*captive);
   }
-  // The card as the battle manager runs it: its answer.
+  // Loyal to his own lord and far from the captor: he refuses service whatever is
+  // drawn.
+  void vMakeLoyal(MCommander& person) {
+    person.iSetDuty(15);
+    person.iSetLoyalty(100);
+    person.iSetAffinity(0);
+    lordA->iSetAffinity(8);
+    lordB->iSetAffinity(0);
+  }
+  // Nothing keeps him with his own lord: he accepts service whatever is drawn.
+  void vMakeWilling(MCommander& person) {
+    person.iSetDuty(0);
+    person.iSetLoyalty(0);
+    person.iSetAffinity(4);
+    lordA->iSetAffinity(4);
+    lordB->iSetAffinity(8);
+  }
+  // The card as the battle manager runs it (made for the run, destroyed after it):
+  // its answer.
   int32_t iRunCard(MCommander& person) {
-    gCommanderCardWindow.vSetCaptive(MHouseHandle(*houseA), MCommanderHandle(person));
-    gCommanderCardWindow.vOpen();
-    const int32_t fate = iRunModal();
-    gCommanderCardWindow.vClose();
+    const int32_t fate = iRunCaptiveCard(MHouseHandle(*houseA), MCommanderHandle(person));
     vResetModalState();
     return fate;
   }
@@ -519,7 +535,7 @@ TEST_F(CaptiveCard, DeathPlaysItsSoundToTheEndBeforeTheCardAnswers) {
   vPlayClick(gCommanderCardWindow, CARD_DEATH);
   const int32_t fate = iRunCard(*captive);
   soundingAtEnd = gAvMgr.bSoundPlaying(12);
-  EXPECT_EQ(fate, CAPTIVE_DEATH);
+  EXPECT_EQ(fate, FATE_DEATH);
   EXPECT_GE(sh().media().count("sound play"), 1);
   EXPECT_FALSE(soundingAtEnd);
   EXPECT_EQ(std::string(gCommanderCardWindow.sText()), sCardText(17018, *captive));
@@ -527,10 +543,10 @@ TEST_F(CaptiveCard, DeathPlaysItsSoundToTheEndBeforeTheCardAnswers) {
 
 TEST_F(CaptiveCard, ReleaseAnswersZeroAndARefusedOfferKeepsTheCardOpen) {
   vPlayClick(gCommanderCardWindow, CARD_RELEASE);
-  EXPECT_EQ(iRunCard(*captive), CAPTIVE_RELEASE);
+  EXPECT_EQ(iRunCard(*captive), FATE_RELEASE);
   EXPECT_EQ(std::string(gCommanderCardWindow.sText()), sCardText(17014, *captive));
 
-  // Nobody accepts service yet: the offer shows the refusal, and the card waits for
+  // A loyal captive refuses: the offer shows the refusal, and the card waits for
   // another choice.
   std::string afterOffer;
   bool openAfterOffer = false;
@@ -540,10 +556,20 @@ TEST_F(CaptiveCard, ReleaseAnswersZeroAndARefusedOfferKeepsTheCardOpen) {
     openAfterOffer = gCommanderCardWindow.bShown();
     vQueueClickAt(pControlCentre(gCommanderCardWindow, CARD_RELEASE));
   });
-  EXPECT_EQ(iRunCard(*captive), CAPTIVE_RELEASE);
+  EXPECT_EQ(iRunCard(*captive), FATE_RELEASE);
   EXPECT_TRUE(bScriptDone());
   EXPECT_TRUE(openAfterOffer);
   EXPECT_EQ(afterOffer, sCardText(17011, *captive));
+  EXPECT_FALSE(gCommanderCardWindow.bShown());
+}
+
+TEST_F(CaptiveCard, AWillingCaptiveAcceptsTheOfferAndTheCardAnswersService) {
+  vMakeWilling(*captive);
+  vPlayClick(gCommanderCardWindow, CARD_OFFER_SERVICE);
+  EXPECT_EQ(iRunCard(*captive), FATE_SERVICE);
+  EXPECT_TRUE(bScriptDone());
+  EXPECT_TRUE(gCommanderCardWindow.bAcceptsService());
+  EXPECT_EQ(std::string(gCommanderCardWindow.sText()), sCardText(17023, *captive));
   EXPECT_FALSE(gCommanderCardWindow.bShown());
 }
 
@@ -565,14 +591,16 @@ TEST_F(CaptiveCard, ServiceIsOfferedToAnyoneButADaimyoAndAFailedAttemptSpeaksIts
   }
   gCommanderCardWindow.vClose();
 
-  gBattleManager.vSetKind(BATTLE_NONE);
+  // The captive is the agent of a plot that failed: no battle was fought.
+  MUnit& spy = rUnit(UNIT_SPY, *castleB, MPoint(31, 20));
+  gBattleManager.vSetUpCastleWithoutBattle(spy, MCastleHandle(*castleA));
   std::string refusal;
   vPlayClick(gCommanderCardWindow, CARD_OFFER_SERVICE);
   vPlay([&] {
     refusal = gCommanderCardWindow.sText();
     vQueueClickAt(pControlCentre(gCommanderCardWindow, CARD_RELEASE));
   });
-  EXPECT_EQ(iRunCard(*captive), CAPTIVE_RELEASE);
+  EXPECT_EQ(iRunCard(*captive), FATE_RELEASE);
   EXPECT_TRUE(gCommanderCardWindow.bFailedAttempt());
   EXPECT_EQ(refusal, sCardText(17025, *captive));
 }
@@ -586,12 +614,13 @@ TEST_F(CaptiveCard, TheCommanderButtonAndAnOpenCommanderWindowShowTheCaptive) {
     info().vClose();
     vQueueClickAt(pControlCentre(gCommanderCardWindow, CARD_RELEASE));
   });
-  EXPECT_EQ(iRunCard(*captive), CAPTIVE_RELEASE);
+  EXPECT_EQ(iRunCard(*captive), FATE_RELEASE);
   EXPECT_TRUE(shownDuring);
 
   // The window already open turns to the next captive as his card opens.
   MCommander& next = rPerson(21, *castleB);
   vShow(*captive);
+  gCommanderCardWindow.vCreate();
   gCommanderCardWindow.vSetCaptive(MHouseHandle(*houseA), MCommanderHandle(next));
   gCommanderCardWindow.vOpen();
   EXPECT_EQ(info().pCommander(), MCommanderHandle(next));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "people/castle.h"
@@ -13,7 +15,11 @@
 #include "platform/sjis.h"
 #include "tests/app/shell_window_fixture.h"
 #include "tests/support/world_builder.h"
-#include "tests/turn/persons_fakes.h"
+#include "host/text.h"
+#include "tests/support/screen_log.h"
+#include "turn/persons_screen.h"
+#include "ui/message.h"
+#include "ui/speech.h"
 #include "turn/persons_steps.h"
 #include "world/world.h"
 
@@ -159,21 +165,29 @@ TEST_F(PromotionList, WithEveryHouseToTheComputerItGoesAfterAPause) {
 // The month's report of a player's house with several promotions opens the list on
 // them, after the head's words, and waits for its OK.
 TEST_F(PromotionList, TheReportOfSeveralPromotionsOpensTheListOnThem) {
-  RecordingScreen screen;
-  vInstallPersonsScreen(&screen);
+  // The head's words come from the message data, in the speech window.
+  std::filesystem::create_symlink(std::filesystem::path(std::getenv("ZM_SAMPLE_DIR")) / "MESSAGE.KDX",
+                                  sh().root() / "MESSAGE.KDX");
+  vLoadResidentMessages(0);
+  gSpeechWindow.vCreate(kSpeechWindowId);
+  ScreenLog seen(sh());
+  const std::string headWords = host::sjisToUtf8(sTurnMessageText(MTurnMessage(18014, {oda->pHead()})));
   rPromoted(10, *odaCastle, RANK_COMMANDER);
   rPromoted(11, *odaCastle, RANK_FOOT_CAPTAIN);
   MPromotionListWindow* shown = nullptr;
   vPlay([&] {
     shown = dynamic_cast<MPromotionListWindow*>(gDesktop.pTop());
     ASSERT_NE(shown, nullptr);
-    EXPECT_TRUE(screen.bLogged("speak 18014 by 1")) << "the head speaks first";
+    bool spoke = false;
+    for (const ScreenLog::Line& line : seen.lines) {
+      spoke = spoke || (line.bSpeech() && line.text == headWords && line.speaker == oda->pHead().pGet());
+    }
+    EXPECT_TRUE(spoke) << "the head speaks before the list opens: " << seen.sAll();
     EXPECT_EQ(std::string(shown->sTitle()), SJ("織田家 昇進者一覧（全 2名） "));
     EXPECT_EQ(shown->total, 2);
     vPlayClick(*shown->okButton);
   });
   vReportPromotions(*oda, list);
-  vInstallPersonsScreen(nullptr);
   EXPECT_TRUE(script.empty()) << "the list was shown";
   EXPECT_EQ(gDesktop.pTop(), nullptr);
 }

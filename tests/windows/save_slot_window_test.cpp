@@ -12,9 +12,13 @@
 #include "map/hex_map.h"
 #include "map/map_window.h"
 #include "platform/desktop.h"
+#include "ui/help_context.h"
+#include "ui/still_window.h"
 #include "world/game_state.h"
 #include "world/save_bytes.h"
+#include "world/completion_marker.h"
 #include "world/save_game.h"
+#include "world/window_registry.h"
 #include "world/world.h"
 #include "tests/map/sample_map_window.h"
 #include "tests/support/world_builder.h"
@@ -22,24 +26,13 @@
 
 namespace {
 
-// The later parts the drivers call, recorded.
-struct RecordingServices : MSaveLoadServices {
-  void vClearHiddenMarks() override { ++hiddenMarksCleared; }
-  bool bWriteCompletionMarker(bool valid) override {
-    markers.push_back(valid);
-    return true;
-  }
-  void vSetHelpContext(int32_t context) override { helpContexts.push_back(context); }
-  int32_t hiddenMarksCleared = 0;
-  std::vector<bool> markers;
-  std::vector<int32_t> helpContexts;
-};
+// The mark the window registry leaves on a window it hid.
+constexpr uint32_t kHiddenMark = 0x4000;
 
 class SaveSlotWindow : public zmtest::DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    vInstallSaveLoadServices(&services);
     vResetMapForTest();
     world.calendar(1560, 5, 77).unitRecords();
     MCommander& head = world.person(1, "織田", "信長");
@@ -53,7 +46,7 @@ class SaveSlotWindow : public zmtest::DialogTest {
     gWorld.vSetInteractionWord(0x807D);
   }
   void TearDown() override {
-    vInstallSaveLoadServices(nullptr);
+    gStillWindow.style &= ~kHiddenMark;
     gMapWindow.vResetForTest();
     DialogTest::TearDown();
   }
@@ -75,7 +68,6 @@ class SaveSlotWindow : public zmtest::DialogTest {
     });
   }
 
-  RecordingServices services;
   zmtest::WorldBuilder world;
 };
 
@@ -125,6 +117,10 @@ TEST_F(SaveSlotWindow, LoadingTakesOnlyAUsableRow) {
   zmtest::vCreateSampleMapWindow(sh().root());
   gMapWindow.iScrollToCell(MPoint(100, 100));
   ASSERT_NE(gMapWindow.mapOrigin.x, 0);
+  // A window the registry hid before the load loses its mark: nothing reopens it.
+  vRegisterWindow(&gStillWindow, EReshow::Open);
+  gStillWindow.style |= kHiddenMark;
+  iSetHelpContext(0);
   EXPECT_EQ(gWorld.iLoadGame(0, false), SAVE_OK);
   EXPECT_TRUE(bScriptDone());
   EXPECT_EQ(gGameState.iYear(), 1560);
@@ -133,8 +129,8 @@ TEST_F(SaveSlotWindow, LoadingTakesOnlyAUsableRow) {
   EXPECT_EQ(gWorld.iInteractionWord(), 0x807Du);
   EXPECT_EQ(gMapWindow.mapOrigin.x, 0);
   EXPECT_EQ(gMapWindow.mapOrigin.y, 0);
-  EXPECT_EQ(services.hiddenMarksCleared, 1);
-  EXPECT_EQ(services.helpContexts.empty() ? 0 : services.helpContexts.front(), 3050);
+  EXPECT_EQ(gStillWindow.style & kHiddenMark, 0u);
+  EXPECT_EQ(iHelpContext(), 3050) << "the load window's help page";
 }
 
 TEST_F(SaveSlotWindow, CancellingChangesNothing) {
@@ -145,13 +141,14 @@ TEST_F(SaveSlotWindow, CancellingChangesNothing) {
   EXPECT_FALSE(std::filesystem::exists(sh().root() / "SAVENAME.KDX.NEW"));
   EXPECT_EQ(gWorld.iMenuBits(), 0x3EA);
   EXPECT_EQ(gWorld.iInteractionWord(), 0x807Du);
-  EXPECT_TRUE(services.markers.empty());
+  EXPECT_FALSE(std::filesystem::exists(sh().root() / "GAMEDATA.KDX")) << "no save, no completion marker";
 }
 
 TEST_F(SaveSlotWindow, SavingOverAUsedSlotAsksFirst) {
   ASSERT_EQ(iWriteSaveFile("C:SAVEDA01.KDX"), SAVE_OK);
   const std::vector<uint8_t> old = vFile("SAVEDA01.KDX");
   gGameState.iSetYear(1570);
+  iSetHelpContext(0);
   vPlayClickOnTop(kSaveSlotFirstRowId);
   vPlayClickOnTop(WINDOW_COMMAND_CANCEL);  // "No" in the question box
   vPlayClickOnTop(kSaveSlotFirstRowId + 4);
@@ -161,10 +158,11 @@ TEST_F(SaveSlotWindow, SavingOverAUsedSlotAsksFirst) {
   const std::vector<uint8_t> saved = vFile("SAVEDA05.KDX");
   ASSERT_EQ(saved.size(), 375622u);
   EXPECT_EQ(iReadS16(saved.data() + 30), 1570);
-  EXPECT_EQ(services.markers, std::vector<bool>{false});
+  EXPECT_TRUE(std::filesystem::exists(sh().root() / "GAMEDATA.KDX")) << "every save writes the marker";
+  EXPECT_FALSE(bReadCompletionMarker()) << "and leaves it invalid without a victory";
   EXPECT_EQ(gWorld.iMenuBits(), 0x3EE);
   EXPECT_EQ(gWorld.iInteractionWord(), 0x807Du);
-  EXPECT_EQ(services.helpContexts.empty() ? 0 : services.helpContexts.front(), 3040);
+  EXPECT_EQ(iHelpContext(), 3040) << "the save window's help page";
 }
 
 TEST_F(SaveSlotWindow, AFileErrorIsShownAsAWarning) {

@@ -119,6 +119,21 @@ TEST_F(Handles, LookupsByNumberGiveNoneOutsideTheTable) {
   EXPECT_TRUE(gWorld.pUnit(3).bIsNone());
 }
 
+// Indexing the units touches the units alone: a game that indexes them in the middle
+// of a battle keeps its menus, its mode and what the player may do.
+TEST_F(Handles, IndexingTheUnitsLeavesTheMenusAlone) {
+  MCommander& a = world.person(1, "甲", "一");
+  world.unit(1, a, nullptr, UNIT_ARMY, MPoint(1, 1));
+  gWorld.iEnterFieldBattleMode();
+  gWorld.iSetMenuBits(0x3000);
+  gWorld.vSetInteractionWord(0x8045);
+  gWorld.vIndexUnits();
+  EXPECT_TRUE(gWorld.bInFieldBattleMode());
+  EXPECT_EQ(gWorld.iMenuBits(), 0x3000);
+  EXPECT_EQ(gWorld.iInteractionWord(), 0x8045u);
+  EXPECT_EQ(gWorld.iUnitsInUse(), 1);
+}
+
 TEST_F(Handles, TheUnitIndexFollowsTheUnitsNumbers) {
   MCommander& a = world.person(1, "甲", "一");
   MCommander& b = world.person(2, "乙", "二");

@@ -128,9 +128,9 @@ TEST_F(Tables, TreasureColumnTexts) {
   for (const auto& c : cases) {
     EXPECT_EQ(utf8(c.treasure->sColumnText(c.column, buffer, sizeof buffer)), c.text) << "column " << c.column;
   }
-  // A text that does not fit is empty.
+  // A text that does not fit keeps its leading whole characters.
   char tight[4];
-  EXPECT_STREQ(t.sColumnText(1, tight, sizeof tight), "");
+  EXPECT_EQ(utf8(t.sColumnText(1, tight, sizeof tight)), "短");
   char fits[5];
   EXPECT_EQ(utf8(t.sColumnText(1, fits, sizeof fits)), "短筒");
   EXPECT_STREQ(gTreasures[50].sColumnText(0, buffer, sizeof buffer), "");

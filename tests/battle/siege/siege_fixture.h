@@ -139,6 +139,26 @@ class SiegeMapFile {
   std::vector<uint8_t> bytes;
 };
 
+// The percent of a yes-or-no rule on one bChance draw of the platform's generator:
+// from each seed its answer is compared with the draw below 100 the seed gives;
+// -1 when no single percent explains them all.
+inline int32_t iImpliedChanceOf(const std::function<bool()>& rule) {
+  int32_t lowest = 0;     // above every draw that passed
+  int32_t highest = 100;  // at most every draw that failed
+  for (uint32_t seed = 1; seed <= 1000; ++seed) {
+    gRandomSeed = seed;
+    const bool passed = rule();
+    gRandomSeed = seed;
+    const int32_t draw = iRandomBelow(100);
+    if (passed) {
+      lowest = std::max(lowest, draw + 1);
+    } else {
+      highest = std::min(highest, draw);
+    }
+  }
+  return lowest == highest ? lowest : -1;
+}
+
 class SiegeTest : public GameTest {
  protected:
   void vInstall(const SiegeMapFile& file, size_t length = SIZE_MAX) {
@@ -208,25 +228,7 @@ class SiegeTest : public GameTest {
     return r;
   }
 
-  // The percent of a yes-or-no rule on one bChance draw of the platform's generator:
-  // from each seed its answer is compared with the draw below 100 the seed gives;
-  // -1 when no single percent explains them all.
-  static int32_t iImpliedChance(const std::function<bool()>& rule) {
-    int32_t lowest = 0;     // above every draw that passed
-    int32_t highest = 100;  // at most every draw that failed
-    for (uint32_t seed = 1; seed <= 1000; ++seed) {
-      gRandomSeed = seed;
-      const bool passed = rule();
-      gRandomSeed = seed;
-      const int32_t draw = iRandomBelow(100);
-      if (passed) {
-        lowest = std::max(lowest, draw + 1);
-      } else {
-        highest = std::min(highest, draw);
-      }
-    }
-    return lowest == highest ? lowest : -1;
-  }
+  static int32_t iImpliedChance(const std::function<bool()>& rule) { return iImpliedChanceOf(rule); }
 
   // The least and the most a rule on the platform's generator answered.
   static std::pair<int32_t, int32_t> randomRange(const std::function<int32_t()>& rule) {

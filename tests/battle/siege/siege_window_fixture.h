@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -27,6 +29,8 @@
 #include "tests/units/unit_window_fixture.h"
 #include "ui/grpmgr.h"
 #include "ui/message.h"
+#include "ui/picture_menu.h"
+#include "ui/speech.h"
 
 namespace zmtest {
 
@@ -45,12 +49,14 @@ class SiegeWindowTest : public UnitWindowTest {
     castleA->iSetGuns(1000);
     gSiegeWindow.vInit();
     gGarrisonWindow.vInit();
+    gPictureMenu.vCreate();
   }
 
   void TearDown() override {
     sh().setIdleHook(nullptr);
     gSiegeWindow.vDestroy();
     gGarrisonWindow.vDestroy();
+    vResetSpeechForTest();
     UnitWindowTest::TearDown();
   }
 
@@ -149,9 +155,14 @@ class SiegeWindowTest : public UnitWindowTest {
   static MPoint pCentre(const MPoint& at) { return pOnScreen(MPoint(at.x + 20, at.y + 20)); }
 
   // --- What the player sees ---------------------------------------------------------------
-  // Each text a box shows, in order, while the idle hook watches.
+  // Each text a box shows, and each text spoken in a balloon, in order, while the
+  // idle hook watches.
   void vWatchBoxes() {
     sh().setIdleHook([this] {
+      if (gSpeechWindow.sText() != nullptr) {
+        const std::string said = sUtf8(gSpeechWindow.sText());
+        if (speeches.empty() || speeches.back() != said) speeches.push_back(said);
+      }
       if (!gMessageBox.bShown() || gMessageBox.sText() == nullptr) return;
       const std::string text = sUtf8(gMessageBox.sText());
       if (boxes.empty() || boxes.back() != text) boxes.push_back(text);
@@ -159,9 +170,11 @@ class SiegeWindowTest : public UnitWindowTest {
   }
   // The screen's pixels in a rectangle, row by row.
   static std::vector<uint8_t> vPixels(const MRect& r) {
-    std::vector<uint8_t> pixels;
-    for (int32_t y = r.y; y < r.y + r.h; ++y) {
-      for (int32_t x = r.x; x < r.x + r.w; ++x) pixels.push_back(iPixel(x, y));
+    std::vector<uint8_t> pixels(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
+    // A row of the 8-bit surface lies in one piece.
+    for (int32_t y = 0; y < r.h; ++y) {
+      const uint8_t* row = pPixelAddress(r.x, r.y + y);
+      std::copy(row, row + r.w, pixels.begin() + static_cast<ptrdiff_t>(y) * r.w);
     }
     return pixels;
   }
@@ -211,6 +224,7 @@ class SiegeWindowTest : public UnitWindowTest {
   }
 
   std::vector<std::string> boxes;
+  std::vector<std::string> speeches;
   int32_t dragStage = 0;
 };
 

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "battle/siege/siege_turns.h"
 #include "tests/battle/siege/siege_window_fixture.h"
+#include "ui/picture_menu.h"
 
 namespace zmtest {
 namespace {
@@ -94,6 +98,54 @@ TEST_F(SiegeWindowLook, ADeploymentAndAnAttackOnTheSampleCastle) {
   EXPECT_EQ(gSiegeWindow.rect.w, kSiegePanelWidth);
   EXPECT_EQ(gSiegeWindow.rect.h, kSiegePanelHeight);
   gSiegeWindow.vClose();
+}
+
+// The attack of a scripted player: the leader's piece carried onto the outermost
+// gate, the menu of actions, the strike at the gate and its report.
+TEST_F(SiegeWindowLook, AStrikeAtTheOuterGate) {
+  // House 2, which besieges the castle, is the player's; the computer has manned the
+  // castle.
+  houseB->bMarkPlayer();
+  vOpenWindow();
+  iComputerDeployment(gSiegeWindow);
+  const MSiegeZoneHandle outer = gSiege.pInnerZone(gSiege.pOpenGroundZone());
+  const MSiegeGateHandle target = outer->pGate();
+  ASSERT_FALSE(target.bIsNone());
+  const int32_t defence = target->iDefence();
+  const MSiegePieceHandle leader = piece(1);
+  const MPoint home = leader->pPosition();
+
+  vHookDrag(pCentre(target->pPosition()), [this] {
+    if (dragStage == 2) vDump("siege_6_drag_to_gate.png");
+  });
+  vPlay([this, leader] { vStartDrag(pCentre(leader->pPosition())); });
+  bool menuShown = false;
+  bool reportShown = false;
+  int32_t idles = 0;
+  vPlay([&] {
+    menuShown = gPictureMenu.bShown();
+    vDump("siege_7_action_menu.png");
+    // The strike, then the screen while it lands and while its report is up.
+    sh().setIdleHook([&] {
+      ++idles;
+      if (idles == 12) vDump("siege_8_strike.png");
+      if (!reportShown && gMessageBox.bShown() && sUtf8(gMessageBox.sText()).find("防御度") != std::string::npos) {
+        reportShown = true;
+        vDump("siege_9_report.png");
+      }
+    });
+    vQueueClickAt(pControlCentre(gPictureMenu, ACTION_STRIKE));
+  });
+  vPlay([this] { vDump("siege_10_after.png"); });
+  vPlayClick(gSiegeWindow, SIEGE_END_PHASE);
+  EXPECT_EQ(iRunPhase(ROLE_ATTACK), kNoModalResult);
+  sh().setIdleHook(nullptr);
+  EXPECT_TRUE(bScriptDone());
+  EXPECT_TRUE(menuShown);
+  EXPECT_TRUE(reportShown);
+  EXPECT_LT(target->iDefence(), defence);
+  EXPECT_TRUE(leader->bHasActed());
+  EXPECT_TRUE(bSamePoint(leader->pPosition(), home)) << "it struck from the open ground";
 }
 
 }  // namespace

@@ -331,7 +331,8 @@ TEST_F(SiegeWindowPlay, OnlyAMannedPostThatMayStillActIsDragged) {
     EXPECT_EQ(threatened, c.dragged) << c.name << ": the pieces it could strike are marked";
     EXPECT_FALSE(p->bIsHighlighted()) << c.name;
     EXPECT_FALSE(piece(1)->bIsThreatened()) << c.name;
-    EXPECT_EQ(p->iActionsLeft(), 1) << c.name << ": no interception took place";
+    // Let go on the piece it threatens, a dragged post strikes it and spends its action.
+    EXPECT_EQ(p->iActionsLeft(), c.dragged ? 0 : 1) << c.name;
     sh().setIdleHook(nullptr);
   }
 }
