@@ -23,14 +23,18 @@
 #include "tests/units/unit_window_fixture.h"
 #include "ui/avmgr.h"
 #include "ui/grpmgr.h"
+#include "ui/list_window.h"
 #include "ui/message.h"
 #include "ui/waits.h"
 #include "windows/biography_window.h"
 #include "windows/commander_card_window.h"
 #include "windows/commander_confirm_dialog.h"
 #include "windows/commander_info_window.h"
+#include "windows/commander_list_window.h"
 #include "windows/princess_info_window.h"
+#include "windows/record_list_window.h"
 #include "windows/skill_info_window.h"
+#include "windows/unit_info_window.h"
 
 namespace zmtest {
 namespace {
@@ -468,6 +472,90 @@ TEST_F(CommanderWindows, APrincessShowsOnlyRelativesWhoCanBeShown) {
     info().vClose();
     gPrincessInfoWindow.vClose();
   }
+}
+
+// A row clicked in the princess view or the commander view opens the window for
+// that person: a princess's own window, anyone else's commander window.
+TEST_F(CommanderWindows, ARowOfThePersonListsOpensThePrincessOrTheCommanderWindow) {
+  vResetListStates();
+  gCommanderListView.vCreateWindow(LIST_BROWSE, 33);
+  gPrincessListView.vCreateWindow(LIST_BROWSE | LIST_PRINCESS_FORM, 34);
+  MCommander& princess = rPerson(717, *castleA, STATUS_PRINCESS);
+  princess.iSetSex(1);
+  princess.iSetFatherNumber(lordA->iNumber());
+  world->finish();
+  const auto rowPoint = [](const MListWindow& list, int32_t row) {
+    return MPoint(list.origin.x + list.rowsArea.x + 10,
+                  list.origin.y + list.rowsArea.y + kListRowHeight * (row - list.topRow) + 10);
+  };
+
+  ASSERT_EQ(vShowHousePrincesses(MCommanderHandle(*lordA), 0, 0, 0, gEmptyText), 1);
+  ASSERT_TRUE(gPrincessListView.bShown());
+  ASSERT_EQ(gPrincessListView.rowCount, 1);
+  vQueueClickAt(rowPoint(gPrincessListView, 0));
+  vDeliverQueued();
+  ASSERT_TRUE(gPrincessInfoWindow.bShown());
+  EXPECT_EQ(gPrincessInfoWindow.pPrincess(), MCommanderHandle(princess));
+  EXPECT_FALSE(info().bShown());
+  gPrincessInfoWindow.vClose();
+  gPrincessListView.vClose();
+
+  ASSERT_EQ(vShowCommanderList(MHouseHandle(*houseA), 0x8019, castleA->iId(), 0, 0, 0, gEmptyText), 1);
+  ASSERT_TRUE(gCommanderListView.bShown());
+  bool sawRetainer = false;
+  for (int32_t row = 0; row < gCommanderListView.rowCount; ++row) {
+    const MCommanderHandle person = gCommanderListView.pRecordAt(row);
+    SCOPED_TRACE(person->iNumber());
+    // The view shows a row at a time here: the player scrolls to each in turn.
+    if (row > gCommanderListView.topRow) gCommanderListView.vScrollRowsDown(row - gCommanderListView.topRow);
+    vQueueClickAt(rowPoint(gCommanderListView, row));
+    vDeliverQueued();
+    if (person->bIsPrincess()) {
+      EXPECT_TRUE(gPrincessInfoWindow.bShown());
+      EXPECT_EQ(gPrincessInfoWindow.pPrincess(), person);
+      EXPECT_FALSE(info().bShown());
+    } else {
+      sawRetainer = true;
+      EXPECT_TRUE(info().bShown());
+      EXPECT_EQ(info().pCommander(), person);
+      EXPECT_FALSE(gPrincessInfoWindow.bShown());
+    }
+    info().vClose();
+    gPrincessInfoWindow.vClose();
+  }
+  EXPECT_TRUE(sawRetainer);
+}
+
+// The commander window opened from the unit panel goes on with the panel's next
+// unit, and closes with the panel; one opened elsewhere stays with its person.
+TEST_F(CommanderWindows, TheCommanderWindowFollowsTheUnitPanelToItsNextUnit) {
+  gUnitInfoWindow.vCreate();
+  MUnit& first = rUnit(UNIT_ARMY, *castleA, MPoint(21, 20));
+  MUnit& second = rUnit(UNIT_ARMY, *castleA, MPoint(22, 20));
+  gUnitInfoWindow.vSetUnit(MUnitHandle(first));
+  gUnitInfoWindow.vOpen();
+  vClick(gUnitInfoWindow, kUnitInfoCommanderButton);
+  ASSERT_TRUE(info().bShown());
+  EXPECT_EQ(info().pCommander(), first.pLeader());
+
+  gUnitInfoWindow.vSetUnit(MUnitHandle(second));
+  gUnitInfoWindow.vOpen();
+  EXPECT_TRUE(info().bShown());
+  EXPECT_EQ(info().pCommander(), second.pLeader()) << "the window follows the panel";
+  gUnitInfoWindow.vClose();
+  EXPECT_FALSE(info().bShown()) << "and closes with it";
+
+  // Opened from elsewhere (here by hand, as the lists open it), it keeps its person.
+  gUnitInfoWindow.vSetUnit(MUnitHandle(first));
+  gUnitInfoWindow.vOpen();
+  vShow(*captain);
+  gUnitInfoWindow.vSetUnit(MUnitHandle(second));
+  gUnitInfoWindow.vOpen();
+  EXPECT_EQ(info().pCommander(), MCommanderHandle(*captain));
+  gUnitInfoWindow.vClose();
+  EXPECT_TRUE(info().bShown());
+  info().vClose();
+  gUnitInfoWindow.vDestroy();
 }
 
 TEST_F(CommanderWindows, ThePrincessBiographyButtonOpensHerPage) {
