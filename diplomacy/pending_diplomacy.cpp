@@ -1,10 +1,12 @@
 // Temporary: the diplomacy that the game already calls but that is not built yet
 // answers here as a player expects while it is missing. An envoy sets out but
 // nobody receives him: every builder answers that nothing was carried out, and
-// changes nothing. Each body is replaced as its part lands, and this file goes with
-// the last of them.
+// changes nothing; the marriage, banishment and reward windows never open. Each
+// body is replaced as its part lands, and this file goes with the last of them.
 #include "diplomacy/diplomatic_actions.h"
+#include "diplomacy/marriage_dialog.h"
 #include "diplomacy/naming_dialog.h"
+#include "diplomacy/reward_window.h"
 
 // The princess keeps the built-in name she was born with.
 int32_t vRunNamingDialog(const MCommanderHandle&) { return 1; }
@@ -29,3 +31,11 @@ ZM_ENVOY_NOT_RECEIVED(vSendEnemyOfCourtRequest)
 ZM_ENVOY_NOT_RECEIVED(vSendPardonRequest)
 
 #undef ZM_ENVOY_NOT_RECEIVED
+
+// The reward window cannot be prepared, so it never opens.
+MRewardWindow gRewardWindow;
+bool MRewardWindow::bSetCommander(const MCommanderHandle&) { return false; }
+
+// Neither dialog opens: nobody is married off or banished.
+void vRunMarriageDialog(const MHouseHandle&, const MCommanderHandle&) {}
+void vRunBanishDialog(const MHouseHandle&, const MCommanderHandle&) {}

@@ -894,7 +894,7 @@ void MOverviewMapWindow::vDropCommander(MCommanderHandle commander, MPoint at) {
   if (commander.bIsNone() || !commander->bIsValid()) return;
   if (bPointInRect(at, kCommanderListArea)) {
     gCommanderInfoWindow.vSetCommander(commander, 0);
-    gCommanderInfoWindow.iShowOrRaise();
+    gCommanderInfoWindow.vOpen();
     return;
   }
   const int32_t n = iCastleUnderDrag(at);

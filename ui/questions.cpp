@@ -16,14 +16,12 @@ void vGivePicture(MIconButton* button, int32_t picture) {
   if (button != nullptr && picture != kDefaultPicture) button->picture = picture;
 }
 
-// The answer of a question nobody can give: every house is under computer control,
-// so after the usual pause it counts as cancelled.
+}  // namespace
+
 int32_t iUnansweredQuestion() {
   iPauseBySpeed(kMessagePauseUnits, false);
   return 0;
 }
-
-}  // namespace
 
 // --- MYesNoDialog -----------------------------------------------------------------------------
 

@@ -51,6 +51,10 @@ class MThreeChoiceDialog : public MMessageBox {
   int32_t cancelAllowed = 0;
 };
 
+// The answer of a question nobody can give, every house being under computer
+// control: after the usual message pause it counts as cancelled (0).
+int32_t iUnansweredQuestion();
+
 // True unless the answer is No (the second button, or a right click where allowed).
 // With every house under computer control: a message pause, then false.
 bool bAskYesNoDialog(const char* text, const char* caption, int32_t firstPicture,

@@ -1,26 +1,15 @@
-// Temporary: the command, information, list and chooser windows that the game
-// already calls but that are not built yet answer here as a player expects while
-// they are missing: a window that would open does not, a chooser reads as cancelled,
-// and a question about a person is asked in the plain yes/no box. Each body is
-// replaced as its window lands, and this file goes with the last of them.
+// Temporary: the command windows that the game already calls but that are not built
+// yet answer here as a player expects while they are missing: a window that would
+// open does not, and a command picked from it reads as none. Each body is replaced
+// as its window lands, and this file goes with the last of them.
 #include "people/castle.h"
 #include "ui/message_box.h"
 #include "ui/window.h"
-#include "windows/biography_window.h"
 #include "windows/castle_command_window.h"
 #include "windows/command_input_window.h"
-#include "windows/commander_card_window.h"
-#include "windows/commander_confirm_dialog.h"
-#include "windows/commander_info_window.h"
-#include "windows/princess_info_window.h"
-#include "windows/skill_info_window.h"
 
 MCommandInputWindow gCommandInputWindow;
 MCastleCommandWindow gCastleCommandWindow;
-MCommanderInfoWindow gCommanderInfoWindow;
-MBiographyWindow gBiographyWindow;
-MPrincessInfoWindow gPrincessInfoWindow;
-MSkillInfoWindow gSkillInfoWindow;
 
 // --- The unit command input window: no input opens, so the command reads as none ---------
 
@@ -45,25 +34,3 @@ void MCastleCommandWindow::vClose() {}
 void MCastleCommandWindow::vResetSelection() {}
 bool MCastleCommandWindow::bBusy() const { return false; }
 int32_t MCastleCommandWindow::iSetBusy() { return 4; }
-
-// --- Information windows: none opens ---------------------------------------------------------
-
-void MCommanderInfoWindow::vSetCommander(const MCommanderHandle&, int32_t) {}
-void MCommanderInfoWindow::vOpen() {}
-
-void MBiographyWindow::vClose() {}
-void MPrincessInfoWindow::vClose() {}
-void MSkillInfoWindow::vClose() {}
-
-// --- Questions: the card question is the plain one; the captive goes free ----------------
-
-bool bAskWithCommanderCard(const MCommanderHandle&, const char* text) { return bAskYesNo(text); }
-
-// Without the card the captor's choice reads as the gentlest one: the captive goes
-// free.
-int32_t iRunCaptiveCard(const MHouseHandle&, const MCommanderHandle&) { return 0; }
-
-// --- Windows the record lists open from a clicked row: none opens yet ---------------------
-
-void MPrincessInfoWindow::vSetPrincess(const MCommanderHandle&) {}
-void MPrincessInfoWindow::vOpen() {}

@@ -7,6 +7,7 @@
 #include "windows/castle_command_window.h"
 #include "windows/castle_detail_window.h"
 #include "windows/castle_list_window.h"
+#include "windows/commander_info_window.h"
 #include "windows/commander_list_window.h"
 #include "windows/house_info_window.h"
 #include "windows/house_list_window.h"
@@ -43,6 +44,17 @@ void MWorld::vRefreshViews(const MHouseHandle& house, const MCastleHandle& castl
       gCommanderListView.vClose();
     } else {
       gCommanderListView.vRedraw();
+    }
+  }
+  // A person who has become a ronin or died is no longer shown as he was: his window
+  // closes rather than show him wrong.
+  if (!person.bIsNone() && person->bIsValid() && gCommanderInfoWindow.bShown() &&
+      gCommanderInfoWindow.pCommander() == person) {
+    if (person->bIsRonin() || person->bIsDead()) {
+      gCommanderInfoWindow.vClose();
+    } else {
+      gCommanderInfoWindow.iRedrawRect(&gCommanderInfoWindow,
+                                       MRect(0, 0, gCommanderInfoWindow.rect.w, gCommanderInfoWindow.rect.h));
     }
   }
   if (!unit.bIsNone() && gUnitListView.bShown() && gUnitListView.bContains(unit)) {

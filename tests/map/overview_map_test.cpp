@@ -344,11 +344,14 @@ TEST_F(OverviewMap, DroppingACommanderSetsOrClearsHisDestination) {
   EXPECT_EQ(w.iDestination(head->iNumber()), 6);
   w.vDropCommander(head, centre(3));
   EXPECT_EQ(w.iDestination(head->iNumber()), 6) << "another house's castle changes nothing";
-  // Dropped on the list he is shown in his information window (which, while it is
-  // missing, does not open), and he keeps his destination.
+  // Dropped on the list he is shown in his information window, and he keeps his
+  // destination.
+  gCommanderInfoWindow.vCreate();
   w.vDropCommander(head, MPoint(30, 340));
   EXPECT_EQ(w.iDestination(head->iNumber()), 6);
-  EXPECT_FALSE(gCommanderInfoWindow.bShown());
+  EXPECT_TRUE(gCommanderInfoWindow.bShown());
+  EXPECT_EQ(gCommanderInfoWindow.pCommander(), head);
+  gCommanderInfoWindow.vClose();
   w.vDropCommander(head, centre(1));
   EXPECT_EQ(w.iDestination(head->iNumber()), 0) << "his own castle clears it";
   w.vClose();

@@ -23,10 +23,16 @@
 #include "units/unit.h"
 #include "units/unit_front_end.h"
 #include "windows/army_detail_window.h"
+#include "windows/biography_window.h"
 #include "windows/castle_command_window.h"
-#include "windows/record_list_window.h"
 #include "windows/castle_detail_window.h"
+#include "windows/commander_card_window.h"
+#include "windows/commander_confirm_dialog.h"
+#include "windows/commander_info_window.h"
 #include "windows/notice_box.h"
+#include "windows/princess_info_window.h"
+#include "windows/record_list_window.h"
+#include "windows/skill_info_window.h"
 #include "windows/unit_detail_window.h"
 #include "windows/unit_info_window.h"
 #include "world/data_faults.h"
@@ -53,6 +59,12 @@ void vResetGameForTest() {
   gUnitMissionWindow.vResetForTest();
   gArmyDetailWindow.vResetForTest();
   gNoticeBox.vDestroy();
+  vResetCommanderInfoWindowForTest();
+  vResetCommanderCardWindowForTest();
+  vResetPrincessInfoWindowForTest();
+  vResetBiographyWindowForTest();
+  vResetSkillInfoWindowForTest();
+  vResetCommanderConfirmDialogForTest();
   vResetDataFaults();
   vResetUnitWindowsForTest();
   vResetTurnCounters();

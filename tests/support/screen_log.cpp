@@ -8,6 +8,7 @@
 #include "ui/message_box.h"
 #include "ui/speech.h"
 #include "ui/window.h"
+#include "windows/commander_confirm_dialog.h"
 
 namespace zmtest {
 
@@ -45,6 +46,8 @@ void ScreenLog::vLook() {
   MMessageBox* box = pBoxOnTop();
   if (box != nullptr && box->sText() != nullptr) {
     vNoteBox(*box);
+  } else if (gCommanderConfirmDialog.bShown()) {
+    vNoteCardQuestion();
   } else if (gMessageBox.bShown() && gMessageBox.sText() != nullptr) {
     vNoteBox(gMessageBox);
   } else {
@@ -78,17 +81,40 @@ void ScreenLog::vNoteBox(MMessageBox& box) {
     answered = false;
     lines.push_back({sUtf8(box.sTitle()), text});
   }
-  // The player answers once the mouse is free: a question from the script, a box
-  // with one button with its OK.
-  if (buttons == 0 || answered || host.pendingEvents() > 0 || gMouseButtons != 0) return;
+  // A box with one button is answered with its OK.
+  if (buttons == 0) return;
+  if ((buttons & MESSAGE_BOX_YES_NO) != 0) {
+    vAnswer(box, WINDOW_COMMAND_OK, WINDOW_COMMAND_CANCEL, text);
+  } else {
+    vAnswer(box, WINDOW_COMMAND_OK, WINDOW_COMMAND_OK, std::string());
+  }
+}
+
+void ScreenLog::vNoteCardQuestion() {
+  MCommanderConfirmDialog& dialog = gCommanderConfirmDialog;
+  const std::string text = sUtf8(dialog.sText());
+  const int32_t run = gModalTestControl.runs;
+  if (&dialog != seenBox || text != seenBoxText || run != seenRun) {
+    seenBox = &dialog;
+    seenBoxText = text;
+    seenRun = run;
+    answered = false;
+    lines.push_back({"", text});
+    cards.push_back(dialog.pCommander().pGet());
+  }
+  vAnswer(dialog, CONFIRM_YES, CONFIRM_NO, text);
+}
+
+void ScreenLog::vAnswer(MContainer& box, int32_t yesId, int32_t noId, const std::string& text) {
+  if (answered || host.pendingEvents() > 0 || gMouseButtons != 0) return;
   answered = true;
   bool yes = true;
-  if ((buttons & MESSAGE_BOX_YES_NO) != 0) {
+  if (!text.empty() || yesId != noId) {
     questions.push_back(text);
     yes = answers.empty() ? whenNoneLeft : answers.front();
     if (!answers.empty()) answers.pop_front();
   }
-  MComponent* control = pControl(box, yes ? WINDOW_COMMAND_OK : WINDOW_COMMAND_CANCEL);
+  MComponent* control = pControl(box, yes ? yesId : noId);
   if (control == nullptr) return;
   const MRect r = pScreenRect(*control);
   host.queueClick(r.x + r.w / 2, r.y + r.h / 2);

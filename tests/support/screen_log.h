@@ -1,7 +1,8 @@
 // What the player sees and answers while the game runs on the scripted host: every
 // text the message boxes and the speech window show, in order, read while the game
 // waits on them, and the answers to the game's yes/no questions, given as a player
-// gives them (a click on the box's Yes or No). Installed for its lifetime, in
+// gives them (a click on the box's Yes or No, or on those of the dialog that asks
+// beside a person's card). Installed for its lifetime, in
 // front of whatever idle hook the test had.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 class MCommander;
+class MContainer;
 class MMessageBox;
 
 namespace host {
@@ -45,6 +47,8 @@ class ScreenLog {
   std::vector<Line> lines;
   // The questions put to the player, as texts.
   std::vector<std::string> questions;
+  // The persons on the cards beside which questions were asked, in turn.
+  std::vector<const MCommander*> cards;
   // Looks at the screen as well whenever the log does (for windows of the test's
   // own interest).
   std::function<void()> alsoWatch;
@@ -59,10 +63,15 @@ class ScreenLog {
  private:
   void vLook();
   void vNoteBox(MMessageBox& box);
+  void vNoteCardQuestion();
+  // Once the mouse is free: the answer to the question (the next of the script),
+  // given by a click on the control for it.
+  void vAnswer(MContainer& box, int32_t yesId, int32_t noId, const std::string& text);
 
   host::ScriptedHost& host;
   std::function<void()> before;
-  const MMessageBox* seenBox = nullptr;
+  // The box or dialog last seen waiting.
+  const void* seenBox = nullptr;
   std::string seenBoxText;
   int32_t seenRun = -1;
   std::string seenSpeech;

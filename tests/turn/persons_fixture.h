@@ -1,7 +1,7 @@
 // What the tests of the persons' steps, the allegiance phases and the training
 // offers share: the game's screen, on which the messages are shown and read and the
-// questions answered (those beside a person's card too, asked in the question box
-// while their window is still to come), and a way to set the months played.
+// questions answered (those beside a person's card too), and a way to set the
+// months played.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,7 @@
 #include "turn/persons_screen.h"
 #include "ui/speech.h"
 #include "ui/window.h"
+#include "windows/commander_confirm_dialog.h"
 #include "world/game_state.h"
 #include "world/world.h"
 #include "tests/support/game_test.h"
@@ -48,6 +49,7 @@ class PersonsWorld : public GameTest {
     ASSERT_TRUE(display->bReady());
     seen = std::make_unique<ScreenLog>(sh());
     gModalTestControl.pumpLimit = 3000;
+    gCommanderConfirmDialog.vCreate();
     MCommander& head1 = world.person(1, "一", "家", STATUS_DAIMYO);
     MCommander& head2 = world.person(2, "二", "家", STATUS_DAIMYO);
     house1 = &world.house(1, head1);
@@ -85,6 +87,19 @@ class PersonsWorld : public GameTest {
   }
 
   MCommanderHandle h(int32_t number) const { return gWorld.pCommander(number); }
+
+  // The house becomes a player's, and its player sits at the machine (a question
+  // nobody can answer is not asked).
+  void vSeatPlayer(MHouse& house) {
+    house.bMarkPlayer();
+    gWorld.vSetPlayerSlot(0, MHouseHandle(house));
+  }
+  // The record numbers of the persons beside whose cards the questions were asked.
+  std::vector<int32_t> cardsAsked() const {
+    std::vector<int32_t> numbers;
+    for (const MCommander* person : seen->cards) numbers.push_back(person != nullptr ? person->iNumber() : 0);
+    return numbers;
+  }
 
   // The player saw message m as the game fills it: spoken by its first person, in a
   // box, or as a question.

@@ -173,11 +173,12 @@ TEST_F(PersonsSteps, APlayerWhoRefusesSendsTheRoninOnToAnotherCastle) {
   MCommander& r = ronin(20, 1, beside, &unit);
   world.finish();
   unit->iSetMission(COMMAND_ENTER_CASTLE, TARGET_CELL, beside.x * 256 + beside.y, 0);
-  house2->bMarkPlayer();
+  vSeatPlayer(*house2);
   seen->answers = {false};
   engine.vStepServiceAtCastles();
   EXPECT_TRUE(r.bIsRonin());
   EXPECT_TRUE(bAsked(MTurnMessage(18052, {*house2->pHead()}))) << "asked beside the ronin's card";
+  EXPECT_EQ(cardsAsked(), std::vector<int32_t>{20});
   EXPECT_TRUE(bSpoken(MTurnMessage(18054, {r, *house2->pHead()}))) << seen->sAll();
   EXPECT_EQ(unit->iMission(), COMMAND_ENTER_CASTLE);
   EXPECT_TRUE(unit->bTargetIsCell());
@@ -225,10 +226,11 @@ TEST_F(OnTheRoad, EachRecruiterTakesOnOneRoninAndNoRoninIsTakenTwice) {
 }
 
 TEST_F(OnTheRoad, APlayerIsAskedForEveryRoninHisRecruitersApproach) {
-  house1->bMarkPlayer();
+  vSeatPlayer(*house1);
   seen->answers = {false, true};
   engine.vStepServiceOnTheRoad();
   EXPECT_EQ(iAsked(MTurnMessage(18052, {h(1)})), 2) << "asked beside each ronin's card";
+  EXPECT_EQ(cardsAsked(), (std::vector<int32_t>{20, 20})) << "the same ronin, approached by each recruiter";
   EXPECT_TRUE(seen->answers.empty());
   EXPECT_TRUE(bSpoken(MTurnMessage(18058, {h(1), h(10), h(20)}))) << "the refusal: " << seen->sAll();
   EXPECT_EQ(gCommanders[19].pLord().pGet(), &gCommanders[10]) << "refused by the first, taken by the second";
@@ -328,7 +330,7 @@ TEST_F(PersonsSteps, APlayersDaughterKeepsHerBuiltInNameAndStaysOnlyWhenThePlaye
       TearDown();
       SetUp();
     }
-    house1->bMarkPlayer();
+    vSeatPlayer(*house1);
     MCommanderHandle daughter;
     for (int32_t attempt = 0; attempt < 20 && daughter.bIsNone(); ++attempt) {
       seen->questions.clear();

@@ -138,7 +138,7 @@ TEST_F(Training, AComputerCastleWithAHostileNeighbourSendsSomebodyOnlyFromSixCan
 }
 
 TEST_F(Training, APlayerDecidesWhoGoesOrThatNobodyGoes) {
-  house1->bMarkPlayer();
+  vSeatPlayer(*house1);
   MCommander& only = pupil(10, 2, *castle1);
   vPlayMonthsUpTo(8);
   SureFootTraining offer;
@@ -155,6 +155,7 @@ TEST_F(Training, APlayerDecidesWhoGoesOrThatNobodyGoes) {
   seen->answers = {true, false, false, true};
   EXPECT_TRUE(offer.bOffer());
   EXPECT_EQ(iAsked(MTurnMessage(23028, {only}).withText(0, foot)), 2) << "asked twice beside his card";
+  EXPECT_EQ(cardsAsked(), (std::vector<int32_t>{10, 10}));
   EXPECT_TRUE(bAsked(MTurnMessage(23027, {}).withText(0, foot))) << seen->sAll();
   EXPECT_TRUE(seen->answers.empty());
   EXPECT_TRUE(only.bIsTraining());

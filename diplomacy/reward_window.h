@@ -1,0 +1,17 @@
+// The reward window "賞罰": the player gives or takes treasures and court ranks and
+// pays his retainers. It is prepared for one commander and then run modally.
+#pragma once
+
+#include "ui/window.h"
+#include "world/handles.h"
+
+class MRewardWindow : public MWindow {
+ public:
+  // Prepares the window for the commander (possibly none); false when it cannot be
+  // used now, and then it is not opened.
+  bool bSetCommander(const MCommanderHandle& commander);
+
+  bool bShown() const { return (flags & CONTAINER_SHOWN) != 0; }
+};
+
+extern MRewardWindow gRewardWindow;
