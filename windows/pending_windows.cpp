@@ -8,31 +8,17 @@
 #include "ui/window.h"
 #include "windows/biography_window.h"
 #include "windows/castle_command_window.h"
-#include "windows/command_input_window.h"
 #include "windows/commander_card_window.h"
 #include "windows/commander_confirm_dialog.h"
 #include "windows/commander_info_window.h"
 #include "windows/princess_info_window.h"
 #include "windows/skill_info_window.h"
 
-MCommandInputWindow gCommandInputWindow;
 MCastleCommandWindow gCastleCommandWindow;
 MCommanderInfoWindow gCommanderInfoWindow;
 MBiographyWindow gBiographyWindow;
 MPrincessInfoWindow gPrincessInfoWindow;
 MSkillInfoWindow gSkillInfoWindow;
-
-// --- The unit command input window: no input opens, so the command reads as none ---------
-
-void MCommandInputWindow::vSetUnit(const MUnitHandle&) {}
-void MCommandInputWindow::vOpen() {}
-void MCommandInputWindow::vClose() {}
-int32_t MCommandInputWindow::iPickedTarget(MCommanderHandle& person, MCastleHandle& castle, uint16_t& command) {
-  person = MCommanderHandle();
-  castle = MCastleHandle();
-  command = kNoModalResult;
-  return kNoModalResult;
-}
 
 // --- The castle command window: it keeps the castle it was given, but never opens --------
 

@@ -24,6 +24,7 @@
 #include "units/unit_front_end.h"
 #include "windows/army_detail_window.h"
 #include "windows/castle_command_window.h"
+#include "windows/command_input_window.h"
 #include "windows/record_list_window.h"
 #include "windows/castle_detail_window.h"
 #include "windows/notice_box.h"
@@ -47,6 +48,7 @@ void vResetGameForTest() {
   gMapWindow.vResetForTest();
   gHoverTip.vResetForTest();
   gCastleCommandWindow.vResetForTest();
+  gCommandInputWindow.vResetForTest();
   gCastleDetailWindow.vResetForTest();
   gUnitInfoWindow.vResetForTest();
   gUnitDetailWindow.vResetForTest();
