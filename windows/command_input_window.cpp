@@ -617,7 +617,7 @@ std::string MCommandInputWindow::sCostTip(const MPoint& point) const {
     case COMMAND_BUILD_BARRIER: cost = kBarrierGold; break;
     case COMMAND_BUILD_PORT: cost = kPortGold; break;
     case COMMAND_REPAIR:
-      cost = kRepairGoldPerScale * gHexMap.pCastleOnCell(here)->iScale();
+      cost = kRepairGoldPerScale * gHexMap.pCastleAt(here)->iScale();
       withMonths = false;
       break;
     case COMMAND_BUILD_CASTLE: cost = kBranchCastleGold; break;
