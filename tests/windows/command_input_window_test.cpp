@@ -274,6 +274,49 @@ TEST_F(CommandInputWindowTest, AClickOnAMarkedCellPostsTheCommandAndItsTarget) {
   EXPECT_TRUE(castle.bIsNone());
 }
 
+// At the map's corner the missing neighbours are neither drawn nor clickable: a click
+// where one would be does nothing, and the arrow of a neighbour on the map turns.
+TEST_F(CommandInputWindowTest, NeighboursOffTheMapAreNotClickable) {
+  MUnit& army = rArmy(*castleA, MPoint(0, 0));
+  army.bSetFacing(0);
+  vPlay([this] { vQueueClickAt(ptDiagram(DIR_UP_LEFT)); });
+  vPlay([this] { vQueueClickAt(ptDiagram(DIR_DOWN_RIGHT)); });
+  EXPECT_TRUE(army.vCommandLoop(false));
+  EXPECT_TRUE(bScriptDone()) << "the first click did not end the input";
+  EXPECT_EQ(army.iFacing(), DIR_DOWN_RIGHT);
+}
+
+// The court requests mark the palace's cell, and a click there posts the request with
+// no target person or castle.
+TEST_F(CommandInputWindowTest, TheCourtRequestsMarkThePalace) {
+  const MPoint palace(72, 72);
+  gHexMap.iSetTerrain(palace, TERRAIN_PALACE);
+  MPoint beside = palace;
+  ASSERT_TRUE(bStepCell(beside, DIR_DOWN_RIGHT));
+  MUnit& envoy = rUnit(UNIT_ENVOY, *castleA, beside);
+  gCommandInputWindow.vSetUnit(MUnitHandle(envoy));
+  gCommandInputWindow.vOpen();
+  std::vector<int32_t> marks;
+  vPlayClick(gCommandInputWindow, COMMAND_OFFER);
+  vPlay([&] {
+    marks.push_back(gCommandInputWindow.iTargetMark(palace));
+    marks.push_back(gCommandInputWindow.iTargetMark(ptNeighbour(envoy, DIR_DOWN_RIGHT)));
+    vQueueClickAt(ptDiagram(DIR_UP_LEFT));
+  });
+  iRunModal();
+  EXPECT_TRUE(bScriptDone());
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_EQ(marks[0], kMarkEnvoy);
+  EXPECT_EQ(marks[1], -1);
+  MCommanderHandle person;
+  MCastleHandle castle;
+  uint16_t command = 0;
+  EXPECT_EQ(gCommandInputWindow.iPickedTarget(person, castle, command), COMMAND_OFFER);
+  EXPECT_EQ(command, COMMAND_OFFER);
+  EXPECT_TRUE(person.bIsNone());
+  EXPECT_TRUE(castle.bIsNone());
+}
+
 // On a shared cell: army over transport over farming; envoy over spy over ninja; an
 // agent loses to any unit of kinds 0-5, whichever of the two is new.
 TEST_F(CommandInputWindowTest, TheTieBreaksOfASharedCell) {
