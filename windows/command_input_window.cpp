@@ -64,7 +64,7 @@ constexpr uint32_t kRebuiltEvents = 0x0008 | 0x4000;
 constexpr int32_t kTipCapacity = 96;
 
 // Help contexts by unit kind.
-constexpr int32_t kKindHelp[kUnitKindCount - 1] = {3740, 3780, 3830, 3860, 3900, 3950, 4270, 4470, 4030, 4480};
+constexpr int32_t kKindHelp[10] = {3740, 3780, 3830, 3860, 3900, 3950, 4270, 4470, 4030, 4480};
 
 bool bToggleCommand(int32_t command) { return command < COMMAND_DELEGATE || command > COMMAND_END; }
 
@@ -263,7 +263,8 @@ void MCommandInputWindow::vDispatch() {
 }
 
 bool MCommandInputWindow::bOnRightButton(MEvent& event) {
-  if (MWindow::bOnRightButton(event) && bIsTopWindow()) {
+  // A click the base passed on to the map (its type cleared) is not this window's.
+  if (MWindow::bOnRightButton(event) && event.type != EVENT_NONE && bIsTopWindow()) {
     vPost(kNoModalResult);
     chosen = COMMAND_CANCEL;
     targetCommander = MCommanderHandle();
