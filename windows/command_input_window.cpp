@@ -477,7 +477,8 @@ void MCommandInputWindow::vDrawDiagram() {
   gDrawContext.vSolidLine(MPoint(left, top + 16), MPoint(left + 128, top + 80));
   gDrawContext.vSolidLine(MPoint(left + 32, top), MPoint(left + 128, top + 48));
   gDrawContext.vSolidLine(MPoint(left, top + 80), MPoint(left + 128, top + 16));
-  gDrawContext.vSolidLine(MPoint(left + 32, top + 80), MPoint(left + 128, top + 32));
+  gDrawContext.vSolidLine(MPoint(left + 64, top + 80), MPoint(left + 128, top + 48));
+  gDrawContext.vSolidLine(MPoint(left, top + 16), MPoint(left + 32, top));
 }
 
 int32_t MCommandInputWindow::iDrawSelf() {
