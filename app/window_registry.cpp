@@ -45,6 +45,7 @@
 #include "windows/commander_info_window.h"
 #include "windows/princess_info_window.h"
 #include "windows/skill_info_window.h"
+#include "windows/command_input_window.h"
 #include "windows/notice_box.h"
 #include "windows/unit_detail_window.h"
 #include "windows/unit_info_window.h"
@@ -65,8 +66,8 @@ struct MRegistryEntry {
 // The map window is never hidden with the others: the state machine opens it when
 // a campaign starts and closes it on leaving for the set-up screen, a victory or
 // the end.
-const std::array<MRegistryEntry, 49>& rTable() {
-  static const std::array<MRegistryEntry, 49> table = {{
+const std::array<MRegistryEntry, 50>& rTable() {
+  static const std::array<MRegistryEntry, 50> table = {{
       {&gMapWindow, [] { gMapWindow.bInit(); }, EReshow::Never},
       {&gCastleDetailWindow, [] { gCastleDetailWindow.vCreate(); }, EReshow::Open},
       {&gCellInfoWindow, [] { gCellInfoWindow.vInit(); }, EReshow::Open},
@@ -117,6 +118,7 @@ const std::array<MRegistryEntry, 49>& rTable() {
       {&gBiographyWindow, [] { gBiographyWindow.vCreate(); }, EReshow::Open},
       {&gPrincessInfoWindow, [] { gPrincessInfoWindow.vCreate(); }, EReshow::Open},
       {&gCommanderConfirmDialog, [] { gCommanderConfirmDialog.vCreate(); }, EReshow::Open},
+      {&gCommandInputWindow, [] { gCommandInputWindow.vCreate(); }, EReshow::Open},
   }};
   return table;
 }

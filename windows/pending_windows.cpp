@@ -6,22 +6,8 @@
 #include "ui/message_box.h"
 #include "ui/window.h"
 #include "windows/castle_command_window.h"
-#include "windows/command_input_window.h"
 
-MCommandInputWindow gCommandInputWindow;
 MCastleCommandWindow gCastleCommandWindow;
-
-// --- The unit command input window: no input opens, so the command reads as none ---------
-
-void MCommandInputWindow::vSetUnit(const MUnitHandle&) {}
-void MCommandInputWindow::vOpen() {}
-void MCommandInputWindow::vClose() {}
-int32_t MCommandInputWindow::iPickedTarget(MCommanderHandle& person, MCastleHandle& castle, uint16_t& command) {
-  person = MCommanderHandle();
-  castle = MCastleHandle();
-  command = kNoModalResult;
-  return kNoModalResult;
-}
 
 // --- The castle command window: it keeps the castle it was given, but never opens --------
 

@@ -25,6 +25,7 @@
 #include "windows/army_detail_window.h"
 #include "windows/biography_window.h"
 #include "windows/castle_command_window.h"
+#include "windows/command_input_window.h"
 #include "windows/castle_detail_window.h"
 #include "windows/commander_card_window.h"
 #include "windows/commander_confirm_dialog.h"
@@ -53,6 +54,7 @@ void vResetGameForTest() {
   gMapWindow.vResetForTest();
   gHoverTip.vResetForTest();
   gCastleCommandWindow.vResetForTest();
+  gCommandInputWindow.vResetForTest();
   gCastleDetailWindow.vResetForTest();
   gUnitInfoWindow.vResetForTest();
   gUnitDetailWindow.vResetForTest();

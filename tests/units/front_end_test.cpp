@@ -1,7 +1,6 @@
 // The command front end: the menu each kind of unit is offered, running a command,
 // and the player's move with the command input that follows it: a cancelled input
-// (as every input is while the command input window is missing) puts the unit back
-// where and as it was; a chosen command makes the move stand.
+// puts the unit back where and as it was; a chosen command makes the move stand.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +18,10 @@ namespace {
 
 class FrontEndTest : public UnitWindowTest {
  protected:
+  void SetUp() override {
+    UnitWindowTest::SetUp();
+    gCommandInputWindow.vCreate();
+  }
   std::vector<int32_t> menu(const MUnit& unit) {
     uint16_t commands[kUnitCommandCount];
     uint32_t pictures[kUnitCommandCount];
@@ -99,10 +102,9 @@ TEST_F(FrontEndTest, UndoingAMoveOntoAPortTurnsTheNavyBackIntoAnArmy) {
 }
 
 // The tests of a chosen command click the command input window's buttons, which
-// bear the command indices as their ids. They wait, disabled, for that window: while
-// it is missing every input reads as cancelled.
+// bear the command indices as their ids.
 
-TEST_F(FrontEndTest, DISABLED_AChosenCommandMakesTheMoveStand) {
+TEST_F(FrontEndTest, AChosenCommandMakesTheMoveStand) {
   MUnit& worker = rUnit(UNIT_BUILDING, *castleA, MPoint(24, 24));
   worker.iSetMission(COMMAND_REPAIR, TARGET_CASTLE, 1, 300);
   // 詳細 first: the input opens again; then 終了.
@@ -118,7 +120,7 @@ TEST_F(FrontEndTest, DISABLED_AChosenCommandMakesTheMoveStand) {
 
 // An army whose move stands tramples the field it ends on; the field it left, and
 // one it only passes, stay.
-TEST_F(FrontEndTest, DISABLED_AnArmyWhoseMoveStandsTramplesTheFieldItEndsOn) {
+TEST_F(FrontEndTest, AnArmyWhoseMoveStandsTramplesTheFieldItEndsOn) {
   MUnit& army = rUnit(UNIT_ARMY, *castleA, MPoint(24, 24));
   army.iSetSectionSoldiers(0, 500);
   for (int32_t x = 24; x <= 26; ++x) gHexMap.iSetFeature(MPoint(x, 24), FEATURE_FIELD);
@@ -132,7 +134,7 @@ TEST_F(FrontEndTest, DISABLED_AnArmyWhoseMoveStandsTramplesTheFieldItEndsOn) {
 
 // A spy the player ends on another house's barrier is stopped there and inspected
 // at once: the computer's inspector sends a loyal leader home, and the player is told.
-TEST_F(FrontEndTest, DISABLED_ASpyEndedOnAForeignBarrierIsInspectedAtOnce) {
+TEST_F(FrontEndTest, ASpyEndedOnAForeignBarrierIsInspectedAtOnce) {
   houseA->bMarkPlayer();
   MUnit& spy = rUnit(UNIT_SPY, *castleA, MPoint(34, 24));
   MCommander& agent = *spy.pLeader();
@@ -224,7 +226,7 @@ TEST_F(FrontEndTest, ARoninsInputEndsAfterOneEventAndCountsAsDone) {
 
 // The command input waits as every modal run does: a quit that a careless handler
 // swallowed still ends the wait instead of leaving the program in it. (A ronin's
-// input waits without its window, which is still to come for the others.)
+// input waits without its window.)
 TEST_F(FrontEndTest, AQuitDuringTheCommandInputLeavesTheLoop) {
   MCommander& wanderer = world->person(40, "浪人", "某", STATUS_RONIN);
   MUnit& ronin = world->unit(1, wanderer, nullptr, UNIT_RONIN, MPoint(30, 30));
@@ -246,12 +248,17 @@ TEST_F(FrontEndTest, AQuitDuringTheCommandInputLeavesTheLoop) {
   EXPECT_EQ(gModalTestControl.limitHits, 0) << "the wait ended with the exit, not with the pump limit";
 }
 
-TEST_F(FrontEndTest, WithoutAnInputWindowTheLoopCountsAsCancelled) {
+// A right click on the input cancels it: the loop ends as cancelled and the menu
+// state it replaced comes back.
+TEST_F(FrontEndTest, ARightClickOnTheInputCancelsTheLoop) {
   MUnit& army = rUnit(UNIT_ARMY, *castleA, MPoint(24, 24));
   uint32_t menuWord = 0;
   uint32_t lock = 0;
   gWorld.vRestoreMenuState(0x3EA, 0x807D);
+  vPlayRightClick(gCommandInputWindow);
   EXPECT_FALSE(army.vCommandLoop(false));
+  EXPECT_TRUE(bScriptDone());
+  EXPECT_FALSE(gCommandInputWindow.bShown());
   gWorld.vSaveMenuState(menuWord, lock);
   EXPECT_EQ(menuWord, 0x3EAu) << "the menu state comes back";
   EXPECT_EQ(lock, 0x807Du);
