@@ -60,8 +60,8 @@ struct MRegistryEntry {
 // The map window is never hidden with the others: the state machine opens it when
 // a campaign starts and closes it on leaving for the set-up screen, a victory or
 // the end.
-const std::array<MRegistryEntry, 44>& rTable() {
-  static const std::array<MRegistryEntry, 44> table = {{
+const std::array<MRegistryEntry, 45>& rTable() {
+  static const std::array<MRegistryEntry, 45> table = {{
       {&gMapWindow, [] { gMapWindow.bInit(); }, EReshow::Never},
       {&gCastleDetailWindow, [] { gCastleDetailWindow.vCreate(); }, EReshow::Open},
       {&gCellInfoWindow, [] { gCellInfoWindow.vInit(); }, EReshow::Open},
@@ -107,6 +107,7 @@ const std::array<MRegistryEntry, 44>& rTable() {
       {&gGarrisonWindow, [] { gGarrisonWindow.vInit(); }, EReshow::Never},
       {&gSiegeWindow, [] { gSiegeWindow.vInit(); }, EReshow::Never},
       {&gSortieWindow, [] { gSortieWindow.vInit(); }, EReshow::Never},
+      {&gCastleCommandWindow, [] { gCastleCommandWindow.vCreate(); }, EReshow::Open},
   }};
   return table;
 }

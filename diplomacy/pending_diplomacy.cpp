@@ -4,7 +4,28 @@
 // changes nothing. Each body is replaced as its part lands, and this file goes with
 // the last of them.
 #include "diplomacy/diplomatic_actions.h"
+#include "diplomacy/kin_dialogs.h"
 #include "diplomacy/naming_dialog.h"
+#include "diplomacy/recruit_dialog.h"
+#include "diplomacy/trade_window.h"
+
+MTradeWindow gTradeWindow;
+MRecruitDialog gRecruitDialog;
+
+// The merchant's and the rōnin's windows do not open: nothing is bought, sold or
+// recruited, and the castle command window runs no modal loop for them.
+int32_t MTradeWindow::iRun(const MCommanderHandle&, int32_t) { return 0; }
+void MTradeWindow::vSetupRows() {}
+void MTradeWindow::vOpen() {}
+void MRecruitDialog::vClearTarget() {}
+bool MRecruitDialog::bSetTarget(const MCommanderHandle&) { return false; }
+void MRecruitDialog::vOpen() {}
+
+// The reward, marriage and banishment screens do not open: nobody is rewarded,
+// married or banished.
+int32_t iRunRewardWindow(const MCommanderHandle&) { return 0; }
+void vRunMarriageDialog(const MHouseHandle&, const MCommanderHandle&) {}
+void vRunBanishDialog(const MHouseHandle&, const MCommanderHandle&) {}
 
 // The princess keeps the built-in name she was born with.
 int32_t vRunNamingDialog(const MCommanderHandle&) { return 1; }

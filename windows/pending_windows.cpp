@@ -7,7 +7,6 @@
 #include "ui/message_box.h"
 #include "ui/window.h"
 #include "windows/biography_window.h"
-#include "windows/castle_command_window.h"
 #include "windows/command_input_window.h"
 #include "windows/commander_card_window.h"
 #include "windows/commander_confirm_dialog.h"
@@ -16,7 +15,6 @@
 #include "windows/skill_info_window.h"
 
 MCommandInputWindow gCommandInputWindow;
-MCastleCommandWindow gCastleCommandWindow;
 MCommanderInfoWindow gCommanderInfoWindow;
 MBiographyWindow gBiographyWindow;
 MPrincessInfoWindow gPrincessInfoWindow;
@@ -33,18 +31,6 @@ int32_t MCommandInputWindow::iPickedTarget(MCommanderHandle& person, MCastleHand
   command = kNoModalResult;
   return kNoModalResult;
 }
-
-// --- The castle command window: it keeps the castle it was given, but never opens --------
-
-void MCastleCommandWindow::vSetCastle(const MCastleHandle& given) {
-  if (!given.bIsNone() && given->bIsValid()) castle = given;
-}
-MCastleHandle MCastleCommandWindow::pCastle() const { return castle; }
-void MCastleCommandWindow::vOpen() {}
-void MCastleCommandWindow::vClose() {}
-void MCastleCommandWindow::vResetSelection() {}
-bool MCastleCommandWindow::bBusy() const { return false; }
-int32_t MCastleCommandWindow::iSetBusy() { return 4; }
 
 // --- Information windows: none opens ---------------------------------------------------------
 
