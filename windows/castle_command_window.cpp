@@ -761,10 +761,10 @@ int32_t MCastleCommandWindow::iOnCommand(MEvent& event) {
     case SCROLL_PAGE_DOWN:
     case SCROLL_PAGE_UP: {
       const int32_t wanted = scroll.position.y;
+      // The bar has moved its own position already and draws its thumb after this.
       if (wanted != firstRow) {
         firstRow = static_cast<int16_t>(wanted);
         vRedrawRows();
-        event.code = kScrollEventDone;
       }
       return 0;
     }
