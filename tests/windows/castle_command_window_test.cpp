@@ -111,6 +111,21 @@ TEST_F(CastleCommandTest, MoreThanSevenCommandersShowTheScrollBarWithTheFirstRow
   EXPECT_EQ(gCastleCommandWindow.rScroll().extent.y, 9);
   EXPECT_EQ(gCastleCommandWindow.rScroll().visible.y, 7);
   EXPECT_EQ(gCastleCommandWindow.rScroll().position.y, gCastleCommandWindow.iFirstRow());
+  // The bar's down arrow moves the rows by one.
+  const int32_t first = gCastleCommandWindow.iFirstRow();
+  gCastleCommandWindow.vSetFirstRow(0);
+  gCastleCommandWindow.vOpen();
+  ASSERT_EQ(gCastleCommandWindow.iFirstRow(), 0);
+  // The arrows are parts of the bar, placed in the window's coordinates.
+  const MRect arrow = gCastleCommandWindow.rScroll().downArrow.rect;
+  const MPoint arrowCentre = pInWindow(arrow.x + arrow.w / 2, arrow.y + arrow.h / 2);
+  vPlay([this, arrowCentre] { vQueueClickAt(arrowCentre); });
+  vPlay([] { gModalDone = 1; });
+  iRunModal();
+  gModalDone = 0;
+  EXPECT_EQ(gCastleCommandWindow.iFirstRow(), 1);
+  EXPECT_EQ(gCastleCommandWindow.rScroll().position.y, 1);
+  gCastleCommandWindow.vSetFirstRow(first);
   // A row below the list reads no commander.
   EXPECT_EQ(gCastleCommandWindow.iRowAt(MPoint(260, 28 + 40 * 6 + 4)), gCastleCommandWindow.iFirstRow() + 6);
   gCastleCommandWindow.vClose();
