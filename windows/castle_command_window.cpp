@@ -405,6 +405,8 @@ int32_t MCastleCommandWindow::iSetBusy() {
   return 4;
 }
 
+void MCastleCommandWindow::vClearBusy() { state &= static_cast<uint16_t>(~CCSTATE_BUSY); }
+
 // --- Drawing ----------------------------------------------------------------------------------
 
 int32_t MCastleCommandWindow::iDrawSelf() {
@@ -871,6 +873,9 @@ void MCastleCommandWindow::vCommanderCommand(const MCommanderHandle& person, int
   }
   vCopyCommanders();
   vShowScrollIfNeeded();
+  // The dialogs are over; a placed unit's orders are the map's now, and its reach
+  // keeps the window closed until they are given.
+  vClearBusy();
 }
 
 void MCastleCommandWindow::vTradeAndRecruit(const MCommanderHandle& person, int32_t part) {

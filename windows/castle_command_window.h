@@ -97,6 +97,8 @@ class MCastleCommandWindow : public MWindow {
   // A command of the window is in progress: the map leaves castle clicks alone.
   bool bBusy() const;
   int32_t iSetBusy();
+  // The command that made the window busy is over: the map may open it again.
+  void vClearBusy();
 
   // --- The commands (the window's controls call them; tests drive them) -------------
   // The refusals, each with its warning.

@@ -347,5 +347,32 @@ TEST_F(CastleCommandTest, NextCastleWrapsAndACastleOutOfTheChainStays) {
   (void)second;
 }
 
+// A unit's orders close the window busy; once they are over the map's idle step opens
+// it again on its castle (mend: the busy mark used to outlive the orders, and the
+// map then ignored every castle click for the rest of the turn).
+TEST_F(CastleCommandTest, AUnitsOrdersKeepTheWindowBusyOnlyWhileTheyLast) {
+  vOpenOn(*castleA);
+  ASSERT_TRUE(gCastleCommandWindow.bShown());
+  MUnit& unit = rUnit(UNIT_ARMY, *castleA, MPoint(22, 22));
+  gMapWindow.vShowPath(MUnitHandle(unit));
+  EXPECT_FALSE(gCastleCommandWindow.bShown());
+  EXPECT_TRUE(gCastleCommandWindow.bBusy());
+  gMapWindow.vOpenMainMenu();
+  EXPECT_FALSE(gCastleCommandWindow.bShown()) << "not while the reach is shown";
+  gMapWindow.vResetSelection();
+  EXPECT_FALSE(gCastleCommandWindow.bBusy());
+  gMapWindow.vOpenMainMenu();
+  EXPECT_TRUE(gCastleCommandWindow.bShown());
+  EXPECT_EQ(gCastleCommandWindow.pCastle(), MCastleHandle(*castleA));
+
+  // A deployment that ends without a unit leaves the window free as well.
+  vPlayClick(gArmyFormWindow, WINDOW_COMMAND_CANCEL);
+  gCastleCommandWindow.vCommanderCommand(MCommanderHandle(*captain), PART_ARMY);
+  EXPECT_TRUE(bScriptDone());
+  EXPECT_FALSE(gCastleCommandWindow.bShown());
+  EXPECT_FALSE(gCastleCommandWindow.bBusy());
+  EXPECT_FALSE(captain->bHasUnit());
+}
+
 }  // namespace
 }  // namespace zmtest
