@@ -66,8 +66,8 @@ struct MRegistryEntry {
 // The map window is never hidden with the others: the state machine opens it when
 // a campaign starts and closes it on leaving for the set-up screen, a victory or
 // the end.
-const std::array<MRegistryEntry, 50>& rTable() {
-  static const std::array<MRegistryEntry, 50> table = {{
+const std::array<MRegistryEntry, 51>& rTable() {
+  static const std::array<MRegistryEntry, 51> table = {{
       {&gMapWindow, [] { gMapWindow.bInit(); }, EReshow::Never},
       {&gCastleDetailWindow, [] { gCastleDetailWindow.vCreate(); }, EReshow::Open},
       {&gCellInfoWindow, [] { gCellInfoWindow.vInit(); }, EReshow::Open},
@@ -119,6 +119,7 @@ const std::array<MRegistryEntry, 50>& rTable() {
       {&gPrincessInfoWindow, [] { gPrincessInfoWindow.vCreate(); }, EReshow::Open},
       {&gCommanderConfirmDialog, [] { gCommanderConfirmDialog.vCreate(); }, EReshow::Open},
       {&gCommandInputWindow, [] { gCommandInputWindow.vCreate(); }, EReshow::Open},
+      {&gCastleCommandWindow, [] { gCastleCommandWindow.vCreate(); }, EReshow::Open},
   }};
   return table;
 }

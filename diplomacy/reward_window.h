@@ -2,6 +2,8 @@
 // pays his retainers. It is prepared for one commander and then run modally.
 #pragma once
 
+#include <cstdint>
+
 #include "ui/window.h"
 #include "world/handles.h"
 
@@ -15,3 +17,7 @@ class MRewardWindow : public MWindow {
 };
 
 extern MRewardWindow gRewardWindow;
+
+// The reward window run modally from the castle command window, with the commander
+// preset (the none commander for none).
+int32_t iRunRewardWindow(const MCommanderHandle& commander);

@@ -188,6 +188,8 @@ void MMapWindow::vResetSelection() {
     if (bShown() && !r.bEmpty()) iRedrawRect(this, r);
   }
   vLeaveReach();
+  // The unit's orders that closed the castle command window are over.
+  gCastleCommandWindow.vClearBusy();
 }
 
 // --- Clicks ----------------------------------------------------------------------------------
@@ -233,6 +235,7 @@ bool MMapWindow::vSelectUnitAt() {
     unit->vCommandLoop(false);
     selectedUnit = MUnitHandle();
     vDrawCell(unit->ptPosition());
+    gCastleCommandWindow.vClearBusy();
     return true;
   }
   vShowPath(unit);
