@@ -4,6 +4,7 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
+#include "units/unit_cell_index.h"
 #include "platform/sjis.h"
 #include "world/saturating.h"
 
@@ -15,6 +16,7 @@ void vResetUnitsForTest() {
   for (MUnit& u : gUnits) u = MUnit();
   gNoneUnit = MUnit();
   gAllUnitsValid = 0;
+  gUnitCellIndex.vRebuild();
 }
 
 bool MUnit::bIsValid() const {
@@ -149,7 +151,13 @@ MPoint MUnit::ptPosition() const { return bIsValid() ? position : MPoint(); }
 
 MPoint MUnit::vSetPosition(const MPoint& cell) {
   if (!bIsValid()) return MPoint();
-  return position = cell;
+  vPlaceAt(cell);
+  return position;
+}
+
+void MUnit::vPlaceAt(const MPoint& cell) {
+  gUnitCellIndex.vMove(iTableSlot(), position, cell);
+  position = cell;
 }
 
 int32_t MUnit::iFacing() const { return bIsValid() ? facing : -1; }

@@ -124,6 +124,8 @@ class MUnit {
   // --- Position and facing --------------------------------------------------------------
   MPoint ptPosition() const;
   MPoint vSetPosition(const MPoint& cell);
+  // The position as stored, without the in-use test (what the cell index holds).
+  MPoint ptStoredCell() const { return position; }
   int32_t iFacing() const;
   // Yes only for a facing 0..3 that differs from the current one.
   bool bSetFacing(int32_t f);
@@ -526,6 +528,9 @@ class MUnit {
     uint16_t flags = 0;
   };
 
+  // Every change of the stored position goes through here, so that the cell
+  // index stays current.
+  void vPlaceAt(const MPoint& cell);
   bool bKindIn(int32_t first, int32_t last) const { return bIsValid() && kind >= first && kind <= last; }
   bool bMissionIs(int32_t state) const { return bIsValid() && missionState == state; }
   bool bMissionIn(int32_t first, int32_t last) const {
