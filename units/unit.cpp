@@ -19,11 +19,6 @@ void vResetUnitsForTest() {
   gUnitCellIndex.vRebuild();
 }
 
-bool MUnit::bIsValid() const {
-  if (this == &gNoneUnit) return false;
-  return gAllUnitsValid != 0 || (!leader.bIsNone() && leader->bIsValid());
-}
-
 int32_t MUnit::iSetNumber(int32_t n) { return number = iSatSet(n, numberCap); }
 
 int32_t MUnit::iTableSlot() const {
@@ -146,8 +141,6 @@ int32_t MUnit::iGoodsTotal() const {
 }
 
 // --- Position and facing ---------------------------------------------------------------
-
-MPoint MUnit::ptPosition() const { return bIsValid() ? position : MPoint(); }
 
 MPoint MUnit::vSetPosition(const MPoint& cell) {
   if (!bIsValid()) return MPoint();

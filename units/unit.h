@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "people/commander.h"
 #include "platform/geometry.h"
 #include "world/handles.h"
 #include "units/unit_types.h"
@@ -26,8 +27,11 @@ class MUnit {
  public:
   MUnit() = default;
 
-  // In use while its leader is a person in use.
-  bool bIsValid() const;
+  // In use while its leader is a person in use. Inline: the month asks this
+  // millions of times.
+  bool bIsValid() const {
+    return this != &gNoneUnit && (gAllUnitsValid != 0 || (!leader.bIsNone() && leader->bIsValid()));
+  }
 
   int32_t iNumber() const { return number; }
   int32_t iSetNumber(int32_t n);
@@ -122,7 +126,7 @@ class MUnit {
   int32_t iTakeCannons(int32_t n) { return iGoodsSub(GOODS_CANNONS, n); }
 
   // --- Position and facing --------------------------------------------------------------
-  MPoint ptPosition() const;
+  MPoint ptPosition() const { return bIsValid() ? position : MPoint(); }
   MPoint vSetPosition(const MPoint& cell);
   // The position as stored, without the in-use test (what the cell index holds).
   MPoint ptStoredCell() const { return position; }
