@@ -51,7 +51,9 @@ TEST_P(UnitTurnCases, ActsAsItsKindHouseAndMissionSay) {
     // fought from.
     const bool tookTheCastle = c.nextToCastle && castleB->pOwner().pGet() == houseA;
     EXPECT_TRUE(bAt(actor, at) || tookTheCastle) << "the fight comes before any step";
-    if (c.nextToCastle) EXPECT_TRUE(tookTheCastle) << "five thousand take an ungarrisoned castle";
+    if (c.nextToCastle) {
+      EXPECT_TRUE(tookTheCastle) << "five thousand take an ungarrisoned castle";
+    }
   }
 }
 
