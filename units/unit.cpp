@@ -16,6 +16,7 @@ void vResetUnitsForTest() {
   for (MUnit& u : gUnits) u = MUnit();
   gNoneUnit = MUnit();
   gAllUnitsValid = 0;
+  gCheckUnitIndex = kCheckUnitIndexByDefault;
   gUnitCellIndex.vRebuild();
 }
 

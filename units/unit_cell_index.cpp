@@ -7,11 +7,7 @@
 #include "units/unit.h"
 #include "world/world.h"
 
-#ifdef NDEBUG
-int32_t gCheckUnitIndex = 0;
-#else
-int32_t gCheckUnitIndex = 1;
-#endif
+int32_t gCheckUnitIndex = kCheckUnitIndexByDefault;
 
 MUnitCellIndex gUnitCellIndex;
 

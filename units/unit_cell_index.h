@@ -16,6 +16,11 @@
 // difference stops the program, so that a stale index fails a test instead of
 // quietly changing the game. On in debug builds; tests may switch it on.
 extern int32_t gCheckUnitIndex;
+#ifdef NDEBUG
+constexpr int32_t kCheckUnitIndexByDefault = 0;
+#else
+constexpr int32_t kCheckUnitIndexByDefault = 1;
+#endif
 
 class MUnitCellIndex {
  public:
