@@ -1,13 +1,16 @@
-// The whole game played by the computer on the first sample scenario: months of
-// play per second (items per second), a year of play per iteration. The goal is 50
-// game years in under a minute on one core, 10 months a second. The sample
-// installation comes from ZM_SAMPLE_DIR.
+// The whole game played by the computer on each sample scenario: months of play per
+// second (items per second), ten years of play per iteration, as the minimum, median
+// and maximum of several runs. The goal is 600 months of the first scenario in under
+// 3 seconds on one core, 200 months a second. The sample installation comes from
+// ZM_SAMPLE_DIR.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "app/program_services.h"
 #include "host/host.h"
@@ -16,7 +19,7 @@
 
 namespace {
 
-void BM_HeadlessYearOfScenarioOne(benchmark::State& state) {
+void BM_HeadlessMonthsOfScenario(benchmark::State& state) {
   const char* dir = std::getenv("ZM_SAMPLE_DIR");
   if (dir == nullptr || !std::filesystem::is_directory(dir)) {
     state.SkipWithError("no sample installation (set ZM_SAMPLE_DIR)");
@@ -25,8 +28,8 @@ void BM_HeadlessYearOfScenarioOne(benchmark::State& state) {
   host::install(std::make_unique<host::ScriptedHost>(std::filesystem::path(dir)));
   vInstallProgramServices();
   MHeadlessOptions options;
-  options.scenario = 0;
-  options.months = static_cast<int32_t>(state.range(0));
+  options.scenario = static_cast<int32_t>(state.range(0));
+  options.months = static_cast<int32_t>(state.range(1));
   options.seed = 7;
   int64_t months = 0;
   for (auto _ : state) {
@@ -42,7 +45,17 @@ void BM_HeadlessYearOfScenarioOne(benchmark::State& state) {
   state.SetItemsProcessed(months);
   host::uninstall();
 }
-BENCHMARK(BM_HeadlessYearOfScenarioOne)->Arg(12)->Arg(120)->Unit(benchmark::kMillisecond);
+double fMin(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double fMax(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+// Scenario numbers from 0; 120 months each.
+BENCHMARK(BM_HeadlessMonthsOfScenario)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {120}})
+    ->Repetitions(5)
+    ->ComputeStatistics("min", fMin)
+    ->ComputeStatistics("max", fMax)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

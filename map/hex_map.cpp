@@ -13,6 +13,7 @@
 #include "platform/sjis.h"
 #include "platform/util.h"
 #include "world/handle_list.h"
+#include "units/unit_cell_index.h"
 
 MHexMap gHexMap;
 
@@ -200,22 +201,10 @@ bool MHexMap::bCastleIs(MPoint cell, MCastleHandle castle) const {
   return !castle.bIsNone() && pCastleAt(cell) == castle;
 }
 
-// The world's list may hold records that are no longer in use between live ones
-// (a unit removed during the turn); such an entry is passed over rather than
-// taken as the end of the list, so that no unit behind it goes unseen.
+// The cell index answers what a walk over the world's unit list would.
 MUnitHandle MHexMap::pUnitAt(MPoint cell, int32_t options) const {
   if (iTestFlags(cell, CELL_UNIT) == 0) return MUnitHandle();
-  for (int32_t slot = 0; slot < kUnitCount; ++slot) {
-    const MUnitHandle unit = gWorld.units.pAt(slot);
-    if (unit.bIsNone()) break;
-    if (!unit->bIsValid()) continue;
-    const MPoint at = unit->ptPosition();
-    if (at.x != cell.x || at.y != cell.y) continue;
-    if ((options & (UNIT_ARMY_OR_NAVY | UNIT_NOT_AGENT)) == 0) return unit;
-    if ((options & UNIT_ARMY_OR_NAVY) != 0 && unit->bIsArmyOrNavy()) return unit;
-    if ((options & UNIT_NOT_AGENT) != 0 && !unit->bIsAgentKind()) return unit;
-  }
-  return MUnitHandle();
+  return gUnitCellIndex.pFirstAt(cell, options);
 }
 
 // --- Work sites -------------------------------------------------------------------------

@@ -62,8 +62,6 @@ const char* MCommander::sPrincessName() const { return bIsValid() ? sJoinIntoTem
 
 // --- Plain fields --------------------------------------------------------------------
 
-MCastleHandle MCommander::pCastle() const { return bIsValid() ? castle : MCastleHandle(); }
-
 MCastleHandle MCommander::pSetCastle(const MCastleHandle& c) {
   if (!bIsValid()) return MCastleHandle();
   return castle = c;
@@ -145,7 +143,6 @@ int32_t MCommander::iStepAptitude(int32_t& field, int32_t step) {
 
 int32_t MCommander::iPortrait() const { return bIsValid() ? portrait : -1; }
 int32_t MCommander::iSetPortrait(int32_t v) { return bIsValid() ? portrait = v : -1; }
-int32_t MCommander::iStatus() const { return bIsValid() ? status : -1; }
 int32_t MCommander::iSetStatus(int32_t v) { return bIsValid() ? status = v : -1; }
 int32_t MCommander::iSex() const { return bIsValid() ? sex : -1; }
 int32_t MCommander::iSetSex(int32_t v) { return bIsValid() ? sex = v : -1; }

@@ -115,7 +115,7 @@ class MCommander {
   const char* sPrincessName() const;
 
   // --- Plain fields -----------------------------------------------------------------
-  MCastleHandle pCastle() const;
+  MCastleHandle pCastle() const { return bIsValid() ? castle : MCastleHandle(); }
   MCastleHandle pSetCastle(const MCastleHandle& castle);
   int32_t iRank() const;
   int32_t iSetRank(int32_t v);
@@ -192,7 +192,7 @@ class MCommander {
   int32_t iPortrait() const;
   int32_t iPortraitIfValid() const { return iPortrait(); }
   int32_t iSetPortrait(int32_t v);
-  int32_t iStatus() const;
+  int32_t iStatus() const { return bIsValid() ? status : -1; }
   int32_t iSetStatus(int32_t v);
   int32_t iSex() const;
   int32_t iSetSex(int32_t v);

@@ -65,6 +65,10 @@ bool bStatusAdmitted(const MCommander& person, uint32_t flags) {
 bool MCommanderList::bPasses(const MCommanderHandle& person) const {
   const MCommander& p = *person;
   if (p.bIsDead()) return false;
+  // The castle test is cheap and rules out nearly everyone, so it goes before the
+  // owner test, which asks about alliances; every test only reads, so the order
+  // changes no answer.
+  if ((flags & 0x8000) && (!p.bIsDaimyoOrRetainer() || p.pCastle()->iId() != key)) return false;
   if (!bPassesOwnerTest(flags, ownerHouse, p.pHouse())) return false;
   if (!bStatusAdmitted(p, flags)) return false;
   if ((flags & 0x800) && p.iProfession() != key) return false;
@@ -74,7 +78,6 @@ bool MCommanderList::bPasses(const MCommanderHandle& person) const {
     if ((flags & 0x2000) && kin) return false;
   }
   if ((flags & 0x4000) && p.bHasActed()) return false;
-  if ((flags & 0x8000) && (!p.bIsDaimyoOrRetainer() || p.pCastle()->iId() != key)) return false;
   if ((flags & 0x10000) && !p.bHasUnit()) return false;
   if ((flags & 0x20000) && p.bHasUnit()) return false;
   if ((flags & 0x40000) && bHasLivingSpouse(p)) return false;

@@ -4,6 +4,7 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
+#include "units/unit_cell_index.h"
 #include "platform/sjis.h"
 #include "world/saturating.h"
 
@@ -15,11 +16,8 @@ void vResetUnitsForTest() {
   for (MUnit& u : gUnits) u = MUnit();
   gNoneUnit = MUnit();
   gAllUnitsValid = 0;
-}
-
-bool MUnit::bIsValid() const {
-  if (this == &gNoneUnit) return false;
-  return gAllUnitsValid != 0 || (!leader.bIsNone() && leader->bIsValid());
+  gCheckUnitIndex = kCheckUnitIndexByDefault;
+  gUnitCellIndex.vRebuild();
 }
 
 int32_t MUnit::iSetNumber(int32_t n) { return number = iSatSet(n, numberCap); }
@@ -145,11 +143,15 @@ int32_t MUnit::iGoodsTotal() const {
 
 // --- Position and facing ---------------------------------------------------------------
 
-MPoint MUnit::ptPosition() const { return bIsValid() ? position : MPoint(); }
-
 MPoint MUnit::vSetPosition(const MPoint& cell) {
   if (!bIsValid()) return MPoint();
-  return position = cell;
+  vPlaceAt(cell);
+  return position;
+}
+
+void MUnit::vPlaceAt(const MPoint& cell) {
+  gUnitCellIndex.vMove(iTableSlot(), position, cell);
+  position = cell;
 }
 
 int32_t MUnit::iFacing() const { return bIsValid() ? facing : -1; }

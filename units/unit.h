@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "people/commander.h"
 #include "platform/geometry.h"
 #include "world/handles.h"
 #include "units/unit_types.h"
@@ -26,8 +27,11 @@ class MUnit {
  public:
   MUnit() = default;
 
-  // In use while its leader is a person in use.
-  bool bIsValid() const;
+  // In use while its leader is a person in use. Inline: the month asks this
+  // millions of times.
+  bool bIsValid() const {
+    return this != &gNoneUnit && (gAllUnitsValid != 0 || (!leader.bIsNone() && leader->bIsValid()));
+  }
 
   int32_t iNumber() const { return number; }
   int32_t iSetNumber(int32_t n);
@@ -122,8 +126,10 @@ class MUnit {
   int32_t iTakeCannons(int32_t n) { return iGoodsSub(GOODS_CANNONS, n); }
 
   // --- Position and facing --------------------------------------------------------------
-  MPoint ptPosition() const;
+  MPoint ptPosition() const { return bIsValid() ? position : MPoint(); }
   MPoint vSetPosition(const MPoint& cell);
+  // The position as stored, without the in-use test (what the cell index holds).
+  MPoint ptStoredCell() const { return position; }
   int32_t iFacing() const;
   // Yes only for a facing 0..3 that differs from the current one.
   bool bSetFacing(int32_t f);
@@ -526,6 +532,9 @@ class MUnit {
     uint16_t flags = 0;
   };
 
+  // Every change of the stored position goes through here, so that the cell
+  // index stays current.
+  void vPlaceAt(const MPoint& cell);
   bool bKindIn(int32_t first, int32_t last) const { return bIsValid() && kind >= first && kind <= last; }
   bool bMissionIs(int32_t state) const { return bIsValid() && missionState == state; }
   bool bMissionIn(int32_t first, int32_t last) const {

@@ -31,7 +31,7 @@ bool MUnit::bCreate(const MCommanderHandle& newLeader, int32_t newKind, const MP
   leader = newLeader;
   kind = newKind;
   facing = newFacing;
-  position = cell;
+  vPlaceAt(cell);
   gHexMap.iSetFlags(cell, CELL_UNIT);
   leader->iSetUnitNumber(number);
 
@@ -221,7 +221,7 @@ bool MUnit::bPlaceArmyRandom(const MCommanderHandle& newLeader, const MPoint& ce
     kind = UNIT_ARMY;
     facing = newFacing;
     const MPoint old = position;
-    position = cell;
+    vPlaceAt(cell);
     vClearUnitMarkUnlessOccupied(old, this);
     gHexMap.iSetFlags(cell, CELL_UNIT);
   } else if (!bCreate(newLeader, UNIT_ARMY, cell, newFacing)) {

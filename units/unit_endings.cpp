@@ -140,7 +140,7 @@ void MUnit::vRemove(bool leaderHandled) {
   for (int32_t i = 0; i < kGoodsCount; ++i) goods[i] = 0;
   autoWork = AUTO_NONE;
   vClearMission();
-  position = MPoint(-1, -1);
+  vPlaceAt(MPoint(-1, -1));
   nextInCastle = MUnitHandle();
   homeCastle = MCastleHandle();
   flags = 0;

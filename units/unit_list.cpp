@@ -1,5 +1,6 @@
 // The unit list's filter and its fills: the units of a castle and the units near a
 // map cell.
+#include "units/unit_cell_index.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
@@ -121,4 +122,5 @@ int32_t MUnitList::iSelectInMarkedArea(uint32_t newFlags, MHouseHandle owner, in
 
 void MUnitList::vBindToTable() {
   vBindSlots(kUnitCount, [](int32_t i) { return MUnitHandle(gUnits[i]); });
+  gUnitCellIndex.vRebuild();
 }

@@ -3,6 +3,7 @@
 // each castle's chain of units holds exactly the units whose home it is.
 #include <array>
 
+#include "units/unit_cell_index.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "world/chains.h"
@@ -94,4 +95,5 @@ void MUnitList::vApplySaveRecords(const uint8_t* buffer, bool newGame) {
                 [newGame](int32_t i, const uint8_t* record) { gUnits[i].vLoadRecord(record, newGame); });
   vRefuseSharedLeaders();
   vRepairCastleChains();
+  gUnitCellIndex.vRebuild();
 }

@@ -3,6 +3,9 @@
 // nobody would see it), army and navy changing at ports, works trampled in foreign
 // land, and what the last cell holds: a castle to enter, a barrier, a port or mine
 // to occupy. Also the attacker's choice of where to stand and whom to attack.
+#include <cstdio>
+#include <cstdlib>
+
 #include "map/cell_list.h"
 #include "map/hex_map.h"
 #include "map/map_window.h"
@@ -14,6 +17,7 @@
 #include "ui/waits.h"
 #include "world/world.h"
 #include "units/unit.h"
+#include "units/unit_cell_index.h"
 #include "units/unit_commands.h"
 #include "units/unit_list.h"
 
@@ -107,7 +111,7 @@ int32_t MUnit::iMoveAlongPath(const MPoint& target) {
     if (!shown) {
       if (gHexMap.bIsWaterKind(start) != gHexMap.bIsWaterKind(destination)) iToggleArmyNavy();
       bSetFacing(gHexMap.iDirectionToward(start.x, start.y, destination.x, destination.y));
-      position = destination;
+      vPlaceAt(destination);
       vClearUnitMarkUnlessOccupied(start);
       gHexMap.iSetFlags(destination, CELL_UNIT);
       gMapWindow.vDrawCell(start);
@@ -126,7 +130,7 @@ int32_t MUnit::iMoveAlongPath(const MPoint& target) {
     if (!bMayStayOnCell()) {
       // Put back where the month began, as what it was there.
       const MPoint left = position;
-      position = start;
+      vPlaceAt(start);
       facing = startFacing;
       kind = startKind;
       vClearUnitMarkUnlessOccupied(left);
@@ -238,7 +242,7 @@ bool MUnit::bStepToward(const MPoint& goal, int32_t& budget) {
     kind = UNIT_NAVY;
   else if (kind == UNIT_NAVY && gHexMap.bIsPort(old) && !gHexMap.bIsWaterKind(next))
     kind = UNIT_ARMY;
-  position = next;
+  vPlaceAt(next);
   budget -= gHexMap.iMoveCost(next);
   facing = dir;
   vClearUnitMarkUnlessOccupied(old);
@@ -278,11 +282,26 @@ int32_t MUnit::iStepDirection(MPoint& cell, const MPoint& goal) const {
 bool MUnit::bMayStayOnCell() const {
   if (!bIsValid()) return false;
   if (bIsAgentKind()) return true;
-  for (const MUnit& other : gUnits) {
-    if (&other == this || !other.bIsValid() || other.position != position) continue;
-    if (other.kind >= UNIT_ARMY && other.kind <= UNIT_BUILDING) return false;
+  const auto blocks = [this](const MUnit& other) {
+    return &other != this && other.bIsValid() && other.position == position && other.kind >= UNIT_ARMY &&
+           other.kind <= UNIT_BUILDING;
+  };
+  const auto walk = [&blocks]() {
+    for (const MUnit& other : gUnits) {
+      if (blocks(other)) return false;
+    }
+    return true;
+  };
+  if (!bCellInside(position)) return walk();
+  bool mayStay = true;
+  gUnitCellIndex.vForEachOn(position, [&](int32_t slot) {
+    if (blocks(gUnits[slot])) mayStay = false;
+  });
+  if (gCheckUnitIndex != 0 && mayStay != walk()) {
+    std::fprintf(stderr, "unit cell index: staying on (%d, %d) differs from the walk\n", position.x, position.y);
+    std::abort();
   }
-  return true;
+  return mayStay;
 }
 
 void MUnit::vTrampleFeature() {

@@ -18,6 +18,7 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "units/unit.h"
+#include "units/unit_cell_index.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ void MWorld::vCompactUnitsAfterLoad() {
     ++firstFree;
   }
   vIndexUnits();
+  gUnitCellIndex.vRebuild();
 }
 
 MUnitHandle MWorld::pFreeUnitRecord() const {

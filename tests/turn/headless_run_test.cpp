@@ -20,6 +20,7 @@
 #include "people/commander.h"
 #include "platform/system.h"
 #include "ui/message_box.h"
+#include "units/unit_cell_index.h"
 #include "world/save_game.h"
 #include "world/world.h"
 #include "world/world_check.h"
@@ -72,6 +73,25 @@ TEST_F(HeadlessRun, EverySampleScenarioPlaysAYearAndKeepsTheWorldsRulesEveryMont
     EXPECT_GE(std::count(text.begin(), text.end(), '\n'), 2) << text;
     EXPECT_NE(text.find(" houses "), std::string::npos) << text;
     EXPECT_EQ(result.save.size(), static_cast<size_t>(kSaveFileBytes));
+  }
+}
+
+// Two years of every scenario with the unit index compared against the plain walk
+// at every question: a record that moved without telling the index stops the run.
+TEST_F(HeadlessRun, EveryScenarioPlaysTwoYearsWithTheUnitIndexAnsweringAsTheWalk) {
+  for (int32_t scenario = 0; scenario < kScenarioFileCount; ++scenario) {
+    char name[kSaveFileNameBytes];
+    vScenarioFileName(scenario, name);
+    if (!std::filesystem::exists(sample / (name + 2))) continue;
+    gCheckUnitIndex = 1;
+    std::ostringstream out;
+    MHeadlessOptions options;
+    options.scenario = scenario;
+    options.months = 24;
+    const MHeadlessResult result = runHeadless(options, out);
+    ASSERT_EQ(result.loadResult, SAVE_OK) << name;
+    EXPECT_EQ(result.monthsRun, 24) << name;
+    EXPECT_EQ(iCheckWorld(nullptr), 0) << name;
   }
 }
 
