@@ -16,6 +16,7 @@
 #include "ui/message.h"
 #include "units/army_form_window.h"
 #include "windows/castle_command_window.h"
+#include "windows/commander_info_window.h"
 #include "world/completion_marker.h"
 #include "world/save_game.h"
 
@@ -28,6 +29,7 @@ class CastleCommandTest : public UnitWindowTest {
     UnitWindowTest::SetUp();
     gCastleCommandWindow.vCreate();
     gArmyFormWindow.vCreate();
+    gCommanderInfoWindow.vCreate();
     castleA->iSetSoldiers(5000);
     castleA->iSetFood(8000);
     castleA->iSetGold(3000);
@@ -295,7 +297,7 @@ TEST_F(CastleCommandTest, TheHiddenSpotGivesAMerchantOnlyWithAValidMarker) {
   }
 }
 
-TEST_F(CastleCommandTest, ARowDroppedOnItselfDeploysNobodyAndOnAPartItRunsItsTest) {
+TEST_F(CastleCommandTest, ARowDroppedOnItselfShowsItsPersonAndOnAPartItRunsItsTest) {
   castleA->iSetSoldiers(0);
   vOpenOn(*castleA);
   const MPoint row = pInWindow(256 + 40, 28 + 40 + 10);  // the second row: the captain
@@ -309,6 +311,9 @@ TEST_F(CastleCommandTest, ARowDroppedOnItselfDeploysNobodyAndOnAPartItRunsItsTes
   EXPECT_TRUE(shownTexts.empty());
   EXPECT_FALSE(captain->bHasUnit());
   EXPECT_TRUE(gCastleCommandWindow.bShown());
+  EXPECT_TRUE(gCommanderInfoWindow.bShown()) << "the row's person is shown";
+  EXPECT_EQ(gCommanderInfoWindow.pCommander(), MCommanderHandle(*captain));
+  gCommanderInfoWindow.vClose();
   // Dropped on the army part of a castle without soldiers: the refusal.
   const MPoint army = pInWindow(368 + 16, 44 + 16);
   vPlay([this, row, army] {
