@@ -1,15 +1,17 @@
 // The castle detail window (its size and button by the castle's training, the
 // balances' colours) and the castle delegation dialog driven by the player: the
 // policy cycle, the OK check, revert, cancel and right click, and what reaches the
-// castle.
+// castle, with the attack target picked in the real castle chooser.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "people/castle.h"
 #include "platform/draw_context.h"
 #include "tests/units/unit_window_fixture.h"
+#include "tests/windows/list_windows_fixture.h"
 #include "ui/message.h"
 #include "windows/castle_delegation_dialog.h"
 #include "windows/castle_detail_window.h"
@@ -121,7 +123,8 @@ TEST_F(CastleDetailTest, ARightClickClosesItOnTop) {
 
 // --- The delegation dialog ----------------------------------------------------------------------
 
-class CastleDelegationTest : public UnitWindowTest {
+// The list base creates the castle chooser the target button opens.
+class CastleDelegationTest : public ListWindowsTest {
  protected:
   // The dialog is the window on top while it runs.
   static MCastleDelegationDialog* pDialog() { return dynamic_cast<MCastleDelegationDialog*>(gDesktop.pTop()); }
@@ -295,6 +298,66 @@ TEST_F(CastleDelegationTest, ThePlayerEditsCopiesAndOnlyAPassingOkWritesThem) {
     EXPECT_EQ(gDesktop.pTop() == nullptr || pDialog() == nullptr, true) << "the dialog is gone";
     EXPECT_EQ(gModalResult, kNoModalResult);
     EXPECT_EQ(gModalDone, 0);
+  }
+}
+
+// The target is picked like a player picks it: the target button opens the castle
+// chooser on the enemy castles, a click on castle B's row picks it (a one-pick
+// chooser ends on the click, it has no OK of its own), and OK on the dialog writes
+// it. Picking leaves the policy as it stands, so the player who wants an attack
+// turns the policy to 積極 as well.
+TEST_F(CastleDelegationTest, ATargetPickedInTheChooserIsWrittenByOk) {
+  // A second enemy castle, under another name, makes the pick a real choice.
+  const MPoint cellC(60, 20);
+  MCastle& castleC = world->castle(3, "岐阜", houseB, cellC);
+  gHexMap.iSetTerrain(cellC, TERRAIN_MAIN_CASTLE);
+  gHexMap.iSetCastleNo(cellC, 3);
+  world->finish();
+  ASSERT_NE(sUtf8(castleC.sDisplayName()), sUtf8(castleB->sDisplayName()));
+  const std::string nameB = sUtf8(castleB->sDisplayName());
+  struct Case {
+    const char* what;
+    int32_t policyPresses;
+    std::string look;
+    int32_t policyAfter;
+  } cases[] = {
+      {"attacking the picked castle", 1, "する\n積極\n" + nameB, POLICY_ATTACK},
+      {"the policy left alone", 0, "する\n禁止\n" + nameB, POLICY_NO_ATTACK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    castleA->bUnmarkDelegated();
+    castleA->iSetAttackPolicy(POLICY_NO_ATTACK);
+    castleA->pSetFrontCastle(MCastleHandle());
+    looks.clear();
+    shownTexts.clear();
+    std::vector<MCastleHandle> rows;
+    bool chooserShown = false;
+    vPlayButton(DELEGATION_TOGGLE);
+    for (int32_t i = 0; i < c.policyPresses; ++i) vPlayButton(DELEGATION_POLICY);
+    vPlayButton(DELEGATION_TARGET);
+    // In the chooser: note the castles offered and click castle B's row.
+    vPlay([&] {
+      chooserShown = gCastleChooser.bShown() && gDesktop.pTop() == &gCastleChooser;
+      for (int32_t row = 0; row < gCastleChooser.rowCount; ++row) rows.push_back(gCastleChooser.pRecordAt(row));
+      const auto b = std::find(rows.begin(), rows.end(), MCastleHandle(*castleB));
+      ASSERT_NE(b, rows.end());
+      vQueueClickAt(pRowPoint(gCastleChooser, static_cast<int32_t>(b - rows.begin())));
+    });
+    vPlayLook();
+    vPlayButton(WINDOW_COMMAND_OK);
+    vRunCastleDelegationDialog(MCastleHandle(*castleA));
+    EXPECT_TRUE(bScriptDone());
+    EXPECT_TRUE(chooserShown);
+    EXPECT_EQ(rows.size(), 2u) << "only the enemy castles are offered";
+    EXPECT_NE(std::find(rows.begin(), rows.end(), MCastleHandle(castleC)), rows.end());
+    EXPECT_EQ(looks, std::vector<std::string>{c.look});
+    EXPECT_TRUE(shownTexts.empty()) << "OK passes with a target";
+    EXPECT_TRUE(castleA->bDelegated());
+    EXPECT_EQ(castleA->iAttackPolicy(), c.policyAfter);
+    EXPECT_EQ(castleA->pFrontCastle(), MCastleHandle(*castleB));
+    EXPECT_EQ(pDialog(), nullptr) << "the dialog is gone";
+    EXPECT_FALSE(gCastleChooser.bShown());
   }
 }
 
