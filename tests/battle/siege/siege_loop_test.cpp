@@ -18,6 +18,8 @@
 #include "platform/sjis.h"
 #include "platform/util.h"
 #include "tests/battle/siege/siege_actions_fixture.h"
+#include "tests/support/screen_log.h"
+#include "ui/speech.h"
 #include "units/unit.h"
 #include "world/world.h"
 
@@ -249,6 +251,56 @@ TEST_F(SiegeLoop, ACannonIsLostAfterAShotOnceInAHundred) {
   }
   EXPECT_GT(lost, kShots / 100 / 3);
   EXPECT_LT(lost, kShots / 100 * 3);
+}
+
+// A shot that loses the cannon unseen loses it the same way in front of the player,
+// who hears the gunner say so; a shot that keeps it says nothing of a loss.
+TEST_F(SiegeLoop, ALostCannonIsSpokenOfWhenThePlayerWatches) {
+  manned(1, 5000);
+  MUnit& gunners = rArmy({300});
+  const MCommanderHandle leader = gunners.pLeader();
+  MSiegePieceHandle p;
+  const auto shoot = [&](uint32_t seed) {
+    p = fresh(1, spot(1)->pPosition(), 300, leader);
+    p->pSetMapUnit(gunners);
+    gunners.bSetCannon();
+    keep()->iSetDefence(1000);
+    keep()->pPost()->iSetSoldiers(5000);
+    gRandomSeed = seed;
+    EXPECT_FALSE(gSiege.bCannonPhase(false));
+    return !gunners.bHasCannon();
+  };
+  uint32_t losing = 0;
+  uint32_t keeping = 0;
+  for (uint32_t seed = 1; seed <= 3000 && (losing == 0 || keeping == 0); ++seed) {
+    (shoot(seed) ? losing : keeping) = seed;
+  }
+  ASSERT_NE(losing, 0U);
+  ASSERT_NE(keeping, 0U);
+
+  // The gunner's word that his cannon is lost, built as the phase builds it.
+  constexpr uint16_t kCannonLost = 16067;
+  const std::string lostText = sUtf8(sMessageOfCommander(kCannonLost, leader));
+  // The speech window as the game's window registry makes it.
+  gSpeechWindow.vCreate(kSpeechWindowId);
+  vWatch();
+  struct Case {
+    uint32_t seed;
+    bool lost;
+  } cases[] = {{losing, true}, {keeping, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.seed);
+    ScreenLog seen(sh());
+    EXPECT_EQ(shoot(k.seed), k.lost);
+    EXPECT_EQ(seen.iCount(lostText), k.lost ? 1 : 0) << seen.sAll();
+    const auto said = std::find_if(seen.lines.begin(), seen.lines.end(),
+                                   [&](const ScreenLog::Line& l) { return l.bSpeech() && l.text == lostText; });
+    ASSERT_EQ(said != seen.lines.end(), k.lost) << "as a speech balloon";
+    if (k.lost) {
+      EXPECT_EQ(said->speaker, leader.pGet()) << "the gunner himself says it";
+    }
+    EXPECT_EQ(gModalTestControl.limitHits, 0);
+  }
 }
 
 // --- The end ------------------------------------------------------------------------------------------
