@@ -154,8 +154,13 @@ TEST_F(HumanSiegeTest, APersonSendsHisArmyDragsAPieceAndRetreats) {
   }
   vWatchBoxes();
   MPoint moved(-1, -1);
+  vPlay([this] {
+    EXPECT_TRUE(gSortieWindow.bShown());
+    vDump("sortie.png");
+  });
   vPlayClick(gSortieWindow, WINDOW_COMMAND_OK);
   vPlay([this, &moved] {
+    vDump("siege_deployed.png");
     // The first piece stands on the first spot; it goes to the last free one.
     const MPoint from = pCentre(spot(1)->pPosition());
     const MSiegeSpotHandle free = gSiege.pFreeSpot();
