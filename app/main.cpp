@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "app/program_services.h"
 #include "app/startup.h"
 #include "host/sdl/sdl_host.h"
 #include "host/sdl/sdl_startup.h"
@@ -18,7 +19,7 @@ int iRun() {
   sdl->requireJapaneseText();
   host::install(std::move(sdl));
   // Services first: whatever the start-up shows may already ask them.
-  vInstallShellServices();
+  vInstallProgramServices();
   try {
     return iWinMain();
   } catch (const MProgramExit& exit) {

@@ -3,10 +3,8 @@
 #include "app/main_window.h"
 #include "app/program_services.h"
 
-void vInstallShellServices() { vInstallProgramServices(); }
-
 bool bStartProgram() {
-  vInstallShellServices();
+  vInstallProgramServices();
   bool failed = false;
   return bInitApplication(failed);
 }

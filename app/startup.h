@@ -2,9 +2,6 @@
 // game, then the start-up checks and the main window.
 #pragma once
 
-// Installs every service the engine asks of the game.
-void vInstallShellServices();
-
 // The services, then the start-up checks and the main window; false after saying
 // why when the program cannot run.
 bool bStartProgram();

@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "app/shell.h"
+#include "app/program_services.h"
 #include "app/startup.h"
 #include "app/title_window.h"
 #include "platform/system.h"
@@ -25,7 +26,7 @@ class ProgramEnd : public ShellTest {
   // before the entry runs.
   void vInstall() {
     vLinkSample();
-    vInstallShellServices();
+    vInstallProgramServices();
     vPlayerAtTheReady();
   }
   size_t iExitQuestions() {
@@ -75,7 +76,7 @@ TEST_F(ProgramEnd, AStartUpThatFailsEndsWithANonZeroStatus) {
       {"no faces pack", "KAODATA.KDX", false},
   };
   // Each case starts afresh; the resets close windows, which asks the services.
-  vInstallShellServices();
+  vInstallProgramServices();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     vResetGameForTest();

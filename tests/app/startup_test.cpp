@@ -13,6 +13,7 @@
 
 #include "app/main_window.h"
 #include "app/shell.h"
+#include "app/program_services.h"
 #include "app/startup.h"
 #include "battle/siege/siege_window.h"
 #include "host/text.h"
@@ -95,7 +96,7 @@ class StartUpChecks : public StartUp {
  protected:
   void SetUp() override {
     StartUp::SetUp();
-    vInstallShellServices();
+    vInstallProgramServices();
   }
 };
 
@@ -144,7 +145,7 @@ bool bTakesAnObjectToInstall(const std::string& line) {
 // tree the tests were built from.)
 TEST(StartUpSeams, NothingInTheGameLibraryIsInstallable) {
   ASSERT_TRUE(bTakesAnObjectToInstall("void vInstallLinks(MLinks* links);"));
-  ASSERT_FALSE(bTakesAnObjectToInstall("void vInstallShellServices();"));
+  ASSERT_FALSE(bTakesAnObjectToInstall("void vInstallProgramServices();"));
   const fs::path root = ZM_SOURCE_DIR;
   std::string found;
   for (const char* folder : {"world", "people", "map", "units", "turn", "windows", "diplomacy", "battle", "app"}) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <vector>
 
+#include "app/program_services.h"
 #include "app/title_window.h"
 #include "map/overview_map.h"
 #include "people/castle.h"
@@ -222,7 +223,7 @@ class CompletionMarker : public TitleWindow {
  protected:
   void SetUp() override {
     TitleWindow::SetUp();
-    vInstallShellServices();
+    vInstallProgramServices();
   }
 };
 

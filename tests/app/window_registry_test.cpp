@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/shell.h"
+#include "app/program_services.h"
 #include "app/startup.h"
 #include "battle/siege/garrison_window.h"
 #include "battle/siege/siege_window.h"
@@ -46,7 +47,7 @@ class WindowRegistry : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     vResetGameServicesForTest();
-    vInstallShellServices();
+    vInstallProgramServices();
     const char* dir = std::getenv("ZM_SAMPLE_DIR");
     ASSERT_NE(dir, nullptr) << "ZM_SAMPLE_DIR is not set (run through ctest)";
     for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
