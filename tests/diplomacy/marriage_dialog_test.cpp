@@ -111,6 +111,7 @@ TEST_F(MarriageTest, NoKeepsBothChoicesAndYesMarriesThemBothWays) {
   vPlayClick(gMarriageDialog, WINDOW_COMMAND_OK);
   vPlayClick(gMarriageDialog, STATS_PICK_PRINCESS);
   vPlayPick(gPrincessChooser, princess);
+  vPlayDump("marriage_dialog.png");
   vPlayClick(gMarriageDialog, WINDOW_COMMAND_OK);
   vPlay([&] {
     EXPECT_TRUE(gMarriageDialog.bShown()) << "No keeps the dialog";
@@ -214,6 +215,7 @@ TEST_F(BanishTest, TheBanishedLeavesAsARoninWithHisUnitOrANewOne) {
     world->finish();
     const MCommanderHandle lord = c.lordIsHead ? MCommanderHandle(*lordA) : MCommanderHandle(elder);
     person->pSetLord(lord);
+    if (c.leadsUnit) vPlayDump("banish_dialog.png");
     vBanish(*person);
     EXPECT_TRUE(bScriptDone());
     EXPECT_FALSE(gBanishDialog.bShown());

@@ -7,6 +7,8 @@
 // so that the log answers the boxes and the script acts on the dialogs only.
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -64,6 +66,14 @@ class RetainerDialogsTest : public ListWindowsTest {
       }
       ADD_FAILURE() << "the chooser does not offer person " << person.iNumber();
       vQueueClickAt(pControlCentre(chooser, WINDOW_COMMAND_CANCEL));
+    });
+  }
+
+  // The screen as a picture file when the step runs, when ZM_PNG_DIR names a folder
+  // for them.
+  void vPlayDump(const char* name) {
+    vPlay([this, name] {
+      if (const char* out = std::getenv("ZM_PNG_DIR")) sh().savePng(std::filesystem::path(out) / name);
     });
   }
 
