@@ -64,6 +64,15 @@ bool bNameCharacter(uint32_t code) {
          (code >= 0x889F && code <= 0x9872) || (code >= 0x989F && code <= 0xEAA4);
 }
 
+// One of the records the yearly step gives to newborn daughters, found by its place
+// in the table: a spare record's own number field may still be blank.
+bool bDaughterRecord(const MCommanderHandle& person) {
+  for (int32_t n = kFirstDaughter; n <= kLastDaughter; ++n) {
+    if (gWorld.pCommander(n) == person) return true;
+  }
+  return false;
+}
+
 bool bRefuse(const char* text) {
   vWarningMessage(text, kWarningSound);
   return false;
@@ -72,7 +81,7 @@ bool bRefuse(const char* text) {
 }  // namespace
 
 bool bValidPrincessName(const MCommanderHandle& person, const char* text) {
-  if (!bInUse(person) || person->iNumber() < kFirstDaughter || person->iNumber() > kLastDaughter) return false;
+  if (!bInUse(person) || !bDaughterRecord(person)) return false;
   const char* t = text != nullptr ? text : "";
   const size_t n = std::strlen(t);
   if (n == 0) return bRefuse(SJ("名前が入力されていません"));
