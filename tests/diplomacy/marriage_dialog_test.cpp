@@ -13,6 +13,7 @@
 #include "tests/diplomacy/retainer_dialogs_fixture.h"
 #include "units/unit.h"
 #include "world/world.h"
+#include "world/window_registry.h"
 #include "world/world_check.h"
 
 namespace zmtest {
@@ -44,9 +45,7 @@ class MarriageTest : public RetainerDialogsTest {
                                          MCommanderHandle(const_cast<MCommander&>(second)), nullptr, nullptr));
   }
   // A pixel of the dialog's own, set where a redraw of the area would paint over it.
-  static MPoint pMarkPoint() {
-    return MPoint(gMarriageDialog.origin.x + 140, gMarriageDialog.origin.y + 120);
-  }
+  static MPoint pMarkPoint() { return MPoint(gMarriageDialog.origin.x + 140, gMarriageDialog.origin.y + 120); }
   static void vMarkArea() { *pPixelAddress(pMarkPoint().x, pMarkPoint().y) = kMark; }
   static bool bMarkStands() { return iPixel(pMarkPoint().x, pMarkPoint().y) == kMark; }
   static constexpr uint8_t kMark = 77;
@@ -125,7 +124,8 @@ TEST_F(MarriageTest, NoKeepsBothChoicesAndYesMarriesThemBothWays) {
   vRunMarriageDialog(MHouseHandle(*houseA), MCommanderHandle());
   EXPECT_TRUE(bScriptDone());
   EXPECT_FALSE(gMarriageDialog.bShown());
-  const std::string question = sName(*captain) + "と" + sUtf8(princess.sPrincessName()) + "の婚儀を執り行います\nよろしいですか？";
+  const std::string question =
+      sName(*captain) + "と" + sUtf8(princess.sPrincessName()) + "の婚儀を執り行います\nよろしいですか？";
   EXPECT_EQ(seen->questions, (std::vector<std::string>{question, question}));
   EXPECT_TRUE(seen->bShown("武将が選択されていません"));
   EXPECT_TRUE(seen->bShown("姫が選択されていません"));
@@ -168,6 +168,25 @@ TEST_F(MarriageTest, ACommanderWithASpouseIsNeverMarriedAgain) {
   EXPECT_TRUE(seen->bShown(sName(single) + "はすでに結婚しています")) << seen->sAll();
   EXPECT_TRUE(princess.bHasNoSpouse());
   EXPECT_EQ(single.pSpouse(), gWorld.pCommander(41));
+}
+
+// A full-screen scene hides the open dialogs; they come back for the house and
+// commander they had, and one the player closed stays closed.
+TEST_F(MarriageTest, TheRegistryShowsTheDialogsAgainForTheirCommander) {
+  vRegisterWindow(&gMarriageDialog, EReshow::ForCommander, vReshowMarriageDialog);
+  vRegisterWindow(&gBanishDialog, EReshow::ForCommander, vReshowBanishDialog);
+  const MCommanderHandle person(*captain);
+  ASSERT_EQ(gMarriageDialog.iOpenFor(MHouseHandle(*houseA), person), 1);
+  gBanishDialog.iOpenFor(MHouseHandle(*houseA), person);
+  gBanishDialog.vClose();
+  gWorld.vHideWindows(nullptr);
+  EXPECT_FALSE(gMarriageDialog.bShown());
+  gWorld.vReshowWindows();
+  EXPECT_TRUE(gMarriageDialog.bShown());
+  EXPECT_EQ(gMarriageDialog.pCommander(), person);
+  EXPECT_EQ(gMarriageDialog.pHouse(), MHouseHandle(*houseA));
+  EXPECT_FALSE(gBanishDialog.bShown()) << "closed by the player, not by the scene";
+  gMarriageDialog.vClose();
 }
 
 // --- Banishment ----------------------------------------------------------------------------------
