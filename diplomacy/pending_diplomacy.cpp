@@ -12,22 +12,15 @@
 #include "diplomacy/trade_window.h"
 
 MTradeWindow gTradeWindow;
-MRecruitDialog gRecruitDialog;
 
 // The merchant's and the rōnin's windows do not open: nothing is bought, sold or
 // recruited, and the castle command window runs no modal loop for them.
 int32_t MTradeWindow::iRun(const MCommanderHandle&, int32_t) { return 0; }
 void MTradeWindow::vSetupRows() {}
 void MTradeWindow::vOpen() {}
-void MRecruitDialog::vClearTarget() {}
-bool MRecruitDialog::bSetTarget(const MCommanderHandle&) { return false; }
-void MRecruitDialog::vOpen() {}
 
 // Nobody is rewarded from the castle command window.
 int32_t iRunRewardWindow(const MCommanderHandle&) { return 0; }
-
-// The princess keeps the built-in name she was born with.
-int32_t vRunNamingDialog(const MCommanderHandle&) { return 1; }
 
 #define ZM_ENVOY_NOT_RECEIVED(name)                                                            \
   int32_t name(MUnit&, int32_t, const MCommanderHandle&, const MCastleHandle&) { return 0; }
@@ -53,7 +46,3 @@ ZM_ENVOY_NOT_RECEIVED(vSendPardonRequest)
 // The reward window cannot be prepared, so it never opens.
 MRewardWindow gRewardWindow;
 bool MRewardWindow::bSetCommander(const MCommanderHandle&) { return false; }
-
-// Neither dialog opens: nobody is married off or banished.
-void vRunMarriageDialog(const MHouseHandle&, const MCommanderHandle&) {}
-void vRunBanishDialog(const MHouseHandle&, const MCommanderHandle&) {}
