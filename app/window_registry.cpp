@@ -8,6 +8,7 @@
 #include "turn/event_pictures.h"
 #include "app/music_choice.h"
 #include "app/title_window.h"
+#include "diplomacy/envoy_panel.h"
 #include "battle/siege/garrison_window.h"
 #include "battle/siege/siege_window.h"
 #include "battle/siege/sortie_window.h"
@@ -66,8 +67,8 @@ struct MRegistryEntry {
 // The map window is never hidden with the others: the state machine opens it when
 // a campaign starts and closes it on leaving for the set-up screen, a victory or
 // the end.
-const std::array<MRegistryEntry, 51>& rTable() {
-  static const std::array<MRegistryEntry, 51> table = {{
+const std::array<MRegistryEntry, 52>& rTable() {
+  static const std::array<MRegistryEntry, 52> table = {{
       {&gMapWindow, [] { gMapWindow.bInit(); }, EReshow::Never},
       {&gCastleDetailWindow, [] { gCastleDetailWindow.vCreate(); }, EReshow::Open},
       {&gCellInfoWindow, [] { gCellInfoWindow.vInit(); }, EReshow::Open},
@@ -120,6 +121,7 @@ const std::array<MRegistryEntry, 51>& rTable() {
       {&gCommanderConfirmDialog, [] { gCommanderConfirmDialog.vCreate(); }, EReshow::Open},
       {&gCommandInputWindow, [] { gCommandInputWindow.vCreate(); }, EReshow::Open},
       {&gCastleCommandWindow, [] { gCastleCommandWindow.vCreate(); }, EReshow::Open},
+      {&gEnvoyPanel, [] { gEnvoyPanel.vCreate(); }, EReshow::Open},
   }};
   return table;
 }

@@ -1,6 +1,7 @@
 #include "tests/support/game_reset.h"
 
 #include "windows/cell_info_window.h"
+#include "diplomacy/envoy_panel.h"
 #include "battle/field/battle_manager.h"
 #include "battle/siege/siege.h"
 #include "app/main_window.h"
@@ -54,6 +55,7 @@ void vResetGameForTest() {
   gMapWindow.vResetForTest();
   gHoverTip.vResetForTest();
   gCastleCommandWindow.vResetForTest();
+  gEnvoyPanel.vResetForTest();
   gCommandInputWindow.vResetForTest();
   gCastleDetailWindow.vResetForTest();
   gUnitInfoWindow.vResetForTest();
