@@ -11,6 +11,8 @@
 // The person record the court nobles are played on (position 742 of the persons).
 constexpr int32_t kCourtNobleIndex = 742;
 
+// The family's constructor, scene, speech and chance are built with the requests
+// themselves; until then no request is made.
 class MCourtRequest : public MDiplomacyEvent {
  public:
   // The counterpart is none at first; the noble is chosen and dressed here.

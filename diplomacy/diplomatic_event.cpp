@@ -138,8 +138,8 @@ void MDiplomacyEvent::vShowSceneText(const char* text, bool envoySpeaks) {
     vShowSpeech(envoy, text, SPEECH_PAUSE, kSpeechInset, kSpeechInset, SPEECH_TAIL_LEFT, SPEECH_ANCHOR_BOTTOM_LEFT,
                 area);
   } else {
-    vShowSpeech(counterpart, text, SPEECH_PAUSE, kSpeechInset, kSpeechInset, SPEECH_TAIL_RIGHT,
-                SPEECH_ANCHOR_TOP_RIGHT, area);
+    vShowSpeech(counterpart, text, SPEECH_PAUSE, kSpeechInset, kSpeechInset, SPEECH_TAIL_RIGHT, SPEECH_ANCHOR_TOP_RIGHT,
+                area);
   }
 }
 
@@ -213,22 +213,24 @@ EGiftChoice iAskGiftKind(const char* question, const char* caption, bool goldPos
   if (goldPossible && treasurePossible) {
     if (required) {
       return bAskYesNoDialog(question, caption, kGoldButton, kTreasureButton, false) ? EGiftChoice::Gold
-                                                                                       : EGiftChoice::Treasure;
+                                                                                     : EGiftChoice::Treasure;
     }
     switch (iAskThreeChoice(question, caption, kGoldButton, kTreasureButton, kNoneButton, false)) {
-      case 1: return EGiftChoice::Gold;
-      case 2: return EGiftChoice::Treasure;
-      default: return EGiftChoice::None;
+      case 1:
+        return EGiftChoice::Gold;
+      case 2:
+        return EGiftChoice::Treasure;
+      default:
+        return EGiftChoice::None;
     }
   }
   if (goldPossible) {
     if (required) return EGiftChoice::Gold;
-    return bAskYesNoDialog(question, caption, kGoldButton, kNoneButton, false) ? EGiftChoice::Gold
-                                                                                 : EGiftChoice::None;
+    return bAskYesNoDialog(question, caption, kGoldButton, kNoneButton, false) ? EGiftChoice::Gold : EGiftChoice::None;
   }
   if (required) return EGiftChoice::Treasure;
   return bAskYesNoDialog(question, caption, kTreasureButton, kNoneButton, false) ? EGiftChoice::Treasure
-                                                                                   : EGiftChoice::None;
+                                                                                 : EGiftChoice::None;
 }
 
 }  // namespace
@@ -265,8 +267,8 @@ bool iChooseFromList(MDiplomacyEvent& event, int32_t& gold, MTreasureHandle& tre
       if (choice == EGiftChoice::None) return false;
       if (choice == EGiftChoice::Gold) {
         const std::string prompt = sDiplomacyMessage(messages.amountPrompt, event.envoy, event.counterpart);
-        const int32_t amount = iAskAmount(std::min(money, kGiftGoldLimit), required ? 1 : 0, prompt.c_str(),
-                                          SJ("金銭入力"), money);
+        const int32_t amount =
+            iAskAmount(std::min(money, kGiftGoldLimit), required ? 1 : 0, prompt.c_str(), SJ("金銭入力"), money);
         if (amount < 0) continue;
         if (amount == 0) return false;
         gold = amount;

@@ -72,8 +72,7 @@ MEnvoyPanel::MEnvoyPanel(int32_t windowIdGiven, int32_t scenePictureGiven)
     : scenePicture(scenePictureGiven), windowId(windowIdGiven) {}
 
 void MEnvoyPanel::vCreate() {
-  MWindow::vCreate(0, 0, kEnvoyPanelWidth, kEnvoyPanelHeight, kPanelContainerFlags, kPanelStyle, gEmptyText,
-                   windowId);
+  MWindow::vCreate(0, 0, kEnvoyPanelWidth, kEnvoyPanelHeight, kPanelContainerFlags, kPanelStyle, gEmptyText, windowId);
 }
 
 void MEnvoyPanel::vSetParties(int32_t picture, const MCommanderHandle& envoyGiven,
@@ -83,8 +82,7 @@ void MEnvoyPanel::vSetParties(int32_t picture, const MCommanderHandle& envoyGive
   envoyHouse = bInUse(envoy) && bInUse(envoy->pHouse()) ? envoy->pHouse() : MHouseHandle();
   vRedrawBoxes();
   counterpart = bInUse(counterpartGiven) ? counterpartGiven : MCommanderHandle();
-  counterpartHouse =
-      bInUse(counterpart) && bInUse(counterpart->pHouse()) ? counterpart->pHouse() : MHouseHandle();
+  counterpartHouse = bInUse(counterpart) && bInUse(counterpart->pHouse()) ? counterpart->pHouse() : MHouseHandle();
   vRedrawBoxes();
   title = titleText == nullptr ? std::string() : std::string(titleText);
   gift.clear();
@@ -155,7 +153,8 @@ std::string MEnvoyPanel::sCounterpartText() const {
                                                             : gEmptyText;
       return sFormatted("%s %s", standing, counterpart->sFullName());
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 

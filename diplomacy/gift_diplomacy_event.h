@@ -9,7 +9,8 @@
 
 class MGiftDiplomacyEvent : public MDiplomacyEvent {
  public:
-  // The approached person's unit is taken here.
+  // The approached person's unit is taken here (the body lives with the base's, in
+  // diplomatic_event.cpp).
   MGiftDiplomacyEvent(int32_t kind, const MCommanderHandle& envoy, const MCommanderHandle& counterpart);
 
   bool bCheck() override = 0;

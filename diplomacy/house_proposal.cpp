@@ -251,8 +251,7 @@ void MAllianceProposal::vResolve() {
     vPlayAcceptSound();
     envoyHouse->bConcludeAlliance(counterpartHouse);
     const int32_t relation = envoyHouse->iRelation(counterpartHouse);
-    const int32_t rise =
-        (iEnvoyStanding(envoy) / 2 - iDistance(envoy, counterpart) + 8) * (31 - relation) / 500;
+    const int32_t rise = (iEnvoyStanding(envoy) / 2 - iDistance(envoy, counterpart) + 8) * (31 - relation) / 500;
     envoyHouse->iAddRelationBoth(counterpartHouse, rise);
     vResetUnitMissions(envoyHouse, counterpartHouse, COMMAND_ALLIANCE);
     vHandOverGift(goldOffered, treasureOffered);
@@ -512,7 +511,8 @@ void MReinforcementRequest::vResolve() {
   vCloseScene();
   if (!accepted) return;
   vReport(sDiplomacyMessage(AID_REPORT, counterpart));
-  if (bHuman(aidedBefore) && bPresent()) vInfoMessage(sDiplomacyMessage(AID_LOST_REPORT, aidedBefore->pHead()), kNoSound);
+  if (bHuman(aidedBefore) && bPresent())
+    vInfoMessage(sDiplomacyMessage(AID_LOST_REPORT, aidedBefore->pHead()), kNoSound);
 }
 
 // --- Recommendation for a court rank ----------------------------------------------------------
@@ -603,7 +603,6 @@ int32_t vSendReinforcementRequest(MUnit& unit, int32_t, const MCommanderHandle& 
   return iRunProposal<MReinforcementRequest>(unit, person, castle);
 }
 
-int32_t vSendRecommendationRequest(MUnit& unit, int32_t, const MCommanderHandle& person,
-                                   const MCastleHandle& castle) {
+int32_t vSendRecommendationRequest(MUnit& unit, int32_t, const MCommanderHandle& person, const MCastleHandle& castle) {
   return iRunProposal<MRecommendationRequest>(unit, person, castle);
 }

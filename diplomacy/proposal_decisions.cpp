@@ -70,7 +70,8 @@ int32_t iProposalScore(const MDiplomacyEvent& e, int32_t gold, const MTreasureHa
   const int32_t standing = MDiplomacyEvent::iEnvoyStanding(e.envoy);
   const int32_t sameAim = !T.bIsNone() && !E.bIsNone() && T->pTargetHouse() == E->pTargetHouse() ? kSameAim : 0;
   const int32_t hostility = bTargetsEnvoyHouse(e) ? kHostility : 0;
-  const int32_t gift = static_cast<int32_t>(iSquareRoot(static_cast<uint32_t>(MDiplomacyEvent::iGiftValue(gold, treasure))));
+  const int32_t gift =
+      static_cast<int32_t>(iSquareRoot(static_cast<uint32_t>(MDiplomacyEvent::iGiftValue(gold, treasure))));
   int32_t score = sameAim + iRandomMean(e, standing) - hostility + MDiplomacyEvent::iEnvoyBonus(e.envoy) + gift +
                   iFriendshipTerm(e);
   if (bShogunCase(e)) score *= 2;

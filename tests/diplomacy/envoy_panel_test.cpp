@@ -46,7 +46,7 @@ TEST_F(EnvoyPanel, TheCounterpartsHouseAndCapitalKeepTheirBlankUpTo19Bytes) {
     const char* castle;
     const char* shown;
   } cases[] = {
-      {"abcdefg", "一二三家 abcdefg御坊"},  // 8 + 11 bytes
+      {"abcdefg", "一二三家 abcdefg御坊"},   // 8 + 11 bytes
       {"abcdefgh", "一二三家abcdefgh御坊"},  // 8 + 12 bytes
   };
   for (const auto& c : cases) {
@@ -124,8 +124,8 @@ TEST_F(EnvoyPanel, AHumanHousesAllianceEnvoyIsShownFromGreetingToAnswer) {
   EXPECT_EQ(unit.iMoney(), 500) << "no gift was given";
   ASSERT_EQ(log->questions.size(), 2u) << log->sAll();
   EXPECT_EQ(log->questions[1], "北条家からの同盟要請を受け入れますか？");
-  const std::string greeting = host::sjisToUtf8(
-      sDiplomacyMessage(25011, unit.pLeader(), *lordB, *lordA, unit.pLeader()->pCastle()));
+  const std::string greeting =
+      host::sjisToUtf8(sDiplomacyMessage(25011, unit.pLeader(), *lordB, *lordA, unit.pLeader()->pCastle()));
   EXPECT_TRUE(log->bShown(greeting)) << log->sAll();
   EXPECT_TRUE(log->bShown(sText(25014, *lordB, unit.pLeader(), *lordA))) << log->sAll();
   EXPECT_TRUE(log->bShown(sText(25025, *lordB, unit.pLeader()))) << "the head's yes";

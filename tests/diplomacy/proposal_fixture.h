@@ -46,12 +46,13 @@ class ProposalTest : public UnitTest {
   }
 
   // An envoy of house A with the abilities that make his standing, on his unit.
-  MUnit& rEnvoy(int32_t number, int32_t politics = 0, int32_t intelligence = 0, int32_t money = 0) {
+  MUnit& rEnvoy(int32_t number, int32_t politics = 0, int32_t intelligence = 0, int32_t money = 0,
+                MPoint cell = MPoint(-1, -1)) {
     MCommander& leader = rRetainer(100 + number, *castleA);
     leader.iSetPolitics(politics);
     leader.iSetIntelligence(intelligence);
     leader.iSetAffinity(0);
-    MUnit& u = world.unit(number, leader, castleA, UNIT_ENVOY, MPoint(30 + number, 20));
+    MUnit& u = world.unit(number, leader, castleA, UNIT_ENVOY, cell.x < 0 ? MPoint(30 + number, 20) : cell);
     gHexMap.iSetFlags(u.ptPosition(), CELL_UNIT);
     for (int32_t i = 0; i < kGoodsCount; ++i) u.iSetGoodsCap(i, kGoodsCapDefault);
     u.iSetGoods(GOODS_MONEY, money);

@@ -22,9 +22,9 @@ constexpr int32_t kComputerMerit = 2;
 class Proposals : public ProposalTest {
  protected:
   // Envoy of standing 40 (politics 80), 2 apart from B's head.
-  MUnit& rStandingEnvoy(int32_t money) {
+  MUnit& rStandingEnvoy(int32_t money, MPoint cell = MPoint(-1, -1)) {
     lordB->iSetAffinity(2);
-    MUnit& unit = rEnvoy(1, 80, 0, money);
+    MUnit& unit = rEnvoy(1, 80, 0, money, cell);
     EXPECT_EQ(MDiplomacyEvent::iEnvoyStanding(unit.pLeader()), 40);
     return unit;
   }
@@ -54,10 +54,14 @@ TEST_F(Proposals, AnAcceptedAllianceBetweenComputerHousesIsAppliedUnseen) {
   unit.pLeader()->bSetDiplomacySkill();
   MUnit& sameErrand = rEnvoyOnMission(2, COMMAND_ALLIANCE, *houseB);
   MUnit& otherErrand = rEnvoyOnMission(3, COMMAND_MARRIAGE, *houseB);
+  // A second approach: the mark goes with the acceptance, though no sound is heard
+  // in a computer house's turn.
+  unit.bSetDiplomaticApproach();
   const int32_t gold = iComputerGold(unit, *lordB);
   const int32_t musicBefore = gAvMgr.currentMusic;
 
   EXPECT_EQ(vSendAllianceProposal(unit, COMMAND_MODE_ARRIVAL, *lordB, MCastleHandle()), 1);
+  EXPECT_FALSE(unit.bOnDiplomaticApproach());
 
   EXPECT_TRUE(houseA->bIsAlliedWith(*houseB));
   EXPECT_EQ(houseA->iRelation(*houseB), 7) << "(20 - 2 + 8) x (31 - 6) / 500 = 1";
@@ -118,6 +122,36 @@ TEST_F(Proposals, ATargetCastleStandsForItsOwnersHead) {
   world.ally(*houseA, *houseB, 20);
   EXPECT_EQ(vSendBreakOff(unit, COMMAND_MODE_ARRIVAL, MCommanderHandle(), MCastleHandle(*castleB)), 1);
   EXPECT_FALSE(houseA->bIsAlliedWith(*houseB));
+}
+
+TEST_F(Proposals, TheCommandTableAndTheEnvoysArrivalCarryProposalsOut) {
+  MPoint beside = castleB->pPosition();
+  bStepCell(beside, 3);
+  MUnit& unit = rStandingEnvoy(0, beside);
+  unit.pLeader()->bSetDiplomacySkill();
+  unit.iSetMission(COMMAND_ALLIANCE, TARGET_HOUSE, houseB->iNumber(), 0);
+  EXPECT_EQ(iMissionAlliance(unit, true), 1);
+  EXPECT_TRUE(houseA->bIsAlliedWith(*houseB)) << "the arrival concluded the alliance";
+  EXPECT_EQ(iDoBreakAlliance(unit, COMMAND_MODE_ARRIVAL, MCommanderHandle(), MCastleHandle(*castleB)), 1);
+  EXPECT_FALSE(houseA->bIsAlliedWith(*houseB)) << "the command table's row ended it";
+}
+
+TEST_F(Proposals, AThreatResistedWhenTwoHousesRemainIsAnsweredAsTheLastStand) {
+  vMakePlayer(*houseA, 0);
+  world.post(1, "管領", 0, houseB);
+  MUnit& unit = rStandingEnvoy(0);
+  unit.iSetMission(COMMAND_THREATEN, TARGET_HOUSE, houseB->iNumber(), 0);
+  unit.bSetDiplomaticApproach();
+
+  EXPECT_EQ(vSendThreat(unit, COMMAND_MODE_INPUT, *lordB, MCastleHandle()), 1);
+
+  EXPECT_TRUE(bTold(sText(25051, *lordB, unit.pLeader()))) << "whatever posts are held: " << log->sAll();
+  EXPECT_FALSE(bTold(sText(25052, *lordB, unit.pLeader())));
+  EXPECT_TRUE(bTold(sText(25019, *lordB))) << "the refusal reported to the player";
+  EXPECT_EQ(houseA->iRelation(*houseB), 5);
+  EXPECT_EQ(unit.iMission(), COMMAND_NONE) << "a threat ends the errand either way";
+  EXPECT_FALSE(unit.bOnDiplomaticApproach());
+  EXPECT_FALSE(gEnvoyPanel.bShown()) << "the scene is closed";
 }
 
 // --- Refusals before any scene --------------------------------------------------------------
