@@ -125,5 +125,19 @@ TEST_F(Decisions, AComputerHouseAidingAnotherRefusesReinforcements) {
   EXPECT_TRUE(bDecideReinforcement(proposal, 0, MTreasureHandle())) << "a free house takes the score";
 }
 
+TEST_F(Decisions, APlayerAidingAnotherHouseCanOnlyRefuseReinforcements) {
+  MCommander& lordC = world.person(3, "今川", "義元", STATUS_DAIMYO);
+  MHouse& houseC = world.house(3, lordC);
+  houseC.vPairRelief(*houseB);
+  vMakePlayer(*houseA, 0);
+  vMakePlayer(*houseB, 1);
+  MReinforcementRequest proposal(envoy->pLeader(), *lordB);
+  log->answers = {true, true, false};
+  EXPECT_FALSE(bDecideReinforcement(proposal, 0, MTreasureHandle()));
+  ASSERT_EQ(log->questions.size(), 3u) << "each yes asks again: " << log->sAll();
+  EXPECT_EQ(log->questions[0], "北条家からの援軍要請を受け入れますか？");
+  EXPECT_EQ(log->iCount(sText(25063, lordC)), 2) << "each yes is told why not";
+}
+
 }  // namespace
 }  // namespace zmtest

@@ -9,7 +9,10 @@
 #include "host/scripted/scripted_media.h"
 #include "platform/sjis.h"
 #include "tests/diplomacy/proposal_fixture.h"
+#include "platform/util.h"
 #include "ui/month_random.h"
+#include "world/court_rank.h"
+#include "world/post.h"
 #include "units/unit_commands.h"
 #include "world/treasure.h"
 
@@ -115,6 +118,30 @@ TEST_F(Proposals, ABreakOffBetweenComputerHousesEndsTheAlliance) {
   EXPECT_EQ(houseB->iRelation(*houseA), 3);
   EXPECT_EQ(unit.pLeader()->iMerit(), 10 * kComputerMerit);
   vExpectNoScene(musicBefore);
+}
+
+TEST_F(Proposals, AnAcceptedTributeAndRecommendationRaiseTheRelation) {
+  MUnit& unit = rStandingEnvoy(900);
+  // The shogun case: both are accepted at once.
+  world.post(kShogunPost, "将軍", 0, houseA);
+  lordA->iSetLineage(kLineage42);
+  lordB->iSetEventFlags(4);
+  houseA->vSetRelationBoth(*houseB, 10);
+  const int32_t gold = iComputerGold(unit, *lordB);
+  const int32_t root = static_cast<int32_t>(iSquareRoot(static_cast<uint32_t>(gold)));
+
+  EXPECT_EQ(vSendTribute(unit, COMMAND_MODE_ARRIVAL, *lordB, MCastleHandle()), 1);
+  const int32_t afterTribute = 10 + (16 - 10) * root / 200 + 1;
+  EXPECT_EQ(houseA->iRelation(*houseB), afterTribute);
+  EXPECT_EQ(castleB->iGold(), 1000 + gold);
+  EXPECT_EQ(unit.pLeader()->iMerit(), 5 * kComputerMerit);
+
+  world.courtRank(1, "大納言", 12, lordA);
+  MCourtRank& second = world.courtRank(2, "中納言", 9, lordA);
+  EXPECT_EQ(vSendRecommendationRequest(unit, COMMAND_MODE_ARRIVAL, *lordB, MCastleHandle()), 1);
+  EXPECT_EQ(second.pHolder().pGet(), lordB) << "A's head's second rank goes to B's head";
+  EXPECT_EQ(houseA->iRelation(*houseB), std::min(15, afterTribute + (40 / 10 - 2 + 8) * 9 / 30 + 1));
+  EXPECT_EQ(unit.pLeader()->iMerit(), 10 * kComputerMerit);
 }
 
 TEST_F(Proposals, ATargetCastleStandsForItsOwnersHead) {
