@@ -8,6 +8,7 @@
 #include "turn/event_pictures.h"
 #include "app/music_choice.h"
 #include "app/title_window.h"
+#include "diplomacy/envoy_panel.h"
 #include "battle/siege/garrison_window.h"
 #include "battle/siege/siege_window.h"
 #include "battle/siege/sortie_window.h"
@@ -68,8 +69,8 @@ struct MRegistryEntry {
 // The map window is never hidden with the others: the state machine opens it when
 // a campaign starts and closes it on leaving for the set-up screen, a victory or
 // the end.
-const std::array<MRegistryEntry, 54>& rTable() {
-  static const std::array<MRegistryEntry, 54> table = {{
+const std::array<MRegistryEntry, 55>& rTable() {
+  static const std::array<MRegistryEntry, 55> table = {{
       {&gMapWindow, [] { gMapWindow.bInit(); }, EReshow::Never},
       {&gCastleDetailWindow, [] { gCastleDetailWindow.vCreate(); }, EReshow::Open},
       {&gCellInfoWindow, [] { gCellInfoWindow.vInit(); }, EReshow::Open},
@@ -125,6 +126,7 @@ const std::array<MRegistryEntry, 54>& rTable() {
       {&gRecruitDialog, [] { gRecruitDialog.vCreate(); }, EReshow::Open},
       {&gMarriageDialog, [] { gMarriageDialog.vCreate(); }, EReshow::ForCommander, vReshowMarriageDialog},
       {&gBanishDialog, [] { gBanishDialog.vCreate(); }, EReshow::ForCommander, vReshowBanishDialog},
+      {&gEnvoyPanel, [] { gEnvoyPanel.vCreate(); }, EReshow::Open},
   }};
   return table;
 }

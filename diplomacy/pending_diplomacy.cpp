@@ -25,13 +25,6 @@ int32_t iRunRewardWindow(const MCommanderHandle&) { return 0; }
 #define ZM_ENVOY_NOT_RECEIVED(name)                                                            \
   int32_t name(MUnit&, int32_t, const MCommanderHandle&, const MCastleHandle&) { return 0; }
 
-ZM_ENVOY_NOT_RECEIVED(vSendAllianceProposal)
-ZM_ENVOY_NOT_RECEIVED(vSendMarriageProposal)
-ZM_ENVOY_NOT_RECEIVED(vSendBreakOff)
-ZM_ENVOY_NOT_RECEIVED(vSendThreat)
-ZM_ENVOY_NOT_RECEIVED(vSendTribute)
-ZM_ENVOY_NOT_RECEIVED(vSendReinforcementRequest)
-ZM_ENVOY_NOT_RECEIVED(vSendRecommendationRequest)
 ZM_ENVOY_NOT_RECEIVED(vSendPersuasion)
 ZM_ENVOY_NOT_RECEIVED(vSendWinOver)
 ZM_ENVOY_NOT_RECEIVED(vSendCourtOffering)

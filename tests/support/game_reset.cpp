@@ -3,6 +3,7 @@
 #include "windows/cell_info_window.h"
 #include "diplomacy/marriage_dialog.h"
 #include "diplomacy/recruit_dialog.h"
+#include "diplomacy/envoy_panel.h"
 #include "battle/field/battle_manager.h"
 #include "battle/siege/siege.h"
 #include "app/main_window.h"
@@ -56,6 +57,7 @@ void vResetGameForTest() {
   gMapWindow.vResetForTest();
   gHoverTip.vResetForTest();
   gCastleCommandWindow.vResetForTest();
+  gEnvoyPanel.vResetForTest();
   gCommandInputWindow.vResetForTest();
   gCastleDetailWindow.vResetForTest();
   gUnitInfoWindow.vResetForTest();
