@@ -2,6 +2,7 @@
 
 #include "windows/cell_info_window.h"
 #include "battle/field/battle_manager.h"
+#include "battle/field/field_battle.h"
 #include "battle/siege/siege.h"
 #include "app/main_window.h"
 #include "world/menu_bar.h"
@@ -45,6 +46,7 @@ void vResetGameForTest() {
   vResetPeopleForTest();
   vResetUnitsForTest();
   vResetSiegeForTest();
+  vResetFieldBattleForTest();
   gBattleManager.vResetForTest();
   vResetMapForTest();
   vResetOverviewMapsForTest();
