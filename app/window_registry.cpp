@@ -9,6 +9,7 @@
 #include "app/music_choice.h"
 #include "app/title_window.h"
 #include "diplomacy/envoy_panel.h"
+#include "battle/field/field_battle.h"
 #include "battle/siege/garrison_window.h"
 #include "battle/siege/siege_window.h"
 #include "battle/siege/sortie_window.h"
@@ -69,8 +70,8 @@ struct MRegistryEntry {
 // The map window is never hidden with the others: the state machine opens it when
 // a campaign starts and closes it on leaving for the set-up screen, a victory or
 // the end.
-const std::array<MRegistryEntry, 55>& rTable() {
-  static const std::array<MRegistryEntry, 55> table = {{
+const std::array<MRegistryEntry, 56>& rTable() {
+  static const std::array<MRegistryEntry, 56> table = {{
       {&gMapWindow, [] { gMapWindow.bInit(); }, EReshow::Never},
       {&gCastleDetailWindow, [] { gCastleDetailWindow.vCreate(); }, EReshow::Open},
       {&gCellInfoWindow, [] { gCellInfoWindow.vInit(); }, EReshow::Open},
@@ -116,6 +117,7 @@ const std::array<MRegistryEntry, 55>& rTable() {
       {&gGarrisonWindow, [] { gGarrisonWindow.vInit(); }, EReshow::Never},
       {&gSiegeWindow, [] { gSiegeWindow.vInit(); }, EReshow::Never},
       {&gSortieWindow, [] { gSortieWindow.vInit(); }, EReshow::Never},
+      {&gFieldBattle, [] { gFieldBattle.vInit(); }, EReshow::Never},
       {&gCommanderInfoWindow, [] { gCommanderInfoWindow.vCreate(); }, EReshow::Open},
       {&gSkillInfoWindow, [] { gSkillInfoWindow.vCreate(); }, EReshow::Open},
       {&gBiographyWindow, [] { gBiographyWindow.vCreate(); }, EReshow::Open},

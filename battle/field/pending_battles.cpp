@@ -1,11 +1,38 @@
-// Temporary: the battle board is not built yet, and this file goes when it is. Until
-// then a field battle is not fought: nobody wins, nothing ends it, and the units
-// stand as they stood.
+// Temporary: the battle commands, the combat rules, the computer side and the battle
+// window are not built yet, and these bodies go when they are. Until then a troop
+// given the turn waits, nothing is animated or drawn, and the month-stable test and
+// the facing relation answer as the combat rules will.
 #include "battle/field/field_battle.h"
+#include "people/commander.h"
+#include "ui/month_random.h"
 
-MFieldBattle gFieldBattle;
+bool MFieldBattle::bPlayerCommand(const MTroopHandle&) { return bCheckEnd(); }
 
-void MFieldBattle::vRunBattle(MUnit&, MUnit&) {
-  winner = kBattleUndecided;
-  outcome = kBattleUndecided;
+bool MFieldBattle::bComputerTroopAction(const MTroopHandle&) { return false; }
+
+int32_t MFieldBattle::iOnIdle(MEvent& event) { return MWindow::iOnIdle(event); }
+
+int32_t MFieldBattle::iDrawSelf() { return MWindow::iDrawSelf(); }
+
+void MFieldBattle::vPrepareWindow() {}
+
+void MFieldBattle::vDrawHeader() {}
+
+void vRedrawFieldBattle(bool quick) {
+  if (!quick) gFieldBattle.iDrawSelf();
+}
+
+void vRemoveTroopFromBoard(const MTroopHandle&) {}
+
+bool iCombatPercent(int32_t p, const MTroopHandle& actor, const MTroopHandle& target) {
+  const int32_t a = actor.bIsNone() ? 1 : actor->pCommander()->iNumber() + actor->iBoardCode() + 1;
+  const int32_t b = target.bIsNone() ? 1
+                                     : target->iSoldiers() + target->iBoardCode() + 1 + gFieldBattle.iDay() +
+                                           gFieldBattle.iWeather();
+  return bGamePercent(p, a, b);
+}
+
+int32_t iFacingRelation(int32_t facing, int32_t other) {
+  if (facing == other) return 2;
+  return ((facing + other) & 1) != 0 ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include "diplomacy/recruit_dialog.h"
 #include "diplomacy/envoy_panel.h"
 #include "battle/field/battle_manager.h"
+#include "battle/field/field_battle.h"
 #include "battle/siege/siege.h"
 #include "app/main_window.h"
 #include "world/menu_bar.h"
@@ -48,6 +49,7 @@ void vResetGameForTest() {
   vResetPeopleForTest();
   vResetUnitsForTest();
   vResetSiegeForTest();
+  vResetFieldBattleForTest();
   gBattleManager.vResetForTest();
   vResetMapForTest();
   vResetOverviewMapsForTest();
