@@ -50,6 +50,8 @@
 #include "windows/unit_detail_window.h"
 #include "windows/unit_info_window.h"
 #include "app/shell.h"
+#include "diplomacy/reward_window.h"
+#include "diplomacy/trade_window.h"
 #include "world/window_registry.h"
 
 namespace {
@@ -66,8 +68,8 @@ struct MRegistryEntry {
 // The map window is never hidden with the others: the state machine opens it when
 // a campaign starts and closes it on leaving for the set-up screen, a victory or
 // the end.
-const std::array<MRegistryEntry, 51>& rTable() {
-  static const std::array<MRegistryEntry, 51> table = {{
+const std::array<MRegistryEntry, 53>& rTable() {
+  static const std::array<MRegistryEntry, 53> table = {{
       {&gMapWindow, [] { gMapWindow.bInit(); }, EReshow::Never},
       {&gCastleDetailWindow, [] { gCastleDetailWindow.vCreate(); }, EReshow::Open},
       {&gCellInfoWindow, [] { gCellInfoWindow.vInit(); }, EReshow::Open},
@@ -120,6 +122,8 @@ const std::array<MRegistryEntry, 51>& rTable() {
       {&gCommanderConfirmDialog, [] { gCommanderConfirmDialog.vCreate(); }, EReshow::Open},
       {&gCommandInputWindow, [] { gCommandInputWindow.vCreate(); }, EReshow::Open},
       {&gCastleCommandWindow, [] { gCastleCommandWindow.vCreate(); }, EReshow::Open},
+      {&gTradeWindow, [] { gTradeWindow.vCreate(); }, EReshow::Open},
+      {&gRewardWindow, [] { gRewardWindow.vCreate(); }, EReshow::Open},
   }};
   return table;
 }

@@ -8,23 +8,14 @@
 #include "diplomacy/marriage_dialog.h"
 #include "diplomacy/naming_dialog.h"
 #include "diplomacy/recruit_dialog.h"
-#include "diplomacy/reward_window.h"
-#include "diplomacy/trade_window.h"
 
-MTradeWindow gTradeWindow;
 MRecruitDialog gRecruitDialog;
 
-// The merchant's and the rōnin's windows do not open: nothing is bought, sold or
-// recruited, and the castle command window runs no modal loop for them.
-int32_t MTradeWindow::iRun(const MCommanderHandle&, int32_t) { return 0; }
-void MTradeWindow::vSetupRows() {}
-void MTradeWindow::vOpen() {}
+// The rōnin's window does not open: nobody is recruited, and the castle command
+// window runs no modal loop for it.
 void MRecruitDialog::vClearTarget() {}
 bool MRecruitDialog::bSetTarget(const MCommanderHandle&) { return false; }
 void MRecruitDialog::vOpen() {}
-
-// Nobody is rewarded from the castle command window.
-int32_t iRunRewardWindow(const MCommanderHandle&) { return 0; }
 
 // The princess keeps the built-in name she was born with.
 int32_t vRunNamingDialog(const MCommanderHandle&) { return 1; }
@@ -49,10 +40,6 @@ ZM_ENVOY_NOT_RECEIVED(vSendEnemyOfCourtRequest)
 ZM_ENVOY_NOT_RECEIVED(vSendPardonRequest)
 
 #undef ZM_ENVOY_NOT_RECEIVED
-
-// The reward window cannot be prepared, so it never opens.
-MRewardWindow gRewardWindow;
-bool MRewardWindow::bSetCommander(const MCommanderHandle&) { return false; }
 
 // Neither dialog opens: nobody is married off or banished.
 void vRunMarriageDialog(const MHouseHandle&, const MCommanderHandle&) {}

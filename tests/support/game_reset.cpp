@@ -7,6 +7,8 @@
 #include "world/menu_bar.h"
 #include "app/music_choice.h"
 #include "app/shell.h"
+#include "diplomacy/reward_window.h"
+#include "diplomacy/trade_window.h"
 #include "app/title_window.h"
 #include "map/hex_map.h"
 #include "map/mini_map.h"
@@ -67,6 +69,8 @@ void vResetGameForTest() {
   vResetBiographyWindowForTest();
   vResetSkillInfoWindowForTest();
   vResetCommanderConfirmDialogForTest();
+  gTradeWindow.vResetForTest();
+  gRewardWindow.vResetForTest();
   vResetDataFaults();
   vResetUnitWindowsForTest();
   vResetTurnCounters();
