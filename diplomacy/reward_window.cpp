@@ -78,6 +78,23 @@ void vPrintAt(int32_t x, int32_t y, const char* text) {
   gDrawContext.vPrintf("%s", text);
 }
 
+// The drawing routine starts a new line at the left edge: a card's block of lines
+// is printed line by line from its own column.
+void vPrintLinesAt(int32_t x, int32_t y, const char* text) {
+  constexpr int32_t kLineHeight = 20;
+  std::string line;
+  for (const char* p = text;; ++p) {
+    if (*p == '\n' || *p == '\0') {
+      vPrintAt(x, y, line.c_str());
+      line.clear();
+      y += kLineHeight;
+      if (*p == '\0') break;
+    } else {
+      line += *p;
+    }
+  }
+}
+
 MRect rcBox(bool upper) {
   return MRect(kRewardBoxX, upper ? kRewardUpperBoxY : kRewardLowerBoxY, kRewardBoxWidth,
                kRewardListRows * kRewardRowHeight);
@@ -661,7 +678,7 @@ void MRewardWindow::vDrawCard(const MCommanderHandle& person, int32_t y0) const 
   }
   if (!any) {
     vPrintAt(64, y0 + 4, SJ("－－－－城 －－－－－－"));
-    vPrintAt(96, y0 + 26, SJ("仕官 ---年 ---歳\n政治 ---  －－－\n戦闘 --- 勲功 ---\n知謀 --- 忠誠 ---"));
+    vPrintLinesAt(96, y0 + 26, SJ("仕官 ---年 ---歳\n政治 ---  －－－\n戦闘 --- 勲功 ---\n知謀 --- 忠誠 ---"));
   } else {
     const MCommander& p = *person;
     iFormatText(text, "%s %s", p.pCastle()->sDisplayName(), p.sFullName());
@@ -675,7 +692,7 @@ void MRewardWindow::vDrawCard(const MCommanderHandle& person, int32_t y0) const 
       iFormatText(text, SJ("仕官 %3d年 %3d歳\n政治 %3d  %s\n戦闘 %3d 勲功 %3d\n知謀 %3d 忠誠 %3d"), p.iYearsServed(),
                   p.iAge(), p.iPolitics(), p.sRankName(), p.iCombat(), p.iMerit(), p.iIntelligence(), p.iLoyalty());
     }
-    vPrintAt(96, y0 + 26, text);
+    vPrintLinesAt(96, y0 + 26, text);
   }
   for (int32_t line = 0; line < 2; ++line) {
     for (int32_t k = 0; k < 5; ++k) {
