@@ -41,6 +41,7 @@ constexpr int32_t kWarningSound = 3;
 constexpr int32_t kInk = 16;
 constexpr int32_t kBoxColour = 206;
 constexpr uint32_t kRetainerFilter = 17;
+constexpr int32_t kRankLineX = 60;
 constexpr int32_t kLoyaltyLimitForLeaving = 90;
 constexpr uint32_t kRewardMenuWord = 64;
 constexpr uint32_t kRewardMenuLock = 12;
@@ -592,9 +593,9 @@ void MRewardWindow::vGiveReward() {
     if (!left && target->bIsRetainer()) {
       vSpeak(target, sMessageOfTwoCommanders(kDispleasedMessage, target, daimyo, "", ""));
       if (startingLoyalty > m) {
-        vConfirmMessage(sMessageOfTwoCommandersNumbers(kLoyaltyMessage, target, daimyo,
-                                                       static_cast<uint16_t>(loyalty), 0),
-                        kNoSound);
+        vConfirmMessage(
+            sMessageOfTwoCommandersNumbers(kLoyaltyMessage, target, daimyo, static_cast<uint16_t>(loyalty), 0),
+            kNoSound);
       }
     } else if (!target->bIsRetainer()) {
       vSpeak(target, sMessageOfTwoCommanders(kLeavingWords, target, daimyo, "", ""));
@@ -603,9 +604,8 @@ void MRewardWindow::vGiveReward() {
   } else {
     vSpeak(target, sMessageOfTwoCommanders(kPleasedMessage, target, daimyo, "", ""));
     if (loyalty > startingLoyalty) {
-      vConfirmMessage(sMessageOfTwoCommandersNumbers(kLoyaltyMessage, target, daimyo,
-                                                     static_cast<uint16_t>(loyalty), 0),
-                      kNoSound);
+      vConfirmMessage(
+          sMessageOfTwoCommandersNumbers(kLoyaltyMessage, target, daimyo, static_cast<uint16_t>(loyalty), 0), kNoSound);
     }
   }
   // A ninja unit is led only by a ninja: one who lost the treasure that made him
@@ -716,24 +716,26 @@ void MRewardWindow::vDrawCard(const MCommanderHandle& person, int32_t y0) const 
     vPrintAt(8 + 64 * k, y0 + 160, SJ(kTroops[k]));
     vPrintAt(44 + 64 * k, y0 + 160, letter);
   }
+  // The court-rank badge is 24 pixels wide: its line starts beside it, as on the
+  // commander window, not under its right end.
   gWinFramePack.iDrawEntry(264, 36, y0 + 178, RASTER_COPY, kInk, windowColour);
   gDrawContext.vSetTextColours(kInk, windowColour, RASTER_TRANSPARENT);
   const MCourtRankHandle rank = any ? person->pCourtRankHeld(1) : MCourtRankHandle();
   if (rank.bIsNone()) {
-    vPrintAt(52, y0 + 178, SJ("－－位－ －－－－－－"));
+    vPrintAt(kRankLineX, y0 + 178, SJ("－－位－ －－－－－－"));
   } else {
     char grade[16];
     rank->sColumnText(1, grade, sizeof grade);
     iFormatText(text, "%s %s", grade, rank->sName());
-    vPrintAt(52, y0 + 178, text);
+    vPrintAt(kRankLineX, y0 + 178, text);
   }
   const struct {
     bool held;
     const char* name;
     const char* none;
   } professions[5] = {
-      {any && person->bIsNinja(), "忍者", "－－"},    {any && person->bIsTeaMaster(), "茶人", "－－"},
-      {any && person->bIsSwordmaster(), "剣豪", "－－"}, {any && person->bIsMonk(), "僧侶", "－－"},
+      {any && person->bIsNinja(), "忍者", "－－"},         {any && person->bIsTeaMaster(), "茶人", "－－"},
+      {any && person->bIsSwordmaster(), "剣豪", "－－"},   {any && person->bIsMonk(), "僧侶", "－－"},
       {any && person->bIsChristian(), "切支丹", "－－－"},
   };
   std::string line;

@@ -389,7 +389,13 @@ void MTradeWindow::vOnMarkReport(int32_t report, int32_t row) {
       const MTreasureHandle t = treasures.pAt(row);
       if (t.bIsNone()) return;
       gTreasureInfoWindow.vSetTreasure(t);
-      gTreasureInfoWindow.vOpen();
+      if (gTreasureInfoWindow.bShown()) {
+        // Shown already: raised, and its contents change in place.
+        gTreasureInfoWindow.iShowOrRaise();
+        gTreasureInfoWindow.vOpen();
+      } else {
+        gTreasureInfoWindow.vOpen();
+      }
       if (infoWindowFlag == 0) infoWindowFlag = 1;
       if (firstChosen.bIsNone()) firstChosen = t;
       chosenTotal += iTreasurePrice(t);
@@ -499,8 +505,7 @@ void MTradeWindow::vApplyTrade() {
     c.iSubCannon(goodsBars[3].position);
     if (bInUse(house)) house->iSubIronclads(goodsBars[4].position);
   }
-  const MCommanderHandle receiver =
-      mode == kTradeBuying && bInUse(house) ? house->pHead() : MCommanderHandle();
+  const MCommanderHandle receiver = mode == kTradeBuying && bInUse(house) ? house->pHead() : MCommanderHandle();
   int32_t given = 0;
   for (int32_t row = 0; row < listCount && given < chosenCount; ++row) {
     if (!chooser.bMarked(row)) continue;

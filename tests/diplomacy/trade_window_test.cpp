@@ -104,33 +104,83 @@ TEST_F(TradeTest, EachRowPricesItsWholeAmountAtTheRate) {
   };
   MCastle& c = *castleA;
   const std::vector<Case> cases = {
-      {"rice bought to the row's maximum", kTradeBuying, [] {}, {{206, 2000}}, 0, 66, 66, 1,
+      {"rice bought to the row's maximum",
+       kTradeBuying,
+       [] {},
+       {{206, 2000}},
+       0,
+       66,
+       66,
+       1,
        "相場    1.5   保有     0"},
-      {"ten single steps", kTradeBuying, [] {}, std::vector<std::pair<int32_t, uint32_t>>(10, {206, 0}), 0, 66, 10,
-       85, ""},
-      {"ten steps and two back", kTradeBuying, [] {},
-       {{206, 0}, {206, 0}, {206, 0}, {206, 0}, {206, 0}, {206, 0}, {206, 0}, {206, 0}, {206, 0}, {206, 0}, {201, 0},
+      {"ten single steps", kTradeBuying, [] {}, std::vector<std::pair<int32_t, uint32_t>>(10, {206, 0}), 0, 66, 10, 85,
+       ""},
+      {"ten steps and two back",
+       kTradeBuying,
+       [] {},
+       {{206, 0},
+        {206, 0},
+        {206, 0},
+        {206, 0},
+        {206, 0},
+        {206, 0},
+        {206, 0},
+        {206, 0},
+        {206, 0},
+        {206, 0},
+        {201, 0},
         {201, 0}},
-       0, 66, 8, 88, ""},
-      {"seven horses sold", kTradeSelling, [&] { c.iSetHorses(7); }, {{207, 2000}}, 1, 7, 7, 115,
+       0,
+       66,
+       8,
+       88,
+       ""},
+      {"seven horses sold",
+       kTradeSelling,
+       [&] { c.iSetHorses(7); },
+       {{207, 2000}},
+       1,
+       7,
+       7,
+       115,
        "相場    2.2   保有     7"},
-      {"horses sold into a full treasury", kTradeSelling, [&] {
+      {"horses sold into a full treasury",
+       kTradeSelling,
+       [&] {
          c.iSetHorses(7);
          c.iSetGold(30000);
-       }, {{207, 0}}, 1,
-       7, 0, 30000, ""},
-      {"rice sold at rate 5 into a full treasury", kTradeSelling,
+       },
+       {{207, 0}},
+       1,
+       7,
+       0,
+       30000,
+       ""},
+      {"rice sold at rate 5 into a full treasury",
+       kTradeSelling,
        [&] {
          c.iSetFood(50);
          c.iSetGold(30000);
          gGameState.iSetFoodTradeRate(10);
-       }, {{206, 0}}, 0, 50, 1, 30000,
+       },
+       {{206, 0}},
+       0,
+       50,
+       1,
+       30000,
        "相場    0.5   保有    50"},
-      {"guns sold near the top of the treasury", kTradeSelling, [&] {
+      {"guns sold near the top of the treasury",
+       kTradeSelling,
+       [&] {
          c.iSetGuns(100);
          c.iSetGold(29990);
        },
-       {{208, 2000}}, 2, 100, 10, 30000, ""},
+       {{208, 2000}},
+       2,
+       100,
+       10,
+       30000,
+       ""},
   };
   for (const Case& k : cases) {
     c.iSetGold(100);
@@ -275,7 +325,7 @@ TEST_F(TradeTest, AnUnaffordableChoiceIsChosenAgainWithItsMarks) {
 // away for gold the bar cannot hold: it is refused like an unaffordable purchase.
 TEST_F(TradeTest, ASaleBeyondTheTreasurysCapacityIsRefused) {
   castleA->iSetGold(29500);
-  rTreasure(1, TREASURE_WEAPON, 8, lordA);  // sells for 1000
+  rTreasure(1, TREASURE_WEAPON, 8, lordA);   // sells for 1000
   rTreasure(2, TREASURE_WEAPON, 10, lordA);  // sells for 400
   vOpenTrade(kTradeSelling);
   ASSERT_EQ(gTradeWindow.iListCount(), 2);
