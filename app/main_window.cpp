@@ -13,6 +13,7 @@
 #include "platform/system.h"
 #include "ui/grpmgr.h"
 #include "ui/help_context.h"
+#include "ui/ime_editor.h"
 #include "ui/movie.h"
 #include "ui/still_window.h"
 #include "ui/ui_hooks.h"
@@ -109,6 +110,17 @@ void vOnMouseDrag(uintptr_t keys, intptr_t position) {
 
 intptr_t iMainWindowProc(intptr_t window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
   switch (message) {
+    // Typing a princess's name: the editor takes focus, keys and characters while it
+    // edits (it ignores them otherwise); they go on to the game's key queue as well.
+    case MSG_SET_FOCUS:
+      gImeEditor.vOnSetFocus(window);
+      break;
+    case MSG_KEY_DOWN:
+      gImeEditor.vOnKeyDown(window, static_cast<uint32_t>(wparam));
+      break;
+    case MSG_CHAR:
+      gImeEditor.vOnChar(window, static_cast<uint32_t>(wparam));
+      break;
     case MSG_MOUSE_MOVE:
       vOnMouseMove();
       vOnMouseDrag(wparam, lparam);
@@ -178,6 +190,7 @@ bool bInitApplication(bool& failed) {
   }
   gMainWindow = 1;
   gWindowProc = iMainWindowProc;
+  gImeEditor.vOnCreate(gMainWindow);
   iRegisterWindow(gMainWindow, kSurfaceWidth, kSurfaceHeight, true);
   vSetCloseHandler(vConfirmExitOnClose);
   vLoadMainMenu(kMapMenuResource);

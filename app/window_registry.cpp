@@ -50,6 +50,8 @@
 #include "windows/unit_detail_window.h"
 #include "windows/unit_info_window.h"
 #include "app/shell.h"
+#include "diplomacy/marriage_dialog.h"
+#include "diplomacy/recruit_dialog.h"
 #include "diplomacy/reward_window.h"
 #include "diplomacy/trade_window.h"
 #include "world/window_registry.h"
@@ -68,8 +70,8 @@ struct MRegistryEntry {
 // The map window is never hidden with the others: the state machine opens it when
 // a campaign starts and closes it on leaving for the set-up screen, a victory or
 // the end.
-const std::array<MRegistryEntry, 53>& rTable() {
-  static const std::array<MRegistryEntry, 53> table = {{
+const std::array<MRegistryEntry, 56>& rTable() {
+  static const std::array<MRegistryEntry, 56> table = {{
       {&gMapWindow, [] { gMapWindow.bInit(); }, EReshow::Never},
       {&gCastleDetailWindow, [] { gCastleDetailWindow.vCreate(); }, EReshow::Open},
       {&gCellInfoWindow, [] { gCellInfoWindow.vInit(); }, EReshow::Open},
@@ -122,6 +124,9 @@ const std::array<MRegistryEntry, 53>& rTable() {
       {&gCommanderConfirmDialog, [] { gCommanderConfirmDialog.vCreate(); }, EReshow::Open},
       {&gCommandInputWindow, [] { gCommandInputWindow.vCreate(); }, EReshow::Open},
       {&gCastleCommandWindow, [] { gCastleCommandWindow.vCreate(); }, EReshow::Open},
+      {&gRecruitDialog, [] { gRecruitDialog.vCreate(); }, EReshow::Open},
+      {&gMarriageDialog, [] { gMarriageDialog.vCreate(); }, EReshow::ForCommander, vReshowMarriageDialog},
+      {&gBanishDialog, [] { gBanishDialog.vCreate(); }, EReshow::ForCommander, vReshowBanishDialog},
       {&gTradeWindow, [] { gTradeWindow.vCreate(); }, EReshow::Open},
       {&gRewardWindow, [] { gRewardWindow.vCreate(); }, EReshow::Open},
   }};

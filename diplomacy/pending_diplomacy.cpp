@@ -9,17 +9,6 @@
 #include "diplomacy/naming_dialog.h"
 #include "diplomacy/recruit_dialog.h"
 
-MRecruitDialog gRecruitDialog;
-
-// The rōnin's window does not open: nobody is recruited, and the castle command
-// window runs no modal loop for it.
-void MRecruitDialog::vClearTarget() {}
-bool MRecruitDialog::bSetTarget(const MCommanderHandle&) { return false; }
-void MRecruitDialog::vOpen() {}
-
-// The princess keeps the built-in name she was born with.
-int32_t vRunNamingDialog(const MCommanderHandle&) { return 1; }
-
 #define ZM_ENVOY_NOT_RECEIVED(name)                                                            \
   int32_t name(MUnit&, int32_t, const MCommanderHandle&, const MCastleHandle&) { return 0; }
 
@@ -40,7 +29,3 @@ ZM_ENVOY_NOT_RECEIVED(vSendEnemyOfCourtRequest)
 ZM_ENVOY_NOT_RECEIVED(vSendPardonRequest)
 
 #undef ZM_ENVOY_NOT_RECEIVED
-
-// Neither dialog opens: nobody is married off or banished.
-void vRunMarriageDialog(const MHouseHandle&, const MCommanderHandle&) {}
-void vRunBanishDialog(const MHouseHandle&, const MCommanderHandle&) {}

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "diplomacy/marriage_dialog.h"
 #include "people/castle.h"
 #include "people/commander_list.h"
-#include "people/departure.h"
 #include "people/house.h"
 #include "platform/draw.h"
 #include "platform/draw_context.h"
@@ -559,7 +559,7 @@ bool MRewardWindow::bLeaveHouse() {
   const MCommander& person = *target;
   if (person.bHasUnit()) {
     person.pUnit()->vBecomeRonin();
-  } else if (bDepartureLacksUnitRecord(target) || !target->bPlaceUnit(MUnitHandle(), MPoint(-1, -1))) {
+  } else if (!bDepartureFindsUnitRecord(target) || !target->bPlaceUnit(MUnitHandle(), MPoint(-1, -1))) {
     // No unit record is free for him to stand on the map: he stays, and nothing of
     // the departure has changed.
     char text[160];

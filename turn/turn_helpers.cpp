@@ -181,14 +181,14 @@ bool bExtraNameFree(const char* givenName) {
   return true;
 }
 
-bool bFullNameFree(const MCommanderHandle& person, const char* givenName, bool allRecords) {
+bool bFullNameFree(const MCommanderHandle& person, const char* givenName, bool allRecords, bool livingOnly) {
   if (person.bIsNone() || !person->bIsValid() || givenName == nullptr || givenName[0] == '\0') return false;
   char candidate[64];
   iFormatText(candidate, sizeof candidate, "%s%s", person->sFamilyName(), givenName);
   const int32_t first = allRecords ? kFirstTestedPerson : kFirstNextGeneration;
   for (int32_t n = first; n <= kLastTestedPerson; ++n) {
     const MCommanderHandle other = gWorld.pCommander(n);
-    if (!other->bIsValid() || other == person) continue;
+    if (!other->bIsValid() || other == person || (livingOnly && other->bIsDead())) continue;
     if (iTextCompare(other->sFullName(), candidate) == 0) return false;
   }
   return true;

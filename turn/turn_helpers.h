@@ -30,8 +30,9 @@ void vAnimateArrivalAtCastle(const MCastleHandle& castle, bool withSound);
 // empty name.
 bool bExtraNameFree(const char* givenName);
 // The person's family name with this given name is no other person's full name
-// (records 1..732 with allRecords, else 717..732).
-bool bFullNameFree(const MCommanderHandle& person, const char* givenName, bool allRecords);
+// (records 1..732 with allRecords, else 717..732); with livingOnly the dead do not
+// count, since a name may be given again once its bearer is gone.
+bool bFullNameFree(const MCommanderHandle& person, const char* givenName, bool allRecords, bool livingOnly = false);
 // The next spare given name (Shift-JIS) that no person of the next generation
 // (records 717..732) bears.
 const char* sNextSpareName();

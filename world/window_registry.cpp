@@ -24,7 +24,7 @@ bool bShown(const MWindow* window) { return (window->flags & CONTAINER_SHOWN) !=
 }  // namespace
 
 void vRegisterWindow(MWindow* window, EReshow reshow, void (*runEntry)()) {
-  if (reshow == EReshow::RunEntry && runEntry == nullptr) reshow = EReshow::Open;
+  if ((reshow == EReshow::RunEntry || reshow == EReshow::ForCommander) && runEntry == nullptr) reshow = EReshow::Open;
   if (window == nullptr || gRegistered >= kRegistryCapacity) return;
   for (int32_t i = 0; i < gRegistered; ++i) {
     if (gRegistry[i].window == window) return;
@@ -64,7 +64,7 @@ void MWorld::vReshowWindows() {
     const MRegisteredWindow& entry = gRegistry[i];
     if (entry.reshow == EReshow::Never || bShown(window) || (window->style & kHiddenMark) == 0) continue;
     window->style &= ~kHiddenMark;
-    if (entry.reshow == EReshow::RunEntry) {
+    if (entry.reshow == EReshow::RunEntry || entry.reshow == EReshow::ForCommander) {
       entry.runEntry();
     } else {
       window->vOpen();

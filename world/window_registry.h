@@ -12,12 +12,13 @@ class MWindow;
 // The most screen windows the registry holds.
 constexpr int32_t kRegistryCapacity = 64;
 
-// How the registry shows again a window it hid: never, by the window's own open, or
-// by running the entry that fills it (the window keeps what it was given).
-enum class EReshow { Never, Open, RunEntry };
+// How the registry shows again a window it hid: never, by the window's own open, by
+// running the entry that fills it (the window keeps what it was given), or for the
+// house and commander it had (the entry opens it for them).
+enum class EReshow { Never, Open, RunEntry, ForCommander };
 
-// Enters a created window; `runEntry` is what shows a RunEntry window again. A
-// window entered twice keeps its first entry.
+// Enters a created window; `runEntry` is what shows a RunEntry or ForCommander
+// window again. A window entered twice keeps its first entry.
 void vRegisterWindow(MWindow* window, EReshow reshow, void (*runEntry)() = nullptr);
 int32_t iRegisteredWindows();
 

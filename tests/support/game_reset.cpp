@@ -1,6 +1,8 @@
 #include "tests/support/game_reset.h"
 
 #include "windows/cell_info_window.h"
+#include "diplomacy/marriage_dialog.h"
+#include "diplomacy/recruit_dialog.h"
 #include "battle/field/battle_manager.h"
 #include "battle/siege/siege.h"
 #include "app/main_window.h"
@@ -69,6 +71,8 @@ void vResetGameForTest() {
   vResetBiographyWindowForTest();
   vResetSkillInfoWindowForTest();
   vResetCommanderConfirmDialogForTest();
+  vResetMarriageDialogsForTest();
+  vResetRecruitDialogForTest();
   gTradeWindow.vResetForTest();
   gRewardWindow.vResetForTest();
   vResetDataFaults();

@@ -14,6 +14,8 @@
 #include "windows/promotion_list.h"
 #include "platform/desktop.h"
 #include "tests/turn/persons_fixture.h"
+#include "diplomacy/naming_dialog.h"
+#include "ui/ime_editor.h"
 
 namespace {
 
@@ -320,10 +322,11 @@ TEST_F(PersonsSteps, AtMostTwoDaughtersAreBornAYearAndAComputersStaysAPrincess) 
   EXPECT_GE(born, 2) << "eight houses, each with a chance of 80 percent a year";
 }
 
-// A daughter born to a player's house keeps the built-in name she was born with
-// (the naming dialog, while it is missing, changes nothing), and the player decides
-// beside her card whether she stays in her father's castle or becomes a princess.
-TEST_F(PersonsSteps, APlayersDaughterKeepsHerBuiltInNameAndStaysOnlyWhenThePlayerSaysYes) {
+// A daughter born to a player's house is named by the player in the naming dialog,
+// which offers her the built-in name she was born with (he keeps it: OK, then Yes),
+// and the player decides beside her card whether she stays in her father's castle
+// or becomes a princess.
+TEST_F(PersonsSteps, APlayersDaughterIsNamedAndStaysOnlyWhenThePlayerSaysYes) {
   for (const bool yes : {true, false}) {
     SCOPED_TRACE(yes);
     if (!yes) {
@@ -331,10 +334,18 @@ TEST_F(PersonsSteps, APlayersDaughterKeepsHerBuiltInNameAndStaysOnlyWhenThePlaye
       SetUp();
     }
     vSeatPlayer(*house1);
+    std::string offered;
+    seen->alsoWatch = [this, &offered] {
+      auto* naming = dynamic_cast<MNamingDialog*>(gDesktop.pTop());
+      if (naming == nullptr || naming->okButton == nullptr || sh().pendingEvents() > 0 || gMouseButtons != 0) return;
+      offered = host::sjisToUtf8(gImeEditor.sText());
+      const MRect ok = pScreenRect(*naming->okButton);
+      sh().queueClick(ok.x + ok.w / 2, ok.y + ok.h / 2);
+    };
     MCommanderHandle daughter;
     for (int32_t attempt = 0; attempt < 20 && daughter.bIsNone(); ++attempt) {
       seen->questions.clear();
-      seen->answers = {yes};
+      seen->answers = {true, yes};
       engine.vStepComingOfAge();
       for (int32_t n = 717; n <= 732; ++n) {
         const MCommanderHandle d = h(n);
@@ -342,8 +353,12 @@ TEST_F(PersonsSteps, APlayersDaughterKeepsHerBuiltInNameAndStaysOnlyWhenThePlaye
       }
     }
     ASSERT_FALSE(daughter.bIsNone()) << "a birth in twenty tries at 80 percent";
-    EXPECT_EQ(seen->questions.size(), 1u) << "asked once, beside her card";
-    EXPECT_STRNE(daughter->sGivenName(), "");
+    EXPECT_EQ(gModalTestControl.limitHits, 0) << "the naming dialog ended by its OK";
+    const std::string name = host::sjisToUtf8(daughter->sGivenName());
+    EXPECT_NE(name, "");
+    EXPECT_EQ(offered, name) << "the line held her built-in name, and it was kept";
+    ASSERT_EQ(seen->questions.size(), 2u) << "the name's confirmation, then beside her card";
+    EXPECT_EQ(seen->questions[0], "「" + name + "姫」でよろしいですか？");
     EXPECT_EQ(daughter->bIsPrincess(), !yes);
     EXPECT_EQ(castle1->pCommanderChain()->bContains(daughter), yes);
   }

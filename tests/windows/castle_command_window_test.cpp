@@ -2,13 +2,14 @@
 // castle's owner and commanders, the refusals before a commander is sent out, a
 // cancelled or failed placement giving back what the army formation took, the drag
 // of a commander's row, the merchant's hidden spot, and next castle with a castle
-// that left its owner's chain.
+// that left its owner's chain, and the hover help of its parts and spots.
 #include <gtest/gtest.h>
 
 #include <span>
 #include <string>
 #include <vector>
 
+#include "map/hover_tip.h"
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
@@ -162,6 +163,18 @@ TEST_F(CastleCommandTest, EachRefusalShowsItsWarning) {
        message(22017, castleA)},
       {"no ronin", PART_RECRUIT, [] {}, message(22001, castleA)},
       {"no soldiers", PART_ARMY, [&] { castleA->iSetSoldiers(0); }, "兵士がいません"},
+      // Last, since the besiegers stay on the map: no merchant comes through a ring
+      // of enemy armies, even with gold to spend.
+      {"surrounded", PART_BUY,
+       [&] {
+         castleA->vSetMerchantKind(2);
+         for (int32_t dir = 0; dir < 4; ++dir) {
+           MPoint cell(20, 20);
+           if (bStepCell(cell, dir)) rUnit(UNIT_ARMY, *castleB, cell);
+         }
+         ASSERT_TRUE(castleA->bIsSurrounded());
+       },
+       message(22015, castleA)},
   };
   vOpenOn(*castleA);
   for (const Case& c : cases) {
@@ -327,6 +340,45 @@ TEST_F(CastleCommandTest, ARowDroppedOnItselfShowsItsPersonAndOnAPartItRunsItsTe
   gModalDone = 0;
   ASSERT_EQ(shownTexts.size(), 1u);
   EXPECT_EQ(shownTexts[0], "兵士がいません");
+}
+
+TEST_F(CastleCommandTest, HoverHelpNamesThePartTheMerchantAndNothingElsewhere) {
+  struct Case {
+    const char* what;
+    int32_t merchant;
+    MPoint at;  // in the window
+    int32_t entry;  // -1: no tip
+  };
+  std::vector<Case> cases;
+  const MPoint corners[11] = {{368, 44}, {368, 124}, {416, 44}, {368, 84}, {368, 164}, {416, 124},
+                              {416, 84}, {416, 164}, {360, 220}, {392, 220}, {424, 220}};
+  for (int32_t part = 0; part < 11; ++part) {
+    cases.push_back({"part", 0, MPoint(corners[part].x + 16, corners[part].y + 16), part});
+  }
+  cases.push_back({"a cannon merchant", 2, MPoint(380 + 12, 268 + 12), 15});
+  cases.push_back({"a black market", 4, MPoint(380 + 12, 268 + 12), 17});
+  // A foreign merchant speaks only in his three ports; this castle is none of them.
+  cases.push_back({"a foreign merchant elsewhere", 1, MPoint(380 + 12, 268 + 12), -1});
+  cases.push_back({"no merchant at the spot", 0, MPoint(380 + 12, 268 + 12), -1});
+  cases.push_back({"no ronin at the spot", 2, MPoint(428 + 12, 268 + 12), -1});
+  cases.push_back({"the commanders' rows", 2, MPoint(256 + 40, 28 + 10), -1});
+
+  vOpenOn(*castleA);
+  for (const Case& c : cases) {
+    castleA->vSetMerchantKind(c.merchant);
+    gHoverTip.vHide();
+    std::string shown = "(none)";
+    const MPoint at = pInWindow(c.at.x, c.at.y);
+    vPlay([this, at] { sh().queueMouseMove(at.x, at.y); });
+    vPlay([&shown] {
+      if (gHoverTip.bShown()) shown = gHoverTip.sText();
+    });
+    vPlay([] { gModalDone = 1; });
+    iRunModal();
+    gModalDone = 0;
+    const std::string want = c.entry < 0 ? std::string("(none)") : std::string(sHelpTipText(c.entry));
+    EXPECT_EQ(shown, want) << c.what << " " << c.entry;
+  }
 }
 
 TEST_F(CastleCommandTest, NextCastleWrapsAndACastleOutOfTheChainStays) {

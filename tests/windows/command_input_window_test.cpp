@@ -15,6 +15,7 @@
 #include "platform/format.h"
 #include "platform/sjis.h"
 #include "tests/units/unit_window_fixture.h"
+#include "ui/help_context.h"
 #include "ui/message.h"
 #include "units/unit.h"
 #include "units/unit_commands.h"
@@ -261,10 +262,16 @@ TEST_F(CommandInputWindowTest, AClickOnAMarkedCellPostsTheCommandAndItsTarget) {
   MUnit& enemy = rArmy(*castleB, ptNeighbour(army, DIR_UP_RIGHT));
   gCommandInputWindow.vSetUnit(MUnitHandle(army));
   gCommandInputWindow.vOpen();
+  // Once targets are marked, the help is the attack's page.
+  int32_t helpWhileTargeting = -1;
   vPlayClick(gCommandInputWindow, COMMAND_ATTACK);
-  vPlay([&] { vQueueClickAt(ptDiagram(DIR_UP_RIGHT)); });
+  vPlay([&] {
+    helpWhileTargeting = iHelpContext();
+    vQueueClickAt(ptDiagram(DIR_UP_RIGHT));
+  });
   iRunModal();
   EXPECT_TRUE(bScriptDone());
+  EXPECT_EQ(helpWhileTargeting, 3750);
   MCommanderHandle person;
   MCastleHandle castle;
   uint16_t command = 0;
@@ -297,14 +304,23 @@ TEST_F(CommandInputWindowTest, TheCourtRequestsMarkThePalace) {
   gCommandInputWindow.vSetUnit(MUnitHandle(envoy));
   gCommandInputWindow.vOpen();
   std::vector<int32_t> marks;
+  // Before a command is chosen nothing is marked, and the help is the envoy's page;
+  // with the palace marked, the offering's.
+  int32_t helpUnmarked = -1;
+  int32_t help = -1;
+  vPlay([] {});  // the window is painted
+  vPlay([&] { helpUnmarked = iHelpContext(); });
   vPlayClick(gCommandInputWindow, COMMAND_OFFER);
   vPlay([&] {
     marks.push_back(gCommandInputWindow.iTargetMark(palace));
     marks.push_back(gCommandInputWindow.iTargetMark(ptNeighbour(envoy, DIR_DOWN_RIGHT)));
+    help = iHelpContext();
     vQueueClickAt(ptDiagram(DIR_UP_LEFT));
   });
   iRunModal();
   EXPECT_TRUE(bScriptDone());
+  EXPECT_EQ(helpUnmarked, 4030);
+  EXPECT_EQ(help, 4210);
   ASSERT_EQ(marks.size(), 2u);
   EXPECT_EQ(marks[0], kMarkEnvoy);
   EXPECT_EQ(marks[1], -1);
