@@ -54,6 +54,8 @@
 #include "app/shell.h"
 #include "diplomacy/marriage_dialog.h"
 #include "diplomacy/recruit_dialog.h"
+#include "diplomacy/reward_window.h"
+#include "diplomacy/trade_window.h"
 #include "world/window_registry.h"
 
 namespace {
@@ -70,8 +72,8 @@ struct MRegistryEntry {
 // The map window is never hidden with the others: the state machine opens it when
 // a campaign starts and closes it on leaving for the set-up screen, a victory or
 // the end.
-const std::array<MRegistryEntry, 56>& rTable() {
-  static const std::array<MRegistryEntry, 56> table = {{
+const std::array<MRegistryEntry, 58>& rTable() {
+  static const std::array<MRegistryEntry, 58> table = {{
       {&gMapWindow, [] { gMapWindow.bInit(); }, EReshow::Never},
       {&gCastleDetailWindow, [] { gCastleDetailWindow.vCreate(); }, EReshow::Open},
       {&gCellInfoWindow, [] { gCellInfoWindow.vInit(); }, EReshow::Open},
@@ -129,6 +131,8 @@ const std::array<MRegistryEntry, 56>& rTable() {
       {&gMarriageDialog, [] { gMarriageDialog.vCreate(); }, EReshow::ForCommander, vReshowMarriageDialog},
       {&gBanishDialog, [] { gBanishDialog.vCreate(); }, EReshow::ForCommander, vReshowBanishDialog},
       {&gEnvoyPanel, [] { gEnvoyPanel.vCreate(); }, EReshow::Open},
+      {&gTradeWindow, [] { gTradeWindow.vCreate(); }, EReshow::Open},
+      {&gRewardWindow, [] { gRewardWindow.vCreate(); }, EReshow::Open},
   }};
   return table;
 }

@@ -8,19 +8,6 @@
 #include "diplomacy/marriage_dialog.h"
 #include "diplomacy/naming_dialog.h"
 #include "diplomacy/recruit_dialog.h"
-#include "diplomacy/reward_window.h"
-#include "diplomacy/trade_window.h"
-
-MTradeWindow gTradeWindow;
-
-// The merchant's and the rōnin's windows do not open: nothing is bought, sold or
-// recruited, and the castle command window runs no modal loop for them.
-int32_t MTradeWindow::iRun(const MCommanderHandle&, int32_t) { return 0; }
-void MTradeWindow::vSetupRows() {}
-void MTradeWindow::vOpen() {}
-
-// Nobody is rewarded from the castle command window.
-int32_t iRunRewardWindow(const MCommanderHandle&) { return 0; }
 
 #define ZM_ENVOY_NOT_RECEIVED(name)                                                            \
   int32_t name(MUnit&, int32_t, const MCommanderHandle&, const MCastleHandle&) { return 0; }
@@ -35,7 +22,3 @@ ZM_ENVOY_NOT_RECEIVED(vSendEnemyOfCourtRequest)
 ZM_ENVOY_NOT_RECEIVED(vSendPardonRequest)
 
 #undef ZM_ENVOY_NOT_RECEIVED
-
-// The reward window cannot be prepared, so it never opens.
-MRewardWindow gRewardWindow;
-bool MRewardWindow::bSetCommander(const MCommanderHandle&) { return false; }

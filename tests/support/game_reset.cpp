@@ -11,6 +11,8 @@
 #include "world/menu_bar.h"
 #include "app/music_choice.h"
 #include "app/shell.h"
+#include "diplomacy/reward_window.h"
+#include "diplomacy/trade_window.h"
 #include "app/title_window.h"
 #include "map/hex_map.h"
 #include "map/mini_map.h"
@@ -75,6 +77,8 @@ void vResetGameForTest() {
   vResetCommanderConfirmDialogForTest();
   vResetMarriageDialogsForTest();
   vResetRecruitDialogForTest();
+  gTradeWindow.vResetForTest();
+  gRewardWindow.vResetForTest();
   vResetDataFaults();
   vResetUnitWindowsForTest();
   vResetTurnCounters();

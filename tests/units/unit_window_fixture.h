@@ -104,6 +104,8 @@ class UnitWindowTest : public MapWindowTest {
     });
   }
   bool bScriptDone() const { return script.empty(); }
+  // Steps left over when a run ended before needing them (a box that did not come).
+  void vDropScript() { script.clear(); }
 
   static MComponent* pControl(MContainer& container, int32_t id) {
     for (MComponent* c = container.firstChild; c != nullptr; c = c->next) {
