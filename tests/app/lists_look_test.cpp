@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <vector>
 
 #include "app/shell.h"
@@ -24,13 +23,8 @@
 namespace zmtest {
 namespace {
 
-namespace fs = std::filesystem;
-
 class ListsLook : public ShellTest {
  protected:
-  void vDump(const char* name) {
-    if (const char* out = std::getenv("ZM_PNG_DIR")) sh().savePng(fs::path(out) / name);
-  }
   static bool bInCommandPhase() {
     constexpr uint32_t kCommandClicks = MAPLOCK_CASTLE_CLICKS | MAPLOCK_UNIT_CLICKS;
     return gWorld.iState() == 5 && gMapWindow.bShown() &&

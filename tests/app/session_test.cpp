@@ -24,9 +24,6 @@ namespace fs = std::filesystem;
 
 class Session : public ShellTest {
  protected:
-  void vDump(const char* name) {
-    if (const char* out = std::getenv("ZM_PNG_DIR")) sh().savePng(fs::path(out) / name);
-  }
   // The player's command phase: the map shown and taking the player's clicks on
   // castles and units, no window above it that waits. The house-turn state and
   // the shown map alone are not enough: the turn's opening (the capital's flash,
