@@ -51,13 +51,6 @@ class TurnTest : public UnitTest {
   }
   static bool bAt(const MUnit& u, MPoint p) { return u.ptPosition() == p; }
 
-  // The world breaks none of its rules.
-  static void vExpectSoundWorld() {
-    std::vector<MWorldViolation> found;
-    EXPECT_EQ(iCheckWorld(&found), 0);
-    for (const MWorldViolation& v : found) ADD_FAILURE() << sWorldRuleName(v.rule) << ": " << v.text;
-  }
-
   // What the player is told, read off the screen.
   std::unique_ptr<TestScreen> screen;
   std::unique_ptr<ScreenLog> log;

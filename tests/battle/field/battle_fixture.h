@@ -103,9 +103,7 @@ class BattleTest : public MapWindowTest {
     EXPECT_TRUE(gBattleManager.pDefenderCaptiveChain()->bIsEmpty());
     EXPECT_TRUE(gBattleManager.pFallenChain()->bIsEmpty());
     EXPECT_FALSE(gBattleManager.bIsActive());
-    std::vector<MWorldViolation> found;
-    EXPECT_EQ(iCheckWorld(&found), 0);
-    for (const MWorldViolation& v : found) ADD_FAILURE() << sWorldRuleName(v.rule) << ": " << v.text;
+    vExpectSoundWorld();
   }
 
   // A seed whose next draw below 100 is the given value, so that a percent test
