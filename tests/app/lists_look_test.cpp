@@ -124,12 +124,7 @@ TEST_F(ListsLook, TheMapMenusListsOpenSortScrollAndSwitchToTheMap) {
     EXPECT_TRUE(sh().clickMenuItem(181)) << "exit";
     return true;
   });
-  int32_t code = -1;
-  try {
-    vGameMain();
-  } catch (const MProgramExit& exit) {
-    code = exit.code;
-  }
+  const int32_t code = iRunGameMain();
   EXPECT_TRUE(bScriptDone());
   EXPECT_EQ(code, kExitNormal);
   ASSERT_FALSE(scales.empty());

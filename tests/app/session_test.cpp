@@ -104,12 +104,7 @@ TEST_F(Session, SetUpStartSaveLoadAndQuit) {
     EXPECT_TRUE(sh().clickMenuItem(181)) << "exit";
     return true;
   });
-  int32_t code = -1;
-  try {
-    vGameMain();
-  } catch (const MProgramExit& exit) {
-    code = exit.code;
-  }
+  const int32_t code = iRunGameMain();
   EXPECT_TRUE(bScriptDone());
   EXPECT_EQ(code, kExitNormal) << "quitting is a success to the shell";
   EXPECT_FALSE(gMapWindow.bShown());
@@ -141,12 +136,7 @@ TEST_F(Session, TheOverviewSetsItsHelpPageInPlay) {
     EXPECT_TRUE(sh().clickMenuItem(181)) << "exit";
     return true;
   });
-  int32_t code = -1;
-  try {
-    vGameMain();
-  } catch (const MProgramExit& exit) {
-    code = exit.code;
-  }
+  const int32_t code = iRunGameMain();
   EXPECT_TRUE(bScriptDone());
   EXPECT_EQ(code, kExitNormal);
   ASSERT_FALSE(sh().helpRequests().empty());
