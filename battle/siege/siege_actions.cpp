@@ -371,10 +371,8 @@ bool MSiegeWindow::bAttackZone(const MSiegeZoneHandle& zone, const MSiegePieceHa
     gSiege.vSpeech(c, sMessageOfCommander(onWall ? kFromWallSpeech : kZoneStrikeSpeech, c), kAttackingSide);
     if (!onWall) {
       vStrikeEffect(zone->pPoint(), false, kStrikeSound);
-    } else if (piece->bHasGuns()) {
-      vGunVolley(piece->pPosition(), zone->pPoint());
     } else {
-      vArrowVolley(piece->pPosition(), zone->pPoint(), MSiege::bCommanderHasFirePotSkill(c));
+      vVolley(piece->pPosition(), zone->pPoint(), piece->bHasGuns(), MSiege::bCommanderHasFirePotSkill(c));
     }
     const int32_t soldiers = piece->iSoldiers();
     const int32_t guards = post->iSoldiers();
@@ -488,11 +486,7 @@ bool MSiegeWindow::bAttackWall(const MSiegeWallHandle& wall, const MSiegePieceHa
   } else {
     const bool firePots = MSiege::bCommanderHasFirePotSkill(c);
     gSiege.vSpeech(c, sMessageOfCommander(onWall ? kFromWallSpeech : kWallStrikeSpeech, c), kAttackingSide);
-    if (piece->bHasGuns()) {
-      vGunVolley(piece->pPosition(), at);
-    } else {
-      vArrowVolley(piece->pPosition(), at, firePots);
-    }
+    vVolley(piece->pPosition(), at, piece->bHasGuns(), firePots);
     const int32_t soldiers = piece->iSoldiers();
     const int32_t guards = post->iSoldiers();
     post->iLoseSoldiers(gSiege.iWallAttackLoss(wall, piece));
@@ -538,10 +532,8 @@ bool MSiegeWindow::bInterceptWithPost(const MSiegePieceHandle& piece, const MSie
   const MPoint target = piece->pPosition();
   if (fromZone) {
     vStrikeEffect(target, false, kStrikeSound);
-  } else if (post->bHasGuns()) {
-    vGunVolley(pPostPlace(post), target);
   } else {
-    vArrowVolley(pPostPlace(post), target, MSiege::bCommanderHasFirePotSkill(c));
+    vVolley(pPostPlace(post), target, post->bHasGuns(), MSiege::bCommanderHasFirePotSkill(c));
   }
   const int32_t guards = post->iSoldiers();
   const int32_t soldiers = piece->iSoldiers();
@@ -565,11 +557,7 @@ bool MSiegeWindow::bInterceptStrike(const MSiegeWallHandle& wall, const MSiegePo
   if (piece.bIsNone() || piece->iSoldiers() <= 0 || !bPostReaches(post, piece)) return false;
   const MCommanderHandle c = post->pCommander();
   gSiege.vSpeech(c, sMessageOfCommander(kOnTakenWallSpeech, c), kDefendingSide);
-  if (post->bHasGuns()) {
-    vGunVolley(pPostPlace(post), at);
-  } else {
-    vArrowVolley(pPostPlace(post), at, MSiege::bCommanderHasFirePotSkill(c));
-  }
+  vVolley(pPostPlace(post), at, post->bHasGuns(), MSiege::bCommanderHasFirePotSkill(c));
   const int32_t soldiers = piece->iSoldiers();
   // Up on the wall nobody is carried off wounded.
   piece->iLoseSoldiers(gSiege.iPostStrikeLoss(piece, post, true));

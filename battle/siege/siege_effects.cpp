@@ -326,6 +326,14 @@ void MSiegeWindow::vArrowVolley(const MPoint& source, const MPoint& target, bool
   hoverTracking = tracking;
 }
 
+void MSiegeWindow::vVolley(const MPoint& source, const MPoint& target, bool guns, bool fire) {
+  if (guns) {
+    vGunVolley(source, target);
+  } else {
+    vArrowVolley(source, target, fire);
+  }
+}
+
 void MSiegeWindow::vMuzzleFlash(const MSiegePieceHandle& piece) {
   if (piece.bIsNone()) return;
   piece->vSetCannonHit();

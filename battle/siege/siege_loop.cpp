@@ -46,6 +46,20 @@ constexpr int32_t kPhaseCannonOver = 2;
 
 bool bWatched() { return !gSiege.bPlayerNotInvolved(); }
 
+// A phase that ended the siege, the attacker's win or the castle held, sets its
+// outcome; true then.
+bool bPhaseDecided(MSiege& siege, int32_t r) {
+  if (r == kPhaseAttackerWon) {
+    siege.iSetOutcome(1);
+    return true;
+  }
+  if (r == kPhaseCastleHeld) {
+    siege.iSetOutcome(0);
+    return true;
+  }
+  return false;
+}
+
 // A report of the siege's end, for whoever watches.
 void vReport(const char* text) {
   if (!bWatched()) return;
@@ -197,18 +211,6 @@ void MSiege::vTurnLoop(const MHouseHandle& house, const MCastleHandle& besieged)
   window.vLayout();
   window.vOpen();
 
-  const auto decided = [this](int32_t r) {
-    if (r == kPhaseAttackerWon) {
-      outcome = 1;
-      return true;
-    }
-    if (r == kPhaseCastleHeld) {
-      outcome = 0;
-      return true;
-    }
-    return false;
-  };
-
   // Every deployment result but 0 means the garrison stands.
   bool first = true;
   for (;;) {
@@ -233,12 +235,12 @@ void MSiege::vTurnLoop(const MHouseHandle& house, const MCastleHandle& besieged)
       const int32_t attack = iRunPhase(
           attackerIsPlayer, false, [&window](bool f) { return window.iHumanAttack(f); },
           [&window](bool f) { return iComputerAttack(window, f); });
-      if (decided(attack)) break;
+      if (bPhaseDecided(*this, attack)) break;
       if (turn == kLastTurn) break;
       const int32_t intercept = iRunPhase(
           defenderIsPlayer, true, [&window](bool f) { return window.iHumanIntercept(f); },
           [&window](bool f) { return iComputerIntercept(window, f); });
-      if (decided(intercept)) break;
+      if (bPhaseDecided(*this, intercept)) break;
     }
   }
   window.vClose();
@@ -364,14 +366,7 @@ bool MSiege::bCannonPhase(bool attackerIsPlayer) {
     }
     if (byComputer) r = iComputerCannon(window);
     if (r == kPhaseCannonOver) return false;
-    if (r == kPhaseAttackerWon) {
-      outcome = 1;
-      return true;
-    }
-    if (r == kPhaseCastleHeld) {
-      outcome = 0;
-      return true;
-    }
+    if (bPhaseDecided(*this, r)) return true;
     if (bChance(kCannonLossChance)) {
       vSpeech(gunner, sMessageOfCommander(kCannonLostSpeech, gunner), kAttackingSide);
       pCannonUnit(gunner)->bClearCannon();

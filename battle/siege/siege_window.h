@@ -256,6 +256,9 @@ class MSiegeWindow : public MWindow {
   void vSwordEffect(const MPoint& bottom);
   void vGunVolley(const MPoint& source, const MPoint& target);
   void vArrowVolley(const MPoint& source, const MPoint& target, bool fire);
+  // A shot from source at target: the guns' volley for a side with guns, the
+  // arrows' otherwise (burning when fire).
+  void vVolley(const MPoint& source, const MPoint& target, bool guns, bool fire);
   void vMuzzleFlash(const MSiegePieceHandle& piece);
   void vCannonballFlight(const MPoint& source, const MPoint& target);
 

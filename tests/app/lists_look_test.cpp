@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <vector>
 
 #include "app/shell.h"
@@ -24,13 +23,8 @@
 namespace zmtest {
 namespace {
 
-namespace fs = std::filesystem;
-
 class ListsLook : public ShellTest {
  protected:
-  void vDump(const char* name) {
-    if (const char* out = std::getenv("ZM_PNG_DIR")) sh().savePng(fs::path(out) / name);
-  }
   static bool bInCommandPhase() {
     constexpr uint32_t kCommandClicks = MAPLOCK_CASTLE_CLICKS | MAPLOCK_UNIT_CLICKS;
     return gWorld.iState() == 5 && gMapWindow.bShown() &&
@@ -130,12 +124,7 @@ TEST_F(ListsLook, TheMapMenusListsOpenSortScrollAndSwitchToTheMap) {
     EXPECT_TRUE(sh().clickMenuItem(181)) << "exit";
     return true;
   });
-  int32_t code = -1;
-  try {
-    vGameMain();
-  } catch (const MProgramExit& exit) {
-    code = exit.code;
-  }
+  const int32_t code = iRunGameMain();
   EXPECT_TRUE(bScriptDone());
   EXPECT_EQ(code, kExitNormal);
   ASSERT_FALSE(scales.empty());

@@ -24,9 +24,6 @@ namespace fs = std::filesystem;
 
 class Session : public ShellTest {
  protected:
-  void vDump(const char* name) {
-    if (const char* out = std::getenv("ZM_PNG_DIR")) sh().savePng(fs::path(out) / name);
-  }
   // The player's command phase: the map shown and taking the player's clicks on
   // castles and units, no window above it that waits. The house-turn state and
   // the shown map alone are not enough: the turn's opening (the capital's flash,
@@ -107,12 +104,7 @@ TEST_F(Session, SetUpStartSaveLoadAndQuit) {
     EXPECT_TRUE(sh().clickMenuItem(181)) << "exit";
     return true;
   });
-  int32_t code = -1;
-  try {
-    vGameMain();
-  } catch (const MProgramExit& exit) {
-    code = exit.code;
-  }
+  const int32_t code = iRunGameMain();
   EXPECT_TRUE(bScriptDone());
   EXPECT_EQ(code, kExitNormal) << "quitting is a success to the shell";
   EXPECT_FALSE(gMapWindow.bShown());
@@ -144,12 +136,7 @@ TEST_F(Session, TheOverviewSetsItsHelpPageInPlay) {
     EXPECT_TRUE(sh().clickMenuItem(181)) << "exit";
     return true;
   });
-  int32_t code = -1;
-  try {
-    vGameMain();
-  } catch (const MProgramExit& exit) {
-    code = exit.code;
-  }
+  const int32_t code = iRunGameMain();
   EXPECT_TRUE(bScriptDone());
   EXPECT_EQ(code, kExitNormal);
   ASSERT_FALSE(sh().helpRequests().empty());

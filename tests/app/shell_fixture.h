@@ -83,6 +83,16 @@ class ShellTest : public GameTest {
     });
   }
   bool bScriptDone() const { return script.empty(); }
+  // Runs the game's main loop to the program's end; the exit code, -1 when the loop
+  // returned without ending the program.
+  static int32_t iRunGameMain() {
+    try {
+      vGameMain();
+    } catch (const MProgramExit& exit) {
+      return exit.code;
+    }
+    return -1;
+  }
 
   static MComponent* pControl(MContainer& container, int32_t id) {
     for (MComponent* c = container.firstChild; c != nullptr; c = c->next) {

@@ -73,11 +73,6 @@ class ShellWindowTest : public GameTest {
 
   static uint8_t iPixel(int32_t x, int32_t y) { return *pPixelAddress(x, y); }
 
-  // The screen as a picture file, when ZM_PNG_DIR names a folder for them.
-  void vDump(const char* name) {
-    if (const char* out = std::getenv("ZM_PNG_DIR")) sh().savePng(std::filesystem::path(out) / name);
-  }
-
   std::deque<std::function<void()>> script;
 };
 

@@ -64,10 +64,6 @@ class OverviewSample : public zmtest::DialogTest {
     }
     return wrong;
   }
-
-  void vDump(const char* name) {
-    if (const char* out = std::getenv("ZM_PNG_DIR")) sh().savePng(std::filesystem::path(out) / name);
-  }
 };
 
 TEST_F(OverviewSample, TheOverviewShowsTheMapPictureAndEveryOwnersCrest) {

@@ -73,13 +73,6 @@ class HouseFateTest : public MapWindowTest {
     return iTicksSince(iTickCount(), start);
   }
 
-  // The world breaks none of its rules.
-  static void vExpectSoundWorld() {
-    std::vector<MWorldViolation> found;
-    EXPECT_EQ(iCheckWorld(&found), 0);
-    for (const MWorldViolation& v : found) ADD_FAILURE() << sWorldRuleName(v.rule) << ": " << v.text;
-  }
-
   WorldBuilder world;
 };
 

@@ -77,13 +77,6 @@ class LifeTest : public zmtest::GameTest {
     GameTest::TearDown();
   }
 
-  // The world breaks none of its rules.
-  static void vExpectSoundWorld() {
-    std::vector<MWorldViolation> found;
-    EXPECT_EQ(iCheckWorld(&found), 0);
-    for (const MWorldViolation& v : found) ADD_FAILURE() << sWorldRuleName(v.rule) << ": " << v.text;
-  }
-
   static bool bInChain(const MCastle& castle, const MCommander& person) {
     return castle.pCommanderChain()->bContains(MCommanderHandle(const_cast<MCommander&>(person)));
   }

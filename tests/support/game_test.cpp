@@ -1,9 +1,14 @@
 #include "tests/support/game_test.h"
 
+#include <gtest/gtest.h>
+
+#include <vector>
+
 #include "app/program_services.h"
 #include "tests/support/world_builder.h"
 #include "tests/support/game_reset.h"
 #include "world/window_registry.h"
+#include "world/world_check.h"
 
 namespace zmtest {
 
@@ -21,6 +26,12 @@ void GameTest::TearDown() {
   vResetGameForTest();
   vResetWindowRegistryForTest();
   EngineTest::TearDown();
+}
+
+void GameTest::vExpectSoundWorld() {
+  std::vector<MWorldViolation> found;
+  EXPECT_EQ(iCheckWorld(&found), 0);
+  for (const MWorldViolation& v : found) ADD_FAILURE() << sWorldRuleName(v.rule) << ": " << v.text;
 }
 
 }  // namespace zmtest

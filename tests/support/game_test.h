@@ -10,6 +10,9 @@ class GameTest : public EngineTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+  // The world breaks none of its rules; each rule it breaks fails the test by name.
+  static void vExpectSoundWorld();
 };
 
 }  // namespace zmtest

@@ -1,5 +1,7 @@
 #include "tests/support/platform_test.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "host/text.h"
@@ -19,6 +21,10 @@ void PlatformTest::TearDown() {
 }
 
 host::ScriptedHost& PlatformTest::sh() { return host::scripted(); }
+
+void PlatformTest::vDump(const char* name) {
+  if (const char* out = std::getenv("ZM_PNG_DIR")) sh().savePng(std::filesystem::path(out) / name);
+}
 
 std::string sj(const char* utf8) { return host::utf8ToSjis(utf8); }
 

@@ -17,6 +17,9 @@ class PlatformTest : public ::testing::Test {
 
   // The host every platform call of this test goes to.
   host::ScriptedHost& sh();
+  // The screen as a picture file named name, when ZM_PNG_DIR names a folder for
+  // them; nothing otherwise.
+  void vDump(const char* name);
 };
 
 // The Shift-JIS bytes of a UTF-8 text, for building expected values.

@@ -104,6 +104,13 @@ MCastle& WorldBuilder::castle(int32_t id, const char* name, MHouse* owner, MPoin
   return c;
 }
 
+MCastle& WorldBuilder::castleOnMap(int32_t id, const char* name, MHouse* owner, MPoint cell) {
+  MCastle& c = castle(id, name, owner, cell);
+  gHexMap.iSetTerrain(cell, TERRAIN_MAIN_CASTLE);
+  gHexMap.iSetCastleNo(cell, id);
+  return c;
+}
+
 WorldBuilder& WorldBuilder::stay(MCommander& person, MCastle& castle) {
   person.pSetCastle(castle);
   castle.vAddCommander(person);
@@ -120,6 +127,22 @@ MUnit& WorldBuilder::unit(int32_t number, MCommander& leader, MCastle* home, int
   u.iSetMission(-1, -1, 0, 0);
   leader.iSetUnitNumber(number);
   if (home != nullptr) home->vAddUnit(u);
+  return u;
+}
+
+MUnit& WorldBuilder::unitOnMap(int32_t number, MCommander& leader, MCastle* home, int32_t kind, MPoint cell,
+                               std::initializer_list<int32_t> soldiers) {
+  if (!leader.pCastle().bIsNone()) leader.pCastle()->bRemoveCommander(leader);
+  MUnit& u = unit(number, leader, home, kind, cell);
+  gHexMap.iSetFlags(cell, CELL_UNIT);
+  for (int32_t i = 0; i < kGoodsCount; ++i) u.iSetGoodsCap(i, kGoodsCapDefault);
+  u.iSetAutoWork(AUTO_NONE);
+  int32_t i = 0;
+  for (int32_t n : soldiers) {
+    u.iSetSectionTroopType(i, TROOP_FOOT);
+    u.iSetSectionSoldiers(i++, n);
+  }
+  for (; i < kSectionCount; ++i) u.iSetSectionTroopType(i, TROOP_NONE);
   return u;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "people/castle.h"
 #include "people/commander.h"
@@ -51,10 +52,17 @@ class WorldBuilder {
   // A castle with the maxima a load gives (scale maximum 8), added to its owner's
   // chain when it has one.
   MCastle& castle(int32_t id, const char* name, MHouse* owner, MPoint cell = MPoint(0, 0));
+  // A castle standing on its own main-castle cell of the real map.
+  MCastle& castleOnMap(int32_t id, const char* name, MHouse* owner, MPoint cell);
   // The person joins the castle's chain of persons.
   WorldBuilder& stay(MCommander& person, MCastle& castle);
   // A unit led by the person, joined to its home castle's chain when it has one.
   MUnit& unit(int32_t number, MCommander& leader, MCastle* home, int32_t kind, MPoint cell);
+  // A unit standing on its cell of the real map as a unit out on the map is: its
+  // leader out of his castle's chain, its goods caps at their default, no standing
+  // work, and foot soldiers in its first sections, the others empty.
+  MUnit& unitOnMap(int32_t number, MCommander& leader, MCastle* home, int32_t kind, MPoint cell,
+                   std::initializer_list<int32_t> soldiers = {});
   // Every unit record as loading a world leaves a free one: numbered by its place
   // in the table, with its goods and work caps. Call before making units.
   WorldBuilder& unitRecords();

@@ -42,19 +42,7 @@ class TurnTest : public UnitTest {
   // A unit standing on its cell with its sections of foot soldiers.
   MUnit& rUnit(int32_t number, MCommander& leader, MCastle* home, int32_t kind, MPoint cell,
                std::initializer_list<int32_t> soldiers = {}) {
-    // A leader out with his unit is no longer among his castle's people.
-    if (!leader.pCastle().bIsNone()) leader.pCastle()->bRemoveCommander(leader);
-    MUnit& u = world.unit(number, leader, home, kind, cell);
-    gHexMap.iSetFlags(cell, CELL_UNIT);
-    for (int32_t i = 0; i < kGoodsCount; ++i) u.iSetGoodsCap(i, kGoodsCapDefault);
-    u.iSetAutoWork(AUTO_NONE);
-    int32_t i = 0;
-    for (int32_t n : soldiers) {
-      u.iSetSectionTroopType(i, TROOP_FOOT);
-      u.iSetSectionSoldiers(i++, n);
-    }
-    for (; i < kSectionCount; ++i) u.iSetSectionTroopType(i, TROOP_NONE);
-    return u;
+    return world.unitOnMap(number, leader, home, kind, cell, soldiers);
   }
 
   static MPoint ptStep(MPoint p, int32_t dir) {
@@ -62,13 +50,6 @@ class TurnTest : public UnitTest {
     return p;
   }
   static bool bAt(const MUnit& u, MPoint p) { return u.ptPosition() == p; }
-
-  // The world breaks none of its rules.
-  static void vExpectSoundWorld() {
-    std::vector<MWorldViolation> found;
-    EXPECT_EQ(iCheckWorld(&found), 0);
-    for (const MWorldViolation& v : found) ADD_FAILURE() << sWorldRuleName(v.rule) << ": " << v.text;
-  }
 
   // What the player is told, read off the screen.
   std::unique_ptr<TestScreen> screen;

@@ -36,12 +36,7 @@ class UnitTest : public GameTest {
   }
 
   // A castle standing on its own cell of the map.
-  MCastle& rCastleOnMap(int32_t id, MHouse* owner, MPoint cell) {
-    MCastle& c = world.castle(id, "城", owner, cell);
-    gHexMap.iSetTerrain(cell, TERRAIN_MAIN_CASTLE);
-    gHexMap.iSetCastleNo(cell, id);
-    return c;
-  }
+  MCastle& rCastleOnMap(int32_t id, MHouse* owner, MPoint cell) { return world.castleOnMap(id, "城", owner, cell); }
 
   // A person staying at the castle (a retainer unless told otherwise).
   MCommander& rRetainer(int32_t number, MCastle& castle, int32_t status = STATUS_RETAINER) {

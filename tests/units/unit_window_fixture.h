@@ -55,12 +55,7 @@ class UnitWindowTest : public MapWindowTest {
     MapWindowTest::TearDown();
   }
 
-  MCastle& rCastleOnMap(int32_t id, MHouse* owner, MPoint cell) {
-    MCastle& c = world->castle(id, "城", owner, cell);
-    gHexMap.iSetTerrain(cell, TERRAIN_MAIN_CASTLE);
-    gHexMap.iSetCastleNo(cell, id);
-    return c;
-  }
+  MCastle& rCastleOnMap(int32_t id, MHouse* owner, MPoint cell) { return world->castleOnMap(id, "城", owner, cell); }
   // A unit of the next number led by a new person of the castle.
   MUnit& rUnit(int32_t kind, MCastle& home, MPoint cell) {
     MCommander& leader = world->person(nextPerson++, "部", "将");

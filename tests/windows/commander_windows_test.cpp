@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -134,10 +132,6 @@ class CommanderWindows : public UnitWindowTest {
       if (p != window.windowColour) return true;
     }
     return false;
-  }
-  // With ZM_PNG_DIR set, the screen as it is now goes to a picture there.
-  void vDump(const char* name) {
-    if (const char* out = std::getenv("ZM_PNG_DIR")) sh().savePng(std::filesystem::path(out) / name);
   }
   static std::string sRect(const MRect& r) {
     return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.w) + "x" + std::to_string(r.h);

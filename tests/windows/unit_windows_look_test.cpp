@@ -4,9 +4,6 @@
 // ZM_PNG_DIR set, each screen is written there to be looked at.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "battle/field/battle_manager.h"
 #include "map/map_window.h"
 #include "tests/units/unit_window_fixture.h"
@@ -31,9 +28,6 @@ class UnitWindowsLook : public UnitWindowTest {
     gCastleDetailWindow.vCreate();
     gUnitInfoWindow.vCreate();
     gArmyDetailWindow.vCreate();
-  }
-  void vDump(const char* name) {
-    if (const char* out = std::getenv("ZM_PNG_DIR")) sh().savePng(std::filesystem::path(out) / name);
   }
   // How many pixels of a window-frame picture's opaque colours show at (x, y).
   static int32_t iPictureMatches(int32_t n, int32_t x, int32_t y) {

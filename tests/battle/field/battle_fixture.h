@@ -76,12 +76,7 @@ class BattleTest : public MapWindowTest {
     return sMessageOfTwoCommanders(n, a, b, "", "");
   }
 
-  MCastle& rCastleOnMap(int32_t id, MHouse* owner, MPoint cell) {
-    MCastle& c = world.castle(id, "城", owner, cell);
-    gHexMap.iSetTerrain(cell, TERRAIN_MAIN_CASTLE);
-    gHexMap.iSetCastleNo(cell, id);
-    return c;
-  }
+  MCastle& rCastleOnMap(int32_t id, MHouse* owner, MPoint cell) { return world.castleOnMap(id, "城", owner, cell); }
 
   MCommander& rRetainer(int32_t number, MCastle& castle, int32_t status = STATUS_RETAINER) {
     MCommander& p = world.person(number, "家臣", "某", status);
@@ -94,17 +89,7 @@ class BattleTest : public MapWindowTest {
   // foot soldiers; its leader is out of his castle's chain, as a unit's leader is.
   MUnit& rUnit(int32_t number, MCommander& leader, MCastle* home, int32_t kind, MPoint cell,
                std::initializer_list<int32_t> soldiers = {}) {
-    if (!leader.pCastle().bIsNone()) leader.pCastle()->bRemoveCommander(leader);
-    MUnit& u = world.unit(number, leader, home, kind, cell);
-    gHexMap.iSetFlags(cell, CELL_UNIT);
-    for (int32_t i = 0; i < kGoodsCount; ++i) u.iSetGoodsCap(i, kGoodsCapDefault);
-    u.iSetAutoWork(AUTO_NONE);
-    int32_t i = 0;
-    for (int32_t n : soldiers) {
-      u.iSetSectionTroopType(i, TROOP_FOOT);
-      u.iSetSectionSoldiers(i++, n);
-    }
-    for (; i < kSectionCount; ++i) u.iSetSectionTroopType(i, TROOP_NONE);
+    MUnit& u = world.unitOnMap(number, leader, home, kind, cell, soldiers);
     world.finish();
     return u;
   }
@@ -118,9 +103,7 @@ class BattleTest : public MapWindowTest {
     EXPECT_TRUE(gBattleManager.pDefenderCaptiveChain()->bIsEmpty());
     EXPECT_TRUE(gBattleManager.pFallenChain()->bIsEmpty());
     EXPECT_FALSE(gBattleManager.bIsActive());
-    std::vector<MWorldViolation> found;
-    EXPECT_EQ(iCheckWorld(&found), 0);
-    for (const MWorldViolation& v : found) ADD_FAILURE() << sWorldRuleName(v.rule) << ": " << v.text;
+    vExpectSoundWorld();
   }
 
   // A seed whose next draw below 100 is the given value, so that a percent test

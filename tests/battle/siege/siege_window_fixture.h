@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -217,11 +215,6 @@ class SiegeWindowTest : public UnitWindowTest {
     dragStage = 1;
   }
   bool bDragDone() const { return dragStage == 3; }
-
-  // The screen as a picture file, when ZM_PNG_DIR names a folder for them.
-  void vDump(const char* name) {
-    if (const char* out = std::getenv("ZM_PNG_DIR")) sh().savePng(std::filesystem::path(out) / name);
-  }
 
   std::vector<std::string> boxes;
   std::vector<std::string> speeches;
