@@ -1,7 +1,5 @@
 // The envoy panel: what its boxes print for each scene, the gift text, and a human
 // house's alliance envoy shown on it from the greeting to the decision question.
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "diplomacy/diplomatic_actions.h"
@@ -110,9 +108,7 @@ TEST_F(EnvoyPanel, AHumanHousesAllianceEnvoyIsShownFromGreetingToAnswer) {
     }
     if (now == lastSeen) return;
     lastSeen = now;
-    if (const char* out = std::getenv("ZM_PNG_DIR")) {
-      sh().savePng(std::filesystem::path(out) / ("envoy_panel_" + std::to_string(shots) + ".png"));
-    }
+    vDump(("envoy_panel_" + std::to_string(shots) + ".png").c_str());
     ++shots;
   };
   log->answers = {false, true};  // no gift; B accepts

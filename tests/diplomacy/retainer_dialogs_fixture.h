@@ -7,8 +7,6 @@
 // so that the log answers the boxes and the script acts on the dialogs only.
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -72,9 +70,7 @@ class RetainerDialogsTest : public ListWindowsTest {
   // The screen as a picture file when the step runs, when ZM_PNG_DIR names a folder
   // for them.
   void vPlayDump(const char* name) {
-    vPlay([this, name] {
-      if (const char* out = std::getenv("ZM_PNG_DIR")) sh().savePng(std::filesystem::path(out) / name);
-    });
+    vPlay([this, name] { vDump(name); });
   }
 
   // The text of message n as the game fills it for the persons.

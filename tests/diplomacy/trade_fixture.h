@@ -5,8 +5,6 @@
 // creates them, the world's save bytes, and screenshots on request.
 #pragma once
 
-#include <cstdlib>
-#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,9 +35,6 @@ class DiplomacyWindowTest : public ListWindowsTest {
     std::vector<uint8_t> bytes(kWorldSectionsBytes);
     vBuildWorldSections(std::span<uint8_t, kWorldSectionsBytes>(bytes.data(), kWorldSectionsBytes));
     return bytes;
-  }
-  void vDump(const char* name) {
-    if (const char* out = std::getenv("ZM_PNG_DIR")) sh().savePng(std::filesystem::path(out) / name);
   }
   void vPlayHeld(MContainer& window, int32_t id, uint32_t ms) {
     vPlay([this, &window, id, ms] { vQueueHeldClick(pControlCentre(window, id), ms); });
