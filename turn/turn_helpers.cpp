@@ -1,4 +1,5 @@
 #include "turn/turn_helpers.h"
+#include "battle/field/field_battle.h"
 
 #include "map/cell_list.h"
 #include "map/hex_map.h"
@@ -209,4 +210,8 @@ const char* sNextSpareName() {
   return sSpareName(gSpareNameIndex);
 }
 
-void vResetTurnCounters() { gSpareNameIndex = 0; }
+void vResetTurnCounters() {
+  gSpareNameIndex = 0;
+  // The rain marks' cell order outlives a battle, not a game.
+  vResetRainOrder();
+}

@@ -97,6 +97,8 @@ class MFieldBattle : public MWindow {
   void vRunQuick(MUnit& attacker, MUnit& defender);
   void vFightWithoutWindow();
   void vReset();
+  // The per-battle state without the battle rectangle (which asks the screen).
+  void vResetState();
   void vSetUp(MUnit& attacker, MUnit& defender);
   void vMarkGeneral();
   // The opening rolls.
@@ -240,6 +242,9 @@ class MFieldBattle : public MWindow {
   int32_t outcome = kBattleUndecided;
   uint8_t days = 4;
   MRect battleRect;
+
+ private:
+  void vFreeScratch();
 };
 
 extern MFieldBattle gFieldBattle;

@@ -408,7 +408,7 @@ void MBattleSide::vClearFlagBits(int32_t bits) {
 void MBattleSide::vInit(const MUnitHandle& unit, int32_t s) {
   if (!bIsValid() || unit.bIsNone()) return;
   mapUnit = unit;
-  facing = unit->iFacing();
+  facing = unit->iFacing() & 3;
   provisionsCap = 3000;
   moraleCap = 120;
   woundedCap = 5000;
