@@ -26,7 +26,9 @@ std::vector<int32_t> vUsable(const MTroopHandle& troop) {
   std::vector<int32_t> list;
   for (int32_t i = 0; i < n; ++i) {
     EXPECT_EQ(icons[i], gBattleCommandIcons[commands[i]]);
-    if (i > 0) EXPECT_LT(commands[i - 1], commands[i]) << "ascending";
+    if (i > 0) {
+      EXPECT_LT(commands[i - 1], commands[i]) << "ascending";
+    }
     // The tactics have rules of their own; these cases look at the others.
     if (commands[i] < TACTIC_PROVOKE || commands[i] > TACTIC_FIRE) list.push_back(commands[i]);
   }
