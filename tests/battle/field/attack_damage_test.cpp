@@ -331,3 +331,24 @@ TEST_F(AttackDamage, ChargeWavesByMorale) {
 
 }  // namespace
 }  // namespace zmtest
+
+namespace zmtest {
+namespace {
+
+// A troop whose leader is missing reads -1 for every aptitude: it weighs 0 and reaches
+// as the lowest level does, without indexing outside the tables.
+TEST_F(AttackDamage, AMissingLeadersAptitudeCountsAsTheLowestLevel) {
+  vStageArmies();
+  const MTroopHandle troop = pPut(1, 1, 0, 3, TROOP_KIND_GUNS);
+  troop->pSetSide(MBattleSideHandle());
+  ASSERT_EQ(troop->iAptitude(TROOP_KIND_GUNS), -1);
+  EXPECT_EQ(iDefenceStrength(troop), 23 * 50 / 100);
+  EXPECT_EQ(iGunRange(troop), 3);
+  EXPECT_EQ(iCannonSpread(troop), 3);
+  pPut(1, 1, 0, 3, TROOP_KIND_FOOT);
+  EXPECT_EQ(iBowRange(troop), 2);
+  EXPECT_EQ(iAptitudeGainChance(troop, true), 0);
+}
+
+}  // namespace
+}  // namespace zmtest
