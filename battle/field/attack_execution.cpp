@@ -16,7 +16,7 @@
 #include "units/unit.h"
 
 // Any name serves: she is found by it in the data.
-const char* const kBattleCryCommanderName = SJ("甲斐姫");
+const char* const kBattleCryCommanderName = SJ("桐島鈴");
 const char* const kBattleCryText = SJ("当り屋の実力を\n見せてあげるわ！");
 
 namespace {
