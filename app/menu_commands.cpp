@@ -5,6 +5,8 @@
 #include "world/menu_bar.h"
 #include "app/shell.h"
 #include "app/music_choice.h"
+#include "battle/field/battle_commands.h"
+#include "battle/field/field_battle.h"
 #include "battle/siege/siege.h"
 #include "battle/siege/siege_window.h"
 #include "map/map_window.h"
@@ -186,6 +188,19 @@ int32_t vSiegeMenuHook(int32_t id) {
   return 0;
 }
 
+void vBattleMenuHook(int32_t id) {
+  // The pick prompt's hover cursor rests while a menu command runs.
+  gFieldBattle.vSetTargetPicking(static_cast<uint16_t>(gFieldBattle.iTargetPicking() & ~1u));
+  if (id == kListCommandersCommand) {
+    gFieldBattle.vListCommanders();
+  } else if (id == kRecallDelegationCommand) {
+    gFieldBattle.vRecallDelegation();
+  } else {
+    vOnMapMenuCommand(id);
+  }
+  gFieldBattle.vSetTargetPicking(static_cast<uint16_t>(gFieldBattle.iTargetPicking() | 1u));
+}
+
 void vOnMainThemeCommand() {
   if (bCurrentHouseIsPlayers()) {
     iRunMusicChoice(0);
@@ -231,8 +246,9 @@ void vOnWorldCommand(int32_t id) {
         if (!bModalOnTop()) vOnMapMenuCommand(id);
       } else if (gWorld.bInSiegeMode()) {
         vSiegeMenuHook(id);
+      } else if (gWorld.bInFieldBattleMode()) {
+        vBattleMenuHook(id);
       }
-      // The field battle's hook comes with the field battle.
       break;
   }
   gWorld.vRebuildMenu();

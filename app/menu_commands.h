@@ -9,6 +9,9 @@ void vOnMapMenuCommand(int32_t id);
 // command is the map menu's. Answers 0.
 int32_t vSiegeMenuHook(int32_t id);
 constexpr int32_t kTakeBackSidesCommand = 248;
+// The field battle's menu: 155 lists the commanders of both sides, 158 takes a
+// delegated side back, every other command is the map menu's.
+void vBattleMenuHook(int32_t id);
 void vPickOwnUnit();
 void vPickOwnCommander();
 void vPickOwnCastle();

@@ -124,6 +124,20 @@ class MFieldBattle : public MWindow {
   bool bPlayerCommand(const MTroopHandle& troop);
   // The computer decides and carries out the troop's action; always false.
   bool bComputerTroopAction(const MTroopHandle& troop);
+  // Carries out the command for the player's troop; true when it was carried out
+  // (or the troop otherwise finished its turn).
+  bool bDoCommand(const MTroopHandle& troop, int32_t command);
+  // The player picks the target of an attack kind; true when an attack was made.
+  bool bPlayerAttack(const MTroopHandle& troop, int32_t kind);
+  // The player picks a free cell; true when the troop moved.
+  bool bCommandMove(const MTroopHandle& troop);
+  // Enemy troops with men that the attack kind can reach; with mark, cell bit 0x40.
+  int32_t iMarkTargets(const MTroopHandle& actor, int32_t kind, bool mark);
+  // Some enemy troop with men passes one of the six attack tests.
+  bool bHasAttackTarget(const MTroopHandle& actor, bool mark);
+  // The battle menu: the commanders of both sides; a delegated side taken back.
+  void vListCommanders();
+  void vRecallDelegation();
 
   // --- The board ---------------------------------------------------------------------------------
   // Cells outside 3 x 6 are ignored (and read as 0).
@@ -288,3 +302,28 @@ int32_t iFacingRelation(int32_t facing, int32_t other);
 void vRemoveTroopFromBoard(const MTroopHandle& troop);
 // Redraws the whole battle window unless quick.
 void vRedrawFieldBattle(bool quick);
+
+// --- Callees of the commands: the popups, the presentation and the computer side ---------------
+// The chosen command 0..15, or kNoBattleValue when the menu is closed without one.
+int32_t iRunBattleCommandMenu(const int32_t* commands, const int32_t* pictures, int32_t count);
+// 10000 with the picked cell stored, -1 when cancelled.
+int32_t bPickBattleCell(int32_t& column, int32_t& row, const char* text);
+// The troop with men on the picked cell, or the none troop.
+MTroopHandle pPickBattleTarget(const char* text);
+// The first troop of the side with men that carries the general flag, or the none troop.
+MTroopHandle pGeneralTroopOfSide(int32_t sideIndex);
+void vBattleMessage(const char* text);
+// Shown also when the battle is not.
+void vResultMessage(const char* text);
+void vBattleSpeech(const MTroopHandle& speaker, const MTroopHandle& addressee, int32_t message);
+void vSpeechTextTo(const MTroopHandle& troop, const MTroopHandle& other, const char* text);
+int32_t iPlayBattleSound(int32_t effect, int32_t instances);
+void vWaitBattleSound(int32_t effect);
+void vAnimCritical(const MTroopHandle& actor, const MTroopHandle& target);
+void vAnimNormalAttack(const MTroopHandle& actor, const MTroopHandle& target, bool shielded);
+void vAnimVolley(const MTroopHandle* joiners, const MTroopHandle& target, int32_t count);
+void vAnimBow(const MTroopHandle& actor, const MTroopHandle& target, int32_t shield);
+void vAnimGuns(const MTroopHandle& actor, const MTroopHandle& target, int32_t cover);
+void vAnimCharge(const MTroopHandle& actor, const MTroopHandle& target);
+void vAnimCannon(const MTroopHandle& actor, const MPoint& cell);
+void vAnimExplosionOnTroop(const MTroopHandle& troop);

@@ -1,12 +1,9 @@
-// Temporary: the battle commands, the combat rules, the computer side and the battle
-// window are not built yet, and these bodies go when they are. Until then a troop
-// given the turn waits, nothing is animated or drawn, and the month-stable test and
-// the facing relation answer as the combat rules will.
+// Temporary: the computer side, the command popups and the battle window are not
+// built yet, and these bodies go when they are. Until then the computer's troops
+// wait, the command menu reads as closed and the pick prompt as cancelled, and
+// nothing is said, animated or drawn.
 #include "battle/field/field_battle.h"
 #include "people/commander.h"
-#include "ui/month_random.h"
-
-bool MFieldBattle::bPlayerCommand(const MTroopHandle&) { return bCheckEnd(); }
 
 bool MFieldBattle::bComputerTroopAction(const MTroopHandle&) { return false; }
 
@@ -24,15 +21,33 @@ void vRedrawFieldBattle(bool quick) {
 
 void vRemoveTroopFromBoard(const MTroopHandle&) {}
 
-bool iCombatPercent(int32_t p, const MTroopHandle& actor, const MTroopHandle& target) {
-  const int32_t a = actor.bIsNone() ? 1 : actor->pCommander()->iNumber() + actor->iBoardCode() + 1;
-  const int32_t b = target.bIsNone() ? 1
-                                     : target->iSoldiers() + target->iBoardCode() + 1 + gFieldBattle.iDay() +
-                                           gFieldBattle.iWeather();
-  return bGamePercent(p, a, b);
+// The popups: the menu reads as closed and the pick prompt as cancelled.
+int32_t iRunBattleCommandMenu(const int32_t*, const int32_t*, int32_t) { return kNoBattleValue; }
+int32_t bPickBattleCell(int32_t&, int32_t&, const char*) { return -1; }
+MTroopHandle pPickBattleTarget(const char*) { return MTroopHandle(); }
+
+// The computer side's look-up of a side's general troop.
+MTroopHandle pGeneralTroopOfSide(int32_t sideIndex) {
+  const MTroopList& all = gFieldBattle.rTroops();
+  for (int32_t i = 0; i < all.iCount(); ++i) {
+    const MTroopHandle t = all.pAt(i);
+    if (t->iSideIndex() == sideIndex && t->bHasMen() && t->bIsGeneral()) return t;
+  }
+  return MTroopHandle();
 }
 
-int32_t iFacingRelation(int32_t facing, int32_t other) {
-  if (facing == other) return 2;
-  return ((facing + other) & 1) != 0 ? 1 : 0;
-}
+// The presentation: nothing is said, sounded or shown.
+void vBattleMessage(const char*) {}
+void vResultMessage(const char*) {}
+void vBattleSpeech(const MTroopHandle&, const MTroopHandle&, int32_t) {}
+void vSpeechTextTo(const MTroopHandle&, const MTroopHandle&, const char*) {}
+int32_t iPlayBattleSound(int32_t, int32_t) { return 0; }
+void vWaitBattleSound(int32_t) {}
+void vAnimCritical(const MTroopHandle&, const MTroopHandle&) {}
+void vAnimNormalAttack(const MTroopHandle&, const MTroopHandle&, bool) {}
+void vAnimVolley(const MTroopHandle*, const MTroopHandle&, int32_t) {}
+void vAnimBow(const MTroopHandle&, const MTroopHandle&, int32_t) {}
+void vAnimGuns(const MTroopHandle&, const MTroopHandle&, int32_t) {}
+void vAnimCharge(const MTroopHandle&, const MTroopHandle&) {}
+void vAnimCannon(const MTroopHandle&, const MPoint&) {}
+void vAnimExplosionOnTroop(const MTroopHandle&) {}
