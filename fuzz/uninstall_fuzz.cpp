@@ -29,17 +29,22 @@ void vCheck(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-// The installation root, a folder of its own for the whole run.
+// The installation root, a folder of its own for the whole run, removed at the end.
 const std::filesystem::path& rRoot() {
   static const std::filesystem::path root = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "zanmaru-uninstall-fuzz-XXXXXX").string();
     vCheck(::mkdtemp(pattern.data()) != nullptr);
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(rRoot(), ignored);
-    });
     return std::filesystem::canonical(pattern);
   }();
+  // Registered once the path stands, so that it runs before the path is destroyed.
+  static const bool removedAtExit = [] {
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(root, ignored);
+    });
+    return true;
+  }();
+  (void)removedAtExit;
   return root;
 }
 
