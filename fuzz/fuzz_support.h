@@ -38,7 +38,12 @@ inline host::ScriptedHost& rScreenHost() {
   return *ready;
 }
 
+// The file is made anew rather than cut short: a file system may write a file cut
+// short and written again through to the disk when it is closed, which costs far
+// more than the input's run.
 inline void vWriteFile(const std::string& name, const uint8_t* data, size_t size) {
+  std::error_code ignored;
+  std::filesystem::remove(rHost().root() / name, ignored);
   std::ofstream out(rHost().root() / name, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a short fixed time.
-# Each target starts from seeds of valid files: the sample generator writes an
-# installation into a temporary folder, and the files each reader reads are copied
-# into that target's seed folder (with the generator's extra seeds for the files
-# the installation lacks). Nothing generated stays outside build-fuzz/.
+# Each target starts from its seed corpus: the sample generator writes an
+# installation into a temporary folder, and zm_fuzz_seeds writes every target's
+# seeds into a folder of its own, from the files of the installation that the
+# target's reader reads and from inputs of its own. The test build replays the same
+# corpora (fuzz/CMakeLists.txt). Nothing generated stays outside build-fuzz/.
 # Usage: scripts/fuzz.sh [seconds per target]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,34 +18,15 @@ cmake --build build-fuzz -j "$(nproc)" --target $targets zm_sample zm_fuzz_seeds
 
 seeds=$(mktemp -d)
 trap 'rm -rf "$seeds"' EXIT
-# The generator is built with the sanitizers of this tree; what it leaves to the
+# The generators are built with the sanitizers of this tree; what they leave to the
 # end of the process is not a finding.
 ASAN_OPTIONS=detect_leaks=0 build-fuzz/tools/zm_sample "$seeds/sample" >/dev/null
-ASAN_OPTIONS=detect_leaks=0 build-fuzz/tools/zm_fuzz_seeds "$seeds/extra"
-sample=$seeds/sample
-extra=$seeds/extra
-# seed TARGET FILE...: copies the files that exist into the target's seed folder.
-seed() {
-  local target=$1
-  shift
-  mkdir -p "$seeds/$target"
-  for f in "$@"; do
-    if [ -f "$f" ]; then cp "$f" "$seeds/$target/"; fi
-  done
-}
-seed mapdata_fuzz "$extra"/map*.bin
-seed pack_fuzz "$sample/GRPPAL.KDX" "$sample/MESSAGE.KDX" "$sample/KAMON.KDX" \
-     "$extra/records.kdx" "$extra/pictures.kdx" "$extra/compressed.kdx"
-seed grpmgr_fuzz "$sample/GRPPAL.KDX" "$sample/KAMON.KDX" "$extra/pictures.kdx"
-# The installation's frame and tile packs are large: the generator's cut-down packs
-# of the same shape read many times faster.
-seed image_pack_fuzz "$extra/winframe.kdx" "$extra/maptiles.kdx"
-seed format_fuzz
-# The message target reads a whole message file after a first byte that is even.
-seed message_fuzz
-{ printf '\0'; cat "$sample/MESSAGE.KDX"; } >"$seeds/message_fuzz/MESSAGE.KDX"
+ASAN_OPTIONS=detect_leaks=0 build-fuzz/tools/zm_fuzz_seeds "$seeds/sample" "$seeds"
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# The targets write each input as a file of their host's folder: in memory, where the
+# system offers a place there.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 for t in $targets; do
   corpus=build-fuzz/corpus/$t
   mkdir -p "$corpus" "$seeds/$t"

@@ -154,6 +154,20 @@ void MGrpMgr::vResetForTest() {
   paletteBusy = false;
 }
 
+bool MGrpMgr::bShrinkCacheForTest(int32_t bytes) {
+  vEmptyCache();
+  block.vFree();
+  if (bytes <= 0 || bytes > kLargestCache || !block.bAllocate(static_cast<uint32_t>(bytes), MEM_FIXED)) {
+    block.vFree();
+    bAllocateCache();
+    return false;
+  }
+  totalBytes = bytes;
+  freeBytes = bytes;
+  freeStart = block.pAt(0);
+  return true;
+}
+
 void vResetGrpMgrForTest() {
   gGrpMgr.vResetForTest();
 }

@@ -136,6 +136,11 @@ class MGrpMgr {
   MPicturePack& rPack(int32_t slot) { return packs[static_cast<size_t>(slot)]; }
 
   void vResetForTest();
+  // A cache of `bytes` in place of the game's own size, until the next bInit or
+  // vReallocCache: a few small pictures then fill it, so that a test or a fuzz
+  // target reaches the eviction. False (and the game's size back) when `bytes` is
+  // not a size the game could have or the block cannot be had.
+  bool bShrinkCacheForTest(int32_t bytes);
 
  private:
   bool bInsert(int32_t n, int32_t bytes);

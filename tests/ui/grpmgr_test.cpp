@@ -220,6 +220,27 @@ TEST_F(GrpMgrTest, EvictionTakesTheLeastRecentAndKeepsTheOthersIntact) {
   }
 }
 
+// The fuzz target cuts the cache down so that a few pictures fill it: the cut cache
+// evicts as the game's does, and a size the game could not have leaves the game's.
+TEST_F(GrpMgrTest, ACacheCutForATestEvictsAfterAFewPictures) {
+  vWriteAllPacks();
+  vStart();
+  const int32_t gameSize = gGrpMgr.iTotalBytes();
+  ASSERT_TRUE(gGrpMgr.bShrinkCacheForTest(3 * 16 + 8));
+  EXPECT_EQ(gGrpMgr.iTotalBytes(), 56);
+  for (int32_t n = 1; n <= 4; ++n) ASSERT_TRUE(gGrpMgr.bLoadPicture(n));
+  EXPECT_EQ(cached(), (std::vector<int32_t>{4, 3, 2}));
+  EXPECT_EQ(gGrpMgr.iFreeBytes(), 8);
+  sh().failOpenAfter(0);
+  for (int32_t n = 2; n <= 4; ++n) EXPECT_EQ(pixelsOf(n), pPattern(4, 4, n).pixels) << n;
+  sh().failOpenAfter(-1);
+  for (const int32_t size : {0, MGrpMgr::kLargestCache + 1}) {
+    EXPECT_FALSE(gGrpMgr.bShrinkCacheForTest(size)) << size;
+    EXPECT_EQ(gGrpMgr.iTotalBytes(), gameSize);
+    EXPECT_EQ(gGrpMgr.iCacheCount(), 0);
+  }
+}
+
 TEST_F(GrpMgrTest, TheListNeverHoldsMoreThan511Pictures) {
   vWriteAllPacks(769);
   vStart();
