@@ -779,6 +779,8 @@ TEST_F(FieldBattleTest, APlayersBattleIsWatchedAndLeavesTheMenusAsTheyWere) {
   bool sawBattleMode = false;
   ScreenLog seen(sh());
   seen.alsoWatch = [&] { sawBattleMode = sawBattleMode || gWorld.bInFieldBattleMode(); };
+  // Asked for his troops' commands, the player lets each of them wait.
+  seen.whenNoneLeft = true;
 
   gBattleManager.iRunFieldBattle(a, d);
   gFieldBattle.vDestroy();
