@@ -1,7 +1,7 @@
-// Temporary: the battle commands, the combat rules, the computer side and the battle
-// window are not built yet, and these bodies go when they are. Until then a troop
-// given the turn waits, nothing is animated or drawn, and the month-stable test and
-// the facing relation answer as the combat rules will.
+// Temporary: the battle commands, the combat rules and the computer side are not
+// built yet, and these bodies go when they are. Until then a troop given the turn
+// waits, and the month-stable test and the facing relation answer as the combat
+// rules will.
 #include "battle/field/field_battle.h"
 #include "people/commander.h"
 #include "ui/month_random.h"
@@ -9,20 +9,6 @@
 bool MFieldBattle::bPlayerCommand(const MTroopHandle&) { return bCheckEnd(); }
 
 bool MFieldBattle::bComputerTroopAction(const MTroopHandle&) { return false; }
-
-int32_t MFieldBattle::iOnIdle(MEvent& event) { return MWindow::iOnIdle(event); }
-
-int32_t MFieldBattle::iDrawSelf() { return MWindow::iDrawSelf(); }
-
-void MFieldBattle::vPrepareWindow() {}
-
-void MFieldBattle::vDrawHeader() {}
-
-void vRedrawFieldBattle(bool quick) {
-  if (!quick) gFieldBattle.iDrawSelf();
-}
-
-void vRemoveTroopFromBoard(const MTroopHandle&) {}
 
 bool iCombatPercent(int32_t p, const MTroopHandle& actor, const MTroopHandle& target) {
   const int32_t a = actor.bIsNone() ? 1 : actor->pCommander()->iNumber() + actor->iBoardCode() + 1;
