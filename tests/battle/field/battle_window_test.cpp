@@ -419,5 +419,31 @@ TEST_F(BattleWindowTest, TheStatusMarksAnimateOnlyWhileAHeldTroopWaitsAndNoPickI
   EXPECT_EQ(gFieldBattle.iBattleFlags() & BATTLE_MARKS_ANIMATING, 0);
 }
 
+TEST_F(BattleWindowTest, AShownBattlePlayedTwiceWithTheSameSeedDrawsTheSameNumbers) {
+  houseA->bMarkPlayer();
+  gWorld.vSetPlayerSlot(0, *houseA);
+  std::vector<uint32_t> runs[2];
+  for (std::vector<uint32_t>& run : runs) {
+    TearDown();
+    SetUp();
+    houseA->bMarkPlayer();
+    gWorld.vSetPlayerSlot(0, *houseA);
+    MCommander& ga = rLeader(10, *castleA, 70);
+    MCommander& gd = rLeader(20, *castleB, 60);
+    MUnit& a = rArmy(1, ga, castleA, MPoint(30, 20), 1, {{TROOP_FOOT, 800, 0}, {TROOP_GUNS, 400, 1}});
+    MUnit& d = rArmy(2, gd, castleB, MPoint(31, 20), 3, {{TROOP_FOOT, 700, 0}, {TROOP_CAVALRY, 300, 4}});
+    ScreenLog seen(sh());
+    // The same clicks: a click into the window whenever a box waits.
+    gModalTestControl.step = [this] { vQueueClickAt(MPoint(400, 300)); };
+    gRandomSeed = 777;
+    gFieldBattle.vRunBattle(a, d);
+    for (const int32_t n : vDigest()) run.push_back(static_cast<uint32_t>(n));
+    run.push_back(gRandomSeed);
+    run.push_back(static_cast<uint32_t>(seen.lines.size()));
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+  EXPECT_FALSE(gFieldBattle.bShown());
+}
+
 }  // namespace
 }  // namespace zmtest
