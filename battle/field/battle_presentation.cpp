@@ -220,9 +220,8 @@ void vTroopNameMessage(const MTroopHandle& troop, const MTroopHandle&, int32_t m
 
 void vBattleSpeech(const MTroopHandle& speaker, const MTroopHandle& addressee, int32_t message) {
   if (!bShown() || speaker.bIsNone() || speaker->bIsRouted()) return;
-  vSpeechText(speaker,
-              sMessageOfTwoCommanders(static_cast<uint16_t>(message), speaker->pCommander(), addressee->pCommander(),
-                                      "", ""));
+  vSpeechText(speaker, sMessageOfTwoCommanders(static_cast<uint16_t>(message), speaker->pCommander(),
+                                               addressee->pCommander(), "", ""));
 }
 
 void vSpeechText(const MTroopHandle& troop, const char* text) {
@@ -283,8 +282,8 @@ void MFieldBattle::vSaveArea(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t
     gDrawContext.vGetImage(cut.x, cut.y, cut.w, cut.h, part.data());
   }
   for (int32_t r = 0; r < cut.h; ++r) {
-    std::memcpy(buffer + static_cast<size_t>(cut.y - y + r) * w + (cut.x - x), part.data() + static_cast<size_t>(r) * cut.w,
-                static_cast<size_t>(cut.w));
+    std::memcpy(buffer + static_cast<size_t>(cut.y - y + r) * w + (cut.x - x),
+                part.data() + static_cast<size_t>(r) * cut.w, static_cast<size_t>(cut.w));
   }
 }
 
@@ -294,8 +293,8 @@ void MFieldBattle::vRestoreArea(int32_t x, int32_t y, int32_t w, int32_t h, int3
   if (cut.w <= 0) return;
   std::vector<uint8_t> part(static_cast<size_t>(cut.w) * static_cast<size_t>(cut.h));
   for (int32_t r = 0; r < cut.h; ++r) {
-    std::memcpy(part.data() + static_cast<size_t>(r) * cut.w, buffer + static_cast<size_t>(cut.y - y + r) * w + (cut.x - x),
-                static_cast<size_t>(cut.w));
+    std::memcpy(part.data() + static_cast<size_t>(r) * cut.w,
+                buffer + static_cast<size_t>(cut.y - y + r) * w + (cut.x - x), static_cast<size_t>(cut.w));
   }
   MBattleDrawing drawing;
   vSetLineColours(rasterMode, 0, 0);
@@ -476,12 +475,14 @@ int32_t iArrowCount(const MTroopHandle& archer) { return std::clamp(archer->iSol
 int32_t iArrowPicture(const MTroopHandle& archer, int32_t dx, int32_t dy) {
   // Right and down, left and down, left and up, right and up.
   int32_t direction = 0;
-  if (dx < 0) direction = dy < 0 ? 2 : 1;
-  else direction = dy < 0 ? 3 : 0;
+  if (dx < 0)
+    direction = dy < 0 ? 2 : 1;
+  else
+    direction = dy < 0 ? 3 : 0;
   const int32_t weather = gFieldBattle.iWeather();
   const MCommanderHandle commander = archer->pCommander();
-  const bool firePots = !commander.bIsNone() && commander->bHasFirePotSkill() && weather != WEATHER_RAIN &&
-                        weather != WEATHER_SNOW;
+  const bool firePots =
+      !commander.bIsNone() && commander->bHasFirePotSkill() && weather != WEATHER_RAIN && weather != WEATHER_SNOW;
   return kFirstArrowPicture + direction + (firePots ? kFirePotArrows : 0);
 }
 

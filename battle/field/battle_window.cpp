@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <new>
 
 #include "battle/field/field_battle.h"
 #include "map/map_window.h"
@@ -149,9 +148,7 @@ MPoint ptSideBoxCorner(int32_t corner) { return kSideBoxes[corner & 3]; }
 MPoint ptGroundCorner(int32_t corner) { return kGroundBlocks[corner & 3]; }
 MPoint ptSecondGroundCorner(int32_t corner) { return kSecondGrounds[corner & 3]; }
 
-MPoint ptSceneryCorner(bool attacker) {
-  return ptGroundCorner(iSideCorner(attacker ? kAttackerSide : kDefenderSide));
-}
+MPoint ptSceneryCorner(bool attacker) { return ptGroundCorner(iSideCorner(attacker ? kAttackerSide : kDefenderSide)); }
 
 MPoint ptMiniCell(const MPoint& cell) {
   const int32_t c = cell.x;
@@ -188,7 +185,7 @@ int32_t iTroopSprite(const MTroopHandle& troop) {
 void MFieldBattle::vPrepareWindow() {
   if (bIsQuick()) return;
   vFreeScratch();
-  scratchPicture = new (std::nothrow) uint8_t[kFieldBattleScratchBytes];
+  if (scratchBlock.bAllocate(kFieldBattleScratchBytes, 1)) scratchPicture = scratchBlock.locked;
   gGrpMgr.iFlushCache();
   origin = battleRect.pPos();
   rect = MRect(0, 0, kFieldBattleWidth, kFieldBattleHeight);
@@ -240,11 +237,11 @@ int32_t MFieldBattle::iDrawSelf() {
     if (scratchPicture != nullptr) {
       vSetLineColours(RASTER_COPY, 0, 0);
       gDrawContext.iPutImage(0, 0, kFieldBattleWidth, kFieldBattleHeight, scratchPicture);
-      iDrawFrame();
     } else {
-      iDrawFrame();
       vDrawBackdrop();
     }
+    // The frame over the backdrop either way, so that both pictures are alike.
+    iDrawFrame();
     vDrawSideBox(kDefenderSide);
     vDrawSideBox(kAttackerSide);
     vDrawBoard();

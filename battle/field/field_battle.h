@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "battle/field/troop.h"
+#include "platform/file.h"
 #include "platform/geometry.h"
 #include "ui/window.h"
 #include "world/handles.h"
@@ -245,6 +246,8 @@ class MFieldBattle : public MWindow {
   uint16_t board[kBoardCells] = {};
   uint16_t battleFlags = 0;
   uint8_t* scratchPicture = nullptr;
+  // The memory behind scratchPicture.
+  MMemBlock scratchBlock;
   int32_t attackerTerrain = 2;
   int32_t defenderTerrain = 2;
   int32_t attackerBanner = 0;

@@ -63,8 +63,9 @@ class BattleWindowTest : public FieldBattleTest {
   void vShowBattle(int32_t v) {
     MCommander& ga = rLeader(10, *castleA, 70);
     MCommander& gd = rLeader(20, *castleB, 60);
-    MUnit& a = rArmy(1, ga, castleA, MPoint(30, 20), v,
-                     {{TROOP_FOOT, 800, 0}, {TROOP_CAVALRY, 450, 1}, {TROOP_GUNS, 250, 2}, {TROOP_MOUNTED_GUNS, 620, 4}});
+    MUnit& a =
+        rArmy(1, ga, castleA, MPoint(30, 20), v,
+              {{TROOP_FOOT, 800, 0}, {TROOP_CAVALRY, 450, 1}, {TROOP_GUNS, 250, 2}, {TROOP_MOUNTED_GUNS, 620, 4}});
     MUnit& d = rArmy(2, gd, castleB, MPoint(31, 20), (v + 2) & 3,
                      {{TROOP_FOOT, 700, 0}, {TROOP_GUNS, 350, 1}, {TROOP_CAVALRY, 150, 3}});
     gFieldBattle.vReset();
@@ -280,6 +281,51 @@ TEST_F(BattleWindowTest, ATargetPickAnswersTheTroopOnTheCellOrNone) {
   EXPECT_TRUE(script.empty());
 }
 
+TEST_F(BattleWindowTest, TheHoverCursorFollowsTheMouseAndLeavesTheBoardAsItWas) {
+  vShowBattle(0);
+  const MTroop& enemy = rTroop(0, 0);
+  const MPoint at = enemy.pPosition();
+  const MPoint centre = ptCellCentre(at.x, at.y);
+  auto picture = [] {
+    std::vector<uint8_t> pixels;
+    const MRect r = gFieldBattle.pAbsoluteRect();
+    for (int32_t y = 0; y < r.h; ++y) {
+      for (int32_t x = 0; x < r.w; ++x) pixels.push_back(iPixel(r.x + x, r.y + y));
+    }
+    return pixels;
+  };
+  const std::vector<uint8_t> before = picture();
+  int32_t steps = 0;
+  int32_t drawn = 0;
+  MPoint cursor(-1, -1);
+  gModalTestControl.step = [&] {
+    if (steps == 0) sh().queueMouseMove(centre.x, centre.y);
+    if (steps == 400) {
+      drawn = gPickPrompt.cursorDrawn;
+      cursor = MPoint(gPickPrompt.cursorColumn, gPickPrompt.cursorRow);
+      vDump("battle_hover_cursor_v0.png");
+      vQueueClickAt(centre, true);
+    }
+    ++steps;
+  };
+  EXPECT_TRUE(pPickBattleTarget(SJ("目標")).bIsNone());
+  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(cursor, at);
+  EXPECT_EQ(gPickPrompt.cursorDrawn, 0);
+  // The prompt's own area aside (it is closed and the board below redrawn), the
+  // cell under the cursor is as it was.
+  const std::vector<uint8_t> after = picture();
+  const MPoint q = iBattleCellToScreen(at.x, at.y);
+  int32_t differing = 0;
+  for (int32_t y = q.y; y < q.y + 80; ++y) {
+    for (int32_t x = q.x; x < q.x + 160; ++x) {
+      const size_t i = static_cast<size_t>(y) * kFieldBattleWidth + x;
+      if (before[i] != after[i]) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 // --- The presentation ------------------------------------------------------------------------------------
 
 TEST_F(BattleWindowTest, AnUnseenBattleNeitherWaitsNorDrawsButTellsItsResult) {
@@ -398,6 +444,32 @@ TEST_F(BattleWindowTest, EffectsAndAreasAtTheBoardsEdgesStayInsideTheSurface) {
     gFieldBattle.vDrawCellCursor(MPoint(0, 0));
     gFieldBattle.vRestoreCellImage(MPoint(0, 0));
   }
+}
+
+TEST_F(BattleWindowTest, WithoutItsScratchPictureTheBoardIsDrawnAfreshAndLooksTheSame) {
+  auto picture = [] {
+    std::vector<uint8_t> pixels;
+    const MRect r = gFieldBattle.pAbsoluteRect();
+    for (int32_t y = 0; y < r.h; ++y) {
+      for (int32_t x = 0; x < r.w; ++x) pixels.push_back(iPixel(r.x + x, r.y + y));
+    }
+    return pixels;
+  };
+  vShowBattle(2);
+  ASSERT_NE(gFieldBattle.pScratchPicture(), nullptr);
+  const std::vector<uint8_t> kept = picture();
+  gFieldBattle.vClose();
+  EXPECT_EQ(gFieldBattle.pScratchPicture(), nullptr);
+  sh().failAllocationsAfter(0);
+  gFieldBattle.vPrepareWindow();
+  sh().failAllocationsAfter(-1);
+  ASSERT_EQ(gFieldBattle.pScratchPicture(), nullptr);
+  gFieldBattle.vOpen();
+  vRedrawFieldBattle(false);
+  EXPECT_TRUE(picture() == kept);
+  // A header redraw alone keeps the picture too.
+  vRedrawBattleHeader();
+  EXPECT_TRUE(picture() == kept);
 }
 
 TEST_F(BattleWindowTest, TheStatusMarksAnimateOnlyWhileAHeldTroopWaitsAndNoPickIsOpen) {
