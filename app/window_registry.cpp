@@ -9,7 +9,10 @@
 #include "app/music_choice.h"
 #include "app/title_window.h"
 #include "diplomacy/envoy_panel.h"
+#include "battle/field/battle_window.h"
+#include "battle/field/command_menu.h"
 #include "battle/field/field_battle.h"
+#include "battle/field/pick_prompt.h"
 #include "battle/siege/garrison_window.h"
 #include "battle/siege/siege_window.h"
 #include "battle/siege/sortie_window.h"
@@ -72,8 +75,8 @@ struct MRegistryEntry {
 // The map window is never hidden with the others: the state machine opens it when
 // a campaign starts and closes it on leaving for the set-up screen, a victory or
 // the end.
-const std::array<MRegistryEntry, 58>& rTable() {
-  static const std::array<MRegistryEntry, 58> table = {{
+const std::array<MRegistryEntry, 61>& rTable() {
+  static const std::array<MRegistryEntry, 61> table = {{
       {&gMapWindow, [] { gMapWindow.bInit(); }, EReshow::Never},
       {&gCastleDetailWindow, [] { gCastleDetailWindow.vCreate(); }, EReshow::Open},
       {&gCellInfoWindow, [] { gCellInfoWindow.vInit(); }, EReshow::Open},
@@ -120,6 +123,9 @@ const std::array<MRegistryEntry, 58>& rTable() {
       {&gSiegeWindow, [] { gSiegeWindow.vInit(); }, EReshow::Never},
       {&gSortieWindow, [] { gSortieWindow.vInit(); }, EReshow::Never},
       {&gFieldBattle, [] { gFieldBattle.vInit(); }, EReshow::Never},
+      {&gPickPrompt, [] { gPickPrompt.vCreate(); }, EReshow::Never},
+      {&gCommandMenu, [] { gCommandMenu.vCreate(); }, EReshow::Never},
+      {&gBattleSidePanel, [] { gBattleSidePanel.vInit(); }, EReshow::Never},
       {&gCommanderInfoWindow, [] { gCommanderInfoWindow.vCreate(); }, EReshow::Open},
       {&gSkillInfoWindow, [] { gSkillInfoWindow.vCreate(); }, EReshow::Open},
       {&gBiographyWindow, [] { gBiographyWindow.vCreate(); }, EReshow::Open},

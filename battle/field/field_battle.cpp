@@ -76,7 +76,7 @@ MFieldBattle::MFieldBattle() : troops(kTroopCount), sides(kBattleSideCount) {}
 MFieldBattle::~MFieldBattle() { vFreeScratch(); }
 
 void MFieldBattle::vFreeScratch() {
-  delete[] scratchPicture;
+  scratchBlock.vFree();
   scratchPicture = nullptr;
 }
 

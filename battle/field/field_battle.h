@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "battle/field/troop.h"
+#include "platform/file.h"
 #include "platform/geometry.h"
 #include "ui/window.h"
 #include "world/handles.h"
@@ -32,6 +33,8 @@ constexpr int32_t kFieldBattleWindowId = 42;
 constexpr int32_t kFieldBattleWidth = 768;
 constexpr int32_t kFieldBattleHeight = 512;
 constexpr int32_t kFieldBattleHeaderHeight = 32;
+// The backdrop's scratch buffer.
+constexpr int32_t kFieldBattleScratchBytes = 480000;
 
 // Board cell word.
 enum EBoardCell : uint16_t {
@@ -177,6 +180,39 @@ class MFieldBattle : public MWindow {
   // The 768 x 32 strip with the date, the weather, the days and the current troop.
   void vDrawHeader();
 
+  // --- The board view (battle_window.cpp) ----------------------------------------------------
+  // The backdrop picture and the scenery over the filled window, drawn afresh.
+  void vDrawBackdrop();
+  // Ground blocks, second grounds, side boxes and the leaders' portraits.
+  void vDrawScenery();
+  void vDrawSideBox(int32_t sideIndex);
+  void vDrawBoard();
+  void vDrawTroop(const MTroopHandle& troop);
+  void vDrawGeneralBanner(const MTroopHandle& troop, const MPoint& cellPoint);
+  void vDrawStatusMarks(const MTroopHandle& troop, const MPoint& cellPoint);
+  void vDrawSoldierCount(const MTroopHandle& troop, const MPoint& cellPoint);
+  int32_t iAnimationPhase() const { return animationPhase; }
+  bool bShown() const { return (flags & CONTAINER_SHOWN) != 0; }
+  // The backdrop kept for the redraws (768 x 512, row by row), or nullptr when it is
+  // drawn afresh every time.
+  const uint8_t* pScratchPicture() const { return scratchPicture; }
+
+  // --- Drawing services of the presentation (battle_presentation.cpp) -------------------------
+  // A w x h area of the window to and from a buffer of w x h bytes; the part outside
+  // the window and the surface is neither read nor written.
+  void vSaveArea(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t* buffer);
+  void vRestoreArea(int32_t x, int32_t y, int32_t w, int32_t h, int32_t rasterMode, const uint8_t* buffer);
+  void vDrawSprite(int32_t picture, int32_t x, int32_t y);
+  // The 160 x 80 image under a cell, kept at the start of the fifth work block.
+  void vSaveCellImage(const MPoint& cell);
+  void vRestoreCellImage(const MPoint& cell);
+  void vDrawCellCursor(const MPoint& cell);
+  // The board cell under a point of the window, or (-1, -1).
+  MPoint pPointToCell(const MPoint& point) const;
+  MPoint pPointToCellFront(const MPoint& point) const;
+  // Effect 0..6 of gEffectPictures over the 144 x 104 area at the point.
+  void vPlayEffectAt(const MPoint& point, int32_t effect);
+
   // --- State -------------------------------------------------------------------------------------
   int32_t iDay() const { return day; }
   int32_t iDays() const { return days; }
@@ -224,6 +260,8 @@ class MFieldBattle : public MWindow {
   uint16_t board[kBoardCells] = {};
   uint16_t battleFlags = 0;
   uint8_t* scratchPicture = nullptr;
+  // The memory behind scratchPicture.
+  MMemBlock scratchBlock;
   int32_t attackerTerrain = 2;
   int32_t defenderTerrain = 2;
   int32_t attackerBanner = 0;
