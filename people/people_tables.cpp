@@ -1,6 +1,7 @@
 #include "people/people_tables.h"
 
 #include "people/castle.h"
+#include "people/castle_person_index.h"
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/sjis.h"
@@ -88,4 +89,6 @@ void vResetPeopleForTest() {
   gHouseAllValid = 0;
   gCastleAllValid = 0;
   gCommanderAllValid = 0;
+  gCastlePersonIndex.vInvalidate();
+  gCheckPersonIndex = kCheckPersonIndexByDefault;
 }
