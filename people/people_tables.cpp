@@ -1,6 +1,7 @@
 #include "people/people_tables.h"
 
 #include "people/castle.h"
+#include "people/castle_area_cache.h"
 #include "people/castle_person_index.h"
 #include "people/commander.h"
 #include "people/house.h"
@@ -90,5 +91,7 @@ void vResetPeopleForTest() {
   gCastleAllValid = 0;
   gCommanderAllValid = 0;
   gCastlePersonIndex.vInvalidate();
+  gCastleAreaCache.vForget();
+  gCheckCastleAreas = kCheckCastleAreasByDefault;
   gCheckPersonIndex = kCheckPersonIndexByDefault;
 }
