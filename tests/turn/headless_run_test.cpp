@@ -17,6 +17,8 @@
 
 #include "host/host.h"
 #include "host/scripted/scripted_host.h"
+#include "map/hex_map.h"
+#include "people/castle_area_cache.h"
 #include "people/castle_person_index.h"
 #include "people/commander.h"
 #include "platform/system.h"
@@ -87,6 +89,8 @@ TEST_F(HeadlessRun, EveryScenarioPlaysTwoYearsWithTheIndexesAnsweringAsTheWalks)
     if (!std::filesystem::exists(sample / (name + 2))) continue;
     gCheckUnitIndex = 1;
     gCheckPersonIndex = 1;
+    gCheckMapAnswers = 1;
+    gCheckCastleAreas = 1;
     std::ostringstream out;
     MHeadlessOptions options;
     options.scenario = scenario;
