@@ -15,6 +15,8 @@
 #include "world/handle_list.h"
 #include "units/unit_cell_index.h"
 
+int32_t gCheckMapAnswers = kCheckMapAnswersByDefault;
+
 MHexMap gHexMap;
 
 namespace {
@@ -60,7 +62,9 @@ int32_t MHexMap::iTerrain(MPoint cell) const {
 int32_t MHexMap::iSetTerrain(MPoint cell, int32_t terrain) {
   MHexCell* c = pCell(cell);
   if (c == nullptr) return TERRAIN_NONE;
+  const bool changed = c->terrain != terrain;
   c->terrain = terrain;
+  if (changed) vCellLayoutChanged(cell, *c);
   return terrain;
 }
 
@@ -72,7 +76,10 @@ int32_t MHexMap::iFeature(MPoint cell) const {
 int32_t MHexMap::iSetFeature(MPoint cell, int32_t feature) {
   MHexCell* c = pCell(cell);
   if (c == nullptr) return FEATURE_NONE;
-  c->feature = feature >= 0 && feature <= FEATURE_LAST ? feature : FEATURE_NONE;
+  const int32_t stored = feature >= 0 && feature <= FEATURE_LAST ? feature : FEATURE_NONE;
+  const bool changed = c->feature != stored;
+  c->feature = stored;
+  if (changed) vCellLayoutChanged(cell, *c);
   return c->feature;
 }
 
@@ -94,7 +101,12 @@ int32_t MHexMap::iSetCastleNo(MPoint cell, int32_t castleNo) {
   if (c == nullptr) return 0;
   const int32_t terrain = iStoredTerrain(*c);
   const bool landless = terrain == TERRAIN_SEA || terrain == TERRAIN_LAKE || terrain == TERRAIN_MOUNTAINS;
-  c->castleNo = landless || castleNo < 0 || castleNo > kMaxCastleNo ? 0 : static_cast<uint8_t>(castleNo);
+  const uint8_t stored = landless || castleNo < 0 || castleNo > kMaxCastleNo ? 0 : static_cast<uint8_t>(castleNo);
+  if (c->castleNo != stored) {
+    ++areaGeneration[iStoredCastleNo(*c)];
+    c->castleNo = stored;
+    ++areaGeneration[iStoredCastleNo(*c)];
+  }
   return c->castleNo;
 }
 
@@ -261,6 +273,17 @@ bool MHexMap::bCanReclaimDry(MPoint cell) const {
 // bridges do.
 bool MHexMap::bNearWater(MPoint cell) const {
   if (!bCellInside(cell)) return false;
+  // The filters read the world's map, whose generation the cache follows.
+  if (this != &gHexMap) return bWorkOutNearWater(cell);
+  return answers.bNearWater(iCellIndex(cell), [&] { return bWorkOutNearWater(cell); });
+}
+
+void MHexMap::vCellLayoutChanged(MPoint cell, const MHexCell& c) {
+  answers.vCellChanged(cell.x, cell.y);
+  ++areaGeneration[iStoredCastleNo(c)];
+}
+
+bool MHexMap::bWorkOutNearWater(MPoint cell) const {
   return bAnyNeighbourMatches(cell, PICK_RIVER_WORK, -1) ||
          bAnyWithinDistance(cell, 3, PICK_RIVER_WORK, -1);
 }
@@ -379,6 +402,7 @@ bool MHexMap::bCellOnScreen(MPoint cell) const {
 void MHexMap::vClear() {
   for (MHexCell& c : cells) c = MHexCell();
   loadMessage[0] = '\0';
+  vWholeLayoutChanged();
 }
 
 void MHexMap::vSetLoadMessage(int32_t result, int64_t fileSize) {
@@ -433,6 +457,7 @@ int32_t MHexMap::iParseTerrain(std::span<const uint8_t> bytes) {
   }
   for (int32_t i = 0; i < kMapCells; ++i) cells[i].terrain = static_cast<int8_t>(bytes[static_cast<size_t>(i)]);
   loadMessage[0] = '\0';
+  vWholeLayoutChanged();
   return MAPFILE_OK;
 }
 
@@ -470,6 +495,7 @@ int32_t MHexMap::iParseCellSection(std::span<const uint8_t> bytes) {
     c.castleNo = p[4];
     c.zoneNo = p[6];
   }
+  vWholeLayoutChanged();
   return MAPFILE_OK;
 }
 

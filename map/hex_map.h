@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "map/map_answer_cache.h"
 #include "map/map_geometry.h"
 #include "platform/file.h"
 #include "platform/geometry.h"
@@ -332,6 +333,14 @@ class MHexMap {
   // The raw cell for the map's own fast paths; the cell must lie inside.
   const MHexCell& rCell(int32_t index) const { return cells[index]; }
 
+  // Moves on whenever a cell carrying this castle number changes its terrain,
+  // feature or castle number (from or to this one), and for every number at a
+  // clear or a load; a castle's area and what its cells bring in are kept until it
+  // moves on. 0 for a number outside 0..kMaxCastleNo.
+  uint64_t iAreaGeneration(int32_t castleNo) const {
+    return castleNo >= 0 && castleNo <= kMaxCastleNo ? wholeGeneration + areaGeneration[castleNo] : 0;
+  }
+
  private:
   MHexCell* pCell(MPoint cell) { return bCellInside(cell) ? &cells[iCellIndex(cell)] : nullptr; }
   const MHexCell* pCell(MPoint cell) const {
@@ -339,8 +348,21 @@ class MHexMap {
   }
   void vSetLoadMessage(int32_t result, int64_t fileSize);
 
+  // The terrain or feature of a cell changed; or all of them.
+  void vCellLayoutChanged(MPoint cell, const MHexCell& c);
+  void vWholeLayoutChanged() {
+    answers.vForget();
+    // Far above what the per-number counts can reach between two loads.
+    wholeGeneration += uint64_t{1} << 40;
+  }
+  // bNearWater worked out from the cells around.
+  bool bWorkOutNearWater(MPoint cell) const;
+
   MHexCell cells[kMapCells];
   char loadMessage[160] = {};
+  mutable MMapAnswerCache answers;
+  uint64_t wholeGeneration = uint64_t{1} << 40;
+  uint64_t areaGeneration[kMaxCastleNo + 1] = {};
 };
 
 extern MHexMap gHexMap;

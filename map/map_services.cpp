@@ -5,6 +5,7 @@
 
 void vResetMapForTest() {
   gHexMap.vClear();
+  gCheckMapAnswers = kCheckMapAnswersByDefault;
   gMarkLayer.vResetForTest();
   gAllCells.vInitEmpty();
 }

@@ -1,10 +1,14 @@
 // A castle's economy: what its land brings in gold, food and soldiers, what its
 // people cost, and the month's upkeep that pays them and feeds the troops.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "map/cell_list.h"
 #include "map/hex_map.h"
 #include "people/castle.h"
+#include "people/castle_area_cache.h"
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/util.h"
@@ -12,11 +16,12 @@
 #include "ui/message_box.h"
 #include "units/unit.h"
 #include "world/handle_list.h"
+#include "world/world.h"
 
 namespace {
 
 // Every cell within the highest scale fits with room to spare (217 cells at 8).
-constexpr int32_t kAreaCapacity = 512;
+constexpr int32_t kAreaCapacity = MCastleAreaCache::kAreaCapacity;
 // Income and harvest are capped like the stocks they fill.
 constexpr int64_t kEconomyCap = 50000;
 constexpr int32_t kIncomeFactor = 4;
@@ -28,6 +33,11 @@ constexpr uint16_t kShortageMessage = 18090;
 constexpr uint16_t kDebtMessage = 18091;
 
 int32_t iCapped(int64_t v) { return static_cast<int32_t>(v > kEconomyCap ? kEconomyCap : (v < 0 ? 0 : v)); }
+
+[[noreturn]] void vAreaIsStale(const MCastle& castle, const char* what) {
+  std::fprintf(stderr, "castle area cache: %s of castle %d differs from its picked area\n", what, castle.iId());
+  std::abort();
+}
 
 // Visits the cells of the castle's area that pass the filter: the cells within its
 // current scale that carry its number.
@@ -51,29 +61,31 @@ int32_t iCityBase(int32_t id) {
   }
 }
 
-int32_t iTownGold(const MPoint& cell) {
-  switch (gHexMap.iFeature(cell)) {
-    case FEATURE_TOWN_1: return 5;
-    case FEATURE_TOWN_2: return 11;
-    case FEATURE_TOWN_3: return 18;
-    case FEATURE_BARRIER: return 3;
-    // Ports and mines pay through their sites.
-    case FEATURE_PORT:
-    case FEATURE_GOLD_1:
-    case FEATURE_GOLD_2:
-    case FEATURE_GOLD_3: return 0;
-    default: return gHexMap.iTerrain(cell) == TERRAIN_PLAIN ? 1 : 0;
-  }
-}
+// What a cell brings in, whether picked from the map or kept in an area.
+int32_t iCellGold(const MPoint& cell) { return iTownGold(cell); }
+int32_t iCellGold(const MAreaCell& cell) { return cell.gold; }
+int32_t iCellFarmPoints(const MPoint& cell) { return iFarmPoints(cell); }
+int32_t iCellFarmPoints(const MAreaCell& cell) { return cell.farmPoints; }
 
-int32_t iFarmPoints(const MPoint& cell) {
-  switch (gHexMap.iFeature(cell)) {
-    case FEATURE_FIELD: return 4;
-    case FEATURE_PADDY_1: return 3;
-    case FEATURE_PADDY_2: return 7;
-    case FEATURE_PADDY_3: return 12;
-    default: return gHexMap.iTerrain(cell) == TERRAIN_PLAIN ? 1 : 0;
+// The sum of value(cell) over the castle's area cells on which no army hostile to
+// the current house stands: from the kept area, else from a pick of the area.
+template <class Value>
+int64_t iSumClearAreaCells(const MCastle& castle, Value value, const char* what) {
+  const auto walk = [&] {
+    int64_t sum = 0;
+    vForEachAreaCell(castle, PICK_NO_ENEMY_ARMY, 0, [&](const MPoint& cell) { sum += value(cell); });
+    return sum;
+  };
+  const std::vector<MAreaCell>* area = gCastleAreaCache.pAreaOf(castle);
+  if (area == nullptr) return walk();
+  const MHouseHandle house = gWorld.currentHouse;
+  int64_t sum = 0;
+  for (const MAreaCell& c : *area) {
+    const int32_t v = value(c);
+    if (v != 0 && bCellPassesFilter(c.cell.x, c.cell.y, PICK_NO_ENEMY_ARMY, 0, house, house, 0)) sum += v;
   }
+  if (gCheckCastleAreas != 0 && sum != walk()) vAreaIsStale(castle, what);
+  return sum;
 }
 
 // Losses of a castle that cannot feed its troops: a fifth of the troops that the
@@ -89,7 +101,8 @@ int32_t iStarved(int32_t troops, int32_t food) {
 int32_t MCastle::iGoldIncome() const {
   if (!bIsValid() || bIsSurrounded()) return 0;
   int64_t sum = iCityBase(id);
-  vForEachAreaCell(*this, PICK_NO_ENEMY_ARMY, 0, [&sum](const MPoint& cell) { sum += iTownGold(cell); });
+  sum += iSumClearAreaCells(
+      *this, [](const auto& cell) { return iCellGold(cell); }, "gold");
   sum += iMineIncome();
   sum += iPortIncome();
   return iCapped(sum * kIncomeFactor);
@@ -134,9 +147,8 @@ int32_t MCastle::iSpendableGold() const {
 
 int32_t MCastle::iFarmValue() const {
   if (!bIsValid()) return 0;
-  int32_t sum = 0;
-  vForEachAreaCell(*this, PICK_NO_ENEMY_ARMY, 0, [&sum](const MPoint& cell) { sum += iFarmPoints(cell); });
-  return sum;
+  return static_cast<int32_t>(iSumClearAreaCells(
+      *this, [](const auto& cell) { return iCellFarmPoints(cell); }, "farm value"));
 }
 
 int32_t MCastle::iExpectedHarvest() const {
@@ -155,9 +167,21 @@ int32_t MCastle::iYearlyFoodBalance() const { return iExpectedHarvest() - 12 * i
 int32_t MCastle::iSoldierGrowth() const {
   if (!bIsValid() || bHasNoOwner() || food.value <= 0 || bIsSurrounded()) return 0;
   // A flooded village sends half as many.
+  const auto walk = [this] {
+    int32_t sum = 0;
+    vForEachAreaCell(*this, PICK_FEATURE, FEATURE_VILLAGE,
+                     [&sum](const MPoint& cell) { sum += gHexMap.bCellFlooded(cell) ? 1 : 2; });
+    return sum;
+  };
   int32_t villages = 0;
-  vForEachAreaCell(*this, PICK_FEATURE, FEATURE_VILLAGE,
-                   [&villages](const MPoint& cell) { villages += gHexMap.bCellFlooded(cell) ? 1 : 2; });
+  if (const std::vector<MAreaCell>* area = gCastleAreaCache.pAreaOf(*this)) {
+    for (const MAreaCell& c : *area) {
+      if (c.village) villages += gHexMap.bCellFlooded(c.cell) ? 1 : 2;
+    }
+    if (gCheckCastleAreas != 0 && villages != walk()) vAreaIsStale(*this, "villages");
+  } else {
+    villages = walk();
+  }
   if (villages == 0) return 0;
   const int32_t growth = (iScale() + 3) * static_cast<int32_t>(iSquareRoot(250u * static_cast<uint32_t>(villages)));
   return pOwner()->bIsCourtEnemy() ? growth >> 1 : growth;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "people/castle_person_index.h"
 #include "people/people_tables.h"
 #include "people/record_texts.h"
 #include "platform/sjis.h"
@@ -30,7 +31,10 @@ void MCommander::vRebuildFullName() {
   std::memcpy(fullName, familyName, family);
   std::memcpy(fullName + family, givenName, given);
   fullName[family + given] = '\0';
+  vPlaceChanged();
 }
+
+void MCommander::vPlaceChanged() const { gCastlePersonIndex.vRefresh(*this); }
 
 const char* MCommander::sFullName() const { return bIsValid() ? fullName : ""; }
 const char* MCommander::sFamilyName() const { return bIsValid() ? familyName : ""; }
@@ -64,7 +68,9 @@ const char* MCommander::sPrincessName() const { return bIsValid() ? sJoinIntoTem
 
 MCastleHandle MCommander::pSetCastle(const MCastleHandle& c) {
   if (!bIsValid()) return MCastleHandle();
-  return castle = c;
+  castle = c;
+  vPlaceChanged();
+  return castle;
 }
 
 int32_t MCommander::iRank() const { return bIsValid() ? rank : -1; }
@@ -143,7 +149,12 @@ int32_t MCommander::iStepAptitude(int32_t& field, int32_t step) {
 
 int32_t MCommander::iPortrait() const { return bIsValid() ? portrait : -1; }
 int32_t MCommander::iSetPortrait(int32_t v) { return bIsValid() ? portrait = v : -1; }
-int32_t MCommander::iSetStatus(int32_t v) { return bIsValid() ? status = v : -1; }
+int32_t MCommander::iSetStatus(int32_t v) {
+  if (!bIsValid()) return -1;
+  status = v;
+  vPlaceChanged();
+  return status;
+}
 int32_t MCommander::iSex() const { return bIsValid() ? sex : -1; }
 int32_t MCommander::iSetSex(int32_t v) { return bIsValid() ? sex = v : -1; }
 int32_t MCommander::iProfession() const { return bIsValid() ? profession : -1; }

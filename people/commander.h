@@ -584,6 +584,9 @@ class MCommander {
   // its value in place of that bonus (gained) or gives it back for it (lost).
   void vShiftBestBonuses(const MTreasureHandle& treasure, bool gained);
   void vRebuildFullName();
+  // Tells the castle-to-persons index that his status, castle or name may have
+  // changed; every write of those calls it.
+  void vPlaceChanged() const;
   // The princess settlement after a death, with the spouse he had before the
   // marriage was dissolved.
   void vSettlePrincesses(int32_t formerSpouse);

@@ -89,6 +89,7 @@ bool MCommander::bCreateDaughter(const MCommanderHandle& f, const char* given, i
   portrait = newPortrait;
   iSetLoyalty(100);
   status = asRetainer ? STATUS_RETAINER : STATUS_PRINCESS;
+  vPlaceChanged();
   profession = PROFESSION_NONE;
   rank = RANK_FOOT_CAPTAIN;
   merit = 0;
@@ -96,6 +97,7 @@ bool MCommander::bCreateDaughter(const MCommanderHandle& f, const char* given, i
   iSetAffinity(f->iAffinity());
   iSetLineage(f->iLineage());
   castle = f->pCastle();
+  vPlaceChanged();
   spouse = 0;
   father = fatherInUse ? f->iNumber() : 0;
   if (asRetainer) castle->vAddCommander(MCommanderHandle(*this));
@@ -138,6 +140,7 @@ void MCommander::vFinishGeneratedLeader(const MCommanderHandle& newLord, int32_t
   iSetAffinity(iRandomBelow(16));
   lineage = kNoLineage;
   castle = MCastleHandle();
+  vPlaceChanged();
   spouse = 0;
   father = 0;
   formerHouse = MHouseHandle();
@@ -163,6 +166,7 @@ bool MCommander::bCreatePeasantLeader() {
 
   portrait = kPeasantPortrait;
   status = STATUS_PEASANT;
+  vPlaceChanged();
   profession = PROFESSION_NONE;
   vFinishGeneratedLeader(MCommanderHandle(), kPeasantSpeech);
   footAptitude = cavalryAptitude = gunAptitude = navyAptitude = 1;
@@ -190,6 +194,7 @@ bool MCommander::bCreateMonkLeader(const MCommanderHandle& newLord) {
   portrait = kFirstMonkPortrait + iRandomBelow(4);
   iSetLoyalty(100);
   status = STATUS_IKKO;
+  vPlaceChanged();
   profession = PROFESSION_MONK;
   vFinishGeneratedLeader(newLord, kMonkSpeech);
   footAptitude = foot;

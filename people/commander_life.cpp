@@ -95,6 +95,7 @@ bool MCommander::bEnterService(const MCastleHandle& k, int32_t v, const MCommand
     rank = r;
     status = STATUS_RETAINER;
   }
+  vPlaceChanged();
   if (!k.bIsNone() && !arrivesWithUnit) k->vAddCommander(self);
 
   serviceYear = gGameState.iYear();
@@ -117,6 +118,7 @@ void MCommander::vBecomeRonin() {
   vRefreshCourtRankFlag(false);
   status = STATUS_RONIN;
   castle = MCastleHandle();
+  vPlaceChanged();
   serviceYear = 0;
   iSetLoyalty(kRoninLoyalty);
   iSetMerit(0);
@@ -180,6 +182,7 @@ bool MCommander::bDie(const MHouseHandle& house) {
   }
   vNotifyUnitsOfCommander(self);
   status = STATUS_DEAD;
+  vPlaceChanged();
 
   if (!wasDaimyo) {
     vPassCourtRanksOnDeath(g->pHead(), -1);
@@ -187,6 +190,7 @@ bool MCommander::bDie(const MHouseHandle& house) {
     vSettlePrincesses(formerSpouse);
   }
   castle = MCastleHandle();
+  vPlaceChanged();
   return true;
 }
 
@@ -243,6 +247,7 @@ bool MCommander::bBecomeDaimyo(const MHouseHandle& house) {
   const MCommanderHandle self = pSelf(*this);
   if (!house.bIsNone()) house->pSetHeadRaw(self);
   status = STATUS_DAIMYO;
+  vPlaceChanged();
   rank = RANK_DAIMYO;
   iSetMerit(meritLimit);
   const MCastleHandle k = castle;
@@ -274,6 +279,7 @@ bool MCommander::bFoundHouse(const MHouseHandle& givenHouse, const MCastleHandle
     if (bInUse(u)) u->vRemove(true);
     k->vAddCommander(self);
     castle = k;
+    vPlaceChanged();
     cause = kCauseFounded;
   } else {
     if (bInUse(u)) {
@@ -284,6 +290,7 @@ bool MCommander::bFoundHouse(const MHouseHandle& givenHouse, const MCastleHandle
       k->vAddCommander(self);
     }
     castle = k;
+    vPlaceChanged();
   }
   bBecomeDaimyo(MHouseHandle());
   k->bChangeOwner(cause, h);

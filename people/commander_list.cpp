@@ -1,6 +1,10 @@
 // The person list's filter and its fills: the persons of a castle, the princesses
 // of a person and his relatives.
+#include <cstdio>
+#include <cstdlib>
+
 #include "people/castle.h"
+#include "people/castle_person_index.h"
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/util.h"
@@ -117,12 +121,38 @@ void MCommanderList::vShuffle() {
   });
 }
 
+// The castle's persons come from the castle-to-persons index rather than a walk
+// of the whole table; each still passes the whole filter, in record order, which
+// is the master list's order, so the list is the one the walk fills.
 int32_t MCommanderList::iSelectInCastle(const MCastleHandle& castle, uint32_t statusFlags) {
   if (bIsMasterList() || castle.bIsNone()) return 0;
   ownerHouse = castle->pOwner();
   flags = statusFlags | 0x8001;
   key = castle->iId();
-  return iRebuildFor(castle->pOwner());
+  if (ownerHouse.bIsNone() && (flags & OWNER_ANY) != OWNER_ANY) return 0;
+  if (!gCastlePersonIndex.bCanAnswer() || rMasterList().iCount() != kCommanderCount) return iRebuildFor(ownerHouse);
+  count = 0;
+  int32_t n = 0;
+  gCastlePersonIndex.vForEachCandidate(key, [&](int32_t record) {
+    const MCommanderHandle p(gCommanders[record]);
+    if (bPasses(p)) vAddCounted(n, p);
+  });
+  if (gCheckPersonIndex != 0) vCheckAgainstWalk(n);
+  return n;
+}
+
+void MCommanderList::vCheckAgainstWalk(int32_t n) const {
+  MCommanderList walked(capacity);
+  walked.flags = flags;
+  walked.key = key;
+  walked.ownerHouse = ownerHouse;
+  const int32_t walkedN = walked.iRebuildFor(ownerHouse);
+  bool same = walkedN == n && walked.count == count;
+  for (int32_t i = 0; same && i < count; ++i) same = walked.pAt(i) == pAt(i);
+  if (!same) {
+    std::fprintf(stderr, "castle person index: castle %d gives %d persons, the walk %d\n", key, n, walkedN);
+    std::abort();
+  }
 }
 
 bool MCommanderList::bPassesKinFilter(const MCommanderHandle& candidate, const MCommanderHandle& person) const {

@@ -32,4 +32,6 @@ class MCommanderList : public MTypedList<MCommander, MCommanderList> {
 
  private:
   int32_t iRebuildFor(const MHouseHandle& reference);
+  // Stops the program when the plain walk fills another list than the index did.
+  void vCheckAgainstWalk(int32_t n) const;
 };

@@ -177,6 +177,7 @@ void MCommander::vLoadSaveRecord(const uint8_t* record) {
   // The stored check word is not compared: a record that disagrees with it loads
   // as it stands.
   gCommanderAllValid = 0;
+  vPlaceChanged();
 }
 
 void MCommander::vCopyStatsForPreview(const MCommanderHandle& source) {

@@ -1,6 +1,8 @@
 #include "people/people_tables.h"
 
 #include "people/castle.h"
+#include "people/castle_area_cache.h"
+#include "people/castle_person_index.h"
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/sjis.h"
@@ -88,4 +90,8 @@ void vResetPeopleForTest() {
   gHouseAllValid = 0;
   gCastleAllValid = 0;
   gCommanderAllValid = 0;
+  gCastlePersonIndex.vInvalidate();
+  gCastleAreaCache.vForget();
+  gCheckCastleAreas = kCheckCastleAreasByDefault;
+  gCheckPersonIndex = kCheckPersonIndexByDefault;
 }

@@ -165,6 +165,22 @@ TEST_F(CellsTest, BuildingSites) {
   EXPECT_FALSE(gHexMap.bCanBuildBranchCastle(c));
 }
 
+// The answer kept for a cell is worked out again when a cell at the far corner of
+// its reach changes, three columns and three rows away; the kept answer alone
+// answers here (its check is off).
+TEST_F(CellsTest, NearWaterIsAskedAgainAfterAChangeAtTheEdgeOfItsReach) {
+  gCheckMapAnswers = 0;
+  const MPoint c(80, 80);
+  vSet(c, TERRAIN_PLAIN);
+  for (const MPoint far : {MPoint(80, 77), MPoint(80, 83)}) {
+    ASSERT_FALSE(gHexMap.bNearWater(c));
+    vSet(far, TERRAIN_PLAIN, 20);
+    EXPECT_TRUE(gHexMap.bNearWater(c)) << far.x << "," << far.y;
+    vSet(far, TERRAIN_PLAIN);
+    EXPECT_FALSE(gHexMap.bNearWater(c)) << far.x << "," << far.y;
+  }
+}
+
 TEST_F(CellsTest, ReclaimingNeedsWaterNearby) {
   const MPoint c(80, 80);
   MPoint east = c;

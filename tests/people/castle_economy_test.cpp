@@ -7,9 +7,11 @@
 
 #include "map/hex_map.h"
 #include "people/castle.h"
+#include "people/castle_area_cache.h"
 #include "people/commander.h"
 #include "people/house.h"
 #include "units/unit.h"
+#include "world/world.h"
 #include "tests/support/world_builder.h"
 #include "tests/support/game_test.h"
 
@@ -87,6 +89,42 @@ TEST_F(CastleEconomy, IncomeCountsTownsBarriersPlainsAndTheSites) {
 
   gHexMap.iSetCastleNo(ring[0], 6);
   EXPECT_EQ(castle->iGoldIncome(), (3 + 1 + 22 + 14) * 4) << "a cell of another castle's land is not counted";
+}
+
+// Income and harvest come from the castle's kept area, yet an army hostile to the
+// house whose turn it is takes its cell out of them while it stands there, and a
+// cell developed after the area was kept counts at once. The kept area alone
+// answers here: its check against the picked area is off.
+TEST_F(CastleEconomy, TheKeptAreaFollowsArmiesAndDevelopment) {
+  gCheckCastleAreas = 0;
+  const std::vector<MPoint> ring = vRing(1);
+  gHexMap.iSetFeature(ring[0], FEATURE_TOWN_3);   // 18 gold
+  gHexMap.iSetFeature(ring[1], FEATURE_PADDY_3);  // 12 farm points
+  gWorld.currentHouse = *oda;
+  ASSERT_EQ(castle->iGoldIncome(), 18 * 4);
+  ASSERT_EQ(castle->iFarmValue(), 12);
+
+  world.unitRecords();
+  MCastle& sunpu = world.castle(6, "駿府", imagawa, MPoint(20, 20));
+  world.stay(gCommanders[1], sunpu);
+  MUnit& army = world.unit(1, gCommanders[1], &sunpu, UNIT_ARMY, ring[0]);
+  world.finish();
+  gWorld.currentHouse = *oda;
+  // The map's unit marks, which a unit's own moves keep.
+  gHexMap.iSetFlags(ring[0], CELL_UNIT);
+  gHexMap.iSetFlags(ring[1], CELL_UNIT);
+  EXPECT_EQ(castle->iGoldIncome(), 0);
+  EXPECT_EQ(castle->iFarmValue(), 12);
+  army.vSetPosition(ring[1]);
+  EXPECT_EQ(castle->iGoldIncome(), 18 * 4);
+  EXPECT_EQ(castle->iFarmValue(), 0);
+  gWorld.currentHouse = *imagawa;
+  EXPECT_EQ(castle->iFarmValue(), 12) << "an army is no enemy of its own house";
+
+  gHexMap.iSetFeature(ring[2], FEATURE_TOWN_1);  // 5 gold
+  EXPECT_EQ(castle->iGoldIncome(), (18 + 5) * 4);
+  gHexMap.iSetCastleNo(ring[0], 6);
+  EXPECT_EQ(castle->iGoldIncome(), 5 * 4) << "a cell given to another castle leaves the area";
 }
 
 TEST_F(CastleEconomy, MerchantCitiesHaveABaseIncome) {

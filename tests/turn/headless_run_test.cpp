@@ -17,6 +17,9 @@
 
 #include "host/host.h"
 #include "host/scripted/scripted_host.h"
+#include "map/hex_map.h"
+#include "people/castle_area_cache.h"
+#include "people/castle_person_index.h"
 #include "people/commander.h"
 #include "platform/system.h"
 #include "ui/message_box.h"
@@ -76,14 +79,18 @@ TEST_F(HeadlessRun, EverySampleScenarioPlaysAYearAndKeepsTheWorldsRulesEveryMont
   }
 }
 
-// Two years of every scenario with the unit index compared against the plain walk
-// at every question: a record that moved without telling the index stops the run.
-TEST_F(HeadlessRun, EveryScenarioPlaysTwoYearsWithTheUnitIndexAnsweringAsTheWalk) {
+// Two years of every scenario with the indexes and caches compared against the
+// plain walks at every question: a record that changed without telling them stops
+// the run.
+TEST_F(HeadlessRun, EveryScenarioPlaysTwoYearsWithTheIndexesAnsweringAsTheWalks) {
   for (int32_t scenario = 0; scenario < kScenarioFileCount; ++scenario) {
     char name[kSaveFileNameBytes];
     vScenarioFileName(scenario, name);
     if (!std::filesystem::exists(sample / (name + 2))) continue;
     gCheckUnitIndex = 1;
+    gCheckPersonIndex = 1;
+    gCheckMapAnswers = 1;
+    gCheckCastleAreas = 1;
     std::ostringstream out;
     MHeadlessOptions options;
     options.scenario = scenario;

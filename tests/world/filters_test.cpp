@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "people/castle_person_index.h"
 #include "world/game_state.h"
 #include "world/handle_list.h"
 #include "world/world.h"
@@ -259,6 +261,48 @@ TEST_F(PersonFilters, ThePersonsOfACastle) {
   EXPECT_EQ(list.iSelectInCastle(*c1, 0x10), 2);
   EXPECT_EQ(list.iSelectInCastle(MCastleHandle(), 0x18), 0);
   EXPECT_EQ(gWorld.commanders.iSelectInCastle(*c1, 0x18), 0);
+}
+
+// The persons of a castle come from the castle-to-persons index, checked against
+// the walk at every fill: they follow a person's move, his change of status and
+// his death, and the castle's id (the filter compares ids, so two castles
+// carrying one id share their persons, as the walk finds them).
+TEST_F(PersonFilters, ThePersonsOfACastleFollowMovesStatusDeathAndIds) {
+  gCheckPersonIndex = 1;
+  MCommanderList list(64);
+  MCommander& p11 = gCommanders[10];
+  MCommander& p12 = gCommanders[11];
+  ASSERT_EQ(list.iSelectInCastle(*c1, kAnyOwner | 0x18), 3);
+  p11.pSetCastle(*c2);
+  EXPECT_EQ(list.iSelectInCastle(*c1, kAnyOwner | 0x18), 2);
+  EXPECT_EQ(numbersOf(list), (Numbers{1, 12}));
+  list.iSelectInCastle(*c2, kAnyOwner | 0x18);
+  const Numbers atC2 = numbersOf(list);
+  EXPECT_NE(std::find(atC2.begin(), atC2.end(), 11), atC2.end());
+  p12.iSetStatus(STATUS_RONIN);
+  EXPECT_EQ(list.iSelectInCastle(*c1, kAnyOwner | 0x18), 1);
+  p12.iSetStatus(STATUS_RETAINER);
+  EXPECT_EQ(list.iSelectInCastle(*c1, kAnyOwner | 0x18), 2);
+  ASSERT_TRUE(p12.bDie(*a));
+  EXPECT_EQ(list.iSelectInCastle(*c1, kAnyOwner | 0x18), 1);
+  EXPECT_EQ(numbersOf(list), (Numbers{1}));
+  c5->iSetId(1);
+  EXPECT_EQ(list.iSelectInCastle(*c5, kAnyOwner | 0x18), 1);
+  EXPECT_EQ(numbersOf(list), (Numbers{1}));
+  c1->iSetId(9);
+  EXPECT_EQ(list.iSelectInCastle(*c5, kAnyOwner | 0x18), 0);
+  EXPECT_EQ(list.iSelectInCastle(*c1, kAnyOwner | 0x18), 1);
+}
+
+TEST_F(PersonFilters, APersonChangedBehindTheIndexsBackStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  MCommanderList list(64);
+  list.iSelectInCastle(*c1, kAnyOwner | 0x18);
+  // A record overwritten whole tells no one: the ronin becomes a copy of one of
+  // the castle's retainers.
+  gCommanders[12] = gCommanders[10];
+  gCheckPersonIndex = 1;
+  EXPECT_DEATH(list.iSelectInCastle(*c1, kAnyOwner | 0x18), "castle person index");
 }
 
 TEST_F(PersonFilters, PrincessesOfAPerson) {

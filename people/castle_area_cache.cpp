@@ -1,0 +1,69 @@
+#include "people/castle_area_cache.h"
+
+#include "map/cell_list.h"
+#include "people/castle.h"
+
+int32_t gCheckCastleAreas = kCheckCastleAreasByDefault;
+
+MCastleAreaCache gCastleAreaCache;
+
+int32_t iTownGold(const MPoint& cell) {
+  switch (gHexMap.iFeature(cell)) {
+    case FEATURE_TOWN_1: return 5;
+    case FEATURE_TOWN_2: return 11;
+    case FEATURE_TOWN_3: return 18;
+    case FEATURE_BARRIER: return 3;
+    // Ports and mines pay through their sites.
+    case FEATURE_PORT:
+    case FEATURE_GOLD_1:
+    case FEATURE_GOLD_2:
+    case FEATURE_GOLD_3: return 0;
+    default: return gHexMap.iTerrain(cell) == TERRAIN_PLAIN ? 1 : 0;
+  }
+}
+
+int32_t iFarmPoints(const MPoint& cell) {
+  switch (gHexMap.iFeature(cell)) {
+    case FEATURE_FIELD: return 4;
+    case FEATURE_PADDY_1: return 3;
+    case FEATURE_PADDY_2: return 7;
+    case FEATURE_PADDY_3: return 12;
+    default: return gHexMap.iTerrain(cell) == TERRAIN_PLAIN ? 1 : 0;
+  }
+}
+
+const std::vector<MAreaCell>* MCastleAreaCache::pAreaOf(const MCastle& castle) {
+  if (&castle < gCastles || &castle >= gCastles + kCastleCount) return nullptr;
+  const int32_t id = castle.iId();
+  if (id < 0 || id > kMaxCastleNo) return nullptr;
+  MEntry& entry = entries[&castle - gCastles];
+  const MPoint position = castle.pPosition();
+  const int32_t scale = castle.iScale();
+  const uint64_t generation = gHexMap.iAreaGeneration(id);
+  if (!entry.kept || entry.position != position || entry.scale != scale || entry.id != id ||
+      entry.generation != generation) {
+    // The same pick as the area's, without the filters that change from day to day.
+    MList area(kMapCells);
+    const int32_t found =
+        area.iPickWithinDistance(position.x, position.y, scale, PICK_SAME_CASTLE, 0, MHouseHandle(), id);
+    entry.kept = true;
+    entry.position = position;
+    entry.scale = scale;
+    entry.id = id;
+    entry.generation = generation;
+    entry.cells.clear();
+    // A pick of more cells than its list holds keeps only the first: such an area
+    // is not kept, and its pick is made each time.
+    entry.tooLarge = found > kAreaCapacity;
+    if (entry.tooLarge) return nullptr;
+    for (int32_t i = 0; i < area.iCount(); ++i) {
+      const MPoint cell = area.ptItem(i);
+      entry.cells.push_back({cell, iTownGold(cell), iFarmPoints(cell), gHexMap.iFeature(cell) == FEATURE_VILLAGE});
+    }
+  }
+  return entry.tooLarge ? nullptr : &entry.cells;
+}
+
+void MCastleAreaCache::vForget() {
+  for (MEntry& entry : entries) entry = MEntry();
+}

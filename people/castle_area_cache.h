@@ -1,0 +1,68 @@
+// Each castle's area: the cells within its scale that carry its number, with what
+// each brings in gold and in farm points, and which are villages. The month asks a
+// castle's income, harvest and growth four to six times, and each time the area
+// was picked from the map again, every cell through the whole filter. What
+// invalidates a castle's entry: its position, scale or id changing, compared at
+// every question, or the map's area generation of its number moving on (a cell
+// carrying that number changes its terrain, feature or castle number, or the map
+// is cleared or loaded). Whether an enemy army stands on a cell and whether a
+// village is flooded change from day to day: they are asked at every question, of
+// the cells that bring anything in.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "map/hex_map.h"
+#include "platform/geometry.h"
+#include "world/handle_list.h"
+
+class MCastle;
+
+// While on, every answer from the kept areas is worked out again by picking the
+// area from the map and a difference stops the program, so that a stale area fails
+// a test instead of quietly changing the game. On in debug builds; tests may switch
+// it on.
+extern int32_t gCheckCastleAreas;
+#ifdef NDEBUG
+constexpr int32_t kCheckCastleAreasByDefault = 0;
+#else
+constexpr int32_t kCheckCastleAreasByDefault = 1;
+#endif
+
+// What a cell of an area brings in.
+int32_t iTownGold(const MPoint& cell);
+int32_t iFarmPoints(const MPoint& cell);
+
+struct MAreaCell {
+  MPoint cell;
+  int32_t gold = 0;
+  int32_t farmPoints = 0;
+  bool village = false;
+};
+
+class MCastleAreaCache {
+ public:
+  // The castle's area cells, or nullptr when it is not kept (a castle outside the
+  // table, an id the map does not number, or more cells than the area pick's list
+  // of kAreaCapacity holds) and the caller picks the area itself.
+  const std::vector<MAreaCell>* pAreaOf(const MCastle& castle);
+  void vForget();
+
+  // The list size of the area picks.
+  static constexpr int32_t kAreaCapacity = 512;
+
+ private:
+  struct MEntry {
+    bool kept = false;
+    bool tooLarge = false;
+    MPoint position;
+    int32_t scale = 0;
+    int32_t id = 0;
+    uint64_t generation = 0;
+    std::vector<MAreaCell> cells;
+  };
+  MEntry entries[kCastleCount];
+};
+
+extern MCastleAreaCache gCastleAreaCache;
