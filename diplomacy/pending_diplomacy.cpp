@@ -22,20 +22,6 @@ void MTradeWindow::vOpen() {}
 // Nobody is rewarded from the castle command window.
 int32_t iRunRewardWindow(const MCommanderHandle&) { return 0; }
 
-#define ZM_ENVOY_NOT_RECEIVED(name)                                                            \
-  int32_t name(MUnit&, int32_t, const MCommanderHandle&, const MCastleHandle&) { return 0; }
-
-ZM_ENVOY_NOT_RECEIVED(vSendPersuasion)
-ZM_ENVOY_NOT_RECEIVED(vSendWinOver)
-ZM_ENVOY_NOT_RECEIVED(vSendCourtOffering)
-ZM_ENVOY_NOT_RECEIVED(vSendCourtRankRequest)
-ZM_ENVOY_NOT_RECEIVED(vSendMediationRequest)
-ZM_ENVOY_NOT_RECEIVED(vSendSubjugationRequest)
-ZM_ENVOY_NOT_RECEIVED(vSendEnemyOfCourtRequest)
-ZM_ENVOY_NOT_RECEIVED(vSendPardonRequest)
-
-#undef ZM_ENVOY_NOT_RECEIVED
-
 // The reward window cannot be prepared, so it never opens.
 MRewardWindow gRewardWindow;
 bool MRewardWindow::bSetCommander(const MCommanderHandle&) { return false; }
