@@ -168,10 +168,13 @@ std::string sFillName(const char* text, const char* name) {
       ++i;
       continue;
     }
-    if (b == '%' && i + 1 < whole.size() && whole[i + 1] == 's') {
+    if (b != '%' || i + 1 >= whole.size()) continue;
+    if (whole[i + 1] == 's') {
       at = i;
       break;
     }
+    // "%%" is a mark of its own and stays as it is.
+    if (whole[i + 1] == '%') ++i;
   }
   if (at == std::string::npos) return whole;
   // The pieces go in as texts, never as the format: any other mark prints as it is.
