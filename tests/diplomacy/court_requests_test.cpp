@@ -12,6 +12,8 @@
 #include "tests/diplomacy/proposal_fixture.h"
 #include "ui/month_random.h"
 #include "units/unit_commands.h"
+#include "tools/message_compiler.h"
+#include "ui/message.h"
 #include "world/court_rank.h"
 
 namespace zmtest {
@@ -413,6 +415,30 @@ TEST_F(CourtOutcomes, APardonLiftsTheMarkForAPlayerWithTheRankInTheOpening) {
   EXPECT_EQ(houseA->iCourtStanding(), 10);
   EXPECT_TRUE(log->bShown("（rank 2）")) << "the opening names the envoy's rank: " << log->sAll();
   EXPECT_TRUE(bTold(sText(25145, lucky.pLeader()))) << log->sAll();
+}
+
+TEST_F(CourtOutcomes, TheOpeningFillsOnlyTheNameMarkOfItsText) {
+  // The sample's opening keeps one "%s" for the rank's name; this one carries two
+  // more marks that must print as they stand.
+  zmtools::MMessageCatalogue catalogue;
+  std::string error;
+  ASSERT_TRUE(zmtools::bReadCatalogueFolder(zmtools::sMessageCatalogueFolder(), catalogue, error)) << error;
+  ASSERT_TRUE(zmtools::bCompileMessage("{p0.name}%d%s%n", catalogue.scripts[25081], error)) << error;
+  std::vector<zmtools::MBytes> blocks;
+  ASSERT_TRUE(zmtools::bBuildMessageBlocks(catalogue, blocks, error)) << error;
+  ASSERT_GT(blocks.size(), 25u);
+  ASSERT_TRUE(bPlaceMessageBlock(25, blocks[25]));
+
+  vMakePlayer(*houseA, 0);
+  MUnit& unit = rEnvoy(1, 88);
+  rRank(2, 9, unit.pLeader().pGet());
+  EXPECT_EQ(vSendPardonRequest(unit, COMMAND_MODE_INPUT, MCommanderHandle(), MCastleHandle()), 0)
+      << "a house that is no enemy is refused";
+  houseA->bMarkCourtEnemy();
+  log->lines.clear();
+  vSendPardonRequest(unit, COMMAND_MODE_INPUT, MCommanderHandle(), MCastleHandle());
+  ASSERT_FALSE(log->lines.empty());
+  EXPECT_EQ(log->lines[0].text, "家臣某%drank 2%n") << log->sAll();
 }
 
 TEST(CourtTexts, OnlyTheNameMarkIsFilled) {
