@@ -2,6 +2,8 @@
 // speaks for the court, the offering and its sum, the rank the court grants, the
 // agreement values of mediation, subjugation and naming an enemy with their
 // outcomes, the pardon's chance, and the refusals before any scene.
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "diplomacy/court_request.h"
@@ -410,7 +412,19 @@ TEST_F(CourtOutcomes, APardonLiftsTheMarkForAPlayerWithTheRankInTheOpening) {
   // The pardon's draw is taken with no one on the other side; W = 10 + 9 / 2 + 16.
   MUnit& lucky = rLuckyEnvoy(30 + 200 - 190, 1);
   rRank(2, 9, lucky.pLeader().pGet());
+  // With ZM_PNG_DIR set, the court scene with the noble and the report are saved.
+  gEnvoyPanel.vCreate();
+  int32_t shots = 0;
+  log->alsoWatch = [&] {
+    const char* out = std::getenv("ZM_PNG_DIR");
+    if (out == nullptr || log->lines.empty()) return;
+    const bool report = log->lines.back().caption == "情報";
+    if ((shots == 0 && gEnvoyPanel.bShown() && log->lines.size() >= 2) || (shots == 1 && log->lines.size() >= 4) || (shots == 2 && report)) {
+      sh().savePng(std::filesystem::path(out) / ("court_pardon_" + std::to_string(shots++) + ".png"));
+    }
+  };
   EXPECT_EQ(vSendPardonRequest(lucky, COMMAND_MODE_INPUT, MCommanderHandle(), MCastleHandle()), 1);
+  log->alsoWatch = nullptr;
   EXPECT_FALSE(houseA->bIsCourtEnemy());
   EXPECT_EQ(houseA->iCourtStanding(), 10);
   EXPECT_TRUE(log->bShown("（rank 2）")) << "the opening names the envoy's rank: " << log->sAll();
