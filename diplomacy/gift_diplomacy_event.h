@@ -21,6 +21,40 @@ class MGiftDiplomacyEvent : public MDiplomacyEvent {
   void vApplySuccess();
   void vAfterOutcome();
 
+  // The win-over chance in percent, before the draw.
+  int32_t iWinOverChance() const;
+  // The envoy's gold, in the gift list; the panel shows it.
+  void vChooseGold();
+  // A line of the scene, heard only when the envoy's house is a player's.
+  void vSay(bool envoySpeaks, uint16_t message, const MCommanderHandle& first,
+            const MCommanderHandle& second = MCommanderHandle(), int32_t number = 0);
+  bool bEnvoyIsHuman() const;
+  // The envoy's merit, unless he is a daimyo.
+  void vGainMerit(int32_t n);
+  // Every envoy of the envoy's house on the mission loses it, when that house is a
+  // player's.
+  void vEndPlayerMissions(int32_t mission);
+
   MUnitHandle counterpartUnit;
   int32_t goldOffered = 0;
+};
+
+class MWinOverAttempt : public MGiftDiplomacyEvent {
+ public:
+  MWinOverAttempt(const MCommanderHandle& envoy, const MCommanderHandle& counterpart)
+      : MGiftDiplomacyEvent(DIPLOMACY_WIN_OVER, envoy, counterpart) {}
+  bool bCheck() override { return true; }
+  void vResolve() override;
+};
+
+class MPersuasionAttempt : public MGiftDiplomacyEvent {
+ public:
+  MPersuasionAttempt(const MCommanderHandle& envoy, const MCommanderHandle& counterpart)
+      : MGiftDiplomacyEvent(DIPLOMACY_PERSUASION, envoy, counterpart) {}
+  bool bCheck() override { return true; }
+  void vResolve() override;
+
+  // The persuasion strength P and the persuasion Q drawn from it.
+  int32_t iStrength() const;
+  int32_t iPersuasion() const;
 };
