@@ -98,6 +98,10 @@ TEST_F(FieldBattleEngineTest, AnEmptyTroopHasNoInitiativeAndSortingOrdersTheInde
   EXPECT_EQ(iTroopInitiative(rTroop(0, 3)), 0);
   EXPECT_EQ(iTroopInitiative(MTroopHandle()), 0);
 
+  // An aptitude outside 0..6 (a commander not in use answers -1) weighs nothing.
+  const int32_t weights[][2] = {{-1, 0}, {0, 0}, {1, 0}, {2, 1}, {6, 5}, {7, 0}};
+  for (const auto& w : weights) EXPECT_EQ(MTroop::iWeightOfLevel(w[0]), w[1]) << w[0];
+
   MTroopList& list = gFieldBattle.rTroops();
   const auto men = [](const MTroopHandle& t) { return t->iSoldiers(); };
   struct Case {
@@ -517,6 +521,12 @@ TEST_F(FieldBattleEngineTest, StormRainsEveryDaySnowNeverFallsOnTheFirstDayOfASn
     EXPECT_LE(marks, 12);
   }
 
+  // It rains to the last day.
+  gFieldBattle.vSetBattleFlags(BATTLE_QUICK);
+  gFieldBattle.bFight();
+  EXPECT_EQ(gFieldBattle.iDay(), gFieldBattle.iDays());
+  EXPECT_EQ(gFieldBattle.iWeather(), WEATHER_RAIN);
+
   // Snowbound: the first day's row ends at rain, every following day snows.
   gHexMap.iClearFlags(MPoint(31, 20), CELL_STORM);
   gHexMap.iSetFlags(MPoint(31, 20), CELL_SNOW);
@@ -525,6 +535,7 @@ TEST_F(FieldBattleEngineTest, StormRainsEveryDaySnowNeverFallsOnTheFirstDayOfASn
     vStage(a, d);
     EXPECT_NE(gFieldBattle.iWeather(), WEATHER_SNOW);
   }
+  gFieldBattle.vSetBattleFlags(BATTLE_QUICK);
   gFieldBattle.bFight();
   EXPECT_EQ(gFieldBattle.iWeather(), WEATHER_SNOW);
   // No rain, no marks.
