@@ -1,11 +1,8 @@
-// Temporary: the computer side, the command popups and the battle window are not
-// built yet, and these bodies go when they are. Until then the computer's troops
-// wait, the command menu reads as closed and the pick prompt as cancelled, and
-// nothing is said, animated or drawn.
+// Temporary: the command popups and the battle window are not built yet, and these
+// bodies go when they are. Until then the command menu reads as closed and the pick
+// prompt as cancelled, and nothing is said, animated or drawn.
 #include "battle/field/field_battle.h"
 #include "people/commander.h"
-
-bool MFieldBattle::bComputerTroopAction(const MTroopHandle&) { return false; }
 
 int32_t MFieldBattle::iOnIdle(MEvent& event) { return MWindow::iOnIdle(event); }
 
@@ -26,16 +23,6 @@ int32_t iRunBattleCommandMenu(const int32_t*, const int32_t*, int32_t) { return 
 int32_t bPickBattleCell(int32_t&, int32_t&, const char*) { return -1; }
 MTroopHandle pPickBattleTarget(const char*) { return MTroopHandle(); }
 
-// The computer side's look-up of a side's general troop.
-MTroopHandle pGeneralTroopOfSide(int32_t sideIndex) {
-  const MTroopList& all = gFieldBattle.rTroops();
-  for (int32_t i = 0; i < all.iCount(); ++i) {
-    const MTroopHandle t = all.pAt(i);
-    if (t->iSideIndex() == sideIndex && t->bHasMen() && t->bIsGeneral()) return t;
-  }
-  return MTroopHandle();
-}
-
 // The presentation: nothing is said, sounded or shown.
 void vBattleMessage(const char*) {}
 void vResultMessage(const char*) {}
@@ -51,3 +38,11 @@ void vAnimGuns(const MTroopHandle&, const MTroopHandle&, int32_t) {}
 void vAnimCharge(const MTroopHandle&, const MTroopHandle&) {}
 void vAnimCannon(const MTroopHandle&, const MPoint&) {}
 void vAnimExplosionOnTroop(const MTroopHandle&) {}
+void vAnimProvoke(const MTroopHandle&, const MTroopHandle&) {}
+void vAnimConfuse(const MTroopHandle&, const MTroopHandle&) {}
+void vAnimFeast(const MTroopHandle&, const MTroopHandle&) {}
+void vAnimRally(const MTroopHandle&, const MTroopHandle&) {}
+void vAnimDestroy(const MTroopHandle&, const MTroopHandle&) {}
+void vAnimFire(const MTroopHandle&, const MTroopHandle&) {}
+void vPairMessage(const MTroopHandle&, const MTroopHandle&, int32_t) {}
+void vTroopNameMessage(const MTroopHandle&, const MTroopHandle&, int32_t) {}

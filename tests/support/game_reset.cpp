@@ -1,6 +1,7 @@
 #include "tests/support/game_reset.h"
 
 #include "windows/cell_info_window.h"
+#include "battle/field/battle_ai.h"
 #include "battle/field/battle_manager.h"
 #include "battle/field/field_battle.h"
 #include "battle/siege/siege.h"
@@ -47,6 +48,7 @@ void vResetGameForTest() {
   vResetUnitsForTest();
   vResetSiegeForTest();
   vResetFieldBattleForTest();
+  vResetBattleAIForTest();
   gBattleManager.vResetForTest();
   vResetMapForTest();
   vResetOverviewMapsForTest();
