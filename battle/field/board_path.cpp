@@ -85,16 +85,16 @@ bool bBoardStep(int32_t& column, int32_t& row, int32_t direction) {
 const int32_t* iCoinFlipValue() { return iRandomBelow(2) == 1 ? gStepOrderA : gStepOrderB; }
 
 int32_t iBoardCellCost(int32_t column, int32_t row, int32_t flags, const MTroopHandle& troop) {
-  if (!bOnBoard(column, row) || !bInTroopRows(troop, row)) return kImpassable;
+  if (!bOnBoard(column, row) || !bInTroopRows(troop, row)) return kImpassableCell;
   const bool occupied = gFieldBattle.bCellHasFlag(column, row, CELL_OCCUPIED);
-  if ((flags & PATH_FREE_CELLS) != 0) return occupied ? kImpassable : 2;
+  if ((flags & PATH_FREE_CELLS) != 0) return occupied ? kImpassableCell : 2;
   int64_t cost = 2 + iRowTerm(troop, row);
   if (occupied) {
     const MTroopHandle occupant = gFieldBattle.pTroopFromCellCode(column, row);
     const bool general = bInUse(occupant) && pGeneralTroopOfSide(occupant->iSideIndex()) == occupant;
     cost += occupant->iSoldiers() / 100 + (general ? 6 : 1);
   }
-  return static_cast<int32_t>(std::min<int64_t>(cost, kImpassable));
+  return static_cast<int32_t>(std::min<int64_t>(cost, kImpassableCell));
 }
 
 int32_t iBoardPathSearch(int32_t column, int32_t row, int32_t flags, int32_t limit, const MTroopHandle& troop) {
@@ -123,7 +123,7 @@ int32_t iBoardPathSearch(int32_t column, int32_t row, int32_t flags, int32_t lim
       const int32_t index = iCellIndex(nc, nr);
       if (gBoardLabels[index] != kLabelUnvisited) continue;
       const int32_t cost = iBoardCellCost(nc, nr, flags, troop);
-      if (cost >= kImpassable) {
+      if (cost >= kImpassableCell) {
         gBoardLabels[index] = kLabelBlocked;
         continue;
       }

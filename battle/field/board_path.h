@@ -27,7 +27,7 @@ constexpr uint16_t kLabelBlocked = 65535;
 extern uint16_t gBoardLabels[kBoardCells];
 
 // The cost of a cell no troop may enter.
-constexpr int32_t kImpassable = 65535;
+constexpr int32_t kImpassableCell = 65535;
 
 // Flags of the search.
 enum EPathFlag : int32_t {
@@ -48,7 +48,7 @@ int32_t iRowTerm(const MTroopHandle& troop, int32_t row);
 bool bBoardStep(int32_t& column, int32_t& row, int32_t direction);
 // gStepOrderA or gStepOrderB, drawn at random.
 const int32_t* iCoinFlipValue();
-// What entering the cell costs the troop; kImpassable outside its rows.
+// What entering the cell costs the troop; kImpassableCell outside its rows.
 int32_t iBoardCellCost(int32_t column, int32_t row, int32_t flags, const MTroopHandle& troop);
 // Labels the board from the start cell; 1 when it stopped early (the troop's cell
 // found, or the label limit reached), else 0.
