@@ -1,8 +1,9 @@
 // Field battles fought unwatched, computer against computer, between two armies of
 // five full sections (a thousand men each) of two houses of the first sample
-// scenario: battles per second (items per second) and the days each lasted. The armies are made anew before every battle, so each battle
-// starts from the same numbers; the scenario is loaded once a run. The sample
-// installation comes from ZM_SAMPLE_DIR.
+// scenario: battles per second (items per second) and the days each lasted. The
+// armies are made anew before every battle, so each battle starts from the same
+// numbers; the scenario is loaded once a run. The sample installation comes from
+// ZM_SAMPLE_DIR.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -16,7 +16,7 @@
 #include "units/unit.h"
 
 // Any name serves: she is found by it in the data.
-const char* const kBattleCryCommanderName = SJ("甲斐姫");
+const char* const kBattleCryCommanderName = SJ("桐島鈴");
 const char* const kBattleCryText = SJ("当り屋の実力を\n見せてあげるわ！");
 
 namespace {
@@ -127,8 +127,7 @@ void vConfusionStep(const MTroopHandle& attacker, const MTroopHandle& target, in
 }
 
 bool bCanBeConfused(const MTroopHandle& attacker, const MTroopHandle& target) {
-  return !attacker->bIsHeld() && !target->bIsHeld() && attacker->bHasMen() && target->bHasMen() &&
-         !target->bIsRouted();
+  return !attacker->bIsHeld() && !target->bIsHeld() && attacker->bHasMen() && target->bHasMen() && !target->bIsRouted();
 }
 
 void vConfuseInFight(const MTroopHandle& winner, const MTroopHandle& loser) {
@@ -463,8 +462,8 @@ bool bCannonSplash(const MTroopHandle& actor, const MTroopHandle& troop) {
   const int32_t damage = iCannonSplashDamage(actor, troop);
   troop->iLoseSoldiers(damage);
   if (bCanBeConfused(actor, troop)) {
-    const int32_t chance = std::max(0, 120 - troop->iSideMorale()) / 2 +
-                           std::max(0, 5 - troop->iAptitudeWeight()) * 4 + 20;
+    const int32_t chance =
+        std::max(0, 120 - troop->iSideMorale()) / 2 + std::max(0, 5 - troop->iAptitudeWeight()) * 4 + 20;
     if (iCombatPercent(chance, actor, troop)) {
       troop->vSetConfused();
       vStatusMoraleShift(actor, troop);

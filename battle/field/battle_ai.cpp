@@ -464,15 +464,16 @@ int32_t iAttackPotential(const MTroopHandle& troop) {
 MPoint pSafestCell(const MTroopHandle& troop) {
   if (!bInUse(troop) || troop->bIsHeld() || troop->bIsOffBoard()) return kNoCell;
   int32_t best = iThreatOnTroop(troop);
-  return pBestCellOfHalf(troop, best, [](int32_t value, int32_t b) { return value < b; }, iThreatOnTroop);
+  return pBestCellOfHalf(
+      troop, best, [](int32_t value, int32_t b) { return value < b; }, iThreatOnTroop);
 }
 
 MPoint pBestAttackCell(const MTroopHandle& troop) {
   if (!bInUse(troop) || troop->bIsHeld() || troop->bIsOffBoard() || bOnFrontRow(troop)) return kNoCell;
   const int32_t here = iAttackPotential(troop);
   int32_t best = here;
-  const MPoint cell =
-      pBestCellOfHalf(troop, best, [](int32_t value, int32_t b) { return value > b; }, iAttackPotential);
+  const MPoint cell = pBestCellOfHalf(
+      troop, best, [](int32_t value, int32_t b) { return value > b; }, iAttackPotential);
   if (!bIsCell(cell)) return kNoCell;
   const int64_t sum = static_cast<int64_t>(best) + here;
   return sum > 0 && best * int64_t{100} / sum > 50 ? cell : kNoCell;

@@ -20,7 +20,8 @@
 
 // --- The tables -----------------------------------------------------------------------------------
 
-const char* const gAttackNames[kAttackKindCount] = {SJ("通常"), SJ("一斉"), SJ("弓"), SJ("突撃"), SJ("鉄砲"), SJ("大砲")};
+const char* const gAttackNames[kAttackKindCount] = {SJ("通常"), SJ("一斉"), SJ("弓"),
+                                                    SJ("突撃"), SJ("鉄砲"), SJ("大砲")};
 const char* const gTacticNames[kTacticCommandCount] = {SJ("挑発"), SJ("混乱"), SJ("酒盛"), SJ("一喝"), SJ("破壊"),
                                                        SJ("放火"), SJ("待機"), SJ("退却"), SJ("委任"), SJ("移動")};
 const int32_t gBattleCommandIcons[kBattleCommandCount] = {260, 254, 261, 259, 157, 159, 249, 256,
@@ -40,29 +41,27 @@ bool bRunMove(const MTroopHandle& troop) { return gFieldBattle.bCommandMove(troo
 }  // namespace
 
 const MBattleTest gBattleCommandTests[kBattleCommandCount] = {
-    bCanAttackNormal, bCanAttackVolley, bCanAttackBow,
-    bCanAttackCharge, bCanAttackGuns,   bCanAttackCannon,
-    bCanProvoke,      bCanConfuse,      bCanFeast,
-    bCanRally,        bCanDestroy,      bCanSetFire,
-    bCommandAlways,   bCommandAlways,   bCommandAlways,
-    bCanMove};
+    bCanAttackNormal, bCanAttackVolley, bCanAttackBow,  bCanAttackCharge, bCanAttackGuns, bCanAttackCannon,
+    bCanProvoke,      bCanConfuse,      bCanFeast,      bCanRally,        bCanDestroy,    bCanSetFire,
+    bCommandAlways,   bCommandAlways,   bCommandAlways, bCanMove};
 const MBattleTest gAttackTests[kAttackKindCount] = {bCanAttackNormal, bCanAttackVolley, bCanAttackBow,
                                                     bCanAttackCharge, bCanAttackGuns,   bCanAttackCannon};
 const MBattleExecutor gAttackExecutors[kAttackKindCount] = {bAttackNormal, bAttackVolley, bAttackBow,
                                                             bAttackCharge, bAttackGuns,   bAttackCannon};
 const MBattleValue gAttackEstimates[kAttackKindCount] = {iDamageNormal, iDamageVolley, iDamageBow,
                                                          iDamageCharge, iDamageGuns,   iDamageCannon};
-const MBattleRunner gCommandRunners[kTacticCommandCount] = {bRunProvoke, bRunConfuse, bRunFeast,   bRunRally,
-                                                            bRunDestroy, bRunFire,    bRunWait,    bRunRetreat,
+const MBattleRunner gCommandRunners[kTacticCommandCount] = {bRunProvoke,  bRunConfuse, bRunFeast, bRunRally,
+                                                            bRunDestroy,  bRunFire,    bRunWait,  bRunRetreat,
                                                             bRunDelegate, bRunMove};
 const MBattleExecutor gBattleCommandExecutors[kBattleCommandCount] = {
-    bAttackNormal, bAttackVolley, bAttackBow,     bAttackCharge, bAttackGuns,   bAttackCannon,  bProvoke,      bConfuse,
-    bFeast,        bRally,        bDestroyCannon, bSetFire,      bExecutorDone, bExecutorDone, bExecutorDone, bExecutorDone};
+    bAttackNormal, bAttackVolley, bAttackBow,    bAttackCharge, bAttackGuns,    bAttackCannon,
+    bProvoke,      bConfuse,      bFeast,        bRally,        bDestroyCannon, bSetFire,
+    bExecutorDone, bExecutorDone, bExecutorDone, bExecutorDone};
 const MBattleValue gCommandChances[kBattleCommandCount] = {
-    iNoChance,      iNoChance,     iNoChance,   iNoChance,   iNoChance,   iNoChance,   iChanceProvoke, iChanceConfuse,
-    iChanceFeast,   iChanceRally,  iChanceDestroy, iChanceFire, iNoChance, iNoChance, iNoChance,      iNoChance};
-const MBattleTest gTacticTestsAI[kTacticCommandCount] = {bCanProvoke,   bCanConfuse,   bCanFeast,     bCanRally,
-                                                         bCanDestroy,   bCanSetFire,   bCommandNever, bCommandNever,
+    iNoChance,    iNoChance,    iNoChance,      iNoChance,   iNoChance, iNoChance, iChanceProvoke, iChanceConfuse,
+    iChanceFeast, iChanceRally, iChanceDestroy, iChanceFire, iNoChance, iNoChance, iNoChance,      iNoChance};
+const MBattleTest gTacticTestsAI[kTacticCommandCount] = {bCanProvoke,   bCanConfuse,  bCanFeast,     bCanRally,
+                                                         bCanDestroy,   bCanSetFire,  bCommandNever, bCommandNever,
                                                          bCommandNever, bCommandNever};
 const MBattleValue gTacticChancesAI[kTacticCommandCount] = {iChanceProvoke, iChanceConfuse, iChanceFeast, iChanceRally,
                                                             iChanceDestroy, iChanceFire,    iNoChance,    iNoChance,

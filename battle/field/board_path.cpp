@@ -8,7 +8,7 @@
 #include "platform/util.h"
 
 const MPoint gStepOffsets[kStepDirectionCount] = {
-    MPoint(0, 0),  MPoint(0, -1), MPoint(1, 0),  MPoint(0, 1), MPoint(-1, 0), MPoint(1, -1), MPoint(1, 1),
+    MPoint(0, 0),  MPoint(0, -1),  MPoint(1, 0),  MPoint(0, 1), MPoint(-1, 0), MPoint(1, -1), MPoint(1, 1),
     MPoint(-1, 1), MPoint(-1, -1), MPoint(0, -2), MPoint(2, 0), MPoint(0, 2),  MPoint(-2, 0)};
 const int32_t gStepOrderA[kStepOrderLength] = {1, 3, 2, 4};
 const int32_t gStepOrderB[kStepOrderLength] = {1, 3, 4, 2};

@@ -1,5 +1,6 @@
 // The unit's monthly turn: who acts at all, contact before and after the move
 // (sieges, field battles, overruns), the rebels' step and their recruiting.
+#include "tests/support/screen_log.h"
 #include "tests/units/turn_fixture.h"
 
 namespace zmtest {
@@ -43,6 +44,10 @@ TEST_P(UnitTurnCases, ActsAsItsKindHouseAndMissionSay) {
   }
   if (c.cannotAct) actor.bSetCannotAct();
 
+  // A player's field battle is shown and asks him for his troops' commands: each of
+  // them waits.
+  ScreenLog seen(sh());
+  seen.whenNoneLeft = true;
   actor.vTakeTurn();
 
   EXPECT_EQ(a.bHasActed(), c.acted);

@@ -86,9 +86,9 @@ TEST_F(AttackDamage, StatusFacingAndTerrainModifyADamageOf100) {
     int32_t flags;
     int32_t bonus;
   };
-  for (const StatusCase& c : {StatusCase{TROOP_FEASTING, 50}, StatusCase{TROOP_CONFUSED, 25},
-                              StatusCase{TROOP_BURNING, 15}, StatusCase{TROOP_PROVOKED, 0}, StatusCase{0, 0},
-                              StatusCase{TROOP_FEASTING | TROOP_CONFUSED, 50}}) {
+  for (const StatusCase& c :
+       {StatusCase{TROOP_FEASTING, 50}, StatusCase{TROOP_CONFUSED, 25}, StatusCase{TROOP_BURNING, 15},
+        StatusCase{TROOP_PROVOKED, 0}, StatusCase{0, 0}, StatusCase{TROOP_FEASTING | TROOP_CONFUSED, 50}}) {
     target->vSetFlags(c.flags);
     EXPECT_EQ(iStatusBonus(target, 100), c.bonus) << std::hex << c.flags;
   }
@@ -99,8 +99,8 @@ TEST_F(AttackDamage, StatusFacingAndTerrainModifyADamageOf100) {
     int32_t targetFacing;
     int32_t bonus;
   };
-  for (const FacingCase& c : {FacingCase{1, 1, 40}, FacingCase{0, 1, 20}, FacingCase{3, 2, 20}, FacingCase{0, 2, 0},
-                              FacingCase{1, 3, 0}}) {
+  for (const FacingCase& c :
+       {FacingCase{1, 1, 40}, FacingCase{0, 1, 20}, FacingCase{3, 2, 20}, FacingCase{0, 2, 0}, FacingCase{1, 3, 0}}) {
     rSide(1).iSetFacing(c.actorFacing);
     rSide(0).iSetFacing(c.targetFacing);
     EXPECT_EQ(iFacingBonus(actor, target, 100), c.bonus) << c.actorFacing << " on " << c.targetFacing;
@@ -175,9 +175,9 @@ TEST_F(AttackDamage, TargetTests) {
     std::initializer_list<Troop> board;
     int32_t aptitude;  // of both leaders, every kind
     int32_t weather;
-    bool cannon;       // the attacker's side has cannon
-    int32_t kind;      // attack kind
-    bool expected;     // troop (1, 0) against troop (0, 0)
+    bool cannon;    // the attacker's side has cannon
+    int32_t kind;   // attack kind
+    bool expected;  // troop (1, 0) against troop (0, 0)
   };
   const Case cases[] = {
       {"normal: one row apart, another column", {{1, 0, 0, 3, 0}, {0, 0, 2, 2, 0}}, 1, 0, false, ATTACK_NORMAL, true},
@@ -186,12 +186,32 @@ TEST_F(AttackDamage, TargetTests) {
       {"normal: ship against ship", {{1, 0, 0, 3, 4}, {0, 0, 0, 2, 5}}, 1, 0, false, ATTACK_NORMAL, true},
       {"volley: alone", {{1, 0, 0, 3, 0}, {0, 0, 0, 2, 0}}, 1, 0, false, ATTACK_VOLLEY, false},
       {"volley: a second foot troop on the row",
-       {{1, 0, 0, 3, 0}, {1, 1, 2, 3, 0}, {0, 0, 1, 2, 0}}, 1, 0, false, ATTACK_VOLLEY, true},
+       {{1, 0, 0, 3, 0}, {1, 1, 2, 3, 0}, {0, 0, 1, 2, 0}},
+       1,
+       0,
+       false,
+       ATTACK_VOLLEY,
+       true},
       {"volley: the second troop is of another kind",
-       {{1, 0, 0, 3, 0}, {1, 1, 2, 3, 1}, {0, 0, 1, 2, 0}}, 1, 0, false, ATTACK_VOLLEY, false},
+       {{1, 0, 0, 3, 0}, {1, 1, 2, 3, 1}, {0, 0, 1, 2, 0}},
+       1,
+       0,
+       false,
+       ATTACK_VOLLEY,
+       false},
       {"volley: the second troop is on another row",
-       {{1, 0, 0, 3, 0}, {1, 1, 2, 4, 0}, {0, 0, 1, 2, 0}}, 1, 0, false, ATTACK_VOLLEY, false},
-      {"volley: not against a ship", {{1, 0, 0, 3, 0}, {1, 1, 2, 3, 0}, {0, 0, 1, 2, 4}}, 1, 0, false, ATTACK_VOLLEY,
+       {{1, 0, 0, 3, 0}, {1, 1, 2, 4, 0}, {0, 0, 1, 2, 0}},
+       1,
+       0,
+       false,
+       ATTACK_VOLLEY,
+       false},
+      {"volley: not against a ship",
+       {{1, 0, 0, 3, 0}, {1, 1, 2, 3, 0}, {0, 0, 1, 2, 4}},
+       1,
+       0,
+       false,
+       ATTACK_VOLLEY,
        false},
       {"bow E: 2 rows", {{1, 0, 0, 3, 0}, {0, 0, 0, 1, 0}}, 1, 0, false, ATTACK_BOW, true},
       {"bow E: not 3 rows", {{1, 0, 0, 3, 0}, {0, 0, 0, 0, 0}}, 1, 0, false, ATTACK_BOW, false},
@@ -216,10 +236,20 @@ TEST_F(AttackDamage, TargetTests) {
       {"cannon: never from a ship", {{1, 0, 0, 3, 4}, {0, 0, 0, 2, 4}}, 1, 0, true, ATTACK_CANNON, false},
       {"cannon: not in rain", {{1, 0, 0, 3, 0}, {0, 0, 0, 2, 0}}, 1, 2, true, ATTACK_CANNON, false},
       {"charge: one row apart", {{1, 0, 0, 3, 1}, {0, 0, 2, 2, 0}}, 1, 0, false, ATTACK_CHARGE, true},
-      {"charge: down its column over empty cells", {{1, 0, 1, 5, 3}, {0, 0, 1, 0, 0}}, 1, 0, false, ATTACK_CHARGE,
+      {"charge: down its column over empty cells",
+       {{1, 0, 1, 5, 3}, {0, 0, 1, 0, 0}},
+       1,
+       0,
+       false,
+       ATTACK_CHARGE,
        true},
-      {"charge: a troop in between", {{1, 0, 1, 5, 1}, {1, 1, 1, 4, 0}, {0, 0, 1, 0, 0}}, 1, 0, false,
-       ATTACK_CHARGE, false},
+      {"charge: a troop in between",
+       {{1, 0, 1, 5, 1}, {1, 1, 1, 4, 0}, {0, 0, 1, 0, 0}},
+       1,
+       0,
+       false,
+       ATTACK_CHARGE,
+       false},
       {"charge: another column", {{1, 0, 1, 5, 1}, {0, 0, 2, 0, 0}}, 1, 0, false, ATTACK_CHARGE, false},
       {"charge: not against a ship", {{1, 0, 0, 3, 1}, {0, 0, 0, 2, 4}}, 1, 0, false, ATTACK_CHARGE, false},
       {"charge: not from foot", {{1, 0, 0, 3, 0}, {0, 0, 0, 2, 0}}, 1, 0, false, ATTACK_CHARGE, false},
@@ -297,6 +327,27 @@ TEST_F(AttackDamage, ChargeWavesByMorale) {
     rSide(1).iSetMorale(morale);
     EXPECT_EQ(iChargeWaves(actor), waves) << morale;
   }
+}
+
+}  // namespace
+}  // namespace zmtest
+
+namespace zmtest {
+namespace {
+
+// A troop whose leader is missing reads -1 for every aptitude: it weighs 0 and reaches
+// as the lowest level does, without indexing outside the tables.
+TEST_F(AttackDamage, AMissingLeadersAptitudeCountsAsTheLowestLevel) {
+  vStageArmies();
+  const MTroopHandle troop = pPut(1, 1, 0, 3, TROOP_KIND_GUNS);
+  troop->pSetSide(MBattleSideHandle());
+  ASSERT_EQ(troop->iAptitude(TROOP_KIND_GUNS), -1);
+  EXPECT_EQ(iDefenceStrength(troop), 23 * 50 / 100);
+  EXPECT_EQ(iGunRange(troop), 3);
+  EXPECT_EQ(iCannonSpread(troop), 3);
+  pPut(1, 1, 0, 3, TROOP_KIND_FOOT);
+  EXPECT_EQ(iBowRange(troop), 2);
+  EXPECT_EQ(iAptitudeGainChance(troop, true), 0);
 }
 
 }  // namespace

@@ -91,7 +91,9 @@ TEST_F(AttackExecution, AnEscapingGeneralHandsHisRoleOn) {
     EXPECT_EQ(rSide(1).iMorale(), morale + 5);
     EXPECT_EQ(pTroop(0, 3)->bIsGeneral(), c.handedOn) << c.leader << "/" << c.draw;
     EXPECT_EQ(gFieldBattle.bCheckEnd(), !c.handedOn);
-    if (!c.handedOn) EXPECT_EQ(gFieldBattle.iOutcome(), OUTCOME_GENERAL_LOST);
+    if (!c.handedOn) {
+      EXPECT_EQ(gFieldBattle.iOutcome(), OUTCOME_GENERAL_LOST);
+    }
   }
 }
 

@@ -37,8 +37,11 @@ class BattleCommandTest : public FieldBattleTest {
   void vMakeArmies() {
     attackerLeader = &rLeader(10, *castleA, 80, 50, 1);
     defenderLeader = &rLeader(11, *castleB, 80, 50, 1);
-    const std::initializer_list<SectionForm> five = {
-        {TROOP_FOOT, 1000, 0}, {TROOP_FOOT, 1000, 1}, {TROOP_FOOT, 1000, 2}, {TROOP_FOOT, 1000, 3}, {TROOP_FOOT, 1000, 4}};
+    const std::initializer_list<SectionForm> five = {{TROOP_FOOT, 1000, 0},
+                                                     {TROOP_FOOT, 1000, 1},
+                                                     {TROOP_FOOT, 1000, 2},
+                                                     {TROOP_FOOT, 1000, 3},
+                                                     {TROOP_FOOT, 1000, 4}};
     attacker = &rArmy(1, *attackerLeader, castleA, MPoint(30, 20), 0, five);
     defender = &rArmy(2, *defenderLeader, castleB, MPoint(31, 20), 2, five);
   }

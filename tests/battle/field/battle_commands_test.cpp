@@ -23,8 +23,15 @@ std::vector<int32_t> vUsable(const MTroopHandle& troop) {
   int32_t commands[kBattleCommandCount];
   int32_t icons[kBattleCommandCount];
   const int32_t n = iUsableCommands(troop, commands, icons);
-  std::vector<int32_t> list(commands, commands + n);
-  for (int32_t i = 0; i < n; ++i) EXPECT_EQ(icons[i], gBattleCommandIcons[commands[i]]);
+  std::vector<int32_t> list;
+  for (int32_t i = 0; i < n; ++i) {
+    EXPECT_EQ(icons[i], gBattleCommandIcons[commands[i]]);
+    if (i > 0) {
+      EXPECT_LT(commands[i - 1], commands[i]) << "ascending";
+    }
+    // The tactics have rules of their own; these cases look at the others.
+    if (commands[i] < TACTIC_PROVOKE || commands[i] > TACTIC_FIRE) list.push_back(commands[i]);
+  }
   return list;
 }
 
@@ -66,9 +73,9 @@ TEST_F(BattleCommands, UsableCommandsFollowTheTestsAndAHeldOrEmptyTroopHasNone) 
     int32_t men;
     const char* what;
   };
-  for (const Case& c : {Case{TROOP_CONFUSED, 1000, "confused"}, Case{TROOP_FEASTING, 1000, "feasting"},
-                        Case{TROOP_STUNNED, 1000, "stunned"}, Case{TROOP_CANNOT_ACT, 1000, "may not act"},
-                        Case{0, 0, "without men"}}) {
+  for (const Case& c :
+       {Case{TROOP_CONFUSED, 1000, "confused"}, Case{TROOP_FEASTING, 1000, "feasting"},
+        Case{TROOP_STUNNED, 1000, "stunned"}, Case{TROOP_CANNOT_ACT, 1000, "may not act"}, Case{0, 0, "without men"}}) {
     troop->vSetFlags(c.flags);
     troop->iSetSoldiers(c.men);
     EXPECT_EQ(iUsableCommands(troop, nullptr, nullptr), 0) << c.what;

@@ -61,8 +61,8 @@ TEST_F(Tactics, ASuccessfulProvokeOrFeastHoldsEveryFreeEnemyTroopWithMen) {
     int32_t (*chance)(const MTroopHandle&, const MTroopHandle&);
     int32_t status;
   };
-  for (const Case& c : {Case{"挑発", bProvoke, iChanceProvoke, TROOP_PROVOKED},
-                        Case{"酒盛", bFeast, iChanceFeast, TROOP_FEASTING}}) {
+  for (const Case& c :
+       {Case{"挑発", bProvoke, iChanceProvoke, TROOP_PROVOKED}, Case{"酒盛", bFeast, iChanceFeast, TROOP_FEASTING}}) {
     for (const bool success : {true, false}) {
       SCOPED_TRACE(std::string(c.what) + (success ? " succeeds" : " fails"));
       const Duel d = dStageDuel();
