@@ -4,10 +4,13 @@
 
 #include "battle/field/field_battle.h"
 #include "map/hex_map.h"
+#include "platform/sjis.h"
 #include "platform/util.h"
 #include "tests/battle/field/field_battle_fixture.h"
 #include "tests/support/screen_log.h"
 #include "turn/turn_helpers.h"
+#include "tests/support/screen_log.h"
+#include "ui/grpmgr.h"
 #include "units/unit.h"
 #include "world/game_state.h"
 #include "world/save_game.h"
@@ -768,6 +771,57 @@ TEST_F(FieldBattleEngineTest, ALoadedGameStartsTheRainOrderAfresh) {
   ASSERT_TRUE(shuffled);
   ASSERT_EQ(iLoadWorldFile("C:SAVEDA01.KDX", true, false), SAVE_OK);
   for (int32_t i = 0; i < 9; ++i) EXPECT_EQ(iRainOrderAt(i), i);
+}
+
+}  // namespace
+}  // namespace zmtest
+
+namespace zmtest {
+namespace {
+
+// A battle of the player's army is watched: the leaders speak, the window opens in
+// field-battle mode, and the end is told to him;
+// afterwards the map mode and the menu state are as before. (His troops wait: the
+// battle commands come later.)
+TEST_F(FieldBattleTest, APlayersBattleIsWatchedAndLeavesTheMenusAsTheyWere) {
+  houseA->bMarkPlayer();
+  gWorld.vSetPlayerSlot(0, *houseA);
+  ASSERT_TRUE(gGrpMgr.bInit());
+  ASSERT_TRUE(gGrpMgr.bOpenPacks());
+  // The windows as the game's window registry makes them.
+  gSpeechWindow.vCreate(kSpeechWindowId);
+  gFieldBattle.vInit();
+  MCommander& ga = rLeader(10, *castleA);
+  MCommander& gd = rLeader(20, *castleB);
+  MUnit& a = rArmy(1, ga, castleA, MPoint(30, 20), 0, {{TROOP_FOOT, 500, 0}});
+  MUnit& d = rArmy(2, gd, castleB, MPoint(31, 20), 2, {{TROOP_FOOT, 500, 0}});
+  uint32_t menuWord = 0;
+  uint32_t lockWord = 0;
+  gWorld.vSaveMenuState(menuWord, lockWord);
+  bool sawBattleMode = false;
+  ScreenLog seen(sh());
+  seen.alsoWatch = [&] { sawBattleMode = sawBattleMode || gWorld.bInFieldBattleMode(); };
+
+  gBattleManager.iRunFieldBattle(a, d);
+  gFieldBattle.vDestroy();
+
+  // Front to front: the first pair of speeches, then the end.
+  const MCommanderHandle pa(ga);
+  const MCommanderHandle pd(gd);
+  EXPECT_TRUE(seen.bShown(utf8FromSjis(sTwo(16021, pa, pd)))) << seen.sAll();
+  EXPECT_TRUE(seen.bShown(utf8FromSjis(sTwo(16022, pd, pa)))) << seen.sAll();
+  EXPECT_TRUE(seen.bShown(utf8FromSjis(sMessageOfCommander(16045, pa)))) << seen.sAll();
+  EXPECT_TRUE(sawBattleMode);
+  EXPECT_EQ(gFieldBattle.iOutcome(), OUTCOME_DAYS_OVER);
+  EXPECT_EQ(gBattleManager.iResult() & (kAttackerWon | kDefenderWon), 0);
+  EXPECT_TRUE(gWorld.bInMapMode());
+  EXPECT_EQ(gWorld.iTestMenuBits(kCommandPhaseMenuBit | kDelegatedMenuBit), 0);
+  uint32_t menuAfter = 0;
+  uint32_t lockAfter = 0;
+  gWorld.vSaveMenuState(menuAfter, lockAfter);
+  EXPECT_EQ(menuAfter, menuWord);
+  EXPECT_EQ(lockAfter, lockWord);
+  vExpectSettled();
 }
 
 }  // namespace
