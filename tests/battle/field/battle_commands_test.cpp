@@ -50,22 +50,19 @@ TEST_F(BattleCommands, TheTablesFollowTheCommandIndex) {
   }
 }
 
-// A troop one row from the enemy: the hand-to-hand and bow attacks, the tactics that
-// any enemy troop on the board may suffer (挑発, 混乱, 酒盛, 放火), and the four
+// A troop one row from the enemy: the hand-to-hand and bow attacks, and the four
 // commands every troop that can act has, when a step is free.
 TEST_F(BattleCommands, UsableCommandsFollowTheTestsAndAHeldOrEmptyTroopHasNone) {
   vStageArmies();
   const MTroopHandle troop = pPut(1, 1, 1, 3);
   pPut(0, 1, 1, 2);
-  EXPECT_EQ(vUsable(troop), (std::vector<int32_t>{ATTACK_NORMAL, ATTACK_BOW, TACTIC_PROVOKE, TACTIC_CONFUSE,
-                                                  TACTIC_FEAST, TACTIC_FIRE, WAIT, RETREAT, DELEGATE, MOVE}));
+  EXPECT_EQ(vUsable(troop), (std::vector<int32_t>{ATTACK_NORMAL, ATTACK_BOW, WAIT, RETREAT, DELEGATE, MOVE}));
 
   // Boxed in: its own troops right and below, the enemy's rows above, the edge left.
   const MTroopHandle boxed = pPut(1, 2, 0, 3);
   pPut(1, 3, 0, 4);
   EXPECT_EQ(iMarkMoveCells(boxed, false), 0);
-  EXPECT_EQ(vUsable(boxed), (std::vector<int32_t>{ATTACK_NORMAL, ATTACK_VOLLEY, ATTACK_BOW, TACTIC_PROVOKE,
-                                                  TACTIC_CONFUSE, TACTIC_FEAST, TACTIC_FIRE, WAIT, RETREAT, DELEGATE}))
+  EXPECT_EQ(vUsable(boxed), (std::vector<int32_t>{ATTACK_NORMAL, ATTACK_VOLLEY, ATTACK_BOW, WAIT, RETREAT, DELEGATE}))
       << "the troop beside it on the row joins a volley";
 
   struct Case {

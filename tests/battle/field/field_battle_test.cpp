@@ -781,10 +781,11 @@ namespace {
 
 // A battle of the player's army is watched: the leaders speak, the window opens in
 // field-battle mode, and the end is told to him;
-// afterwards the map mode and the menu state are as before. (His troops wait: the
-// battle commands come later.)
+// afterwards the map mode and the menu state are as before. (Both armies are
+// players': every troop is told to wait, and nobody fights.)
 TEST_F(FieldBattleTest, APlayersBattleIsWatchedAndLeavesTheMenusAsTheyWere) {
   houseA->bMarkPlayer();
+  houseB->bMarkPlayer();
   gWorld.vSetPlayerSlot(0, *houseA);
   ASSERT_TRUE(gGrpMgr.bInit());
   ASSERT_TRUE(gGrpMgr.bOpenPacks());
@@ -800,6 +801,7 @@ TEST_F(FieldBattleTest, APlayersBattleIsWatchedAndLeavesTheMenusAsTheyWere) {
   gWorld.vSaveMenuState(menuWord, lockWord);
   bool sawBattleMode = false;
   ScreenLog seen(sh());
+  seen.whenNoneLeft = true;
   seen.alsoWatch = [&] { sawBattleMode = sawBattleMode || gWorld.bInFieldBattleMode(); };
 
   gBattleManager.iRunFieldBattle(a, d);
