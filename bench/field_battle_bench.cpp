@@ -1,8 +1,9 @@
-// Field battles fought unwatched between two armies of five full sections (a
-// thousand men each) of two houses of the first sample scenario: battles per second
-// (items per second). The armies are made anew before every battle, so each battle
-// starts from the same numbers; the scenario is loaded once a run. The sample
-// installation comes from ZM_SAMPLE_DIR.
+// Field battles fought unwatched, computer against computer, between two armies of
+// five full sections (a thousand men each) of two houses of the first sample
+// scenario: battles per second (items per second) and the days each lasted. The
+// armies are made anew before every battle, so each battle starts from the same
+// numbers; the scenario is loaded once a run. The sample installation comes from
+// ZM_SAMPLE_DIR.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "platform/surface.h"
 #include "platform/util.h"
 #include "units/unit.h"
+#include "world/game_state.h"
 #include "world/save_game.h"
 #include "world/world.h"
 
@@ -64,15 +66,27 @@ bool bTwoLords(MCastleHandle& first, MCastleHandle& second) {
   return false;
 }
 
-void BM_QuickFieldBattles(benchmark::State& state) {
+// Both lords' houses are the computer's in a scenario just loaded, so every troop is
+// run by the computer side; at the upper level it also weighs its tactics.
+void vQuickFieldBattles(benchmark::State& state, bool upperLevel) {
   MCastleHandle first;
   MCastleHandle second;
   if (iLoadScenarioFile(0) != SAVE_OK || !bTwoLords(first, second)) {
     state.SkipWithError("the scenario did not load");
     return;
   }
+  if (first->pOwner()->bIsPlayer() || second->pOwner()->bIsPlayer()) {
+    state.SkipWithError("a player's house would fight");
+    return;
+  }
+  if (upperLevel) {
+    gGameState.iSetHardLevel();
+  } else {
+    gGameState.iClearHardLevel();
+  }
   gRandomSeed = 7;
   int64_t battles = 0;
+  int64_t days = 0;
   for (auto _ : state) {
     state.PauseTiming();
     MUnit& attacker = rBenchArmy(kUnitCount - 2, *first->pLord(), first->pPosition(), 0);
@@ -80,11 +94,17 @@ void BM_QuickFieldBattles(benchmark::State& state) {
     state.ResumeTiming();
     gFieldBattle.vRunBattle(attacker, defender);
     benchmark::DoNotOptimize(gFieldBattle.iOutcome());
+    days += gFieldBattle.iDay() + 1;
     ++battles;
   }
   state.SetItemsProcessed(battles);
+  state.counters["days"] = benchmark::Counter(static_cast<double>(days), benchmark::Counter::kAvgIterations);
 }
+
+void BM_QuickFieldBattles(benchmark::State& state) { vQuickFieldBattles(state, false); }
+void BM_QuickFieldBattlesUpperLevel(benchmark::State& state) { vQuickFieldBattles(state, true); }
 BENCHMARK(BM_QuickFieldBattles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickFieldBattlesUpperLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,7 +4,9 @@
 
 #include "battle/field/attack_damage.h"
 #include "battle/field/attack_execution.h"
+#include "battle/field/battle_ai.h"
 #include "battle/field/field_battle.h"
+#include "battle/field/tactics.h"
 #include "battle/field/troop.h"
 #include "people/commander.h"
 #include "people/commander_list.h"
@@ -38,11 +40,9 @@ bool bRunMove(const MTroopHandle& troop) { return gFieldBattle.bCommandMove(troo
 
 }  // namespace
 
-// The tactics' tests, chances, executors and runners, and the computer's scorers, come
-// with the tactics and the computer side: their entries are null until then.
 const MBattleTest gBattleCommandTests[kBattleCommandCount] = {
     bCanAttackNormal, bCanAttackVolley, bCanAttackBow,  bCanAttackCharge, bCanAttackGuns, bCanAttackCannon,
-    nullptr,          nullptr,          nullptr,        nullptr,          nullptr,        nullptr,
+    bCanProvoke,      bCanConfuse,      bCanFeast,      bCanRally,        bCanDestroy,    bCanSetFire,
     bCommandAlways,   bCommandAlways,   bCommandAlways, bCanMove};
 const MBattleTest gAttackTests[kAttackKindCount] = {bCanAttackNormal, bCanAttackVolley, bCanAttackBow,
                                                     bCanAttackCharge, bCanAttackGuns,   bCanAttackCannon};
@@ -50,22 +50,25 @@ const MBattleExecutor gAttackExecutors[kAttackKindCount] = {bAttackNormal, bAtta
                                                             bAttackCharge, bAttackGuns,   bAttackCannon};
 const MBattleValue gAttackEstimates[kAttackKindCount] = {iDamageNormal, iDamageVolley, iDamageBow,
                                                          iDamageCharge, iDamageGuns,   iDamageCannon};
-const MBattleRunner gCommandRunners[kTacticCommandCount] = {nullptr, nullptr,  nullptr,     nullptr,      nullptr,
-                                                            nullptr, bRunWait, bRunRetreat, bRunDelegate, bRunMove};
+const MBattleRunner gCommandRunners[kTacticCommandCount] = {bRunProvoke,  bRunConfuse, bRunFeast, bRunRally,
+                                                            bRunDestroy,  bRunFire,    bRunWait,  bRunRetreat,
+                                                            bRunDelegate, bRunMove};
 const MBattleExecutor gBattleCommandExecutors[kBattleCommandCount] = {
-    bAttackNormal, bAttackVolley, bAttackBow,    bAttackCharge, bAttackGuns, bAttackCannon,
-    nullptr,       nullptr,       nullptr,       nullptr,       nullptr,     nullptr,
+    bAttackNormal, bAttackVolley, bAttackBow,    bAttackCharge, bAttackGuns,    bAttackCannon,
+    bProvoke,      bConfuse,      bFeast,        bRally,        bDestroyCannon, bSetFire,
     bExecutorDone, bExecutorDone, bExecutorDone, bExecutorDone};
 const MBattleValue gCommandChances[kBattleCommandCount] = {
-    iNoChance, iNoChance, iNoChance, iNoChance, iNoChance, iNoChance, nullptr,   nullptr,
-    nullptr,   nullptr,   nullptr,   nullptr,   iNoChance, iNoChance, iNoChance, iNoChance};
-const MBattleTest gTacticTestsAI[kTacticCommandCount] = {
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, bCommandNever, bCommandNever, bCommandNever, bCommandNever};
-const MBattleValue gTacticChancesAI[kTacticCommandCount] = {nullptr, nullptr,   nullptr,   nullptr,   nullptr,
-                                                            nullptr, iNoChance, iNoChance, iNoChance, iNoChance};
-const MBattleValue gCommandScorers[kBattleCommandCount] = {nullptr,   nullptr,   nullptr,   nullptr,  nullptr, nullptr,
-                                                           nullptr,   nullptr,   nullptr,   nullptr,  nullptr, nullptr,
-                                                           iNoChance, iNoChance, iNoChance, iNoChance};
+    iNoChance,    iNoChance,    iNoChance,      iNoChance,   iNoChance, iNoChance, iChanceProvoke, iChanceConfuse,
+    iChanceFeast, iChanceRally, iChanceDestroy, iChanceFire, iNoChance, iNoChance, iNoChance,      iNoChance};
+const MBattleTest gTacticTestsAI[kTacticCommandCount] = {bCanProvoke,   bCanConfuse,  bCanFeast,     bCanRally,
+                                                         bCanDestroy,   bCanSetFire,  bCommandNever, bCommandNever,
+                                                         bCommandNever, bCommandNever};
+const MBattleValue gTacticChancesAI[kTacticCommandCount] = {iChanceProvoke, iChanceConfuse, iChanceFeast, iChanceRally,
+                                                            iChanceDestroy, iChanceFire,    iNoChance,    iNoChance,
+                                                            iNoChance,      iNoChance};
+const MBattleValue gCommandScorers[kBattleCommandCount] = {
+    iScoreNormal, iScoreVolley, iScoreBow,     iScoreCharge, iScoreGuns, iScoreCannon, iScoreProvoke, iScoreConfuse,
+    iScoreFeast,  iScoreRally,  iScoreDestroy, iScoreFire,   iNoChance,  iNoChance,    iNoChance,     iNoChance};
 
 namespace {
 

@@ -46,8 +46,8 @@ extern const char* const gAttackNames[kAttackKindCount];
 extern const char* const gTacticNames[kTacticCommandCount];
 extern const int32_t gBattleCommandIcons[kBattleCommandCount];
 extern const int32_t gBattleCommandHelp[kBattleCommandCount];
-// The tactics' entries (6-11) of the tables below come with the tactics and stay
-// null until then; every user skips a null entry.
+// The tables the player and the computer share, keyed by the command (the tactics'
+// by command - 6 where a table has ten entries).
 extern const MBattleTest gBattleCommandTests[kBattleCommandCount];
 extern const MBattleTest gAttackTests[kAttackKindCount];
 extern const MBattleExecutor gAttackExecutors[kAttackKindCount];
@@ -58,7 +58,7 @@ extern const MBattleExecutor gBattleCommandExecutors[kBattleCommandCount];
 extern const MBattleValue gCommandChances[kBattleCommandCount];
 extern const MBattleTest gTacticTestsAI[kTacticCommandCount];
 extern const MBattleValue gTacticChancesAI[kTacticCommandCount];
-// The computer side's scorers (null until it comes), iNoChance for 12-15.
+// The computer side's scorers; iNoChance for 12-15, which it never plans.
 extern const MBattleValue gCommandScorers[kBattleCommandCount];
 
 bool bCommandAlways(const MTroopHandle& actor, const MTroopHandle& troop);

@@ -129,6 +129,8 @@ void vBurnTroop(const MTroopHandle& troop, bool force) {
 
 int32_t iStatusRecoveryChance(const MTroopHandle& troop) { return iRecoveryChanceOf(troop, troop->iCommanderWits()); }
 
+int32_t iHeldRecoveryChance(const MTroopHandle& troop) { return iRecoveryChanceOf(troop, troop->iCommanderCombat()); }
+
 void MFieldBattle::vWeatherStep() {
   if (day > 0) {
     const int32_t place = iWeatherClass();

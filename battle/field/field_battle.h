@@ -127,6 +127,9 @@ class MFieldBattle : public MWindow {
   bool bPlayerCommand(const MTroopHandle& troop);
   // The computer decides and carries out the troop's action; always false.
   bool bComputerTroopAction(const MTroopHandle& troop);
+  // The computer's best-scored attack or tactic against its best-scored target; true
+  // when the troop acted.
+  bool bComputerAttack(const MTroopHandle& troop);
   // Carries out the command for the player's troop; true when it was carried out
   // (or the troop otherwise finished its turn).
   bool bDoCommand(const MTroopHandle& troop, int32_t command);
@@ -324,6 +327,9 @@ int32_t iFireLoss(const MTroopHandle& troop);
 void vBurnTroop(const MTroopHandle& troop, bool force);
 // Percent chance that a held troop recovers (its fire goes out).
 int32_t iStatusRecoveryChance(const MTroopHandle& troop);
+// Percent chance that a troop held by confusion, provocation or a feast recovers at the
+// day's end.
+int32_t iHeldRecoveryChance(const MTroopHandle& troop);
 // False for water (0), a harbour (9), rivers and shallows (10).
 bool bTerrainTakesMarks(int32_t terrainCode);
 // The rain marks' cell order lasts across battles; a new or loaded game starts it
@@ -365,3 +371,15 @@ void vAnimGuns(const MTroopHandle& actor, const MTroopHandle& target, int32_t co
 void vAnimCharge(const MTroopHandle& actor, const MTroopHandle& target);
 void vAnimCannon(const MTroopHandle& actor, const MPoint& cell);
 void vAnimExplosionOnTroop(const MTroopHandle& troop);
+
+// --- Callees of the tactics: the presentation (the battle window fills these in) ---------------
+void vAnimProvoke(const MTroopHandle& actor, const MTroopHandle& target);
+void vAnimConfuse(const MTroopHandle& actor, const MTroopHandle& target);
+void vAnimFeast(const MTroopHandle& actor, const MTroopHandle& target);
+void vAnimRally(const MTroopHandle& actor, const MTroopHandle& target);
+void vAnimDestroy(const MTroopHandle& actor, const MTroopHandle& target);
+void vAnimFire(const MTroopHandle& actor, const MTroopHandle& target);
+// A message with the commanders of two troops.
+void vPairMessage(const MTroopHandle& a, const MTroopHandle& b, int32_t message);
+// A message with the troop's commander and its name (第１部隊 .. 第５部隊).
+void vTroopNameMessage(const MTroopHandle& troop, const MTroopHandle& other, int32_t message);

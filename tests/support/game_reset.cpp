@@ -4,6 +4,7 @@
 #include "diplomacy/marriage_dialog.h"
 #include "diplomacy/recruit_dialog.h"
 #include "diplomacy/envoy_panel.h"
+#include "battle/field/battle_ai.h"
 #include "battle/field/battle_manager.h"
 #include "battle/field/field_battle.h"
 #include "battle/siege/siege.h"
@@ -52,6 +53,7 @@ void vResetGameForTest() {
   vResetUnitsForTest();
   vResetSiegeForTest();
   vResetFieldBattleForTest();
+  vResetBattleAIForTest();
   gBattleManager.vResetForTest();
   vResetMapForTest();
   vResetOverviewMapsForTest();

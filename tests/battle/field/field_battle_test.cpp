@@ -7,6 +7,7 @@
 #include "platform/sjis.h"
 #include "platform/util.h"
 #include "tests/battle/field/field_battle_fixture.h"
+#include "tests/support/screen_log.h"
 #include "turn/turn_helpers.h"
 #include "tests/support/screen_log.h"
 #include "ui/grpmgr.h"
@@ -30,6 +31,12 @@ struct Range {
     hi = std::max(hi, v);
   }
 };
+
+// Neither side is run by the computer: in a battle nobody watches, the troops wait
+// out the days.
+void vLeaveToNobody() {
+  for (MBattleSide& side : gBattleSides) side.vClearDelegated();
+}
 
 // The values a draw-dependent rule gives over many seeds.
 Range rOverSeeds(const std::function<int32_t()>& f, int32_t seeds = 400) {
@@ -383,6 +390,7 @@ TEST_F(FieldBattleEngineTest, TheDaysFollowTheSeasonAndTheEndRulesDecide) {
     MUnit& d = rArmy(2, gd, castleB, MPoint(31, 20), 2, {{TROOP_FOOT, 500, 0}});
     vStage(a, d);
     gFieldBattle.vSetBattleFlags(BATTLE_QUICK);
+    vLeaveToNobody();
     EXPECT_EQ(gFieldBattle.iDays(), c.days);
     const int32_t morale = rSide(0).iMorale();
     c.tamper();
@@ -447,12 +455,13 @@ TEST_F(FieldBattleEngineTest, TheBattleManagerReadsTheResultWord) {
     const char* name;
     int32_t attackerMen;
     int32_t defenderMen;
+    bool players;
     uint16_t result;
   };
   const Case cases[] = {
-      {"the defender has nobody: the attacker wins", 500, 0, kAttackerWon},
-      {"the attacker has nobody: the defender wins", 0, 500, kDefenderWon},
-      {"nobody fights: the days run out undecided", 500, 500, 0},
+      {"the defender has nobody: the attacker wins", 500, 0, false, kAttackerWon},
+      {"the attacker has nobody: the defender wins", 0, 500, false, kDefenderWon},
+      {"the players wait: the days run out undecided", 500, 500, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -462,6 +471,13 @@ TEST_F(FieldBattleEngineTest, TheBattleManagerReadsTheResultWord) {
     MCommander& gd = rLeader(20, *castleB);
     MUnit& a = rArmy(1, ga, castleA, MPoint(30, 20), 0, {{TROOP_FOOT, c.attackerMen, 0}});
     MUnit& d = rArmy(2, gd, castleB, MPoint(31, 20), 2, {{TROOP_FOOT, c.defenderMen, 0}});
+    // Two players who let every troop wait: the computer fights any battle it runs.
+    ScreenLog log(sh());
+    log.whenNoneLeft = true;
+    if (c.players) {
+      houseA->bMarkPlayer();
+      houseB->bMarkPlayer();
+    }
     gBattleManager.iRunFieldBattle(a, d);
     EXPECT_EQ(gBattleManager.iResult() & (kAttackerWon | kDefenderWon), c.result);
     vExpectSettled();
@@ -526,6 +542,7 @@ TEST_F(FieldBattleEngineTest, StormRainsEveryDaySnowNeverFallsOnTheFirstDayOfASn
 
   // It rains to the last day.
   gFieldBattle.vSetBattleFlags(BATTLE_QUICK);
+  vLeaveToNobody();
   gFieldBattle.bFight();
   EXPECT_EQ(gFieldBattle.iDay(), gFieldBattle.iDays());
   EXPECT_EQ(gFieldBattle.iWeather(), WEATHER_RAIN);
@@ -539,6 +556,7 @@ TEST_F(FieldBattleEngineTest, StormRainsEveryDaySnowNeverFallsOnTheFirstDayOfASn
     EXPECT_NE(gFieldBattle.iWeather(), WEATHER_SNOW);
   }
   gFieldBattle.vSetBattleFlags(BATTLE_QUICK);
+  vLeaveToNobody();
   gFieldBattle.bFight();
   EXPECT_EQ(gFieldBattle.iWeather(), WEATHER_SNOW);
   // No rain, no marks.
@@ -732,7 +750,11 @@ TEST_F(FieldBattleEngineTest, TheSameQuickBattleWithTheSameSeedGivesTheSameDiges
     for (int32_t i = 0; i < 9; ++i) digest.push_back(iRainOrderAt(i));
   }
   EXPECT_EQ(digests[0], digests[1]);
-  EXPECT_EQ(digests[0][1], OUTCOME_DAYS_OVER);
+  // The computer fought: both sides lost men (troop records 0-4 the defender's).
+  const int32_t defenderMen = digests[0][4] + digests[0][5] + digests[0][6] + digests[0][7] + digests[0][8];
+  const int32_t attackerMen = digests[0][9] + digests[0][10] + digests[0][11] + digests[0][12] + digests[0][13];
+  EXPECT_LT(defenderMen, 1000);
+  EXPECT_LT(attackerMen, 1900);
 }
 
 TEST_F(FieldBattleEngineTest, ALoadedGameStartsTheRainOrderAfresh) {
@@ -759,10 +781,11 @@ namespace {
 
 // A battle of the player's army is watched: the leaders speak, the window opens in
 // field-battle mode, and the end is told to him;
-// afterwards the map mode and the menu state are as before. (His troops wait: the
-// battle commands come later.)
+// afterwards the map mode and the menu state are as before. (Both armies are
+// players': every troop is told to wait, and nobody fights.)
 TEST_F(FieldBattleTest, APlayersBattleIsWatchedAndLeavesTheMenusAsTheyWere) {
   houseA->bMarkPlayer();
+  houseB->bMarkPlayer();
   gWorld.vSetPlayerSlot(0, *houseA);
   ASSERT_TRUE(gGrpMgr.bInit());
   ASSERT_TRUE(gGrpMgr.bOpenPacks());
@@ -778,6 +801,7 @@ TEST_F(FieldBattleTest, APlayersBattleIsWatchedAndLeavesTheMenusAsTheyWere) {
   gWorld.vSaveMenuState(menuWord, lockWord);
   bool sawBattleMode = false;
   ScreenLog seen(sh());
+  seen.whenNoneLeft = true;
   seen.alsoWatch = [&] { sawBattleMode = sawBattleMode || gWorld.bInFieldBattleMode(); };
   // Asked for his troops' commands, the player lets each of them wait.
   seen.whenNoneLeft = true;
