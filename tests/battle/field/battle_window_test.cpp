@@ -505,8 +505,13 @@ TEST_F(BattleWindowTest, AShownBattlePlayedTwiceWithTheSameSeedDrawsTheSameNumbe
     MUnit& a = rArmy(1, ga, castleA, MPoint(30, 20), 1, {{TROOP_FOOT, 800, 0}, {TROOP_GUNS, 400, 1}});
     MUnit& d = rArmy(2, gd, castleB, MPoint(31, 20), 3, {{TROOP_FOOT, 700, 0}, {TROOP_CAVALRY, 300, 4}});
     ScreenLog seen(sh());
-    // The same clicks: a click into the window whenever a box waits.
-    gModalTestControl.step = [this] { vQueueClickAt(MPoint(400, 300)); };
+    // The same clicks: a click into the window whenever a box waits; the player's
+    // command menu is closed with a right click, and asked whether his troop waits,
+    // he says yes.
+    seen.whenNoneLeft = true;
+    gModalTestControl.step = [this] {
+      vQueueClickAt(MPoint(400, 300), (gCommandMenu.flags & CONTAINER_SHOWN) != 0);
+    };
     gRandomSeed = 777;
     gFieldBattle.vRunBattle(a, d);
     for (const int32_t n : vDigest()) run.push_back(static_cast<uint32_t>(n));
