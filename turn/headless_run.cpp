@@ -238,12 +238,8 @@ MHeadlessResult runHeadless(const MHeadlessOptions& options, std::ostream& out,
       ++result.monthsRun;
     }
     activity.vCountMonth();
-    if (modals.iWaits() != 0) {
-      result.modalWaits = modals.iWaits();
-      out << gGameState.iYear() << "/" << gGameState.iMonth() << " a window waited for a player: the run fails\n";
-      break;
-    }
     if (next != STATE_HOUSE_TURNS || gWorld.bLeavingPlay()) {
+      result.modalWaits = modals.iWaits();
       result.endedEarly = true;
       result.endYear = gGameState.iYear();
       result.endMonth = gGameState.iMonth();
@@ -263,7 +259,13 @@ MHeadlessResult runHeadless(const MHeadlessOptions& options, std::ostream& out,
       result.totals.vAdd(y);
       activity.year = MYearTotals();
     }
-    if (afterMonth && !afterMonth()) break;
+    const bool goOn = !afterMonth || afterMonth();
+    if (modals.iWaits() != 0) {
+      result.modalWaits = modals.iWaits();
+      out << gGameState.iYear() << "/" << gGameState.iMonth() << " a window waited for a player: the run fails\n";
+      break;
+    }
+    if (!goOn) break;
   }
   result.modalRuns = modals.iRuns();
   result.save = HeadlessSaveBytes();

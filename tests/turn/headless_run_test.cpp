@@ -21,6 +21,7 @@
 #include "host/scripted/scripted_host.h"
 #include "battle/field/field_battle.h"
 #include "people/commander.h"
+#include "people/house.h"
 #include "platform/system.h"
 #include "ui/message_box.h"
 #include "ui/window.h"
@@ -228,15 +229,21 @@ TEST_F(HeadlessRun, TwoSeedsPlayDifferentWorlds) {
 
 // What the game keeps outside the save (the religious uprising clock, the order of
 // the rain marks) begins afresh with a load: a save played on after a run that
-// moved both plays exactly as the same save played on first thing.
+// moved both plays exactly as the same save played on first thing. The sample's
+// houses have no religious head, so the save gives the first house's head the
+// lineage that makes his house the religious one.
 TEST_F(HeadlessRun, ASaveLoadedAfterUprisingsAndRainPlaysOnAsWhenLoadedFirst) {
   MHeadlessOptions options;
-  options.months = 6;
-  options.seed = 99;
+  options.months = 0;
   std::ostringstream out;
-  const MHeadlessResult start = runHeadless(options, out);
-  ASSERT_EQ(start.loadResult, SAVE_OK);
-  const std::vector<uint8_t> save = start.save;
+  ASSERT_EQ(runHeadless(options, out).loadResult, SAVE_OK);
+  MHouse* religious = nullptr;
+  for (MHouse& house : gHouses) {
+    if (house.bIsValid() && religious == nullptr) religious = &house;
+  }
+  ASSERT_NE(religious, nullptr);
+  religious->pHead()->iSetLineage(37);
+  const std::vector<uint8_t> save = HeadlessSaveBytes();
 
   MHeadlessOptions onward;
   onward.startFrom = &save;
@@ -246,15 +253,28 @@ TEST_F(HeadlessRun, ASaveLoadedAfterUprisingsAndRainPlaysOnAsWhenLoadedFirst) {
   ASSERT_EQ(fresh.loadResult, SAVE_OK);
   ASSERT_EQ(fresh.monthsRun, 12);
 
-  // A long run in which a religious uprising rose and a battle was fought in rain.
+  // A run from the same save in which a religious uprising rose (a leader record
+  // among 733..742 filled) and a battle was fought in rain.
+  const auto leaders = [] {
+    const std::vector<uint8_t> bytes = HeadlessSaveBytes();
+    const size_t at = kSaveHeaderBytes + kCommanderSectionAt + 732 * 92;
+    return std::vector<uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                bytes.begin() + static_cast<std::ptrdiff_t>(at + 10 * 92));
+  };
   bool uprising = false;
   bool rain = false;
-  for (uint32_t seed = 11; seed < 15 && !(uprising && rain); ++seed) {
-    run(0, 96, seed, false, nullptr, [&] {
-      for (int32_t n = 733; n <= 742; ++n) uprising = uprising || gCommanders[n - 1].bIsIkko();
-      for (int32_t i = 0; i < 9; ++i) rain = rain || iRainOrderAt(i) != i;
-    });
-  }
+  MHeadlessOptions long_run = onward;
+  long_run.months = 60;
+  long_run.seed = 77;
+  std::vector<uint8_t> before;
+  const MHeadlessResult moved = runHeadless(long_run, out, [&] {
+    const std::vector<uint8_t> now = leaders();
+    uprising = uprising || (!before.empty() && now != before);
+    before = now;
+    for (int32_t i = 0; i < 9; ++i) rain = rain || iRainOrderAt(i) != i;
+    return !(uprising && rain);
+  });
+  ASSERT_EQ(moved.loadResult, SAVE_OK);
   ASSERT_TRUE(uprising) << "no religious uprising rose";
   ASSERT_TRUE(rain) << "no battle was fought in rain";
 

@@ -89,7 +89,7 @@ TEST_F(HeadlessSoak, EveryScenarioPlaysTheSoakLengthKeepingTheRulesEveryMonth) {
 // The committed digest of one seeded run of the first scenario: an unintended change
 // to any of the game's outcomes fails here.
 TEST_F(HeadlessSoak, TheFirstScenarioKeepsItsGoldenDigest) {
-  const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "golden_digest.txt";
+  const std::filesystem::path path = std::filesystem::path(ZM_SOURCE_DIR) / "tests" / "turn" / "golden_digest.txt";
   std::ifstream file(path);
   ASSERT_TRUE(file) << "no golden digest at " << path;
   MHeadlessOptions options;
