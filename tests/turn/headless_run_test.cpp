@@ -27,6 +27,7 @@
 #include "ui/window.h"
 #include "units/unit_cell_index.h"
 #include "world/game_state.h"
+#include "world/post.h"
 #include "world/save_game.h"
 #include "world/world.h"
 #include "world/world_check.h"
@@ -300,6 +301,40 @@ TEST_F(HeadlessRun, AWindowThatWaitsForAPlayerFailsTheRun) {
   EXPECT_NE(out.str().find("a window waited for a player"), std::string::npos) << out.str();
   EXPECT_EQ(result.monthsRun, 2) << "the run stops at the month the window waited in";
   EXPECT_EQ(gModalTestControl.pumpLimit, 0) << "the test control is given back";
+}
+
+// A game the shogun has won (his house allied with every other) ends in its first
+// month: the run reports the month and the state, and passes.
+TEST_F(HeadlessRun, ARunThatEndsEarlyReportsItsMonthAndPasses) {
+  MHeadlessOptions options;
+  options.months = 0;
+  std::ostringstream out;
+  ASSERT_EQ(runHeadless(options, out).loadResult, SAVE_OK);
+  MHouse* shogun = nullptr;
+  for (MHouse& house : gHouses) {
+    if (!house.bIsValid()) continue;
+    if (shogun == nullptr) {
+      shogun = &house;
+      gWorld.pPost(1)->pSetHolder(house);
+    } else {
+      ASSERT_TRUE(shogun->bConcludeAlliance(house)) << house.iNumber();
+    }
+  }
+  const std::vector<uint8_t> save = HeadlessSaveBytes();
+  const int32_t year = gGameState.iYear();
+  const int32_t month = gGameState.iMonth();
+
+  MHeadlessOptions onward;
+  onward.startFrom = &save;
+  onward.months = 24;
+  const MHeadlessResult result = runHeadless(onward, out, checkEveryMonth(""));
+  ASSERT_EQ(result.loadResult, SAVE_OK);
+  EXPECT_TRUE(result.endedEarly) << out.str();
+  EXPECT_FALSE(result.bFailed());
+  EXPECT_EQ(result.endState, STATE_SHOGUN_WINS);
+  EXPECT_EQ(result.endYear * 12 + result.endMonth, year * 12 + month + 1) << "the month after the save";
+  EXPECT_LE(result.monthsRun, 1);
+  EXPECT_NE(out.str().find("the game ends"), std::string::npos) << out.str();
 }
 
 // Years in which nothing happens count as a stretch; anything that shows play ends

@@ -74,7 +74,9 @@ TEST_F(HeadlessSoak, EveryScenarioPlaysTheSoakLengthKeepingTheRulesEveryMonth) {
       ASSERT_EQ(result.loadResult, SAVE_OK) << label;
       EXPECT_FALSE(result.bFailed()) << label << "\n" << out.str();
       // A game that ends early (one house left, the shogun allied with all) passes.
-      if (!result.endedEarly) EXPECT_EQ(result.monthsRun, options.months) << label;
+      if (!result.endedEarly) {
+        EXPECT_EQ(result.monthsRun, options.months) << label;
+      }
       EXPECT_LT(iLongestQuietStretch(result.years), 10) << label << ": ten years without play\n" << out.str();
       std::printf("%s: %d months%s; units %d, castles %d, sieges won %d of %d, battles %d, alliances +%d -%d, "
                   "captives %d, ranks %d\n",
