@@ -244,8 +244,12 @@ MHeadlessResult runHeadless(const MHeadlessOptions& options, std::ostream& out,
       result.endYear = gGameState.iYear();
       result.endMonth = gGameState.iMonth();
       result.endState = gWorld.state;
-      out << result.endYear << "/" << result.endMonth << " the game ends (state " << result.endState << ") after "
-          << result.monthsRun << " months\n";
+      const char* why = result.endState == STATE_UNIFIED       ? "one house is left"
+                        : result.endState == STATE_SHOGUN_WINS ? "the shogun is allied with every house"
+                                                               : "play was left";
+      out << result.endYear << "/" << result.endMonth << " the game ends after " << result.monthsRun
+          << " months: " << why << "\n";
+      if (result.modalWaits != 0) out << "a window waited for a player: the run fails\n";
       break;
     }
     if (gGameState.iMonth() == 12) {

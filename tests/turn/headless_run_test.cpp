@@ -334,7 +334,7 @@ TEST_F(HeadlessRun, ARunThatEndsEarlyReportsItsMonthAndPasses) {
   EXPECT_EQ(result.endState, STATE_SHOGUN_WINS);
   EXPECT_EQ(result.endYear * 12 + result.endMonth, year * 12 + month + 1) << "the month after the save";
   EXPECT_LE(result.monthsRun, 1);
-  EXPECT_NE(out.str().find("the game ends"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("the shogun is allied with every house"), std::string::npos) << out.str();
 }
 
 // Years in which nothing happens count as a stretch; anything that shows play ends
