@@ -26,8 +26,15 @@ void BM_HeadlessMonthsOfScenario(benchmark::State& state) {
     state.SkipWithError("no sample installation (set ZM_SAMPLE_DIR)");
     return;
   }
-  host::install(std::make_unique<host::ScriptedHost>(std::filesystem::path(dir)));
-  vInstallProgramServices();
+  // One host for the whole program, as in the game: a new host's clock starts again
+  // while the platform remembers the old one's ticks, and the first waits after it
+  // would poll differently, so the repetitions would not play the same game.
+  static const bool installed = [dir] {
+    host::install(std::make_unique<host::ScriptedHost>(std::filesystem::path(dir)));
+    vInstallProgramServices();
+    return true;
+  }();
+  (void)installed;
   MHeadlessOptions options;
   options.scenario = static_cast<int32_t>(state.range(0));
   options.months = static_cast<int32_t>(state.range(1));
@@ -53,7 +60,6 @@ void BM_HeadlessMonthsOfScenario(benchmark::State& state) {
   state.counters["sieges/month"] = static_cast<double>(sieges) * perMonth;
   state.counters["battles/s"] = benchmark::Counter(static_cast<double>(battles), benchmark::Counter::kIsRate);
   state.counters["sieges/s"] = benchmark::Counter(static_cast<double>(sieges), benchmark::Counter::kIsRate);
-  host::uninstall();
 }
 double fMin(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double fMax(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
