@@ -3,6 +3,11 @@
 // second. With the same seed two runs end in the same saved game, byte for byte.
 //
 //   zm_headless [--sample DIR] [--scenario 1..5] [--months N] [--seed S] [--save FILE]
+//               [--digest FILE]
+//
+// --digest writes the golden digest of the run (a hash of the world at the end of
+// every year) to FILE; scripts/golden_digest.sh regenerates the committed one so.
+// The program fails when a window waited for a player during the run.
 
 #include <chrono>
 #include <cstdint>
@@ -22,7 +27,8 @@
 namespace {
 
 int usage() {
-  std::cerr << "usage: zm_headless [--sample DIR] [--scenario 1..5] [--months N] [--seed S] [--save FILE]\n";
+  std::cerr << "usage: zm_headless [--sample DIR] [--scenario 1..5] [--months N] [--seed S] [--save FILE]"
+               " [--digest FILE]\n";
   return 2;
 }
 
@@ -32,6 +38,7 @@ int main(int argc, char** argv) {
   const char* sampleDir = std::getenv("ZM_SAMPLE_DIR");
   std::string sample = sampleDir != nullptr ? sampleDir : "";
   std::string savePath;
+  std::string digestPath;
   MHeadlessOptions options;
   options.months = 120;
   for (int i = 1; i < argc; ++i) {
@@ -45,6 +52,8 @@ int main(int argc, char** argv) {
       sample = value;
     } else if (arg == "--save") {
       savePath = value;
+    } else if (arg == "--digest") {
+      digestPath = value;
     } else if (arg == "--scenario" && numeric && number >= 1 && number <= 5) {
       options.scenario = static_cast<int32_t>(number - 1);
     } else if (arg == "--months" && numeric && number >= 0 && number <= 100000) {
@@ -72,6 +81,20 @@ int main(int argc, char** argv) {
   }
   std::cout << result.monthsRun << " months in " << seconds << " s: "
             << (seconds > 0 ? result.monthsRun / seconds : 0.0) << " months per second\n";
+  if (result.modalWaits != 0) {
+    std::cerr << "zm_headless: a window waited for a player\n";
+    host::uninstall();
+    return 1;
+  }
+  if (!digestPath.empty()) {
+    std::ofstream file(digestPath, std::ios::trunc);
+    vWriteGoldenDigest(file, options, result);
+    if (!file) {
+      std::cerr << "zm_headless: cannot write " << digestPath << "\n";
+      host::uninstall();
+      return 1;
+    }
+  }
   if (!savePath.empty()) {
     std::ofstream file(savePath, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(result.save.data()), static_cast<std::streamsize>(result.save.size()));

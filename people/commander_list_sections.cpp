@@ -13,9 +13,14 @@ void MCommanderList::vWriteSaveSection(MFile& file, uint8_t* buffer) {
                 [](int32_t i, uint8_t* record) { gCommanders[i].vStoreSaveRecord(record); });
 }
 
-// Person records do not use the new-game flag.
+// Person records do not use the new-game flag. Each record is loaded into a fresh
+// one: a value the record refuses (an aptitude outside its range, a name too long)
+// keeps the value before it, and that must be the value of a record never used, not
+// one left by the game played before the load, or the same file would play
+// differently after another game than first thing.
 void MCommanderList::vApplySaveRecords(const uint8_t* buffer, bool /*newGame*/) {
   vApplySection(buffer, kCommanderCount, kCommanderSaveBytes, [](int32_t i, const uint8_t* record) {
+    gCommanders[i] = MCommander();
     gCommanders[i].vLoadSaveRecord(record);
     gCommanders[i].vSetNumberLimit(kCommanderCount);
     gCommanders[i].iSetNumber(i + 1);

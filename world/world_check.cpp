@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <memory>
 
+#include "battle/field/battle_manager.h"
+#include "battle/siege/siege_elements.h"
 #include "map/map_geometry.h"
+#include "people/commander.h"
 #include "world/handle_list.h"
 #include "world/save_bytes.h"
 
@@ -57,12 +60,17 @@ constexpr int32_t kCellCastleAt = 4;
 constexpr int32_t kRegions = 12;
 constexpr int32_t kDaimyo = 0;
 constexpr int32_t kRetainer = 1;
+constexpr int32_t kDead = 8;
 constexpr int32_t kLastStatus = 8;
+// The borrowed speaker's record, whose identity a scene sets and leaves behind.
+constexpr int32_t kSpeakerRecord = 743;
 constexpr int32_t kLastUnitKind = 10;
 
 class MChecker {
  public:
   MChecker(const uint8_t* sections, std::vector<MWorldViolation>* sink) : s(sections), out(sink) {}
+
+  int32_t iCount() const { return count; }
 
   int32_t iRun() {
     vCheckNumbers();
@@ -72,6 +80,9 @@ class MChecker {
     vCheckUnitNumbers();
     vCheckMapCells();
     vCheckRanges();
+    vCheckPlaces();
+    vCheckHolders();
+    vCheckSpouses();
     return count;
   }
 
@@ -321,6 +332,100 @@ class MChecker {
     }
   }
 
+  bool bLiving(int32_t n) const { return bPersonInUse(n) && iReadS16(person(n - 1) + kPersonStatusAt) != kDead; }
+
+  void vCheckPlaces() {
+    std::array<int32_t, kCommanderCount + 1> chainOf{};
+    for (int32_t c = 1; c <= kCastleCount; ++c) {
+      if (!bCastleInUse(c)) continue;
+      int32_t steps = 0;
+      for (int32_t p = iReadS16(castle(c - 1) + kCastleFirstPersonAt); p >= 1 && p <= kCommanderCount;
+           p = iReadS16(person(p - 1) + kPersonNextAt)) {
+        // A looping chain is the person-chain rule's to report.
+        if (++steps > kCommanderCount) break;
+        if (chainOf[p] == 0) chainOf[p] = c;
+      }
+    }
+    for (int32_t p = 1; p <= kCommanderCount; ++p) {
+      if (!bPersonInUse(p) || p == kSpeakerRecord) continue;
+      const int32_t u = iReadS16(person(p - 1) + kPersonUnitAt);
+      const bool dead = iReadS16(person(p - 1) + kPersonStatusAt) == kDead;
+      if (dead && (chainOf[p] != 0 || u != 0)) {
+        vReport(WORLD_RULE_ONE_PLACE, "person %d is dead and still stands in castle %d's chain or unit %d", p,
+                chainOf[p], u);
+        continue;
+      }
+      if (u == 0) continue;
+      const int32_t leader = bUnitInUse(u) ? iReadS16(unit(u - 1) + kUnitLeaderAt) : 0;
+      if (leader != p) {
+        vReport(WORLD_RULE_ONE_PLACE, "person %d names unit %d, which person %d leads", p, u, leader);
+      } else if (chainOf[p] != 0) {
+        vReport(WORLD_RULE_ONE_PLACE, "person %d leads unit %d and stands in the chain of castle %d", p, u,
+                chainOf[p]);
+      }
+    }
+    for (int32_t u = 1; u <= kUnitCount; ++u) {
+      if (!bUnitInUse(u)) continue;
+      const int32_t leader = iReadS16(unit(u - 1) + kUnitLeaderAt);
+      const int32_t named = iReadS16(person(leader - 1) + kPersonUnitAt);
+      if (named != u) vReport(WORLD_RULE_ONE_PLACE, "unit %d: its leader %d names unit %d", u, leader, named);
+    }
+  }
+
+  void vCheckHolders() {
+    for (int32_t t = 1; t <= kTreasureCount; ++t) {
+      const int32_t holder = iReadS16(s + kTreasureSectionAt + (t - 1) * kTreasureSaveBytes + kTreasureHolderAt);
+      if (holder >= 1 && holder <= kCommanderCount && !bLiving(holder)) {
+        vReport(WORLD_RULE_HOLDER, "treasure %d: its holder %d is no living person", t, holder);
+      }
+    }
+    for (int32_t k = 1; k <= kCourtRankCount; ++k) {
+      const int32_t holder = iReadS16(s + kCourtRankSectionAt + (k - 1) * kCourtRankSaveBytes + kCourtRankHolderAt);
+      if (holder >= 1 && holder <= kCommanderCount && !bLiving(holder)) {
+        vReport(WORLD_RULE_HOLDER, "court rank %d: its holder %d is no living person", k, holder);
+      }
+    }
+  }
+
+  void vCheckSpouses() {
+    for (int32_t p = 1; p <= kCommanderCount; ++p) {
+      if (!bPersonInUse(p)) continue;
+      const int32_t spouse = iReadS16(person(p - 1) + kPersonSpouseAt);
+      if (spouse < 1 || spouse > kCommanderCount) continue;
+      const int32_t back = bPersonInUse(spouse) ? iReadS16(person(spouse - 1) + kPersonSpouseAt) : 0;
+      if (back != p) vReport(WORLD_RULE_SPOUSE, "person %d: spouse %d has spouse %d", p, spouse, back);
+    }
+  }
+
+ public:
+  // The rules on what no save holds.
+  void vCheckMemory() {
+    const MBattleManager& battle = gBattleManager;
+    if (battle.bIsActive()) vReport(WORLD_RULE_BATTLE_IDLE, "the battle manager is active between battles");
+    const struct {
+      const char* name;
+      const MCommanderChain* chain;
+    } chains[] = {{"attacker", battle.pAttackerChain()},
+                  {"defender", battle.pDefenderChain()},
+                  {"attacker captive", battle.pAttackerCaptiveChain()},
+                  {"defender captive", battle.pDefenderCaptiveChain()},
+                  {"fallen", battle.pFallenChain()}};
+    for (const auto& c : chains) {
+      if (!c.chain->bIsEmpty()) {
+        vReport(WORLD_RULE_BATTLE_IDLE, "the battle manager's %s chain holds person %d between battles", c.name,
+                c.chain->pHead()->iNumber());
+      }
+    }
+    for (int32_t i = 0; i < kSiegePieceCount; ++i) {
+      const MSiegePiece& piece = gSiegePieces[i];
+      if (piece.iSoldiers() != 0 || piece.iWounded() != 0) {
+        vReport(WORLD_RULE_SIEGE_PIECE, "siege piece %d holds %d soldiers and %d wounded after the siege", i + 1,
+                piece.iSoldiers(), piece.iWounded());
+      }
+    }
+  }
+
+ private:
   const uint8_t* s;
   std::vector<MWorldViolation>* out;
   int32_t count = 0;
@@ -337,6 +442,11 @@ const char* sWorldRuleName(EWorldRule rule) {
     case WORLD_RULE_UNIT_NUMBER: return "unit-number";
     case WORLD_RULE_MAP_CELL: return "map-cell";
     case WORLD_RULE_RANGE: return "range";
+    case WORLD_RULE_BATTLE_IDLE: return "battle-idle";
+    case WORLD_RULE_ONE_PLACE: return "one-place";
+    case WORLD_RULE_HOLDER: return "holder";
+    case WORLD_RULE_SPOUSE: return "spouse";
+    case WORLD_RULE_SIEGE_PIECE: return "siege-piece";
   }
   return "unknown";
 }
@@ -349,5 +459,8 @@ int32_t iCheckWorld(std::vector<MWorldViolation>* out) {
   const auto bytes = std::make_unique<uint8_t[]>(kWorldSectionsBytes);
   const std::span<uint8_t, kWorldSectionsBytes> sections(bytes.get(), kWorldSectionsBytes);
   vBuildWorldSections(sections);
-  return iCheckWorldSections(sections, out);
+  MChecker checker(sections.data(), out);
+  checker.iRun();
+  checker.vCheckMemory();
+  return checker.iCount();
 }

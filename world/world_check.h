@@ -29,6 +29,20 @@ enum EWorldRule : int32_t {
   // The values the rules of the game branch on lie in their ranges: the month
   // 1..12, a person's status 0..8, a unit's kind 0..10.
   WORLD_RULE_RANGE = 6,
+  // Between battles the battle manager is inactive and its five chains are empty
+  // (the world in memory only: the manager is not saved).
+  WORLD_RULE_BATTLE_IDLE = 7,
+  // Every living person stands in at most one place: a castle's chain or the unit
+  // he leads, whose leader he is; the dead stand nowhere. Record 743, the borrowed
+  // speaker whose identity scenes change, stands nowhere and is not judged.
+  WORLD_RULE_ONE_PLACE = 8,
+  // The holder of a treasure or a court rank is a living person.
+  WORLD_RULE_HOLDER = 9,
+  // A person's spouse is a person whose spouse he is.
+  WORLD_RULE_SPOUSE = 10,
+  // No siege piece holds soldiers or wounded once the siege is over (the world in
+  // memory only).
+  WORLD_RULE_SIEGE_PIECE = 11,
 };
 
 struct MWorldViolation {
@@ -42,5 +56,7 @@ const char* sWorldRuleName(EWorldRule rule);
 // Checks the nine sections and answers the number of violations; each one is
 // added to `out` when it is given.
 int32_t iCheckWorldSections(std::span<const uint8_t, kWorldSectionsBytes> sections, std::vector<MWorldViolation>* out);
-// The same for the world in memory.
+// The same for the world in memory, between battles: the nine sections as a save
+// would write them, and the battle manager and the siege pieces, which no save
+// holds.
 int32_t iCheckWorld(std::vector<MWorldViolation>* out);

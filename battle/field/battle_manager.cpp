@@ -62,6 +62,12 @@ void MBattleManager::vAddTo(MCommanderChain& chain, const MCommanderHandle& comm
   if (bValid(commander)) chain.pInsert(commander);
 }
 
+void MBattleManager::vAddCaptive(MCommanderChain& chain, const MCommanderHandle& commander) {
+  if (!bValid(commander) || chain.bContains(commander)) return;
+  vAddTo(chain, commander);
+  ++captivesTaken;
+}
+
 void MBattleManager::vRemoveFrom(MCommanderChain& chain, const MCommanderHandle& commander) {
   if (bValid(commander)) chain.pRemove(commander);
 }
@@ -213,6 +219,7 @@ int32_t MBattleManager::iRunFieldBattle(MUnit& attacker, MUnit& defender) {
     active = 0;
     return 0;
   }
+  ++fieldBattlesFought;
   gFieldBattle.vRunBattle(attacker, defender);
   // Only a winner sets a bit: a battle whose days ran out, or that nobody won, stays
   // undecided.
@@ -242,8 +249,10 @@ bool MBattleManager::bRunSiege(MUnit& attacker, const MCastleHandle& besieged) {
   gWorld.iEnterSiegeMode();
   const bool prepared = bSetUpSiege(attacker, besieged);
   if (prepared) {
+    ++siegesFought;
     vFightSiege();
     iSettleAftermath();
+    if (bSiegeAttackerWon()) ++siegesWon;
   }
   gWorld.iEnterMapMode();
   gWorld.vRestoreMenuState(menuWord, lockWord);
@@ -380,6 +389,10 @@ void MBattleManager::vOverrunUnit(MUnit& attacker, MUnit& defender, bool loot) {
 }
 
 void MBattleManager::vResetForTest() {
+  fieldBattlesFought = 0;
+  siegesFought = 0;
+  siegesWon = 0;
+  captivesTaken = 0;
   castle = MCastleHandle();
   attackerHead = MCommanderHandle();
   defenderHead = MCommanderHandle();

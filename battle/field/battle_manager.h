@@ -105,8 +105,8 @@ class MBattleManager {
   const MCommanderChain* pFallenChain() const { return &fallenChain; }
   void vAddAttackerCommander(const MCommanderHandle& commander) { vAddTo(attackerChain, commander); }
   void vAddDefenderCommander(const MCommanderHandle& commander) { vAddTo(defenderChain, commander); }
-  void vAddAttackerCaptive(const MCommanderHandle& commander) { vAddTo(attackerCaptives, commander); }
-  void vAddDefenderCaptive(const MCommanderHandle& commander) { vAddTo(defenderCaptives, commander); }
+  void vAddAttackerCaptive(const MCommanderHandle& commander) { vAddCaptive(attackerCaptives, commander); }
+  void vAddDefenderCaptive(const MCommanderHandle& commander) { vAddCaptive(defenderCaptives, commander); }
   void vAddFallen(const MCommanderHandle& commander) { vAddTo(fallenChain, commander); }
   void vRemoveAttackerCommander(const MCommanderHandle& commander) { vRemoveFrom(attackerChain, commander); }
   void vRemoveDefenderCommander(const MCommanderHandle& commander) { vRemoveFrom(defenderChain, commander); }
@@ -141,6 +141,13 @@ class MBattleManager {
   MHouseHandle pReliefHouse() const { return reliefHouse; }
   int32_t iReliefTroopsReturned() const { return reliefTroopsReturned; }
   EBattleKind iKind() const { return kind; }
+
+  // --- Tallies of the whole run, which nothing in the game reads: the headless run
+  // counts what the battles did from them. ----------------------------------------------
+  int32_t iFieldBattlesFought() const { return fieldBattlesFought; }
+  int32_t iSiegesFought() const { return siegesFought; }
+  int32_t iSiegesWon() const { return siegesWon; }
+  int32_t iCaptivesTaken() const { return captivesTaken; }
 
   // --- The siege's course ---------------------------------------------------------------
   void vFightSiege();
@@ -199,6 +206,7 @@ class MBattleManager {
   static void vAddTo(MCommanderChain& chain, const MCommanderHandle& commander);
   static void vRemoveFrom(MCommanderChain& chain, const MCommanderHandle& commander);
   static void vClear(MCommanderChain& chain);
+  void vAddCaptive(MCommanderChain& chain, const MCommanderHandle& commander);
   // The fields every set-up starts from.
   void vClearSides();
   bool bSiegeAttackerWon() const { return kind == BATTLE_SIEGE && bAttackerWon(); }
@@ -227,6 +235,10 @@ class MBattleManager {
   MCommanderChain attackerCaptives;
   MCommanderChain defenderCaptives;
   MCommanderChain fallenChain;
+  int32_t fieldBattlesFought = 0;
+  int32_t siegesFought = 0;
+  int32_t siegesWon = 0;
+  int32_t captivesTaken = 0;
 };
 
 extern MBattleManager gBattleManager;

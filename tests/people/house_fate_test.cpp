@@ -144,6 +144,11 @@ TEST_F(HouseFate, APersonWhoCannotBePlacedBecomesARoninWithoutAUnit) {
   }
   EXPECT_FALSE(hojo->bIsValid());
   EXPECT_TRUE(odawara->pCommanderChain()->bIsEmpty());
+  // The filler units share their leaders (the unit records outnumber the persons),
+  // which no world allows: they go before the world is judged.
+  for (int32_t n = 3; n <= kUnitCount; ++n) {
+    if (gUnits[n - 1].bIsValid()) gUnits[n - 1].vRemove(false);
+  }
   expectSoundWorld();
 }
 

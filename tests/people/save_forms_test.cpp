@@ -460,6 +460,21 @@ TEST_F(PersonForms, LoadingAPersonClampsToTheLimitsOfALoad) {
   EXPECT_EQ(p.iUnitNumber(), 0) << "a unit number beyond the table names no unit";
 }
 
+// A whole section loads into fresh records: an empty record's aptitudes (0, outside
+// 1..6) read as a record never used has them, not as the game before the load left
+// them, so the same file plays alike whatever was played before.
+TEST_F(PersonForms, ALoadedSectionKeepsNothingOfTheRecordsBefore) {
+  const MCommander& before = fullPerson();
+  ASSERT_EQ(before.iFootAptitudeBase(), 5);
+  const Bytes empty = personRecord(gCommanders[400]);
+  Bytes section(static_cast<size_t>(kCommanderCount) * 92);
+  for (int32_t i = 0; i < kCommanderCount; ++i) std::memcpy(section.data() + 92 * i, empty.data(), 92);
+  gWorld.commanders.vApplySaveRecords(section.data(), false);
+  const Bytes after = personRecord(gCommanders[299]);
+  for (const int32_t at : {48, 50, 52, 54}) EXPECT_EQ(s16(after, at), 0) << "aptitude at " << at;
+  EXPECT_FALSE(gCommanders[299].bIsValid());
+}
+
 TEST_F(PersonForms, EventFlagsWithTheTopBitSetLoadWhole) {
   Bytes r = personRecord(fullPerson());
   put(r, 86, 0x8015);

@@ -7,7 +7,12 @@
 #include <set>
 #include <vector>
 
+#include "battle/field/battle_manager.h"
+#include "battle/siege/siege_elements.h"
 #include "map/hex_map.h"
+#include "platform/sjis.h"
+#include "world/court_rank.h"
+#include "world/treasure.h"
 #include "world/save_bytes.h"
 #include "world/world.h"
 #include "tests/support/world_builder.h"
@@ -121,6 +126,39 @@ TEST_F(WorldCheck, EachBrokenRuleIsReportedReadably) {
        "person 2: status 9 is outside 0..8"},
       {"unknown unit kind", [](std::vector<uint8_t>& s) { vWriteU16(s.data() + kUnitSectionAt + 2, 11); },
        WORLD_RULE_RANGE, "unit 1: kind 11 is outside 0..10"},
+      {"unit leader also in his castle's chain",
+       [&](std::vector<uint8_t>& s) {
+         vWriteU16(castle(s, 11, 44), 3);
+         vWriteU16(person(s, 3, 64), 2);
+       },
+       WORLD_RULE_ONE_PLACE, "person 3 leads unit 1 and stands in the chain of castle 11"},
+      {"person naming a unit another leads", [&](std::vector<uint8_t>& s) { vWriteU16(person(s, 2, 58), 1); },
+       WORLD_RULE_ONE_PLACE, "person 2 names unit 1, which person 3 leads"},
+      {"unit leader naming another unit", [&](std::vector<uint8_t>& s) { vWriteU16(person(s, 3, 58), 2); },
+       WORLD_RULE_ONE_PLACE, "unit 1: its leader 3 names unit 2"},
+      {"dead person still in a castle's chain", [&](std::vector<uint8_t>& s) { vWriteU16(person(s, 2, 32), 8); },
+       WORLD_RULE_ONE_PLACE, "person 2 is dead and still stands in castle 11's chain or unit 0"},
+      {"treasure held by nobody in use",
+       [](std::vector<uint8_t>& s) { vWriteU16(s.data() + kTreasureSectionAt + 0x1A, 5); }, WORLD_RULE_HOLDER,
+       "treasure 1: its holder 5 is no living person"},
+      {"court rank held by the dead",
+       [&](std::vector<uint8_t>& s) {
+         vWriteU16(s.data() + kCourtRankSectionAt + 22 + 0x12, 3);
+         vWriteU16(person(s, 3, 32), 8);
+         // The dead leader's unit is gone with him.
+         vWriteU16(person(s, 3, 58), 0);
+         vWriteU16(s.data() + kUnitSectionAt + 4, 0);
+       },
+       WORLD_RULE_HOLDER, "court rank 2: its holder 3 is no living person"},
+      {"spouse link one way", [&](std::vector<uint8_t>& s) { vWriteU16(person(s, 1, 60), 2); }, WORLD_RULE_SPOUSE,
+       "person 1: spouse 2 has spouse 0"},
+      {"spouse links crossing",
+       [&](std::vector<uint8_t>& s) {
+         vWriteU16(person(s, 1, 60), 2);
+         vWriteU16(person(s, 2, 60), 3);
+         vWriteU16(person(s, 3, 60), 2);
+       },
+       WORLD_RULE_SPOUSE, "person 1: spouse 2 has spouse 3"},
   };
   const std::vector<uint8_t> sound = sections();
   for (const Case& c : cases) {
@@ -145,6 +183,67 @@ TEST_F(WorldCheck, ChangedRecordsInMemoryAreCaught) {
   EXPECT_TRUE(rules(found).count(WORLD_RULE_HEAD) == 1);
   EXPECT_TRUE(rules(found).count(WORLD_RULE_UNIT_NUMBER) == 1);
   EXPECT_STREQ(sWorldRuleName(WORLD_RULE_MAP_CELL), "map-cell");
+}
+
+// Spouses both ways, a living holder of a treasure and of a court rank, and the
+// borrowed speaker's record dressed as a court noble, living or dead, in no place:
+// a world that breaks none of the rules.
+TEST_F(WorldCheck, SpousesHoldersAndTheCourtNoblesRecordBreakNoRule) {
+  gCommanders[0].iSetSpouseNumber(2);
+  gCommanders[1].iSetSpouseNumber(1);
+  gTreasures[0].pSetHolder(gCommanders[2]);
+  gCourtRanks[0].pSetHolder(gCommanders[0]);
+  MCommander& noble = world.person(743, "使者", "某", STATUS_DEAD);
+  for (const int32_t status : {STATUS_DEAD, STATUS_DAIMYO, STATUS_RETAINER}) {
+    noble.vSetIdentity(SJ("山科"), SJ("言継"), 0, 756, 3);
+    noble.iSetStatus(status);
+    std::vector<MWorldViolation> found;
+    EXPECT_EQ(iCheckWorld(&found), 0) << status;
+    for (const MWorldViolation& v : found) ADD_FAILURE() << sWorldRuleName(v.rule) << ": " << v.text;
+    // What holds in memory holds in the saved bytes that loading judges.
+    const std::vector<uint8_t> s = sections();
+    EXPECT_EQ(iCheckWorldSections(std::span<const uint8_t, kWorldSectionsBytes>(s.data(), s.size()), nullptr), 0);
+  }
+}
+
+// The battle manager and the siege pieces are not saved: only the world in memory
+// shows a battle left unsettled.
+TEST_F(WorldCheck, ABattleLeftUnsettledIsCaughtInMemory) {
+  struct Case {
+    const char* what;
+    std::function<void()> breakIt;
+    EWorldRule rule;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"manager left active", [] { gBattleManager.vSetActive(); }, WORLD_RULE_BATTLE_IDLE,
+       "the battle manager is active between battles"},
+      {"a fallen commander left in his chain", [] { gBattleManager.vAddFallen(gCommanders[2]); },
+       WORLD_RULE_BATTLE_IDLE, "the battle manager's fallen chain holds person 3 between battles"},
+      {"a captive left in his chain", [] { gBattleManager.vAddDefenderCaptive(gCommanders[2]); },
+       WORLD_RULE_BATTLE_IDLE, "the battle manager's defender captive chain holds person 3 between battles"},
+      {"a siege piece keeps its troops", [] {
+         gSiegePieces[4].iSetMaxWounded(100);
+         gSiegePieces[4].iSetWounded(30);
+       }, WORLD_RULE_SIEGE_PIECE,
+       "siege piece 5 holds 0 soldiers and 30 wounded after the siege"},
+  };
+  for (const Case& c : cases) {
+    c.breakIt();
+    std::vector<MWorldViolation> found;
+    EXPECT_EQ(iCheckWorld(&found), 1) << c.what;
+    ASSERT_EQ(found.size(), 1U) << c.what;
+    EXPECT_EQ(found[0].rule, c.rule) << c.what;
+    EXPECT_EQ(found[0].text, c.text) << c.what;
+    const std::vector<uint8_t> s = sections();
+    EXPECT_EQ(iCheckWorldSections(std::span<const uint8_t, kWorldSectionsBytes>(s.data(), s.size()), nullptr), 0)
+        << c.what << ": the saved bytes hold nothing of a battle";
+    gBattleManager.vResetForTest();
+    gBattleManager.vClearFallen();
+    gBattleManager.vClearDefenderCaptives();
+    gSiegePieces[4].iSetWounded(0);
+  }
+  EXPECT_STREQ(sWorldRuleName(WORLD_RULE_SIEGE_PIECE), "siege-piece");
 }
 
 }  // namespace

@@ -123,6 +123,10 @@ class SiegeTalks : public SiegeTest {
       gBattleManager.vRemoveAttackerCommander(c);
       c->pCastle()->vAddCommander(c);
     }
+    // The pieces' troops go home, as at the end of every siege.
+    for (MSiegePiece& piece : gSiegePieces) {
+      if (piece.iSoldiers() != 0 || piece.iWounded() != 0) piece.vReturnTroops();
+    }
     std::vector<MWorldViolation> found;
     EXPECT_EQ(iCheckWorld(&found), 0) << after;
     for (const MWorldViolation& v : found) ADD_FAILURE() << after << ": " << sWorldRuleName(v.rule) << ": " << v.text;
