@@ -505,8 +505,17 @@ TEST_F(BattleWindowTest, AShownBattlePlayedTwiceWithTheSameSeedDrawsTheSameNumbe
     MUnit& a = rArmy(1, ga, castleA, MPoint(30, 20), 1, {{TROOP_FOOT, 800, 0}, {TROOP_GUNS, 400, 1}});
     MUnit& d = rArmy(2, gd, castleB, MPoint(31, 20), 3, {{TROOP_FOOT, 700, 0}, {TROOP_CAVALRY, 300, 4}});
     ScreenLog seen(sh());
-    // The same clicks: a click into the window whenever a box waits.
-    gModalTestControl.step = [this] { vQueueClickAt(MPoint(400, 300)); };
+    // The same clicks: a click into the window whenever a box waits; the player
+    // closes the command menu and lets the troop wait.
+    seen.whenNoneLeft = true;
+    gModalTestControl.step = [this] {
+      if ((gCommandMenu.flags & CONTAINER_SHOWN) != 0) {
+        const MRect r = gCommandMenu.pAbsoluteRect();
+        vQueueClickAt(MPoint(r.x + 10, r.y + 10), true);
+      } else {
+        vQueueClickAt(MPoint(400, 300));
+      }
+    };
     gRandomSeed = 777;
     gFieldBattle.vRunBattle(a, d);
     for (const int32_t n : vDigest()) run.push_back(static_cast<uint32_t>(n));
