@@ -3,10 +3,6 @@
 // pick prompt, and what the player then sees (the speeches, the messages).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <deque>
-#include <filesystem>
-#include <functional>
 #include <string>
 
 #include "battle/field/attack_damage.h"
@@ -21,43 +17,19 @@
 #include "host/text.h"
 #include "people/commander.h"
 #include "platform/util.h"
+#include "tests/battle/field/battle_popups_fixture.h"
 #include "tests/battle/field/computer_side_fixture.h"
 #include "tests/support/screen_log.h"
-#include "ui/grpmgr.h"
-#include "ui/speech.h"
 
 namespace zmtest {
 namespace {
 
-class PlayerPopups : public ComputerSideTest {
+class PlayerPopups : public WithBattlePopups<ComputerSideTest> {
  protected:
   void SetUp() override {
-    ComputerSideTest::SetUp();
-    ASSERT_TRUE(gGrpMgr.bInit());
-    ASSERT_TRUE(gGrpMgr.bOpenPacks());
-    gSpeechWindow.vCreate(kSpeechWindowId);
-    gFieldBattle.vInit();
+    WithBattlePopups<ComputerSideTest>::SetUp();
+    // The battle rectangle, which staging alone leaves unset.
     gFieldBattle.vReset();
-    gPickPrompt.vCreate();
-    gCommandMenu.vCreate();
-    gModalTestControl.pumpLimit = 4000;
-    gModalTestControl.step = [this] {
-      if (script.empty()) return;
-      std::function<void()> step = std::move(script.front());
-      script.pop_front();
-      step();
-    };
-  }
-  void TearDown() override {
-    script.clear();
-    gModalTestControl.step = nullptr;
-    gPickPrompt.vClose();
-    gPickPrompt.vDestroy();
-    gCommandMenu.vClose();
-    gCommandMenu.vDestroy();
-    gFieldBattle.vClose();
-    gFieldBattle.vDestroy();
-    ComputerSideTest::TearDown();
   }
 
   // The staged board opened as a shown battle opens it, the troop to act current.
@@ -69,15 +41,10 @@ class PlayerPopups : public ComputerSideTest {
     vRedrawFieldBattle(false);
   }
 
-  void vPlay(std::function<void()> step) { script.push_back(std::move(step)); }
-  void vClickAt(const MPoint& p, bool right = false) {
-    sh().queueMouseDown(p.x, p.y, right);
-    sh().queueMouseUp(p.x, p.y, right);
-  }
   void vClickCell(const MPoint& cell) {
     const MPoint q = iBattleCellToScreen(cell.x, cell.y);
     const MRect r = gFieldBattle.pAbsoluteRect();
-    vClickAt(MPoint(r.x + q.x + 80, r.y + q.y + 40));
+    vQueueClickAt(MPoint(r.x + q.x + 80, r.y + q.y + 40));
   }
   // A click on the open menu's button for the command; a failure when it is not
   // offered.
@@ -86,13 +53,10 @@ class PlayerPopups : public ComputerSideTest {
     for (int32_t i = 0; i < gCommandMenu.iButtonCount(); ++i) {
       const MIconButton& b = gCommandMenu.rButton(i);
       if (static_cast<int32_t>(b.idWord & 0xFFF) != command) continue;
-      vClickAt(MPoint(r.x + b.rect.x + b.rect.w / 2, r.y + b.rect.y + b.rect.h / 2));
+      vQueueClickAt(MPoint(r.x + b.rect.x + b.rect.w / 2, r.y + b.rect.y + b.rect.h / 2));
       return;
     }
     ADD_FAILURE() << "command " << command << " is not on the menu";
-  }
-  void vDump(const std::string& name) {
-    if (const char* out = std::getenv("ZM_PNG_DIR")) sh().savePng(std::filesystem::path(out) / name);
   }
   static int32_t iSpeechesBy(const ScreenLog& seen, const MTroopHandle& troop) {
     int32_t n = 0;
@@ -101,8 +65,6 @@ class PlayerPopups : public ComputerSideTest {
     }
     return n;
   }
-
-  std::deque<std::function<void()>> script;
 };
 
 // The menu, a bow shot picked on the board and a move, as a player plays them.
