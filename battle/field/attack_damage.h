@@ -32,7 +32,8 @@ constexpr int32_t kBaneTreasure = 46;
 // until one of them (or the month) changes.
 bool bGamePercentToday(int32_t p, int32_t seedA, int32_t seedB);
 int32_t iCombatRandom(int32_t n, const MTroopHandle& actor, const MTroopHandle& target);
-// iCombatPercent is declared with the battle (field_battle.h).
+// Month-stable percent test of an actor against a target.
+bool iCombatPercent(int32_t p, const MTroopHandle& actor, const MTroopHandle& target);
 int32_t iCriticalChance(const MTroopHandle& actor, const MTroopHandle& target);
 bool bCriticalRoll(const MTroopHandle& actor, const MTroopHandle& target);
 bool bHasLineageBane(const MTroopHandle& actor, const MTroopHandle& target);
@@ -59,6 +60,8 @@ int32_t iExchangeDamage(const MTroopHandle& actor, const MTroopHandle& target, i
 // --- Modifiers ----------------------------------------------------------------------------------------
 int32_t iStatusCode(const MTroopHandle& troop);
 int32_t iStatusBonus(const MTroopHandle& target, int32_t damage);
+// 0 front, 1 flank, 2 rear: how a side facing `facing` meets one facing `other`.
+int32_t iFacingRelation(int32_t facing, int32_t other);
 int32_t iFacingBonus(const MTroopHandle& actor, const MTroopHandle& target, int32_t damage);
 int32_t iTerrainValue(const MTroopHandle& troop);
 // Status and facing bonus, then the ground's cover with divisor m.

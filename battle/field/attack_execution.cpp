@@ -7,6 +7,8 @@
 #include "battle/field/attack_damage.h"
 #include "battle/field/battle_commands.h"
 #include "battle/field/battle_manager.h"
+#include "battle/field/battle_presentation.h"
+#include "battle/field/battle_window.h"
 #include "battle/field/field_battle.h"
 #include "battle/field/troop.h"
 #include "people/commander.h"

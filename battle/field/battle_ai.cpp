@@ -5,6 +5,7 @@
 #include "battle/field/attack_damage.h"
 #include "battle/field/attack_execution.h"
 #include "battle/field/battle_commands.h"
+#include "battle/field/battle_window.h"
 #include "battle/field/board_path.h"
 #include "battle/field/field_battle.h"
 #include "battle/field/tactics.h"

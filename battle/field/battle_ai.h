@@ -21,6 +21,8 @@ extern MTroopHandle gOwnGeneralTroop;
 int32_t iTroopSlot(const MTroopHandle& troop);
 // The general troop of the troop's own side is the troop itself.
 bool bIsOwnSideGeneral(const MTroopHandle& troop);
+// The first troop of the side with men that carries the general flag, or the none troop.
+MTroopHandle pGeneralTroopOfSide(int32_t sideIndex);
 
 // --- Moves and the general's rally --------------------------------------------------------
 bool bComputerWithdraw(const MTroopHandle& troop);

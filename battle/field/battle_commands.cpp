@@ -5,7 +5,11 @@
 #include "battle/field/attack_damage.h"
 #include "battle/field/attack_execution.h"
 #include "battle/field/battle_ai.h"
+#include "battle/field/battle_presentation.h"
+#include "battle/field/battle_window.h"
+#include "battle/field/command_menu.h"
 #include "battle/field/field_battle.h"
+#include "battle/field/pick_prompt.h"
 #include "battle/field/tactics.h"
 #include "battle/field/troop.h"
 #include "people/commander.h"
@@ -105,19 +109,6 @@ int32_t iTrainedAptitude(const MTroopHandle& troop) {
       return c->iGunAptitude() < c->iCavalryAptitude() ? TROOP_KIND_GUNS : TROOP_KIND_CAVALRY;
     default:
       return TROOP_KIND_SHIP;
-  }
-}
-
-int32_t iAptitudeOf(const MCommanderHandle& c, int32_t which) {
-  switch (which) {
-    case TROOP_KIND_FOOT:
-      return c->iFootAptitude();
-    case TROOP_KIND_CAVALRY:
-      return c->iCavalryAptitude();
-    case TROOP_KIND_GUNS:
-      return c->iGunAptitude();
-    default:
-      return c->iNavyAptitude();
   }
 }
 
@@ -290,7 +281,7 @@ void vFollowUpAttack(const MTroopHandle& troop, int32_t kind) {
 
 int32_t iAptitudeGainChance(const MTroopHandle& troop, bool routed) {
   if (!bInUse(troop) || !bInUse(troop->pCommander()) || troop->iKind() < 0) return 0;
-  const int32_t value = iAptitudeOf(troop->pCommander(), iTrainedAptitude(troop));
+  const int32_t value = troop->iAptitude(iTrainedAptitude(troop));
   // A commander not in use reads -1: nothing of his can rise.
   if (value < 0 || value >= 6) return 0;
   const int32_t b = (6 - value) / 2 + 1;
@@ -304,7 +295,7 @@ bool bRaiseAptitude(const MTroopHandle& troop, bool routed) {
   const int32_t which = iTrainedAptitude(troop);
   vRaiseAptitudeOf(*c, which);
   const std::string name = sAptitudeName(which);
-  const std::string letter = sLevelLetter(iAptitudeOf(c, which));
+  const std::string letter = sLevelLetter(troop->iAptitude(which));
   vBattleMessage(sMessageOfCommanderTexts(kAptitudeRisesMessage, c, name.c_str(), letter.c_str()));
   vRedraw();
   return true;

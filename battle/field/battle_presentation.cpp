@@ -259,17 +259,6 @@ MRect pVisiblePart(const MRect& wanted) {
   return cut.w > 0 && cut.h > 0 ? cut : MRect();
 }
 
-class MBattleDrawing {
- public:
-  MBattleDrawing() { gFieldBattle.vSetDrawingOrigin(); }
-  MBattleDrawing(const MBattleDrawing&) = delete;
-  MBattleDrawing& operator=(const MBattleDrawing&) = delete;
-
- private:
-  MHeldScreenUpdates hold;
-  MDrawingStateScope drawing;
-};
-
 }  // namespace
 
 void MFieldBattle::vSaveArea(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t* buffer) {

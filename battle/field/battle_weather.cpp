@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "battle/field/attack_damage.h"
+#include "battle/field/battle_presentation.h"
+#include "battle/field/battle_window.h"
 #include "battle/field/field_battle.h"
 #include "map/hex_map.h"
 #include "platform/util.h"

@@ -118,19 +118,9 @@ const char* sSideLeaderName(const MBattleSideHandle& side) {
   return leader.bIsNone() ? "" : leader->sFullName();
 }
 
-// Screen updates held and the drawing origin at the battle window for a scope.
-class MBattleDrawing {
- public:
-  MBattleDrawing() { gFieldBattle.vSetDrawingOrigin(); }
-  MBattleDrawing(const MBattleDrawing&) = delete;
-  MBattleDrawing& operator=(const MBattleDrawing&) = delete;
-
- private:
-  MHeldScreenUpdates hold;
-  MDrawingStateScope drawing;
-};
-
 }  // namespace
+
+MBattleDrawing::MBattleDrawing() { gFieldBattle.vSetDrawingOrigin(); }
 
 // --- Geometry ---------------------------------------------------------------------------------------
 

@@ -7,7 +7,9 @@
 #include <cstdint>
 
 #include "battle/field/troop.h"
+#include "platform/component.h"
 #include "platform/geometry.h"
+#include "ui/buttons.h"
 #include "ui/window.h"
 
 constexpr int32_t kBattleCellWidth = 160;
@@ -29,6 +31,18 @@ MPoint ptSceneryCorner(bool attacker);
 MPoint ptMiniCell(const MPoint& cell);
 // The picture the board draws for the troop in its display state.
 int32_t iTroopSprite(const MTroopHandle& troop);
+// Screen updates held and the drawing origin at the battle window for a scope.
+class MBattleDrawing {
+ public:
+  MBattleDrawing();
+  MBattleDrawing(const MBattleDrawing&) = delete;
+  MBattleDrawing& operator=(const MBattleDrawing&) = delete;
+
+ private:
+  MHeldScreenUpdates hold;
+  MDrawingStateScope drawing;
+};
+
 // The whole window again, and the header strip alone; nothing in quick mode.
 void vRedrawFieldBattle(bool quick);
 void vRedrawBattleHeader();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "battle/field/attack_damage.h"
+#include "battle/field/battle_window.h"
 #include "map/hex_map.h"
 #include "map/map_window.h"
 #include "people/castle.h"

@@ -5,8 +5,12 @@
 
 #include "battle/field/attack_damage.h"
 #include "battle/field/attack_execution.h"
+#include "battle/field/battle_ai.h"
 #include "battle/field/battle_commands.h"
+#include "battle/field/battle_presentation.h"
+#include "battle/field/battle_window.h"
 #include "battle/field/field_battle.h"
+#include "battle/field/pick_prompt.h"
 #include "battle/field/troop.h"
 #include "people/commander.h"
 #include "platform/format.h"

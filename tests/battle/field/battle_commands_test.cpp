@@ -104,8 +104,9 @@ TEST_F(BattleCommands, MoveOffersTheFreeStepsInsideTheTroopsOwnRows) {
   EXPECT_FALSE(bCanMove(pTroop(1, 0), MTroopHandle())) << "off the board";
 }
 
-// The popups are not there yet: the menu reads as closed and the cell pick as
-// cancelled, which is how a player who closes them is answered.
+// These cases run without the popups made: the menu reads as closed and the cell
+// pick as cancelled, which is how a player who closes them is answered (the real
+// popups are driven in player_popups_test.cpp).
 TEST_F(BattleCommands, ClosingTheMenuAsksWhetherToWaitAndNoOpensItAgain) {
   vStageArmies();
   const MTroopHandle troop = pPut(1, 1, 1, 3);

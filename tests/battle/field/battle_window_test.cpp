@@ -18,6 +18,7 @@
 #include "battle/field/pick_prompt.h"
 #include "battle/field/troop.h"
 #include "host/text.h"
+#include "tests/battle/field/battle_popups_fixture.h"
 #include "tests/battle/field/field_battle_fixture.h"
 #include "tests/support/screen_log.h"
 #include "ui/grpmgr.h"
@@ -27,37 +28,8 @@
 namespace zmtest {
 namespace {
 
-class BattleWindowTest : public FieldBattleTest {
+class BattleWindowTest : public WithBattlePopups<FieldBattleTest> {
  protected:
-  void SetUp() override {
-    FieldBattleTest::SetUp();
-    ASSERT_TRUE(gGrpMgr.bInit());
-    ASSERT_TRUE(gGrpMgr.bOpenPacks());
-    gSpeechWindow.vCreate(kSpeechWindowId);
-    gFieldBattle.vInit();
-    gPickPrompt.vCreate();
-    gCommandMenu.vCreate();
-    gModalTestControl.pumpLimit = 4000;
-    gModalTestControl.step = [this] {
-      if (script.empty()) return;
-      std::function<void()> step = std::move(script.front());
-      script.pop_front();
-      step();
-    };
-  }
-  void TearDown() override {
-    script.clear();
-    gModalTestControl.step = nullptr;
-    gModalTestControl.pumpLimit = 0;
-    gPickPrompt.vClose();
-    gPickPrompt.vDestroy();
-    gCommandMenu.vClose();
-    gCommandMenu.vDestroy();
-    gFieldBattle.vClose();
-    gFieldBattle.vDestroy();
-    FieldBattleTest::TearDown();
-  }
-
   // Two armies of mixed kinds and sizes, the attacker facing v; the window opened as
   // a shown battle opens it.
   void vShowBattle(int32_t v) {
@@ -77,11 +49,6 @@ class BattleWindowTest : public FieldBattleTest {
     vRedrawFieldBattle(false);
   }
 
-  void vPlay(std::function<void()> step) { script.push_back(std::move(step)); }
-  void vQueueClickAt(const MPoint& p, bool right = false) {
-    sh().queueMouseDown(p.x, p.y, right);
-    sh().queueMouseUp(p.x, p.y, right);
-  }
   // The screen point of a point of the battle window.
   static MPoint ptOnBattle(const MPoint& p) {
     const MRect r = gFieldBattle.pAbsoluteRect();
@@ -91,11 +58,6 @@ class BattleWindowTest : public FieldBattleTest {
     const MPoint q = iBattleCellToScreen(c, r);
     return ptOnBattle(MPoint(q.x + 80, q.y + 40));
   }
-  void vDump(const std::string& name) {
-    if (const char* out = std::getenv("ZM_PNG_DIR")) sh().savePng(std::filesystem::path(out) / name);
-  }
-
-  std::deque<std::function<void()>> script;
 };
 
 // --- The projection --------------------------------------------------------------------------------------
@@ -505,12 +467,16 @@ TEST_F(BattleWindowTest, AShownBattlePlayedTwiceWithTheSameSeedDrawsTheSameNumbe
     MUnit& a = rArmy(1, ga, castleA, MPoint(30, 20), 1, {{TROOP_FOOT, 800, 0}, {TROOP_GUNS, 400, 1}});
     MUnit& d = rArmy(2, gd, castleB, MPoint(31, 20), 3, {{TROOP_FOOT, 700, 0}, {TROOP_CAVALRY, 300, 4}});
     ScreenLog seen(sh());
-    // The same clicks: a click into the window whenever a box waits; the player's
-    // command menu is closed with a right click, and asked whether his troop waits,
-    // he says yes.
+    // The same clicks: a click into the window whenever a box waits; the player
+    // closes the command menu and lets the troop wait.
     seen.whenNoneLeft = true;
     gModalTestControl.step = [this] {
-      vQueueClickAt(MPoint(400, 300), (gCommandMenu.flags & CONTAINER_SHOWN) != 0);
+      if ((gCommandMenu.flags & CONTAINER_SHOWN) != 0) {
+        const MRect r = gCommandMenu.pAbsoluteRect();
+        vQueueClickAt(MPoint(r.x + 10, r.y + 10), true);
+      } else {
+        vQueueClickAt(MPoint(400, 300));
+      }
     };
     gRandomSeed = 777;
     gFieldBattle.vRunBattle(a, d);

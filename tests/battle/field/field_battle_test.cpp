@@ -2,6 +2,7 @@
 #include <functional>
 #include <limits>
 
+#include "battle/field/attack_damage.h"
 #include "battle/field/field_battle.h"
 #include "map/hex_map.h"
 #include "platform/sjis.h"

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/field/attack_damage.h"
 #include "battle/field/battle_commands.h"
 #include "battle/field/tactics.h"
 #include "map/hex_map.h"
