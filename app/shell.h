@@ -20,6 +20,8 @@ bool bInitWorld();
 // Creates every screen window of the registry's table, in order, and enters each
 // into the world's registry.
 void vCreateWindows();
+// How many windows that table holds.
+int32_t iWindowTableSize();
 // The orderly end: sounds stopped, the closing picture, the teardown with the
 // normal exit status. Never returns. The code chooses the closing picture's wait:
 // 2 until a key or a click (after a victory), any other 15 ticks.

@@ -145,6 +145,8 @@ const std::array<MRegistryEntry, 61>& rTable() {
 
 }  // namespace
 
+int32_t iWindowTableSize() { return static_cast<int32_t>(rTable().size()); }
+
 void vCreateWindows() {
   // The lists' remembered places depend on nothing the windows before them set up,
   // so they start here, before any window exists.

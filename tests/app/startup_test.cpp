@@ -15,7 +15,16 @@
 #include "app/shell.h"
 #include "app/program_services.h"
 #include "app/startup.h"
+#include "battle/field/battle_window.h"
+#include "battle/field/command_menu.h"
+#include "battle/field/field_battle.h"
+#include "battle/field/pick_prompt.h"
 #include "battle/siege/siege_window.h"
+#include "diplomacy/envoy_panel.h"
+#include "diplomacy/marriage_dialog.h"
+#include "diplomacy/recruit_dialog.h"
+#include "diplomacy/reward_window.h"
+#include "diplomacy/trade_window.h"
 #include "host/text.h"
 #include "map/map_window.h"
 #include "map/mini_map.h"
@@ -30,6 +39,8 @@
 #include "ui/message_box.h"
 #include "ui/still_window.h"
 #include "ui/ui_reset.h"
+#include "windows/castle_command_window.h"
+#include "windows/command_input_window.h"
 #include "world/menu_bar.h"
 #include "world/window_registry.h"
 #include "world/world.h"
@@ -280,10 +291,12 @@ TEST_F(StartUpChecks, TheRegistryHidesAndReshowsTheWindowsStartUpCreated) {
   std::set<const MWindow*> entered;
   for (int32_t i = 0; gWorld.pRegisteredWindow(i) != nullptr; ++i) entered.insert(gWorld.pRegisteredWindow(i));
   EXPECT_EQ(static_cast<int32_t>(entered.size()), iRegisteredWindows()) << "each window entered once";
-  for (const MWindow* window : {static_cast<const MWindow*>(&gMapWindow), static_cast<const MWindow*>(&gMiniMapWindow),
-                                static_cast<const MWindow*>(&gStillWindow), static_cast<const MWindow*>(&gSiegeWindow)}) {
-    EXPECT_EQ(entered.count(window), 1u);
-  }
+  EXPECT_EQ(iRegisteredWindows(), iWindowTableSize()) << "every window of the table created and entered";
+  const MWindow* const expected[] = {&gMapWindow,  &gMiniMapWindow,    &gStillWindow,   &gSiegeWindow,
+                                     &gFieldBattle, &gCommandMenu,      &gPickPrompt,    &gBattleSidePanel,
+                                     &gEnvoyPanel,  &gTradeWindow,      &gRewardWindow,  &gRecruitDialog,
+                                     &gMarriageDialog, &gBanishDialog, &gCastleCommandWindow, &gCommandInputWindow};
+  for (const MWindow* window : expected) EXPECT_EQ(entered.count(window), 1u);
   gMapWindow.vOpen();
   gMiniMapWindow.vOpen();
   gStillWindow.vOpen();
