@@ -525,6 +525,17 @@ std::vector<SampleCase> vSampleCases() {
       {11, 2, 1571, 7, 292, nullptr},
       {12, 2, 1571, 5, 0, nullptr},
       {13, 1, 1561, 3, 350, nullptr},
+      {13, 1, 1561, 3, 350,
+       [] {
+         // The rival daimyos' houses submit, so the rival's scene and slot stay empty.
+         const MHouseHandle mine = gWorld.pCommander(350)->pHouse();
+         for (int32_t n : {74, 77, 78}) {
+           const MCommanderHandle rival = gWorld.pCommander(n);
+           if (rival->bIsDaimyo()) {
+             ASSERT_TRUE(rival->pHouse()->bSubmitTo(mine));
+           }
+         }
+       }},
       {14, 3, 1582, 9, 163, nullptr},
       {15, 1, 1560, 6, 199, nullptr},
       {16, 1, 1560, 6, 199, nullptr},
