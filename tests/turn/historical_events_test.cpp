@@ -4,7 +4,7 @@
 // limit, the order of the post grants, the year in the notice of the attack, the
 // move rule of the new northern house, and every event played once on the sample
 // world through a player who answers yes and no, with the world checker passing
-// after each.
+// after each and no text naming a record its caller did not pass.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,9 @@
 #include "tests/support/world_builder.h"
 #include "tools/sample_map.h"
 #include "tools/sample_world.h"
+#include "app/message_records.h"
+#include "ui/game_services.h"
+#include "ui/message_records.h"
 #include "turn/event_pictures.h"
 #include "turn/event_stage.h"
 #include "turn/historical_events.h"
@@ -522,6 +525,17 @@ std::vector<SampleCase> vSampleCases() {
       {11, 2, 1571, 7, 292, nullptr},
       {12, 2, 1571, 5, 0, nullptr},
       {13, 1, 1561, 3, 350, nullptr},
+      {13, 1, 1561, 3, 350,
+       [] {
+         // The rival daimyos' houses submit, so the rival's scene and slot stay empty.
+         const MHouseHandle mine = gWorld.pCommander(350)->pHouse();
+         for (int32_t n : {74, 77, 78}) {
+           const MCommanderHandle rival = gWorld.pCommander(n);
+           if (rival->bIsDaimyo()) {
+             ASSERT_TRUE(rival->pHouse()->bSubmitTo(mine));
+           }
+         }
+       }},
       {14, 3, 1582, 9, 163, nullptr},
       {15, 1, 1560, 6, 199, nullptr},
       {16, 1, 1560, 6, 199, nullptr},
@@ -542,7 +556,62 @@ std::vector<SampleCase> vSampleCases() {
   };
 }
 
-class SampleEvents : public HistoricalEvents, public ::testing::WithParamInterface<bool> {};
+// The world's record reader, noting every name a message asks of no record. The
+// engine shows such a name as its value, so a slot its caller left unfilled (or a
+// record that is none, such as the house of a masterless man) prints as "0".
+class NameWatch : public MMessageRecords {
+ public:
+  MMessageRecords& r = rWorldMessageRecords();
+  std::vector<std::string> absent;
+
+  std::string sFullName(MCommander* c) override { return sNamed(r.sFullName(c), "a person's name"); }
+  std::string sFamilyName(MCommander* c) override { return sNamed(r.sFamilyName(c), "a family name"); }
+  std::string sGivenName(MCommander* c) override { return sNamed(r.sGivenName(c), "a given name"); }
+  MHouse* pHouseOf(MCommander* c) override { return r.pHouseOf(c); }
+  MCastle* pCastleOf(MCommander* c) override { return r.pCastleOf(c); }
+  int32_t iStatus(MCommander* c) override { return r.iStatus(c); }
+  bool bIsFemale(MCommander* c) override { return r.bIsFemale(c); }
+  bool bIsMale(MCommander* c) override { return r.bIsMale(c); }
+  int32_t iPropertyValue(MCommander* c, int32_t p) override { return r.iPropertyValue(c, p); }
+  int32_t iAffinityDistance(MCommander* a, MCommander* b) override { return r.iAffinityDistance(a, b); }
+  bool bIsParentOrChildOf(MCommander* a, MCommander* b) override { return r.bIsParentOrChildOf(a, b); }
+  bool bIsSiblingOf(MCommander* a, MCommander* b) override { return r.bIsSiblingOf(a, b); }
+  bool bIsRelatedTo(MCommander* a, MCommander* b) override { return r.bIsRelatedTo(a, b); }
+  bool bIsSpouseOf(MCommander* a, MCommander* b) override { return r.bIsSpouseOf(a, b); }
+  bool bIsKinOfDaimyo(MCommander* c) override { return r.bIsKinOfDaimyo(c); }
+  std::string sDisplayName(MCastle* c) override { return sNamed(r.sDisplayName(c), "a castle's name"); }
+  MHouse* pOwnerOf(MCastle* c) override { return r.pOwnerOf(c); }
+  MCommander* pLordOf(MCastle* c) override { return r.pLordOf(c); }
+  int32_t iColumnSortKey(MCastle* c, int32_t p) override { return r.iColumnSortKey(c, p); }
+  std::string sHouseName(MHouse* h) override { return sNamed(r.sHouseName(h), "a house's name"); }
+  int32_t iHouseNumber(MHouse* h) override { return r.iHouseNumber(h); }
+  MCommander* pHeadOf(MHouse* h) override { return r.pHeadOf(h); }
+  MCastle* pCapitalOf(MHouse* h) override { return r.pCapitalOf(h); }
+  int32_t iColumnSortKey(MHouse* h, int32_t p) override { return r.iColumnSortKey(h, p); }
+  int32_t iYear() override { return r.iYear(); }
+  int32_t iSeason() override { return r.iSeason(); }
+  int32_t iMonth() override { return r.iMonth(); }
+
+ private:
+  // Every record that is one has a name; only the none records' are empty.
+  std::string sNamed(std::string name, const char* what) {
+    if (name.empty()) absent.emplace_back(what);
+    return name;
+  }
+};
+
+class SampleEvents : public HistoricalEvents, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    HistoricalEvents::SetUp();
+    gGameServices.messageRecords = &names;
+  }
+  void TearDown() override {
+    gGameServices.messageRecords = &rWorldMessageRecords();
+    HistoricalEvents::TearDown();
+  }
+  NameWatch names;
+};
 
 TEST_P(SampleEvents, EveryEventPlaysOnTheSampleWorldAndKeepsItWhole) {
   const bool answer = GetParam();
@@ -550,6 +619,8 @@ TEST_P(SampleEvents, EveryEventPlaysOnTheSampleWorldAndKeepsItWhole) {
     SCOPED_TRACE("event " + std::to_string(c.event));
     fresh();
     zmtools::vBuildSampleWorld(c.scenario, zmtools::pSampleMap());
+    names.absent.clear();
+    const size_t firstLine = seen->lines.size();
     vPrepare();
     gGameState.iSetYear(c.year);
     gGameState.iSetMonth(c.month);
@@ -596,6 +667,13 @@ TEST_P(SampleEvents, EveryEventPlaysOnTheSampleWorldAndKeepsItWhole) {
     e.reset();
     std::vector<MWorldViolation> faults;
     EXPECT_EQ(iCheckWorld(&faults), 0) << (faults.empty() ? "" : faults[0].text);
+    if (!names.absent.empty()) {
+      std::string shown;
+      for (size_t i = firstLine; i < seen->lines.size(); ++i) shown += seen->lines[i].text + "\n";
+      ADD_FAILURE() << "the texts asked " << names.absent.size() << " name(s) of no record, first "
+                    << names.absent[0] << "; they showed:\n"
+                    << shown;
+    }
   }
 }
 
