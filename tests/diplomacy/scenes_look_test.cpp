@@ -38,7 +38,8 @@ class PlayerScene : public ProposalTest {
     gGrpMgr.vSetPalette();
     gEnvoyPanel.vCreate();
     gMoneyDialog.vCreate();
-    world.person(743, "予備", "某", STATUS_DEAD);
+    // The record the nobles are played on, kept dead as the sample world keeps it.
+    noble = &world.person(743, "予備", "某", STATUS_DEAD);
     houseA->iSetCourtStandingMax(200);
     houseA->iSetCourtStanding(100);
     vMakePlayer(*houseA, 0);
@@ -71,6 +72,7 @@ class PlayerScene : public ProposalTest {
     bool accept;
     uint32_t holdMs;
   };
+  MCommander* noble = nullptr;
   std::vector<AmountAnswer> amountAnswers;
   int32_t amountRuns = 0;
   // The amount on the bar when the last run was answered.
