@@ -25,6 +25,9 @@ class EnvoyPanel : public ProposalTest {
     // The scene pictures and crests, as start-up opens them.
     ASSERT_TRUE(gGrpMgr.bInit());
     ASSERT_TRUE(gGrpMgr.bOpenPacks());
+    // The game's colours, as its screens fade them in: without them the pictures
+    // are drawn in the host's first colours.
+    gGrpMgr.vSetPalette();
     houseA->iSetCrest(12);
     houseB->iSetCrest(40);
     gEnvoyPanel.vCreate();
