@@ -23,6 +23,7 @@
 #include "people/commander.h"
 #include "platform/system.h"
 #include "ui/message_box.h"
+#include "units/reach_reuse.h"
 #include "units/unit_cell_index.h"
 #include "world/save_game.h"
 #include "world/world.h"
@@ -91,6 +92,7 @@ TEST_F(HeadlessRun, EveryScenarioPlaysTwoYearsWithTheIndexesAnsweringAsTheWalks)
     gCheckPersonIndex = 1;
     gCheckMapAnswers = 1;
     gCheckCastleAreas = 1;
+    gCheckReachReuse = 1;
     std::ostringstream out;
     MHeadlessOptions options;
     options.scenario = scenario;
