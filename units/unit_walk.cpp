@@ -118,12 +118,22 @@ int32_t MUnit::iMoveAlongPath(const MPoint& target, const MReachNote& reach) {
   const int32_t startFacing = facing;
   const int32_t startKind = kind;
   if (start != destination) {
-    // The walk descends these costs; without them it would follow the marks of an
-    // earlier search.
-    if (!gMarkLayer.bSearchUnitToTarget(self, destination, kPathMode)) return 0;
     const bool human = bHouseIsPlayer();
     const bool shown =
         human || (bIsNotAgentKind() && (gHexMap.bCellOnScreen(position) || gHexMap.bCellOnScreen(destination)));
+    // The walk on screen descends these costs; without them it would follow the
+    // marks of an earlier search. A unit out of sight goes straight to its
+    // destination and reads none of them, and nothing reads the layer before the
+    // next search, so the search is left out (it always completes: its open list
+    // can hold every cell). Checked in debug builds.
+    if (shown || gCheckReachReuse != 0) {
+      const bool searched = gMarkLayer.bSearchUnitToTarget(self, destination, kPathMode);
+      if (!searched && !shown) {
+        std::fprintf(stderr, "path search of unit %d out of sight did not complete\n", iNumber());
+        std::abort();
+      }
+      if (!searched) return 0;
+    }
     if (!shown) {
       if (gHexMap.bIsWaterKind(start) != gHexMap.bIsWaterKind(destination)) iToggleArmyNavy();
       bSetFacing(gHexMap.iDirectionToward(start.x, start.y, destination.x, destination.y));
