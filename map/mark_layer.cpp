@@ -174,6 +174,7 @@ MMarkLayer::MMarkLayer() : openList(std::make_unique<MSmallOpenList>(kOpenSlots)
 MMarkLayer::~MMarkLayer() = default;
 
 void MMarkLayer::vResetForTest() {
+  ++serial;
   std::fill(std::begin(marks), std::end(marks), kMarkUnreached);
   dirtyLow = MPoint(0, 0);
   dirtyHigh = MPoint(-1, -1);
@@ -194,12 +195,14 @@ void MMarkLayer::vResetForTest() {
 }
 
 void MMarkLayer::vSetOpenSlotsForTest(int32_t slots) {
+  ++serial;
   openSlots = std::clamp(slots, 1, kMapCells);
   if (openSlots <= MSmallOpenList::kMaxSlots) openList = std::make_unique<MSmallOpenList>(openSlots);
 }
 
 void MMarkLayer::vSetCellForTest(MPoint cell, int32_t bits) {
   if (!bCellInside(cell)) return;
+  ++serial;
   marks[iCellIndex(cell.x, cell.y)] = static_cast<uint16_t>(bits);
   dirtyLow = MPoint(0, 0);
   dirtyHigh = MPoint(kMapWidth - 1, kMapHeight - 1);
@@ -214,6 +217,7 @@ int32_t MMarkLayer::iCell(int32_t x, int32_t y, int32_t mask) const {
 
 bool MMarkLayer::bSearch(MPoint newStart, MPoint newGoal, MUnitHandle newUnit, int32_t budgetFlag,
                          int32_t newMode) {
+  ++serial;
   unit = newUnit;
   mode = static_cast<uint16_t>(newMode);
   if (budgetFlag == 0) mode &= static_cast<uint16_t>(~MARK_BUDGET);
@@ -582,11 +586,29 @@ void MMarkLayer::vMarkReach() {
 }
 
 void MMarkLayer::vClearReachIn(MPoint low, MPoint high) {
+  ++serial;
   boxLow = low;
   boxHigh = high;
   for (int32_t x = low.x; x <= high.x; ++x) {
     for (int32_t y = low.y; y <= high.y; ++y) gHexMap.iClearFlags(MPoint(x, y), CELL_IN_REACH);
   }
+}
+
+uint64_t MMarkLayer::uDigest() const {
+  uint64_t h = 1469598103934665603ULL;
+  const auto mix = [&h](uint64_t v) {
+    h ^= v;
+    h *= 1099511628211ULL;
+  };
+  for (const uint16_t m : marks) mix(m);
+  for (const MPoint p : {start, goal, boxLow, boxHigh}) {
+    mix(static_cast<uint32_t>(p.x));
+    mix(static_cast<uint32_t>(p.y));
+  }
+  mix(mode);
+  mix(budget);
+  mix(static_cast<uint64_t>(unit.bIsNone() ? -1 : unit->iNumber()));
+  return h;
 }
 
 // --- Stepping toward a goal -------------------------------------------------------------

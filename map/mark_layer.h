@@ -92,7 +92,18 @@ class MMarkLayer {
   void vSetCellForTest(MPoint cell, int32_t bits);
   // The next searches give their unit this budget in place of its own (negative:
   // the unit's own again), so that tests can measure reach at any budget.
-  void vSetBudgetForTest(int32_t budget) { testBudget = budget; }
+  void vSetBudgetForTest(int32_t budget) {
+    testBudget = budget;
+    ++serial;
+  }
+
+  // Moves on with every search and every other change of the marks, the box or
+  // what the next search will use, so that whoever keeps the marks of a search to
+  // use them again can tell whether the layer still holds them.
+  uint32_t uSerial() const { return serial; }
+  // A fingerprint of everything a search leaves in the layer (marks, box, mode,
+  // start, goal, budget), for checks that a search repeated gives the same.
+  uint64_t uDigest() const;
 
   template <int32_t kMaxWords>
   class MOpenList;
@@ -138,6 +149,7 @@ class MMarkLayer {
   int32_t openSlots = kOpenSlots;
   int32_t lastOpenSlots = kOpenSlots;
   int32_t overflows = 0;
+  uint32_t serial = 0;
 };
 
 extern MMarkLayer gMarkLayer;

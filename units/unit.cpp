@@ -4,6 +4,7 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
+#include "units/reach_reuse.h"
 #include "units/unit_cell_index.h"
 #include "platform/sjis.h"
 #include "world/saturating.h"
@@ -17,6 +18,7 @@ void vResetUnitsForTest() {
   gNoneUnit = MUnit();
   gAllUnitsValid = 0;
   gCheckUnitIndex = kCheckUnitIndexByDefault;
+  gCheckReachReuse = kCheckReachReuseByDefault;
   gUnitCellIndex.vRebuild();
 }
 

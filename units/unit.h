@@ -16,6 +16,7 @@
 #include "units/unit_types.h"
 
 class MList;
+class MReachNote;
 
 // While on, every unit counts as in use (only while one record is converted).
 extern int32_t gAllUnitsValid;
@@ -316,8 +317,12 @@ class MUnit {
   // --- The walk ----------------------------------------------------------------------
   // One month's walk toward the cell; 1 when the unit, still in use, ends on it.
   int32_t iMoveAlongPath(const MPoint& destination);
-  // The cell an attacker walks to this month (behind its enemy when it can).
-  MPoint ptChooseDestination(const MPoint& destination);
+  // The same, straight after the unit's own reach search noted in `reach` (see
+  // units/reach_reuse.h), whose marks it uses when the layer still holds them.
+  int32_t iMoveAlongPath(const MPoint& destination, const MReachNote& reach);
+  // The cell an attacker walks to this month (behind its enemy when it can). When
+  // `reach` is given, the reach search this ran is noted there for the walk.
+  MPoint ptChooseDestination(const MPoint& destination, MReachNote* reach = nullptr);
   MUnitHandle pChooseEnemyUnit();
   bool bRetargetSupplyRun();
   MPoint ptApproachCell(const MPoint& destination, bool waterAllowed) const;

@@ -14,6 +14,7 @@
 #include "platform/util.h"
 #include "turn/house_evaluation.h"
 #include "world/world.h"
+#include "units/reach_reuse.h"
 #include "units/unit.h"
 #include "units/unit_commands.h"
 #include "units/unit_list.h"
@@ -95,8 +96,9 @@ void MUnit::vTakeTurn() {
   if (missionState == COMMAND_ATTACK && iAttackOnContact(false) != 0) return;
   if (!bIsValid()) return;
   MPoint destination = ptTargetPosition();
-  if (bChoosesOwnDestination() || missionState == COMMAND_ATTACK) destination = ptChooseDestination(destination);
-  if (destination != position) iMoveAlongPath(destination);
+  MReachNote reach;
+  if (bChoosesOwnDestination() || missionState == COMMAND_ATTACK) destination = ptChooseDestination(destination, &reach);
+  if (destination != position) iMoveAlongPath(destination, reach);
   if (!bIsValid() || leader->bHasActed()) return;
   if (iAttackOnContact(true) != 0) return;
   if (!bIsValid()) return;

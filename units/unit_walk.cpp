@@ -17,6 +17,7 @@
 #include "ui/waits.h"
 #include "world/world.h"
 #include "units/unit.h"
+#include "units/reach_reuse.h"
 #include "units/unit_cell_index.h"
 #include "units/unit_commands.h"
 #include "units/unit_list.h"
@@ -63,10 +64,25 @@ bool bWorkGivenUpByMove(int32_t state) {
 
 }  // namespace
 
-int32_t MUnit::iMoveAlongPath(const MPoint& target) {
+int32_t MUnit::iMoveAlongPath(const MPoint& target) { return iMoveAlongPath(target, MReachNote()); }
+
+int32_t MUnit::iMoveAlongPath(const MPoint& target, const MReachNote& reach) {
   if (!bIsValid()) return 0;
   const MUnitHandle self(*this);
-  if (!gMarkLayer.bSearchFromUnit(self, false)) return 0;
+  bool searched = false;
+  if (reach.bHolds(*this, searched)) {
+    if (gCheckReachReuse != 0) {
+      const uint64_t kept = gMarkLayer.uDigest();
+      const bool again = gMarkLayer.bSearchFromUnit(self, false);
+      if (again != searched || gMarkLayer.uDigest() != kept) {
+        std::fprintf(stderr, "reach marks kept for unit %d differ from its search again\n", iNumber());
+        std::abort();
+      }
+    }
+  } else {
+    searched = gMarkLayer.bSearchFromUnit(self, false);
+  }
+  if (!searched) return 0;
   MList reachable(kMapCells);
   if (reachable.iPickInMarkedArea(0, MHouseHandle(), -1) <= 0) return 0;
 
@@ -102,12 +118,22 @@ int32_t MUnit::iMoveAlongPath(const MPoint& target) {
   const int32_t startFacing = facing;
   const int32_t startKind = kind;
   if (start != destination) {
-    // The walk descends these costs; without them it would follow the marks of an
-    // earlier search.
-    if (!gMarkLayer.bSearchUnitToTarget(self, destination, kPathMode)) return 0;
     const bool human = bHouseIsPlayer();
     const bool shown =
         human || (bIsNotAgentKind() && (gHexMap.bCellOnScreen(position) || gHexMap.bCellOnScreen(destination)));
+    // The walk on screen descends these costs; without them it would follow the
+    // marks of an earlier search. A unit out of sight goes straight to its
+    // destination and reads none of them, and nothing reads the layer before the
+    // next search, so the search is left out (it always completes: its open list
+    // can hold every cell). Checked in debug builds.
+    if (shown || gCheckReachReuse != 0) {
+      const bool searched = gMarkLayer.bSearchUnitToTarget(self, destination, kPathMode);
+      if (!searched && !shown) {
+        std::fprintf(stderr, "path search of unit %d out of sight did not complete\n", iNumber());
+        std::abort();
+      }
+      if (!searched) return 0;
+    }
     if (!shown) {
       if (gHexMap.bIsWaterKind(start) != gHexMap.bIsWaterKind(destination)) iToggleArmyNavy();
       bSetFacing(gHexMap.iDirectionToward(start.x, start.y, destination.x, destination.y));
@@ -342,13 +368,16 @@ bool MUnit::bRetargetSupplyRun() {
   return true;
 }
 
-MPoint MUnit::ptChooseDestination(const MPoint& destination) {
+MPoint MUnit::ptChooseDestination(const MPoint& destination, MReachNote* reach) {
   if (!bIsValid()) return destination;
   MUnitHandle enemy;
   if (bChoosesOwnDestination() && missionState == COMMAND_ATTACK && targetKind == TARGET_UNIT) enemy = pTargetUnit();
   if (!bInUse(enemy)) enemy = pChooseEnemyUnit();
   if (!bInUse(enemy)) return destination;
-  if (!gMarkLayer.bSearch(position, MPoint(0, 0), MUnitHandle(*this), 1, MARK_NO_REACH_BITS)) return destination;
+  // The walk's own reach search, the same as bSearchFromUnit(self, false).
+  const bool searched = gMarkLayer.bSearch(position, MPoint(0, 0), MUnitHandle(*this), 1, MARK_NO_REACH_BITS);
+  if (reach != nullptr) reach->vNote(*this, searched);
+  if (!searched) return destination;
   const MPoint at = enemy->ptPosition();
   const int32_t faces = enemy->iFacing() < 0 ? 0 : enemy->iFacing();
   MPoint chosen = destination;

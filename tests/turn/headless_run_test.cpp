@@ -28,6 +28,7 @@
 #include "platform/system.h"
 #include "ui/message_box.h"
 #include "ui/window.h"
+#include "units/reach_reuse.h"
 #include "units/unit_cell_index.h"
 #include "world/game_state.h"
 #include "world/post.h"
@@ -126,6 +127,7 @@ TEST_F(HeadlessRun, EveryScenarioPlaysTwoYearsWithTheIndexesAnsweringAsTheWalks)
     gCheckPersonIndex = 1;
     gCheckMapAnswers = 1;
     gCheckCastleAreas = 1;
+    gCheckReachReuse = 1;
     std::ostringstream out;
     MHeadlessOptions options;
     options.scenario = scenario;

@@ -2,6 +2,7 @@
 // enemy's zone, the put-back of a unit that may not stay, army and navy at ports,
 // trampled works, unreachable targets, given-up works and where attackers stand.
 #include "tests/units/turn_fixture.h"
+#include "units/reach_reuse.h"
 
 namespace zmtest {
 namespace {
@@ -176,6 +177,40 @@ TEST_F(Walk, AnAttackerOrderedAgainstAUnitStandsBehindItWhenItCan) {
   const MPoint behind = ptStep(enemyAt, (DIR_UP_RIGHT + 2) % 4);
   EXPECT_EQ(chosen.x, behind.x);
   EXPECT_EQ(chosen.y, behind.y);
+}
+
+// The choice of where to stand notes its reach search for the walk; the note holds
+// only while the layer is untouched and the unit still stands where it searched, and
+// a walk that uses it ends where the walk that searches again ends.
+TEST_F(Walk, TheReachMarksOfTheDestinationChoiceServeTheWalkOnlyWhileUntouched) {
+  const MPoint enemyAt(32, 30);
+  const MPoint start(30, 30);
+  MUnit& enemy = rUnit(2, rLeader(4, *castleB), castleB, UNIT_ARMY, enemyAt, {100});
+  enemy.bSetFacing(DIR_UP_RIGHT);
+  MUnit& u = rUnit(1, rLeader(3, *castleA), castleA, UNIT_ARMY, start, {1000});
+  u.iSetMission(COMMAND_ATTACK, TARGET_UNIT, 2, 0);
+  u.bSetOwnDestination();
+
+  MReachNote note;
+  bool answer = false;
+  EXPECT_FALSE(note.bHolds(u, answer)) << "nothing noted yet";
+  const MPoint chosen = u.ptChooseDestination(enemyAt, &note);
+  ASSERT_TRUE(note.bHolds(u, answer));
+  EXPECT_TRUE(answer);
+  EXPECT_FALSE(note.bHolds(enemy, answer)) << "another unit's walk";
+  const uint64_t kept = gMarkLayer.uDigest();
+  ASSERT_TRUE(gMarkLayer.bSearchFromUnit(u, false));
+  EXPECT_EQ(gMarkLayer.uDigest(), kept) << "the walk's own search leaves the same marks";
+  EXPECT_FALSE(note.bHolds(u, answer)) << "a later search";
+
+  // The walk with the note (checked against a search again) and without it.
+  gCheckReachReuse = 1;
+  MReachNote fresh;
+  EXPECT_EQ(u.ptChooseDestination(enemyAt, &fresh), chosen);
+  u.iMoveAlongPath(chosen, fresh);
+  const MPoint withNote = u.ptPosition();
+  EXPECT_NE(withNote, start);
+  EXPECT_FALSE(fresh.bHolds(u, answer)) << "the unit stands elsewhere and the layer moved on";
 }
 
 }  // namespace
