@@ -316,6 +316,19 @@ bool MCourtRequest::bChooseTarget() {
   return true;
 }
 
+bool MCourtRequest::bOpenOnChosenTarget() {
+  vOpenScene();
+  if (bChooseTarget()) return true;
+  vCloseScene();
+  return false;
+}
+
+bool MCourtRequest::bDaimyoRankAbove(int32_t needed) {
+  if (iCourtRankGrade(envoyDaimyo) > needed) return true;
+  vNobleSays(sDiplomacyMessage(RANK_TOO_LOW, courtNoble));
+  return false;
+}
+
 bool MCourtRequest::bExchange(int32_t agreement) {
   const int32_t index = iHighIndex(kind);
   if (bEnvoyIsHuman()) {
@@ -469,10 +482,7 @@ void MCourtTitleRequest::vResolve() {
 // --- Mediation --------------------------------------------------------------------------------
 
 int32_t MMediationRequest::bCourtAgrees() {
-  if (iCourtRankGrade(envoyDaimyo) <= kRankNeeded[0]) {
-    vNobleSays(sDiplomacyMessage(RANK_TOO_LOW, courtNoble));
-    return 0;
-  }
+  if (!bDaimyoRankAbove(kRankNeeded[0])) return 0;
   const int32_t value = envoyHouse->iCourtStanding() + iBaseChance() -
                         std::min(22 - iCourtRankGrade(counterpart), (200 - counterpartHouse->iCourtStanding()) / 9) -
                         kHighRequestCost;
@@ -480,11 +490,7 @@ int32_t MMediationRequest::bCourtAgrees() {
 }
 
 void MMediationRequest::vResolve() {
-  vOpenScene();
-  if (!bChooseTarget()) {
-    vCloseScene();
-    return;
-  }
+  if (!bOpenOnChosenTarget()) return;
   const bool agrees = bExchange(bCourtAgrees());
   bool accepted = false;
   if (agrees) {
@@ -526,10 +532,7 @@ void MMediationRequest::vResolve() {
 // --- Subjugation ------------------------------------------------------------------------------
 
 int32_t MSubjugationRequest::bCourtAgrees() {
-  if (iCourtRankGrade(envoyDaimyo) <= kRankNeeded[1]) {
-    vNobleSays(sDiplomacyMessage(RANK_TOO_LOW, courtNoble));
-    return 0;
-  }
+  if (!bDaimyoRankAbove(kRankNeeded[1])) return 0;
   const int32_t grade = iCourtRankGrade(counterpart);
   const int32_t value = envoyHouse->iCourtStanding() + iBaseChance() -
                         std::max(counterpartHouse->iCourtStanding(), 9 * grade) / 2 - grade - kHighRequestCost;
@@ -537,11 +540,7 @@ int32_t MSubjugationRequest::bCourtAgrees() {
 }
 
 void MSubjugationRequest::vResolve() {
-  vOpenScene();
-  if (!bChooseTarget()) {
-    vCloseScene();
-    return;
-  }
+  if (!bOpenOnChosenTarget()) return;
   const bool agrees = bExchange(bCourtAgrees());
   if (agrees) {
     vShowText(sDiplomacyMessage(SUBJUGATION_ORDER, courtNoble, counterpart, envoyDaimyo), true);
@@ -579,12 +578,9 @@ void MSubjugationRequest::vResolve() {
 // --- Enemy of the court -----------------------------------------------------------------------
 
 int32_t MCourtEnemyRequest::bCourtAgrees() {
+  if (!bDaimyoRankAbove(kRankNeeded[2])) return 0;
   const int32_t own = iCourtRankGrade(envoyDaimyo);
   const int32_t grade = iCourtRankGrade(counterpart);
-  if (own <= kRankNeeded[2]) {
-    vNobleSays(sDiplomacyMessage(RANK_TOO_LOW, courtNoble));
-    return 0;
-  }
   const int32_t standing = envoyHouse->iCourtStanding();
   const int32_t theirs = counterpartHouse->iCourtStanding();
   if (standing + 4 * own < theirs + 4 * grade) {
@@ -596,11 +592,7 @@ int32_t MCourtEnemyRequest::bCourtAgrees() {
 }
 
 void MCourtEnemyRequest::vResolve() {
-  vOpenScene();
-  if (!bChooseTarget()) {
-    vCloseScene();
-    return;
-  }
+  if (!bOpenOnChosenTarget()) return;
   const bool agrees = bExchange(bCourtAgrees());
   if (agrees) {
     vShowText(sDiplomacyMessage(ENEMY_NAMING, courtNoble, counterpart), true);

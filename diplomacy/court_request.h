@@ -50,6 +50,11 @@ class MCourtRequest : public MDiplomacyEvent {
   void vSelectTargetCandidates(MHouseList& list) const;
   // The chosen house's head becomes the counterpart; false when there is none.
   bool bChooseTarget();
+  // The scene opens and the daimyo is chosen; without one the scene closes again.
+  bool bOpenOnChosenTarget();
+  // True when the envoy's daimyo holds a rank above the grade; else the noble says
+  // the rank is too low.
+  bool bDaimyoRankAbove(int32_t needed);
   // The envoy's plea and the court's answer; on agreement the scene turns to the
   // daimyo's hall and the first lines there are spoken.
   bool bExchange(int32_t agreement);
