@@ -35,23 +35,12 @@
 #include "world/save_game.h"
 #include "world/world.h"
 #include "world/world_check.h"
-#include "tests/support/game_test.h"
+#include "tests/turn/headless_fixture.h"
 
 namespace {
 
-class HeadlessRun : public zmtest::GameTest {
+class HeadlessRun : public zmtest::HeadlessTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    const char* dir = std::getenv("ZM_SAMPLE_DIR");
-    if (dir == nullptr || !std::filesystem::exists(std::filesystem::path(dir) / "SNDATA01.KDX")) {
-      GTEST_SKIP() << "no sample scenarios written";
-    }
-    sample = dir;
-    host::install(std::make_unique<host::ScriptedHost>(sample));
-    vResetPlatformForTest();
-  }
-
   // The month's check for runHeadless: the world checker passes, else the run stops.
   static std::function<bool()> checkEveryMonth(const std::string& label) {
     return [label, month = 0]() mutable {
@@ -91,7 +80,6 @@ class HeadlessRun : public zmtest::GameTest {
     return std::filesystem::exists(sample / (name + 2));
   }
 
-  std::filesystem::path sample;
 };
 
 TEST_F(HeadlessRun, EverySampleScenarioPlaysAYearAndKeepsTheWorldsRulesEveryMonth) {

@@ -22,7 +22,7 @@
 #include "turn/headless_run.h"
 #include "world/save_game.h"
 #include "world/world_check.h"
-#include "tests/support/game_test.h"
+#include "tests/turn/headless_fixture.h"
 
 namespace {
 
@@ -31,21 +31,7 @@ int32_t iEnvNumber(const char* name, int32_t fallback) {
   return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
 }
 
-class HeadlessSoak : public zmtest::GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    const char* dir = std::getenv("ZM_SAMPLE_DIR");
-    if (dir == nullptr || !std::filesystem::exists(std::filesystem::path(dir) / "SNDATA01.KDX")) {
-      GTEST_SKIP() << "no sample scenarios written";
-    }
-    sample = dir;
-    host::install(std::make_unique<host::ScriptedHost>(sample));
-    vResetPlatformForTest();
-  }
-
-  std::filesystem::path sample;
-};
+class HeadlessSoak : public zmtest::HeadlessTest {};
 
 TEST_F(HeadlessSoak, EveryScenarioPlaysTheSoakLengthKeepingTheRulesEveryMonth) {
   const int32_t years = iEnvNumber("ZM_SOAK_YEARS", 0);

@@ -1,0 +1,34 @@
+// The headless runs' tests play the sample installation's scenarios on the scripted
+// host; without the sample they are skipped.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "host/host.h"
+#include "host/scripted/scripted_host.h"
+#include "platform/system.h"
+#include "tests/support/game_test.h"
+
+namespace zmtest {
+
+class HeadlessTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    const char* dir = std::getenv("ZM_SAMPLE_DIR");
+    if (dir == nullptr || !std::filesystem::exists(std::filesystem::path(dir) / "SNDATA01.KDX")) {
+      GTEST_SKIP() << "no sample scenarios written";
+    }
+    sample = dir;
+    host::install(std::make_unique<host::ScriptedHost>(sample));
+    vResetPlatformForTest();
+  }
+
+  std::filesystem::path sample;
+};
+
+}  // namespace zmtest
