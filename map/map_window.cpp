@@ -7,6 +7,7 @@
 
 #include "map/hover_tip.h"
 #include "map/mini_map.h"
+#include "platform/desktop.h"
 #include "platform/format.h"
 #include "platform/sjis.h"
 #include "platform/surface.h"
@@ -203,7 +204,12 @@ void MMapWindow::vInvalidateRect(const MRect& r) {
 }
 
 void MMapWindow::vResetForTest() {
-  if (bShown()) MContainer::vClose();
+  // The map window is a global that is never deleted on close: it only leaves the
+  // desktop here, so no road from this reset can reach a delete.
+  if (bShown()) {
+    gDesktop.vClose(this);
+    flags &= ~CONTAINER_SHOWN;
+  }
   for (MHotArea& area : edgeAreas) vRemoveChild(&area);
   for (auto& button : buttons) vRemoveChild(button.get());
   vRemoveChild(&cancelButton);
