@@ -161,8 +161,7 @@ void MMusicChoiceWindow::vClose() { MWindow::vClose(); }
 void MMusicChoiceWindow::vPlayRegionThemeAndEnd() {
   const MHouseHandle house = pChoosingHouse();
   if (!house.bIsNone()) house->iPlayRegionTheme();
-  gModalResult = kNoModalResult;
-  gModalDone = 1;
+  vEndModal(kNoModalResult);
 }
 
 int32_t MMusicChoiceWindow::iOnCommand(MEvent& event) {

@@ -486,15 +486,13 @@ bool MTitleWindow::bStart() {
   vApplyOptionButtons();
   if (saveFileExists) gWorld.iSetMenuBits(kMenuLoadBit);
   gWorld.iSetState(STATE_CALENDAR);
-  gModalResult = WINDOW_COMMAND_OK;
-  gModalDone = 1;
+  vEndModal(WINDOW_COMMAND_OK);
   return true;
 }
 
 int32_t MTitleWindow::iChooseLoad() {
   gWorld.iSetState(STATE_LOAD);
-  gModalResult = TITLE_LOAD;
-  gModalDone = 1;
+  vEndModal(TITLE_LOAD);
   return gWorld.iState();
 }
 

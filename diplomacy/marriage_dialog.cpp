@@ -152,8 +152,7 @@ int32_t MCommanderStatsDialog::iOnCommand(MEvent& event) {
       vConfirm();
       break;
     case WINDOW_COMMAND_CANCEL:
-      gModalResult = kNoModalResult;
-      gModalDone = 1;
+      vEndModal(kNoModalResult);
       break;
     default:
       break;
@@ -163,8 +162,7 @@ int32_t MCommanderStatsDialog::iOnCommand(MEvent& event) {
 
 bool MCommanderStatsDialog::bOnRightButton(MEvent& event) {
   if (MWindow::bOnRightButton(event) && event.type != EVENT_NONE) {
-    gModalResult = kNoModalResult;
-    gModalDone = 1;
+    vEndModal(kNoModalResult);
   }
   vWaitButtonsUp();
   return false;
@@ -329,8 +327,7 @@ void MMarriageDialog::vConfirm() {
   vSpeak(bride, sMessageOfTwoCommanders(kPrincessSpeech, bride, groom, nullptr, nullptr));
   iFormatText(text, SJ("%sが一門衆に加わりました"), groom->sFullName());
   vConfirmMessage(text, kNoSound);
-  gModalResult = WINDOW_COMMAND_OK;
-  gModalDone = 1;
+  vEndModal(WINDOW_COMMAND_OK);
 }
 
 // --- Banishment ------------------------------------------------------------------------------------
@@ -388,8 +385,7 @@ void MBanishDialog::vConfirm() {
   vSpeak(leaving, sMessageOfTwoCommanders(kFarewellSpeech, leaving, head, nullptr, nullptr));
   iFormatText(text, SJ("%sが%sから去っていきました"), leaving->sFullName(), houseName);
   vConfirmMessage(text, kNoSound);
-  gModalResult = WINDOW_COMMAND_OK;
-  gModalDone = 1;
+  vEndModal(WINDOW_COMMAND_OK);
 }
 
 void MBanishDialog::vApplyBanish(const MCommanderHandle& commander) {

@@ -221,8 +221,7 @@ void MNamingDialog::vConfirmName() {
     if (bAskYesNo(question)) {
       person->sSetGivenName(name);
       vClose();
-      gModalResult = 0;
-      gModalDone = 1;
+      vEndModal(0);
       return;
     }
   }

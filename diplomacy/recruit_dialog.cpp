@@ -175,8 +175,7 @@ int32_t MRecruitDialog::iOnCommand(MEvent& event) {
     case WINDOW_COMMAND_OK:
       vClose();
       if (vConfirm() != 0) {
-        gModalResult = WINDOW_COMMAND_OK;
-        gModalDone = 1;
+        vEndModal(WINDOW_COMMAND_OK);
       } else {
         vOpen();
         vResetModalState();
@@ -192,8 +191,7 @@ int32_t MRecruitDialog::iOnCommand(MEvent& event) {
     case WINDOW_COMMAND_CLOSE:
     case WINDOW_COMMAND_CANCEL:
       vClose();
-      gModalResult = kNoModalResult;
-      gModalDone = 1;
+      vEndModal(kNoModalResult);
       break;
     default:
       break;
@@ -204,8 +202,7 @@ int32_t MRecruitDialog::iOnCommand(MEvent& event) {
 bool MRecruitDialog::bOnRightButton(MEvent& event) {
   if (MWindow::bOnRightButton(event) && event.type != EVENT_NONE && bIsTopWindow()) {
     vClose();
-    gModalResult = kNoModalResult;
-    gModalDone = 1;
+    vEndModal(kNoModalResult);
   }
   vWaitButtonsUp();
   return false;

@@ -516,14 +516,12 @@ int32_t MRewardWindow::iOnCommand(MEvent& event) {
       return 0;
     case WINDOW_COMMAND_OK:
       vGiveReward();
-      gModalResult = WINDOW_COMMAND_OK;
-      gModalDone = 1;
+      vEndModal(WINDOW_COMMAND_OK);
       return 0;
     case WINDOW_COMMAND_CANCEL:
       bUndoAll();
       vClearAllTreasureMarks();
-      gModalResult = WINDOW_COMMAND_CANCEL;
-      gModalDone = 1;
+      vEndModal(WINDOW_COMMAND_CANCEL);
       return 0;
     case WINDOW_COMMAND_DRAG:
     case WINDOW_COMMAND_CLOSE:
@@ -547,8 +545,7 @@ bool MRewardWindow::bOnRightButton(MEvent& event) {
     bUndoAll();
     vClearAllTreasureMarks();
     MWindow::vClose();
-    gModalResult = WINDOW_COMMAND_CANCEL;
-    gModalDone = 1;
+    vEndModal(WINDOW_COMMAND_CANCEL);
   }
   return taken;
 }

@@ -111,11 +111,6 @@ MUnitHandle pPreferred(const MUnitHandle& a, const MUnitHandle& b, const MHouseH
   return pAgentPreference(a, b);
 }
 
-void vEndModal(int32_t result) {
-  gModalDone = 1;
-  gModalResult = result;
-}
-
 }  // namespace
 
 // --- The unit a cell shows -------------------------------------------------------------------

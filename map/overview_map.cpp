@@ -450,16 +450,11 @@ void MOverviewMapWindow::vClose() {
 
 void MOverviewMapWindow::vFreeDestinations() { destinations.reset(); }
 
-void MOverviewMapWindow::vEndRun(int32_t result) {
-  gModalResult = result;
-  gModalDone = 1;
-}
-
 bool MOverviewMapWindow::bOnRightButton(MEvent& event) {
   const bool taken = MWindow::bOnRightButton(event);
   if ((mode & OVERVIEW_CHOOSER_LIST) == 0) {
     if (this == &gOverviewChooser) {
-      vEndRun(kNoModalResult);
+      vEndModal(kNoModalResult);
     } else if (iGroup() == OVERVIEW_GROUP_OVERVIEW) {
       vClose();
     }
@@ -540,7 +535,7 @@ int32_t MOverviewMapWindow::iOnCommand(MEvent& event) {
       }
       return 0;
     case 4:
-      if ((options & (OVERVIEW_STAND_ALONE | OVERVIEW_GAME_START)) == 0) vEndRun(kOverviewBackResult);
+      if ((options & (OVERVIEW_STAND_ALONE | OVERVIEW_GAME_START)) == 0) vEndModal(kOverviewBackResult);
       return 0;
     case 5:
     case WINDOW_COMMAND_THIRD:
@@ -549,22 +544,22 @@ int32_t MOverviewMapWindow::iOnCommand(MEvent& event) {
     case WINDOW_COMMAND_OK:
       if (group == OVERVIEW_GROUP_MOVE) {
         vExecuteMoves();
-        vEndRun(kNoModalResult);
+        vEndModal(kNoModalResult);
       } else if (group == OVERVIEW_GROUP_OVERVIEW) {
         vGoToSelection();
       } else if (chosen != 0) {
-        vEndRun(chosen);
+        vEndModal(chosen);
       } else if ((options & OVERVIEW_GAME_START) != 0) {
-        vEndRun(0);
+        vEndModal(0);
       } else if ((options & OVERVIEW_CHOOSER_LIST) == 0) {
-        vEndRun(kNoModalResult);
+        vEndModal(kNoModalResult);
       }
       return 0;
     case WINDOW_COMMAND_CANCEL:
       if (group == OVERVIEW_GROUP_OVERVIEW) {
         vClose();
       } else if ((options & OVERVIEW_CHOOSER_LIST) == 0) {
-        vEndRun(kNoModalResult);
+        vEndModal(kNoModalResult);
       }
       return 0;
     case SCROLL_LINE_DOWN:

@@ -188,7 +188,6 @@ class MOverviewMapWindow : public MWindow {
   void vRedrawMark(int32_t castleNo);
   void vRedrawPart(const MRect& part);
   void vRedrawPanels();
-  void vEndRun(int32_t result);
   void vFreeDestinations();
   void vHideModeButtons();
   void vPlaceStandardButtons();

@@ -137,11 +137,9 @@ void MMessageBox::vClose() {
 int32_t MMessageBox::iOnCommand(MEvent& event) {
   if (event.type == EVENT_LEFT_CLICK) {
     if (event.code == WINDOW_COMMAND_OK) {
-      gModalResult = 1;
-      gModalDone = 1;
+      vEndModal(1);
     } else if (event.code == WINDOW_COMMAND_CANCEL) {
-      gModalResult = 0;
-      gModalDone = 1;
+      vEndModal(0);
     }
   } else if (event.type == EVENT_PAINTED) {
     vDrawText();
@@ -150,8 +148,7 @@ int32_t MMessageBox::iOnCommand(MEvent& event) {
 }
 
 void MMessageBox::vAnswerRightClick() {
-  gModalResult = 0;
-  gModalDone = 1;
+  vEndModal(0);
 }
 
 bool MMessageBox::bOnRightButton(MEvent& event) {

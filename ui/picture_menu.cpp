@@ -14,11 +14,6 @@ constexpr int32_t kOptionWidth = 64;
 constexpr int32_t kOptionHeight = 24;
 constexpr int32_t kOptionFrameStyle = 18;
 
-void vEndRun(int32_t result) {
-  gModalResult = result;
-  gModalDone = 1;
-}
-
 }  // namespace
 
 MPictureMenu::~MPictureMenu() { vRemoveOptions(); }
@@ -67,7 +62,7 @@ void MPictureMenu::vClose() {
 
 int32_t MPictureMenu::iOnCommand(MEvent& event) {
   if (event.type == EVENT_LEFT_CLICK && event.code >= 0 && event.code < kPictureMenuOptions) {
-    vEndRun(event.code);
+    vEndModal(event.code);
   }
   return 0;
 }
@@ -76,14 +71,14 @@ bool MPictureMenu::bOnLeftButton(MEvent& event) {
   if (bPointInRect(MPoint(event.x, event.y), MRect(0, 0, rect.w, rect.h))) {
     return MWindow::bOnLeftButton(event);
   }
-  vEndRun(kPictureMenuCancelled);
+  vEndModal(kPictureMenuCancelled);
   vWaitButtonsUp();
   return false;
 }
 
 bool MPictureMenu::bOnRightButton(MEvent& event) {
   MWindow::bOnRightButton(event);
-  vEndRun(kNoModalResult);
+  vEndModal(kNoModalResult);
   vWaitButtonsUp();
   return false;
 }

@@ -218,8 +218,7 @@ int32_t MPopupList::iTrackPointer() {
   if (under != kNoRow) {
     highlightedRow = under;
     pickedRow = static_cast<int16_t>(under);
-    gModalResult = under;
-    gModalDone = 1;
+    vEndModal(under);
   }
   return under;
 }

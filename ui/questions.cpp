@@ -103,8 +103,7 @@ int32_t MThreeChoiceDialog::iOnCommand(MEvent& event) {
     case WINDOW_COMMAND_THIRD: answer = 3; break;
     default: return 0;
   }
-  gModalResult = answer;
-  gModalDone = 1;
+  vEndModal(answer);
   vClose();
   return 0;
 }

@@ -434,8 +434,7 @@ int32_t MWindow::iOnCommand(MEvent& event) {
     case WINDOW_COMMAND_CLOSE:
     case WINDOW_COMMAND_OK:
     case WINDOW_COMMAND_CANCEL:
-      gModalDone = 1;
-      gModalResult = event.code;
+      vEndModal(event.code);
       break;
     default:
       break;
@@ -444,6 +443,11 @@ int32_t MWindow::iOnCommand(MEvent& event) {
 }
 
 // --- Modal run ----------------------------------------------------------------------------------
+
+void vEndModal(int32_t result) {
+  gModalResult = result;
+  gModalDone = 1;
+}
 
 int32_t iRunModal(const std::function<bool()>& endsEarly) {
   vLeaveIfExiting();

@@ -150,6 +150,10 @@ MWindow* pAsWindow(MComponent* component);
 // outlives the program. A run whose `endsEarly` answers true after an event ends
 // there too (a ronin's command input takes one event only).
 int32_t iRunModal(const std::function<bool()>& endsEarly = {});
+// Ends the running modal run with this result (kNoModalResult: ended with no
+// result). The run does not stop here: iRunModal notices it once the current event
+// has been handled, so whatever the handler does after this still happens first.
+void vEndModal(int32_t result);
 
 // The part of the main window's client area in which game windows are placed.
 MRect pUsableScreenRect();

@@ -469,8 +469,7 @@ bool MArmyFormWindow::bRunSupply(const MUnitHandle& newArmy, const MUnitHandle& 
 
 bool MArmyFormWindow::bOnRightButton(MEvent& event) {
   if (MWindow::bOnRightButton(event) && bIsTopWindow()) {
-    gModalResult = 0;
-    gModalDone = 1;
+    vEndModal(0);
     vClose();
   }
   return false;
@@ -510,14 +509,12 @@ int32_t MArmyFormWindow::iOnCommand(MEvent& event) {
         break;
       case WINDOW_COMMAND_OK:
         if (bConfirmNoProvisions()) {
-          gModalResult = 1;
-          gModalDone = 1;
+          vEndModal(1);
           vClose();
         }
         break;
       case WINDOW_COMMAND_CANCEL:
-        gModalResult = 0;
-        gModalDone = 1;
+        vEndModal(0);
         vClose();
         break;
       case WINDOW_COMMAND_DRAG:

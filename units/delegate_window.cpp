@@ -419,8 +419,7 @@ bool MDelegateWindow::bOnRightButton(MEvent& event) {
   const bool handled = MWindow::bOnRightButton(event);
   if (handled && bShown()) {
     vClose();
-    gModalResult = 0;
-    gModalDone = 1;
+    vEndModal(0);
   }
   return false;
 }
@@ -451,14 +450,12 @@ int32_t MDelegateWindow::iOnCommand(MEvent& event) {
     case kDelegateCancel:
     case WINDOW_COMMAND_CANCEL:
       vClose();
-      gModalResult = 0;
-      gModalDone = 1;
+      vEndModal(0);
       break;
     case WINDOW_COMMAND_OK:
       vApply();
       vClose();
-      gModalResult = 1;
-      gModalDone = 1;
+      vEndModal(1);
       break;
     default:
       break;

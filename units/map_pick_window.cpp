@@ -51,8 +51,7 @@ void MMapPickWindow::vClose() {
 
 bool MMapPickWindow::bOnRightButton(MEvent& event) {
   MWindow::bOnRightButton(event);
-  gModalResult = kMapPickCancel;
-  gModalDone = 1;
+  vEndModal(kMapPickCancel);
   return false;
 }
 
@@ -60,8 +59,7 @@ int32_t MMapPickWindow::iOnCommand(MEvent& event) {
   if (event.type != EVENT_LEFT_CLICK) return 0;
   for (int32_t i = 0; i < used; ++i) {
     if (static_cast<uint32_t>(event.code) == buttons[i].idWord) {
-      gModalResult = event.code;
-      gModalDone = 1;
+      vEndModal(event.code);
       break;
     }
   }

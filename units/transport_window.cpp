@@ -423,16 +423,14 @@ int32_t MTransportWindow::iOnCommand(MEvent& event) {
       // Whatever the steps did, nothing is written unless every row still adds up.
       if (bAmountsSound()) {
         vWriteBack();
-        gModalResult = 1;
+        vEndModal(1);
       } else {
-        gModalResult = 0;
+        vEndModal(0);
       }
-      gModalDone = 1;
       vClose();
       break;
     case WINDOW_COMMAND_CANCEL:
-      gModalResult = 0;
-      gModalDone = 1;
+      vEndModal(0);
       vClose();
       break;
     case WINDOW_COMMAND_DRAG:

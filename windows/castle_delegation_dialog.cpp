@@ -184,12 +184,10 @@ int32_t MCastleDelegationDialog::iOnCommand(MEvent& event) {
       }
       castle->iSetAttackPolicy(policy);
       castle->pSetFrontCastle(target);
-      gModalResult = WINDOW_COMMAND_OK;
-      gModalDone = 1;
+      vEndModal(WINDOW_COMMAND_OK);
       break;
     case WINDOW_COMMAND_CANCEL:
-      gModalResult = kNoModalResult;
-      gModalDone = 1;
+      vEndModal(kNoModalResult);
       break;
     default:
       break;
@@ -199,8 +197,7 @@ int32_t MCastleDelegationDialog::iOnCommand(MEvent& event) {
 
 bool MCastleDelegationDialog::bOnRightButton(MEvent& event) {
   if (MWindow::bOnRightButton(event) && event.type != EVENT_NONE) {
-    gModalResult = kNoModalResult;
-    gModalDone = 1;
+    vEndModal(kNoModalResult);
   }
   vWaitButtonsUp();
   return false;

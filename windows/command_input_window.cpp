@@ -213,8 +213,7 @@ int32_t MCommandInputWindow::iPickedTarget(MCommanderHandle& person, MCastleHand
 
 void MCommandInputWindow::vPost(int32_t result) {
   posted = result;
-  gModalResult = result;
-  gModalDone = 1;
+  vEndModal(result);
 }
 
 // --- Commands and clicks -------------------------------------------------------------------------

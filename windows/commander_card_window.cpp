@@ -150,11 +150,6 @@ int32_t MCommanderCardWindow::iDrawSelf() {
   return 0;
 }
 
-void MCommanderCardWindow::vEnd(int32_t fate) {
-  gModalResult = fate;
-  gModalDone = 1;
-}
-
 int32_t MCommanderCardWindow::iOnCommand(MEvent& event) {
   if (event.type != EVENT_LEFT_CLICK) return 0;
   switch (event.code) {
@@ -162,7 +157,7 @@ int32_t MCommanderCardWindow::iOnCommand(MEvent& event) {
       if (acceptsService != 0) {
         vSetText(1);
         vRedraw();
-        vEnd(FATE_SERVICE);
+        vEndModal(FATE_SERVICE);
       } else {
         vSetText(2);
         vRedraw();
@@ -171,14 +166,14 @@ int32_t MCommanderCardWindow::iOnCommand(MEvent& event) {
     case CARD_RELEASE:
       vSetText(3);
       vRedraw();
-      vEnd(FATE_RELEASE);
+      vEndModal(FATE_RELEASE);
       break;
     case CARD_DEATH:
       vSetText(4);
       vRedraw();
       gAvMgr.bPlaySound(kDeathSound, 0, 1, 0);
       gAvMgr.vWaitSound(kDeathSound, 0);
-      vEnd(FATE_DEATH);
+      vEndModal(FATE_DEATH);
       break;
     case CARD_COMMANDER:
       vShowCaptiveWindow();

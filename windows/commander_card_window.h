@@ -48,7 +48,6 @@ class MCommanderCardWindow : public MWindow {
   void vSetText(int32_t index);
   void vRedraw();
   void vShowCaptiveWindow();
-  void vEnd(int32_t fate);
 
   MIconButton buttons[4];
   bool controlsAdded = false;

@@ -80,8 +80,7 @@ void MCommanderConfirmDialog::vClose() {
 int32_t MCommanderConfirmDialog::iOnCommand(MEvent& event) {
   if (event.type != EVENT_LEFT_CLICK) return 0;
   if (event.code == CONFIRM_YES || event.code == CONFIRM_NO) {
-    gModalResult = event.code == CONFIRM_YES ? 1 : 0;
-    gModalDone = 1;
+    vEndModal(event.code == CONFIRM_YES ? 1 : 0);
   }
   return 0;
 }

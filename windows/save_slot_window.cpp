@@ -211,8 +211,7 @@ const char* MSaveSlotWindow::sRowText(int32_t row) const {
 
 void MSaveSlotWindow::vEndWith(int32_t result) {
   if (result >= 0 && result < kSaveSlotCount) chosen = result;
-  gModalResult = result;
-  gModalDone = 1;
+  vEndModal(result);
 }
 
 bool MSaveSlotWindow::bOnLeftButton(MEvent& event) {

@@ -213,12 +213,10 @@ int32_t MUnitMissionWindow::iOnCommand(MEvent& event) {
       vClose();
       break;
     case UNITDETAIL_SEND_BACK:
-      gModalResult = kBarrierSendBack;
-      gModalDone = 1;
+      vEndModal(kBarrierSendBack);
       break;
     case UNITDETAIL_LET_PASS:
-      gModalResult = kBarrierLetPass;
-      gModalDone = 1;
+      vEndModal(kBarrierLetPass);
       break;
     default:
       break;

@@ -75,8 +75,7 @@ void MCommandMenu::vClose() { MWindow::vClose(); }
 
 int32_t MCommandMenu::iOnCommand(MEvent& event) {
   if (event.type == EVENT_LEFT_CLICK && event.code >= 0 && event.code < kCommandMenuButtons) {
-    gModalResult = event.code;
-    gModalDone = 1;
+    vEndModal(event.code);
     return 0;
   }
   return MWindow::iOnCommand(event);

@@ -166,12 +166,10 @@ int32_t MGarrisonWindow::iOnCommand(MEvent& event) {
       } else {
         vClearPost();
       }
-      gModalResult = WINDOW_COMMAND_OK;
-      gModalDone = 1;
+      vEndModal(WINDOW_COMMAND_OK);
       break;
     case WINDOW_COMMAND_CANCEL:
-      gModalResult = WINDOW_COMMAND_CANCEL;
-      gModalDone = 1;
+      vEndModal(WINDOW_COMMAND_CANCEL);
       break;
     case WINDOW_COMMAND_DRAG:
       break;
@@ -184,8 +182,7 @@ int32_t MGarrisonWindow::iOnCommand(MEvent& event) {
 
 bool MGarrisonWindow::bOnRightButton(MEvent& event) {
   vWaitButtonsUp();
-  gModalResult = WINDOW_COMMAND_CANCEL;
-  gModalDone = 1;
+  vEndModal(WINDOW_COMMAND_CANCEL);
   event.type = EVENT_NONE;
   return true;
 }

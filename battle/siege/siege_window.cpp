@@ -220,11 +220,6 @@ void MSiegeWindow::vClose() {
 
 // --- Commands -----------------------------------------------------------------------------------
 
-void MSiegeWindow::vDone(int32_t result) {
-  gModalResult = result;
-  gModalDone = 1;
-}
-
 int32_t MSiegeWindow::iOnCommand(MEvent& event) {
   if (event.type != EVENT_LEFT_CLICK || inputActive == 0 || role == ROLE_BUSY) return 0;
   const int32_t phaseRole = role;
@@ -261,14 +256,14 @@ void MSiegeWindow::vOnDeployCommand(const MEvent& event) {
       if (bAskYesNo(SJ("コンピュータに委任しますか？"))) {
         gSiege.vMarkManned(true);
         gSiege.vSetDefenderByComputer();
-        vDone(kSiegeGoesOn);
+        vEndModal(kSiegeGoesOn);
       }
       return;
     case SIEGE_END_DEPLOYMENT:
       if (gSiege.iGarrisonCount() > 0) {
-        vDone(kSiegeGoesOn);
+        vEndModal(kSiegeGoesOn);
       } else if (bAskYesNo(SJ("兵が配置されていません\nこのままでは負けになります"))) {
-        vDone(kSiegeAttackerWins);
+        vEndModal(kSiegeAttackerWins);
       }
       return;
     case SIEGE_END_PHASE:
@@ -294,13 +289,13 @@ void MSiegeWindow::vOnCannonCommand(const MEvent& event) {
       if (bAskYesNo(SJ("コンピュータに委任しますか？"))) {
         vClearCannonTargets();
         gSiege.vSetAttackerByComputer();
-        vDone(kSiegeGoesOn);
+        vEndModal(kSiegeGoesOn);
       }
       return;
     case SIEGE_END_DEPLOYMENT:
       if (bAskYesNo(SJ("大砲攻撃を終了しますか？"))) {
         vClearCannonTargets();
-        vDone(2);
+        vEndModal(2);
       }
       return;
     case SIEGE_END_PHASE:
@@ -311,30 +306,30 @@ void MSiegeWindow::vOnCannonCommand(const MEvent& event) {
     default:
       break;
   }
-  if (iHumanCannonShot() != 0) vDone(iEndTest());
+  if (iHumanCannonShot() != 0) vEndModal(iEndTest());
 }
 
 void MSiegeWindow::vOnAttackCommand(const MEvent& event) {
   switch (event.code) {
     case SIEGE_END_PHASE:
-      vDone(kNoModalResult);
+      vEndModal(kNoModalResult);
       return;
     case SIEGE_RETREAT:
-      if (bAskYesNo(SJ("本当に退却しますか？"))) vDone(kSiegeDefenderWins);
+      if (bAskYesNo(SJ("本当に退却しますか？"))) vEndModal(kSiegeDefenderWins);
       return;
     case SIEGE_DELEGATE:
       if (bAskYesNo(SJ("コンピュータに委任しますか？"))) {
         gSiege.vSetAttackerByComputer();
-        vDone(kSiegeGoesOn);
+        vEndModal(kSiegeGoesOn);
       }
       return;
     case SIEGE_WIN_OVER:
-      if (bPlayerSubvert()) vDone(kSiegeAttackerWins);
+      if (bPlayerSubvert()) vEndModal(kSiegeAttackerWins);
       return;
     case SIEGE_NEGOTIATE:
       if (bPlayerNegotiate()) {
         gBattleManager.vSetSurrendered();
-        vDone(kSiegeAttackerWins);
+        vEndModal(kSiegeAttackerWins);
       }
       return;
     case SIEGE_END_DEPLOYMENT:
@@ -351,7 +346,7 @@ void MSiegeWindow::vOnAttackCommand(const MEvent& event) {
   if (iClickAction(drop, piece) != 0) {
     piece->vSetActed();
     const int32_t end = iEndTest();
-    if (end == kSiegeAttackerWins || end == kSiegeDefenderWins) vDone(end);
+    if (end == kSiegeAttackerWins || end == kSiegeDefenderWins) vEndModal(end);
   }
   vDrawPiece(piece, false);
 }
@@ -359,18 +354,18 @@ void MSiegeWindow::vOnAttackCommand(const MEvent& event) {
 void MSiegeWindow::vOnInterceptCommand(const MEvent& event) {
   switch (event.code) {
     case SIEGE_END_PHASE:
-      vDone(kNoModalResult);
+      vEndModal(kNoModalResult);
       return;
     case SIEGE_RETREAT:
       if (bAskYesNo(SJ("本当に降伏しますか？"))) {
         gBattleManager.vSetSurrendered();
-        vDone(kSiegeAttackerWins);
+        vEndModal(kSiegeAttackerWins);
       }
       return;
     case SIEGE_DELEGATE:
       if (bAskYesNo(SJ("コンピュータに委任しますか？"))) {
         gSiege.vSetDefenderByComputer();
-        vDone(kSiegeGoesOn);
+        vEndModal(kSiegeGoesOn);
       }
       return;
     case SIEGE_WIN_OVER:
@@ -390,7 +385,7 @@ void MSiegeWindow::vOnInterceptCommand(const MEvent& event) {
     post->iSpendAction();
     vDrawPost(post, false);
     const int32_t end = iEndTest();
-    if (end == kSiegeAttackerWins || end == kSiegeDefenderWins) vDone(end);
+    if (end == kSiegeAttackerWins || end == kSiegeDefenderWins) vEndModal(end);
   }
 }
 
@@ -399,7 +394,7 @@ void MSiegeWindow::vOnPickPostCommand(const MEvent& event) {
   const MSiegePostHandle post = pPostAtPoint(MPoint(event.x, event.y));
   const MCommanderHandle commander = post->pCommander();
   const bool mayBeWon = !post.bIsNone() && !commander.bIsNone() && !commander->bIsDaimyo();
-  vDone(mayBeWon ? commander->iNumber() : 0);
+  vEndModal(mayBeWon ? commander->iNumber() : 0);
 }
 
 int32_t MSiegeWindow::iOnIdle(MEvent&) {

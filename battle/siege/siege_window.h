@@ -303,8 +303,6 @@ class MSiegeWindow : public MWindow {
   void vOnAttackCommand(const MEvent& event);
   void vOnInterceptCommand(const MEvent& event);
   void vOnPickPostCommand(const MEvent& event);
-  // Ends the modal run with the result (kNoModalResult: the phase ends with none).
-  static void vDone(int32_t result);
   // Every layer but the named ones, a redraw of the part, then the piece panel.
   void vPartialRedraw(std::initializer_list<int32_t> skipped, const MRect& part);
   void vAllLayers();

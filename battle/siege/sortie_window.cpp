@@ -456,8 +456,7 @@ void MSortieWindow::vRedrawWhole() {
 int32_t MSortieWindow::iOnCommand(MEvent& event) {
   if (event.type != EVENT_LEFT_CLICK) return 0;
   if (event.code == WINDOW_COMMAND_OK || event.code == WINDOW_COMMAND_CANCEL) {
-    gModalResult = event.code == WINDOW_COMMAND_OK ? kConfirmed : kCalledOff;
-    gModalDone = 1;
+    vEndModal(event.code == WINDOW_COMMAND_OK ? kConfirmed : kCalledOff);
     return 0;
   }
   blinking = 0;
@@ -468,8 +467,7 @@ int32_t MSortieWindow::iOnCommand(MEvent& event) {
 
 bool MSortieWindow::bOnRightButton(MEvent& event) {
   if (MWindow::bOnRightButton(event)) {
-    gModalResult = kCalledOff;
-    gModalDone = 1;
+    vEndModal(kCalledOff);
   }
   return false;
 }

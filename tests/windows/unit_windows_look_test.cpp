@@ -59,10 +59,7 @@ TEST_F(UnitWindowsLook, TheCastleAndUnitWindowsOverTheMap) {
   castleA->iSetAttackPolicy(POLICY_CAUTIOUS);
   castleA->pSetFrontCastle(MCastleHandle(*castleB));
   vPlay([this] { vDump("castle_delegation.png"); });
-  vPlay([] {
-    gModalResult = kNoModalResult;
-    gModalDone = 1;
-  });
+  vPlay([] { vEndModal(kNoModalResult); });
   vRunCastleDelegationDialog(MCastleHandle(*castleA));
   EXPECT_TRUE(bScriptDone());
 
