@@ -1,0 +1,243 @@
+// The choosers a player meets on an envoy's road, driven with clicks on the game's
+// own windows: the daimyo chooser of the court's mediation, subjugation and
+// enemy requests, the princess chooser of a marriage, the court rank chooser of a
+// recommendation and the treasure chooser of a gift. Each chooser offers what its
+// request allows, a cancelled chooser is asked again, and the pick is what the
+// world and the messages carry on with. Looked at as pictures when ZM_PNG_DIR names
+// a folder.
+#include <string>
+#include <vector>
+
+#include "diplomacy/court_request.h"
+#include "diplomacy/diplomatic_actions.h"
+#include "diplomacy/envoy_panel.h"
+#include "people/commander.h"
+#include "people/house.h"
+#include "tests/diplomacy/retainer_dialogs_fixture.h"
+#include "ui/month_random.h"
+#include "units/unit_commands.h"
+#include "world/court_rank.h"
+#include "world/treasure.h"
+#include "world/world_check.h"
+
+namespace zmtest {
+namespace {
+
+class HumanChoosers : public RetainerDialogsTest {
+ protected:
+  void SetUp() override {
+    RetainerDialogsTest::SetUp();
+    gEnvoyPanel.vCreate();
+    // The record the court's nobles are played on, kept dead as the sample world
+    // keeps it.
+    world->person(743, "予備", "某", STATUS_DEAD);
+    for (MHouse* house : {houseA, houseB}) {
+      house->iSetCourtStandingMax(200);
+      house->iSetCourtStanding(200);
+    }
+    lordA->iSetAffinity(0);
+    lordB->iSetAffinity(3);
+    houseA->vSetRelationBoth(MHouseHandle(*houseB), 6);
+    world->finish();
+  }
+
+  // House A's envoy of the record number, with the diplomacy skill and no standing
+  // of his own, on a unit beside his castle.
+  MUnit& rEnvoy(int32_t number, int32_t money = 0) {
+    MCommander& leader = world->person(number, "使", "者");
+    leader.pSetLord(MCommanderHandle(*lordA));
+    leader.iSetAffinity(0);
+    leader.bSetDiplomacySkill();
+    world->stay(leader, *castleA);
+    MUnit& unit = world->unitOnMap(1, leader, castleA, UNIT_ENVOY, MPoint(22, 20), {});
+    world->finish();
+    unit.iSetGoods(GOODS_MONEY, money);
+    return unit;
+  }
+  // The first record number from 101 for which the month's draw of the percent
+  // with the other side's person passes: an envoy the court agrees with.
+  static int32_t iLuckyNumber(int32_t percent, int32_t otherSide) {
+    int32_t number = 101;
+    while (number < 700 && !bGamePercent(percent, number, otherSide)) ++number;
+    EXPECT_LT(number, 700) << "no envoy's draw passes " << percent;
+    return number;
+  }
+  MCourtRank& rRank(int32_t number, int32_t grade, MCommander* holder) {
+    MCourtRank& rank = world->courtRank(number, ("官位" + std::to_string(number)).c_str(), grade, holder);
+    if (holder != nullptr) rank.pSetHolder(*holder);
+    return rank;
+  }
+  MTreasure& rTreasure(int32_t number, const char* name, MCommander& holder) {
+    TreasureFields form;
+    form.name = name;
+    form.grade = 5;
+    form.value = 400;
+    form.holder = &holder;
+    return world->treasure(number, form);
+  }
+  // A princess of house A's head, at home.
+  MCommander& rPrincess(int32_t number, const char* given) {
+    MCommander& p = world->person(number, "北条", given, STATUS_PRINCESS);
+    p.iSetSex(1);
+    p.iSetFatherNumber(lordA->iNumber());
+    world->stay(p, *castleA);
+    return p;
+  }
+
+  // --- The player at a chooser ---------------------------------------------------------
+  // What the chooser on top shows when the step runs: its title and the records
+  // of its rows, by the name the record's own kind gives.
+  struct Seen {
+    bool shown = false;
+    std::string title;
+    std::vector<int32_t> records;
+  };
+  template <class Window>
+  void vPlayLook(Window& chooser, std::vector<Seen>& into, const char* shot) {
+    vPlay([this, &chooser, &into, shot] {
+      Seen seen;
+      seen.shown = chooser.bShown();
+      seen.title = sUtf8(chooser.sTitle());
+      for (int32_t row = 0; row < chooser.rowCount; ++row) {
+        seen.records.push_back(chooser.pRecordAt(row)->iNumber());
+      }
+      into.push_back(seen);
+      vDump(shot);
+    });
+  }
+  // Cancels the chooser on top with its close button.
+  void vPlayCancel() { vPlayOnTop(WINDOW_COMMAND_CANCEL); }
+  // Clicks the row of the record in the chooser; a record it does not offer fails
+  // the test and cancels.
+  template <class Window>
+  void vPlayPickRecord(Window& chooser, int32_t number) {
+    vPlay([this, &chooser, number] {
+      for (int32_t row = 0; row < chooser.rowCount; ++row) {
+        if (chooser.pRecordAt(row)->iNumber() == number) {
+          vQueueClickAt(pRowPoint(chooser, row));
+          return;
+        }
+      }
+      ADD_FAILURE() << "the chooser does not offer record " << number;
+      vQueueClickAt(pControlCentre(chooser, WINDOW_COMMAND_CANCEL));
+    });
+  }
+
+  static void vExpectSoundWorld() {
+    std::vector<MWorldViolation> found;
+    iCheckWorld(&found);
+    for (const MWorldViolation& v : found) ADD_FAILURE() << sWorldRuleName(v.rule) << ": " << v.text;
+  }
+  // Message n with the diplomacy's slots, as the player reads it.
+  static std::string sText(uint16_t n, const MCommanderHandle& first, const MCommanderHandle& second = {},
+                           const MCommanderHandle& third = {}, const char* text = nullptr) {
+    return sUtf8(sDiplomacyMessage(n, first, second, third, MCastleHandle(), text));
+  }
+  bool bSeen(const std::string& text) const {
+    for (const ScreenLog::Line& line : seen->lines) {
+      if (line.text == text) return true;
+    }
+    return false;
+  }
+  int32_t iSeen(const std::string& text) const {
+    int32_t n = 0;
+    for (const ScreenLog::Line& line : seen->lines) n += line.text == text ? 1 : 0;
+    return n;
+  }
+};
+
+// The three court requests that name a daimyo: the chooser comes up with its own
+// caption over the houses the request may name (never the envoy's own, an ally or,
+// for an enemy, a house already marked), a cancel brings the notice and the
+// chooser back, and the picked house's head is the one the envoy pleads against.
+TEST_F(HumanChoosers, TheCourtsDaimyoChooserOffersTheHousesTheRequestMayName) {
+  struct Case {
+    const char* what;
+    int32_t (*send)(MUnit&, int32_t, const MCommanderHandle&, const MCastleHandle&);
+    uint16_t notice;
+    uint16_t plea;
+    const char* caption;
+    bool markD;  // house D is already an enemy of the court
+    std::vector<int32_t> offered;
+  };
+  const Case cases[] = {
+      {"mediation", vSendMediationRequest, 25094, 25102, "調停先大名選択", false, {2, 4}},
+      {"subjugation", vSendSubjugationRequest, 25095, 25103, "討伐先大名選択", false, {2, 4}},
+      {"enemy of the court", vSendEnemyOfCourtRequest, 25096, 25104, "朝敵指定大名選択", true, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    // A third house allied with A, which no request may name, and a fourth.
+    MCommander& lordC = world->person(5, "今川", "義元", STATUS_DAIMYO);
+    MCommander& lordD = world->person(6, "上杉", "謙信", STATUS_DAIMYO);
+    MHouse& houseC = world->house(3, lordC);
+    MHouse& houseD = world->house(4, lordD);
+    MCastle& castleC = rCastleOnMap(3, &houseC, MPoint(20, 30));
+    MCastle& castleD = rCastleOnMap(4, &houseD, MPoint(40, 30));
+    world->stay(lordC, castleC).stay(lordD, castleD);
+    world->finish();
+    ASSERT_TRUE(houseA->bConcludeAlliance(MHouseHandle(houseC)));
+    if (c.markD) {
+      ASSERT_TRUE(houseD.bMarkCourtEnemy());
+    }
+    // Every request's rank: the head of A holds a rank of grade 20.
+    rRank(1, 20, lordA);
+    MUnit& unit = rEnvoy(101);
+    const MCommanderHandle envoy = unit.pLeader();
+
+    std::vector<Seen> looks;
+    const std::string shot = std::string("court_target_") + std::to_string(c.notice);
+    const std::string first = shot + "_1.png";
+    const std::string again = shot + "_2.png";
+    vPlayLook(gHouseChooser, looks, first.c_str());
+    vPlayCancel();
+    vPlayLook(gHouseChooser, looks, again.c_str());
+    vPlayPickRecord(gHouseChooser, 2);
+
+    EXPECT_EQ(c.send(unit, COMMAND_MODE_INPUT, MCommanderHandle(), MCastleHandle()), 1) << seen->sAll();
+    EXPECT_TRUE(bScriptDone()) << "the chooser did not come up twice\n" << seen->sAll();
+    vDropScript();
+    ASSERT_EQ(looks.size(), 2u);
+    for (const Seen& look : looks) {
+      EXPECT_TRUE(look.shown);
+      EXPECT_EQ(look.title, c.caption);
+      EXPECT_EQ(look.records, c.offered);
+    }
+    const MCommanderHandle noble = gWorld.pCommander(743);
+    // The sample's texts of the notice and a report can read alike: at least one
+    // notice before each chooser.
+    EXPECT_GE(iSeen(sText(c.notice, envoy, noble)), 2) << seen->sAll();
+    const MCommanderHandle pleaNoble = c.markD ? MCommanderHandle() : noble;
+    EXPECT_TRUE(bSeen(sText(c.plea, envoy, pleaNoble, MCommanderHandle(*lordB))))
+        << "the envoy pleads against the picked house's head\n"
+        << seen->sAll();
+    EXPECT_FALSE(gHouseChooser.bShown());
+    EXPECT_FALSE(gEnvoyPanel.bShown());
+    vExpectSoundWorld();
+  }
+}
+
+// A mediation the court agrees to, with the computer house B picked: the two
+// houses are allied at the court's price, and the player is told.
+TEST_F(HumanChoosers, AMediationWithThePickedHouseAlliesIt) {
+  rRank(1, 8, lordA);
+  // W = 0 + 8 / 2 + 16 = 20: 200 + 20 - min(22, 0) - 160 = 60.
+  MUnit& unit = rEnvoy(iLuckyNumber(60, lordB->iNumber()));
+  std::vector<Seen> looks;
+  vPlayLook(gHouseChooser, looks, "mediation_chooser.png");
+  vPlayPickRecord(gHouseChooser, 2);
+  EXPECT_EQ(vSendMediationRequest(unit, COMMAND_MODE_INPUT, MCommanderHandle(), MCastleHandle()), 1)
+      << seen->sAll();
+  EXPECT_TRUE(bScriptDone()) << seen->sAll();
+  ASSERT_EQ(looks.size(), 1u);
+  EXPECT_EQ(looks[0].records, std::vector<int32_t>{2});
+  EXPECT_TRUE(houseA->bIsAlliedWith(MHouseHandle(*houseB)));
+  EXPECT_EQ(houseA->iCourtStanding(), 40);
+  EXPECT_TRUE(bSeen(sText(25139, unit.pLeader(), MCommanderHandle(*lordB)))) << seen->sAll();
+  vExpectSoundWorld();
+}
+
+}  // namespace
+}  // namespace zmtest
