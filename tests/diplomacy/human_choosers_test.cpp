@@ -13,6 +13,7 @@
 #include "diplomacy/envoy_panel.h"
 #include "people/commander.h"
 #include "people/house.h"
+#include "turn/event_pictures.h"
 #include "tests/diplomacy/retainer_dialogs_fixture.h"
 #include "ui/month_random.h"
 #include "units/unit_commands.h"
@@ -236,6 +237,151 @@ TEST_F(HumanChoosers, AMediationWithThePickedHouseAlliesIt) {
   EXPECT_TRUE(houseA->bIsAlliedWith(MHouseHandle(*houseB)));
   EXPECT_EQ(houseA->iCourtStanding(), 40);
   EXPECT_TRUE(bSeen(sText(25139, unit.pLeader(), MCommanderHandle(*lordB)))) << seen->sAll();
+  vExpectSoundWorld();
+}
+
+// A marriage offered to the computer house B, which has an alliance with A: the
+// player picks the second of the head's two princesses after cancelling the
+// chooser once, then brings a treasure (the envoy carries no gold), cancelling
+// the treasure chooser once and being asked again whether to bring one. B
+// accepts (50 for the same aim, 20 for the envoy's skill, 59 for the friendship
+// of allies and the treasure's worth, above 130): the picked princess is wed and
+// the picked treasure handed over.
+TEST_F(HumanChoosers, AMarriageWedsThePickedPrincessAndHandsOverThePickedTreasure) {
+  houseA->vSetAlliancePointsBoth(MHouseHandle(*houseB), kAllianceCap);
+  MCommander& elder = rPrincess(717, "市");
+  MCommander& younger = rPrincess(718, "督");
+  MTreasure& bowl = rTreasure(1, "茶碗", *lordA);
+  MTreasure& caddy = rTreasure(2, "茶入", *lordA);
+  MUnit& unit = rEnvoy(101);
+  const MCommanderHandle envoy = unit.pLeader();
+  world->finish();
+
+  std::vector<Seen> princesses;
+  std::vector<Seen> treasures;
+  vPlayLook(gPrincessChooser, princesses, "marriage_princess_1.png");
+  vPlayCancel();
+  vPlayLook(gPrincessChooser, princesses, "marriage_princess_2.png");
+  vPlayPickRecord(gPrincessChooser, 718);
+  vPlayLook(gTreasureChooser, treasures, "marriage_treasure_1.png");
+  vPlayCancel();
+  vPlayLook(gTreasureChooser, treasures, "marriage_treasure_2.png");
+  vPlayPickRecord(gTreasureChooser, 2);
+  seen->answers = {true, true};  // a treasure; after the cancel, a treasure again
+  // The wedding's picture waits for a click.
+  bool wedding = false;
+  seen->alsoWatch = [&] {
+    auto* box = dynamic_cast<MPictureBox*>(gDesktop.pTop());
+    if (box == nullptr || wedding || sh().pendingEvents() > 0 || gMouseButtons != 0) return;
+    wedding = true;
+    vDump("marriage_wedding.png");
+    const MRect r = box->pAbsoluteRect();
+    vQueueClickAt(MPoint(r.x + 10, r.y + 10));
+  };
+
+  EXPECT_EQ(vSendMarriageProposal(unit, COMMAND_MODE_INPUT, MCommanderHandle(*lordB), MCastleHandle()), 1)
+      << seen->sAll();
+  seen->alsoWatch = nullptr;
+  EXPECT_TRUE(bScriptDone()) << seen->sAll();
+  vDropScript();
+  EXPECT_TRUE(wedding) << "the wedding's picture";
+  ASSERT_EQ(princesses.size(), 2u);
+  for (const Seen& look : princesses) {
+    EXPECT_TRUE(look.shown);
+    EXPECT_EQ(look.records, (std::vector<int32_t>{717, 718}));
+  }
+  ASSERT_EQ(treasures.size(), 2u);
+  for (const Seen& look : treasures) {
+    EXPECT_TRUE(look.shown);
+    EXPECT_EQ(look.records, (std::vector<int32_t>{1, 2}));
+  }
+  EXPECT_EQ(seen->questions.size(), 2u) << "the gift question comes again after the cancel\n" << seen->sAll();
+  EXPECT_GE(iSeen(sText(25034, envoy, MCommanderHandle(*lordB))), 2) << "the notice before each princess chooser";
+  EXPECT_GE(iSeen(sText(25002, envoy, MCommanderHandle(*lordB))), 2) << "the notice before each treasure chooser";
+  EXPECT_TRUE(bSeen(sText(25037, envoy, MCommanderHandle(*lordB), MCommanderHandle(younger))))
+      << "the envoy offers the picked princess\n"
+      << seen->sAll();
+
+  EXPECT_EQ(younger.pSpouse(), MCommanderHandle(*lordB));
+  EXPECT_EQ(lordB->pSpouse(), MCommanderHandle(younger));
+  EXPECT_TRUE(elder.bHasNoSpouse());
+  EXPECT_EQ(caddy.pHolder(), MCommanderHandle(*lordB)) << "the picked treasure is handed over";
+  EXPECT_EQ(bowl.pHolder(), MCommanderHandle(*lordA));
+  EXPECT_EQ(sUtf8(gEnvoyPanel.sGiftText().c_str()), "茶入(5等級) ");
+  EXPECT_FALSE(gEnvoyPanel.bShown());
+  vExpectSoundWorld();
+}
+
+// A recommendation to the computer house B, whose head holds a rank of grade 5:
+// of the head of A's ranks of grades 20, 15 and 12 the chooser offers all but his
+// first, the player cancels once and picks the one of grade 12, and B's head,
+// accepting (20 for the envoy's skill and 59 for the friendship of allies, above
+// 50), holds it.
+TEST_F(HumanChoosers, ARecommendationGrantsThePickedRank) {
+  houseA->vSetAlliancePointsBoth(MHouseHandle(*houseB), kAllianceCap);
+  rRank(1, 20, lordA);
+  rRank(2, 15, lordA);
+  MCourtRank& picked = rRank(3, 12, lordA);
+  rRank(4, 5, lordB);
+  MUnit& unit = rEnvoy(101);
+  const MCommanderHandle envoy = unit.pLeader();
+
+  std::vector<Seen> looks;
+  vPlayLook(gCourtRankChooser, looks, "recommendation_rank_1.png");
+  vPlayCancel();
+  vPlayLook(gCourtRankChooser, looks, "recommendation_rank_2.png");
+  vPlayPickRecord(gCourtRankChooser, 3);
+
+  EXPECT_EQ(vSendRecommendationRequest(unit, COMMAND_MODE_INPUT, MCommanderHandle(*lordB), MCastleHandle()), 1)
+      << seen->sAll();
+  EXPECT_TRUE(bScriptDone()) << seen->sAll();
+  vDropScript();
+  ASSERT_EQ(looks.size(), 2u);
+  for (const Seen& look : looks) {
+    EXPECT_TRUE(look.shown);
+    EXPECT_EQ(look.title, "推挙する官位を選択して下さい");
+    EXPECT_EQ(look.records, (std::vector<int32_t>{2, 3}));
+  }
+  EXPECT_GE(iSeen(sText(25006, envoy, MCommanderHandle(*lordB))), 2) << "the notice before each chooser";
+  EXPECT_TRUE(bSeen(sText(25078, envoy, MCommanderHandle(*lordB), MCommanderHandle(), picked.sName())))
+      << "the envoy names the picked rank\n"
+      << seen->sAll();
+  EXPECT_EQ(picked.pHolder(), MCommanderHandle(*lordB)) << seen->sAll();
+  EXPECT_EQ(lordA->pCourtRankHeld(2)->iNumber(), 2) << "the rank not picked stays with the head of A";
+  vExpectSoundWorld();
+}
+
+// A court offering by a player whose envoy carries no gold: a gift is required, so
+// the treasure chooser comes without a question, again after a cancel, and the
+// picked treasure goes to the court.
+TEST_F(HumanChoosers, ACourtOfferingGivesThePickedTreasureToTheCourt) {
+  houseA->iSetCourtStanding(100);
+  MTreasure& bowl = rTreasure(1, "茶碗", *lordA);
+  MTreasure& caddy = rTreasure(2, "茶入", *lordA);
+  MUnit& unit = rEnvoy(101);
+  world->finish();
+
+  std::vector<Seen> looks;
+  vPlayLook(gTreasureChooser, looks, "offering_treasure_1.png");
+  vPlayCancel();
+  vPlayLook(gTreasureChooser, looks, "offering_treasure_2.png");
+  vPlayPickRecord(gTreasureChooser, 2);
+
+  EXPECT_EQ(vSendCourtOffering(unit, COMMAND_MODE_INPUT, MCommanderHandle(), MCastleHandle()), 1) << seen->sAll();
+  EXPECT_TRUE(bScriptDone()) << seen->sAll();
+  vDropScript();
+  ASSERT_EQ(looks.size(), 2u);
+  for (const Seen& look : looks) {
+    EXPECT_TRUE(look.shown);
+    EXPECT_EQ(look.records, (std::vector<int32_t>{1, 2}));
+  }
+  EXPECT_TRUE(seen->questions.empty()) << "a required gift that can only be a treasure asks nothing\n"
+                                       << seen->sAll();
+  EXPECT_TRUE(bSeen(sText(25099, unit.pLeader()))) << "the envoy offers the treasure\n" << seen->sAll();
+  EXPECT_TRUE(caddy.pHolder().bIsNone()) << "the court keeps the picked treasure";
+  EXPECT_EQ(bowl.pHolder(), MCommanderHandle(*lordA));
+  EXPECT_EQ(sUtf8(gEnvoyPanel.sGiftText().c_str()), "茶入(5等級) ");
+  EXPECT_NE(houseA->iCourtStanding(), 100) << "the offering was answered";
   vExpectSoundWorld();
 }
 
