@@ -5,6 +5,7 @@
 // request allows, a cancelled chooser is asked again, and the pick is what the
 // world and the messages carry on with. Looked at as pictures when ZM_PNG_DIR names
 // a folder.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "turn/event_pictures.h"
+#include "ui/questions.h"
 #include "tests/diplomacy/retainer_dialogs_fixture.h"
 #include "ui/month_random.h"
 #include "units/unit_commands.h"
@@ -383,6 +385,67 @@ TEST_F(HumanChoosers, ACourtOfferingGivesThePickedTreasureToTheCourt) {
   EXPECT_EQ(sUtf8(gEnvoyPanel.sGiftText().c_str()), "茶入(5等級) ");
   EXPECT_NE(houseA->iCourtStanding(), 100) << "the offering was answered";
   vExpectSoundWorld();
+}
+
+// An alliance offered to the computer house B by an envoy who carries gold and
+// whose head holds treasures: the gift question has the three buttons gold,
+// treasure and none. None brings no gift; a treasure opens the treasure chooser.
+// B accepts either way (50 for the same aim, 20 for the skill and 23 for the
+// friendship, above 90), and only a picked treasure changes hands.
+TEST_F(HumanChoosers, TheThreeWayGiftQuestionLeadsToNoGiftOrToTheTreasureChooser) {
+  struct Case {
+    const char* what;
+    int32_t button;  // the control the player clicks
+    int32_t treasureHolder;
+    const char* giftText;
+  };
+  const Case cases[] = {
+      {"none", WINDOW_COMMAND_THIRD, 1, ""},
+      {"a treasure", WINDOW_COMMAND_CANCEL, 2, "茶入(5等級) "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    rTreasure(1, "茶碗", *lordA);
+    MTreasure& caddy = rTreasure(2, "茶入", *lordA);
+    MUnit& unit = rEnvoy(101, 500);
+    world->finish();
+
+    std::vector<int32_t> pictures;
+    const std::string shot = std::string("gift_question_") + std::to_string(c.button) + ".png";
+    // The screen's log would take the three-way question for a yes/no box and
+    // answer it: the player here answers it himself, as soon as its run waits.
+    seen.reset();
+    const std::function<void()> player = gModalTestControl.step;
+    gModalTestControl.step = [&, player, shot] {
+      auto* dialog = dynamic_cast<MThreeChoiceDialog*>(gDesktop.pTop());
+      if (dialog == nullptr || !pictures.empty() || sh().pendingEvents() > 0 || gMouseButtons != 0) {
+        player();
+        return;
+      }
+      pictures.assign(dialog->pictures, dialog->pictures + 3);
+      vDump(shot.c_str());
+      vQueueClickAt(pControlCentre(*dialog, c.button));
+    };
+    std::vector<Seen> looks;
+    if (c.button == WINDOW_COMMAND_CANCEL) {
+      vPlayLook(gTreasureChooser, looks, "gift_treasure.png");
+      vPlayPickRecord(gTreasureChooser, 2);
+    }
+
+    EXPECT_EQ(vSendAllianceProposal(unit, COMMAND_MODE_INPUT, MCommanderHandle(*lordB), MCastleHandle()), 1);
+    gModalTestControl.step = player;
+    EXPECT_TRUE(bScriptDone());
+    vDropScript();
+    EXPECT_EQ(pictures, (std::vector<int32_t>{285, 165, 286})) << "gold, treasure, none";
+    EXPECT_EQ(looks.size(), c.button == WINDOW_COMMAND_CANCEL ? 1u : 0u);
+    EXPECT_TRUE(houseA->bIsAlliedWith(MHouseHandle(*houseB)));
+    EXPECT_EQ(caddy.pHolder(), MCommanderHandle(*gWorld.pCommander(c.treasureHolder)));
+    EXPECT_EQ(unit.iMoney(), 500) << "no gold was offered";
+    EXPECT_EQ(sUtf8(gEnvoyPanel.sGiftText().c_str()), c.giftText);
+    vExpectSoundWorld();
+  }
 }
 
 }  // namespace
