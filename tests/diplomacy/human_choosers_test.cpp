@@ -242,6 +242,43 @@ TEST_F(HumanChoosers, AMediationWithThePickedHouseAlliesIt) {
   vExpectSoundWorld();
 }
 
+// A player who left the daimyo chooser on the overview map is asked there: a
+// castle of the ally C is no house the mediation may name and reads as a cancel,
+// which brings the map back; B's castle then names B.
+TEST_F(HumanChoosers, TheMediationsDaimyoIsPickedOnTheMapWhenThePlayerLeftTheChooserThere) {
+  MCommander& lordC = world->person(5, "今川", "義元", STATUS_DAIMYO);
+  MHouse& houseC = world->house(3, lordC);
+  world->stay(lordC, rCastleOnMap(3, &houseC, MPoint(20, 30)));
+  world->finish();
+  ASSERT_TRUE(houseA->bConcludeAlliance(MHouseHandle(houseC)));
+  rRank(1, 8, lordA);
+  MUnit& unit = rEnvoy(iLuckyNumber(60, lordB->iNumber()));
+  gWorld.vSetChooserViewWord(0x02);
+
+  std::vector<bool> onMap;
+  const auto look = [&](const char* shot) {
+    vPlay([this, &onMap, shot] {
+      onMap.push_back((gOverviewChooser.flags & CONTAINER_SHOWN) != 0 && !gHouseChooser.bShown());
+      vDump(shot);
+    });
+  };
+  look("mediation_map_1.png");
+  vPlayMapCastle(3);
+  vPlayOnTop(WINDOW_COMMAND_OK);
+  look("mediation_map_2.png");
+  vPlayMapCastle(2);
+  vPlayOnTop(WINDOW_COMMAND_OK);
+
+  EXPECT_EQ(vSendMediationRequest(unit, COMMAND_MODE_INPUT, MCommanderHandle(), MCastleHandle()), 1)
+      << seen->sAll();
+  EXPECT_TRUE(bScriptDone()) << seen->sAll();
+  vDropScript();
+  EXPECT_EQ(onMap, (std::vector<bool>{true, true}));
+  EXPECT_TRUE(houseA->bIsAlliedWith(MHouseHandle(*houseB)));
+  EXPECT_EQ(gOverviewChooser.flags & CONTAINER_SHOWN, 0u);
+  vExpectSoundWorld();
+}
+
 // A marriage offered to the computer house B, which has an alliance with A: the
 // player picks the second of the head's two princesses after cancelling the
 // chooser once, then brings a treasure (the envoy carries no gold), cancelling
