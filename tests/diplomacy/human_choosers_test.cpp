@@ -1,10 +1,13 @@
 // The choosers a player meets on an envoy's road, driven with clicks on the game's
 // own windows: the daimyo chooser of the court's mediation, subjugation and
-// enemy requests, the princess chooser of a marriage, the court rank chooser of a
-// recommendation and the treasure chooser of a gift. Each chooser offers what its
-// request allows, a cancelled chooser is asked again, and the pick is what the
-// world and the messages carry on with. Looked at as pictures when ZM_PNG_DIR names
-// a folder.
+// enemy requests (in the table or on the overview map), the princess chooser of a
+// marriage, the court rank chooser of a recommendation, and the gift question with
+// the treasure chooser. Each chooser offers what its request allows, a cancelled
+// chooser is asked again, and the pick is what the world and the messages carry on
+// with. Looked at as pictures when ZM_PNG_DIR names a folder.
+//
+// The choosers are the window registry's: a fixture without them would leave a
+// request that repeats its chooser until a pick asking for ever.
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,10 +17,10 @@
 #include "diplomacy/envoy_panel.h"
 #include "people/commander.h"
 #include "people/house.h"
-#include "turn/event_pictures.h"
-#include "ui/questions.h"
 #include "tests/diplomacy/retainer_dialogs_fixture.h"
+#include "turn/event_pictures.h"
 #include "ui/month_random.h"
+#include "ui/questions.h"
 #include "units/unit_commands.h"
 #include "world/court_rank.h"
 #include "world/treasure.h"
@@ -88,8 +91,8 @@ class HumanChoosers : public RetainerDialogsTest {
   }
 
   // --- The player at a chooser ---------------------------------------------------------
-  // What the chooser on top shows when the step runs: its title and the records
-  // of its rows, by the name the record's own kind gives.
+  // What the chooser shows when the step runs: whether it is up, its title and
+  // the record numbers of its rows.
   struct Seen {
     bool shown = false;
     std::string title;
@@ -231,8 +234,7 @@ TEST_F(HumanChoosers, AMediationWithThePickedHouseAlliesIt) {
   std::vector<Seen> looks;
   vPlayLook(gHouseChooser, looks, "mediation_chooser.png");
   vPlayPickRecord(gHouseChooser, 2);
-  EXPECT_EQ(vSendMediationRequest(unit, COMMAND_MODE_INPUT, MCommanderHandle(), MCastleHandle()), 1)
-      << seen->sAll();
+  EXPECT_EQ(vSendMediationRequest(unit, COMMAND_MODE_INPUT, MCommanderHandle(), MCastleHandle()), 1) << seen->sAll();
   EXPECT_TRUE(bScriptDone()) << seen->sAll();
   ASSERT_EQ(looks.size(), 1u);
   EXPECT_EQ(looks[0].records, std::vector<int32_t>{2});
@@ -269,8 +271,7 @@ TEST_F(HumanChoosers, TheMediationsDaimyoIsPickedOnTheMapWhenThePlayerLeftTheCho
   vPlayMapCastle(2);
   vPlayOnTop(WINDOW_COMMAND_OK);
 
-  EXPECT_EQ(vSendMediationRequest(unit, COMMAND_MODE_INPUT, MCommanderHandle(), MCastleHandle()), 1)
-      << seen->sAll();
+  EXPECT_EQ(vSendMediationRequest(unit, COMMAND_MODE_INPUT, MCommanderHandle(), MCastleHandle()), 1) << seen->sAll();
   EXPECT_TRUE(bScriptDone()) << seen->sAll();
   vDropScript();
   EXPECT_EQ(onMap, (std::vector<bool>{true, true}));
@@ -414,8 +415,7 @@ TEST_F(HumanChoosers, ACourtOfferingGivesThePickedTreasureToTheCourt) {
     EXPECT_TRUE(look.shown);
     EXPECT_EQ(look.records, (std::vector<int32_t>{1, 2}));
   }
-  EXPECT_TRUE(seen->questions.empty()) << "a required gift that can only be a treasure asks nothing\n"
-                                       << seen->sAll();
+  EXPECT_TRUE(seen->questions.empty()) << "a required gift that can only be a treasure asks nothing\n" << seen->sAll();
   EXPECT_TRUE(bSeen(sText(25099, unit.pLeader()))) << "the envoy offers the treasure\n" << seen->sAll();
   EXPECT_TRUE(caddy.pHolder().bIsNone()) << "the court keeps the picked treasure";
   EXPECT_EQ(bowl.pHolder(), MCommanderHandle(*lordA));
