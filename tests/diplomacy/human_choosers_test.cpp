@@ -244,6 +244,44 @@ TEST_F(HumanChoosers, AMediationWithThePickedHouseAlliesIt) {
   vExpectSoundWorld();
 }
 
+// A mediation between two players' houses: once the court agrees, the picked
+// house's player is asked whether to accept. Yes allies the houses at A's cost;
+// No costs B 50 standing and leaves them apart.
+TEST_F(HumanChoosers, APlayerPickedForMediationAnswersTheCourt) {
+  struct Case {
+    const char* what;
+    bool yes;
+    bool allied;
+    int32_t standingA;
+    int32_t standingB;
+  };
+  const Case cases[] = {
+      {"accepted", true, true, 40, 200},
+      {"refused", false, false, 200, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    houseB->bMarkPlayer();
+    gWorld.vSetPlayerSlot(1, MHouseHandle(*houseB));
+    rRank(1, 8, lordA);
+    MUnit& unit = rEnvoy(iLuckyNumber(60, lordB->iNumber()));
+    vPlayPickRecord(gHouseChooser, 2);
+    seen->answers = {c.yes};
+
+    EXPECT_EQ(vSendMediationRequest(unit, COMMAND_MODE_INPUT, MCommanderHandle(), MCastleHandle()), 1)
+        << seen->sAll();
+    EXPECT_TRUE(bScriptDone()) << seen->sAll();
+    vDropScript();
+    EXPECT_EQ(seen->questions, std::vector<std::string>{"調停を受け入れますか？"}) << seen->sAll();
+    EXPECT_EQ(houseA->bIsAlliedWith(MHouseHandle(*houseB)), c.allied);
+    EXPECT_EQ(houseA->iCourtStanding(), c.standingA);
+    EXPECT_EQ(houseB->iCourtStanding(), c.standingB);
+    vExpectSoundWorld();
+  }
+}
+
 // A player who left the daimyo chooser on the overview map is asked there: a
 // castle of the ally C is no house the mediation may name and reads as a cancel,
 // which brings the map back; B's castle then names B.
