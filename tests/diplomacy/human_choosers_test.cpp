@@ -270,8 +270,7 @@ TEST_F(HumanChoosers, APlayerPickedForMediationAnswersTheCourt) {
     vPlayPickRecord(gHouseChooser, 2);
     seen->answers = {c.yes};
 
-    EXPECT_EQ(vSendMediationRequest(unit, COMMAND_MODE_INPUT, MCommanderHandle(), MCastleHandle()), 1)
-        << seen->sAll();
+    EXPECT_EQ(vSendMediationRequest(unit, COMMAND_MODE_INPUT, MCommanderHandle(), MCastleHandle()), 1) << seen->sAll();
     EXPECT_TRUE(bScriptDone()) << seen->sAll();
     vDropScript();
     EXPECT_EQ(seen->questions, std::vector<std::string>{"調停を受け入れますか？"}) << seen->sAll();
