@@ -11,6 +11,8 @@ std::unique_ptr<Host>& slot() {
   return backend;
 }
 
+uint64_t gInstallCount = 0;
+
 }  // namespace
 
 Host& get() {
@@ -31,7 +33,10 @@ void install(std::unique_ptr<Host> backend) {
   // system libraries at the same time.
   slot().reset();
   slot() = std::move(backend);
+  ++gInstallCount;
 }
+
+uint64_t installCount() { return gInstallCount; }
 
 void uninstall() { slot().reset(); }
 

@@ -380,6 +380,9 @@ class Host {
 Host& get();
 bool installed();
 void install(std::unique_ptr<Host> backend);
+// Counts the back-ends installed so far: a new one knows nothing that was handed to
+// the one before it.
+uint64_t installCount();
 void uninstall();
 
 }  // namespace host

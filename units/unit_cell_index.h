@@ -41,6 +41,13 @@ class MUnitCellIndex {
 
   // Calls f(slot) for every table slot whose stored cell is this one, in no
   // particular order; cells outside the map have none.
+  // The slot's entry in the world's list (the first, when it is listed twice), or
+  // -1 when the walk never reaches it.
+  int32_t iListPositionOf(int32_t slot) const {
+    vEnsureBuilt();
+    return iListPosition(slot);
+  }
+
   template <typename F>
   void vForEachOn(MPoint cell, F f) const {
     if (!bCellInside(cell)) return;

@@ -1,6 +1,10 @@
 // The unit list's filter and its fills: the units of a castle and the units near a
 // map cell.
 #include "units/unit_cell_index.h"
+
+#include <cstdio>
+#include <cstdlib>
+
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
@@ -101,10 +105,73 @@ int32_t MUnitList::iSelectNear(uint32_t newFlags, MHouseHandle owner, int32_t ne
   return iWalkMaster(true, [&](const MUnitHandle& u) { return near(*u) && bPasses(u, reference); });
 }
 
+// Every army asks this of its own cell each turn, and mostly nobody stands next to
+// it: the units come from the cells around through the cell index, in the order of
+// the world's list, and the walk's stop at the first record out of use is kept.
 int32_t MUnitList::iSelectAdjacentTo(const MPoint& cell, uint32_t newFlags, MHouseHandle owner, int32_t newKey) {
   if (bIsMasterList() || !bCellInside(cell)) return 0;
-  return iSelectNear(newFlags, owner, newKey,
-                     [&cell](const MUnit& u) { return gHexMap.bAdjacent(u.ptPosition(), cell); });
+  const int32_t n = iSelectAdjacentByIndex(cell, newFlags, owner, newKey);
+  if (gCheckUnitIndex == 0) return n;
+  MUnitHandle indexed[kUnitCount];
+  const int32_t kept = count;
+  for (int32_t i = 0; i < kept; ++i) indexed[i] = items[i];
+  const int32_t walked = iSelectNear(newFlags, owner, newKey,
+                                     [&cell](const MUnit& u) { return gHexMap.bAdjacent(u.ptPosition(), cell); });
+  bool same = walked == n && count == kept;
+  for (int32_t i = 0; same && i < kept; ++i) same = items[i] == indexed[i];
+  if (!same) {
+    std::fprintf(stderr, "unit cell index: the units next to (%d, %d) are %d, the walk finds %d\n", cell.x, cell.y, n,
+                 walked);
+    std::abort();
+  }
+  return n;
+}
+
+int32_t MUnitList::iSelectAdjacentByIndex(const MPoint& cell, uint32_t newFlags, MHouseHandle owner,
+                                         int32_t newKey) {
+  ownerHouse = owner.bIsNone() ? gWorld.currentHouse : owner;
+  flags = newFlags;
+  if (newKey != -1) key = newKey;
+  const MHouseHandle reference = ownerHouse;
+  count = 0;
+
+  // The units in use on the cells at distance one, by their entry in the list.
+  int16_t at[kUnitCount];
+  int16_t slots[kUnitCount];
+  int32_t found = 0;
+  for (int32_t x = cell.x - 1; x <= cell.x + 1; ++x) {
+    for (int32_t y = cell.y - 1; y <= cell.y + 1; ++y) {
+      const MPoint around(x, y);
+      if (!bCellInside(around) || iCellDistance(cell.x, cell.y, x, y) != 1) continue;
+      gUnitCellIndex.vForEachOn(around, [&](int32_t slot) {
+        if (!gUnits[slot].bIsValid() || found >= kUnitCount) return;
+        const int32_t position = gUnitCellIndex.iListPositionOf(slot);
+        if (position < 0) return;
+        int32_t i = found++;
+        for (; i > 0 && at[i - 1] > position; --i) {
+          at[i] = at[i - 1];
+          slots[i] = slots[i - 1];
+        }
+        at[i] = static_cast<int16_t>(position);
+        slots[i] = static_cast<int16_t>(slot);
+      });
+    }
+  }
+  if (found == 0) return 0;
+
+  // The walk ends at the first entry out of use: nobody behind it is seen.
+  const MUnitList& master = rMasterList();
+  int32_t reach = at[found - 1] + 1;
+  for (int32_t i = 0; i < reach; ++i) {
+    const MUnitHandle h = master.pAt(i);
+    if (h.bIsNone() || !h->bIsValid()) reach = i;
+  }
+  int32_t n = 0;
+  for (int32_t i = 0; i < found && at[i] < reach; ++i) {
+    const MUnitHandle h(gUnits[slots[i]]);
+    if (bPasses(h, reference)) pSetAt(n++, h);
+  }
+  return n;
 }
 
 int32_t MUnitList::iSelectWithinRange(const MPoint& cell, int32_t range, uint32_t newFlags, int32_t newKey,

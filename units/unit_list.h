@@ -34,6 +34,7 @@ class MUnitList : public MTypedList<MUnit, MUnitList> {
  private:
   // The walk of the three cell fills: the selection stored, then every unit in use
   // that stands where `near` says and passes the filter.
+  int32_t iSelectAdjacentByIndex(const MPoint& cell, uint32_t newFlags, MHouseHandle owner, int32_t newKey);
   template <class Near>
   int32_t iSelectNear(uint32_t newFlags, MHouseHandle owner, int32_t newKey, Near near);
 };

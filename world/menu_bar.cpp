@@ -12,6 +12,19 @@ using Kind = host::MenuItem::Kind;
 
 std::optional<host::MenuBar> gMenu;
 int32_t gMenuResource = 0;
+// Whether the host holds the present bar, and which host that was: the computer's
+// turns ask for the bar to be shown many times a day while it rarely changes, and
+// handing it over copies the whole bar.
+bool gMenuShown = false;
+uint64_t gMenuShownOn = 0;
+
+// Records a change of the bar's state; false when the value was already so.
+bool bChange(bool& value, bool on) {
+  if (value == on) return false;
+  value = on;
+  gMenuShown = false;
+  return true;
+}
 
 Item command(int32_t id, const char* utf8) {
   Item item;
@@ -120,11 +133,13 @@ host::MenuBar mLoadMenuResource(int32_t resource) {
 void vLoadMainMenu(int32_t resource) {
   gMenu = mLoadMenuResource(resource);
   gMenuResource = resource;
+  gMenuShown = false;
 }
 
 void vDestroyMainMenu() {
   gMenu.reset();
   gMenuResource = 0;
+  gMenuShown = false;
   if (host::installed()) host::get().setMenuBar(nullptr);
 }
 
@@ -134,18 +149,18 @@ const host::MenuBar* pMainMenu() { return gMenu ? &*gMenu : nullptr; }
 
 void vEnableMenuItem(int32_t id, bool on) {
   if (!gMenu) return;
-  if (Item* item = findItem(gMenu->entries, id)) item->enabled = on;
+  if (Item* item = findItem(gMenu->entries, id)) bChange(item->enabled, on);
 }
 
 void vEnableMenuItemGray(int32_t pos, bool on) {
-  if (Item* entry = pEntry(pos)) entry->enabled = on;
+  if (Item* entry = pEntry(pos)) bChange(entry->enabled, on);
 }
 
 void vEnableSubMenuItem(int32_t pos, int32_t item, bool on) {
   Item* entry = pEntry(pos);
   if (entry == nullptr || entry->kind != Kind::Popup) return;
   if (item < 0 || item >= static_cast<int32_t>(entry->items.size())) return;
-  entry->items[static_cast<size_t>(item)].enabled = on;
+  bChange(entry->items[static_cast<size_t>(item)].enabled, on);
 }
 
 int32_t iCheckMenuItem(int32_t id, bool on) {
@@ -153,7 +168,7 @@ int32_t iCheckMenuItem(int32_t id, bool on) {
   Item* item = findItem(gMenu->entries, id);
   if (item == nullptr) return -1;
   const bool was = item->checked;
-  item->checked = on;
+  bChange(item->checked, on);
   return was ? 1 : 0;
 }
 
@@ -164,10 +179,15 @@ bool bMenuItemChecked(int32_t id) {
 }
 
 void vDrawMenuBar() {
-  if (gMenu && host::installed()) host::get().setMenuBar(&*gMenu);
+  if (!gMenu || !host::installed()) return;
+  if (gMenuShown && gMenuShownOn == host::installCount()) return;
+  host::get().setMenuBar(&*gMenu);
+  gMenuShown = true;
+  gMenuShownOn = host::installCount();
 }
 
 void vResetMenuBarForTest() {
   gMenu.reset();
   gMenuResource = 0;
+  gMenuShown = false;
 }

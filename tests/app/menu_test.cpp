@@ -3,12 +3,15 @@
 // the player-slot items, and the commands chosen by clicking.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/main_window.h"
 #include "world/menu_bar.h"
 #include "app/menu_commands.h"
 #include "battle/siege/siege.h"
 #include "battle/siege/siege_window.h"
 #include "app/startup.h"
+#include "host/scripted/scripted_host.h"
 #include "map/map_window.h"
 #include "people/house.h"
 #include "platform/input.h"
@@ -270,6 +273,34 @@ TEST_F(Menus, SuspendingTheEnvironmentMenusNests) {
   gWorld.vResumeEnvMenus();
   EXPECT_EQ(gWorld.iMenuBits() & 0x0300, 0x0300);
   EXPECT_TRUE(entry(5).enabled);
+}
+
+// The bar is handed to the host only when it changed since, or to a host that never
+// had it; every change made before a draw shows after it.
+TEST_F(Menus, TheHostShowsEveryChangeOnceDrawnAndANewHostIsHandedTheBar) {
+  vEnableMenuItem(104, true);
+  vDrawMenuBar();
+  EXPECT_TRUE(bEnabled(104));
+  vEnableMenuItem(104, false);
+  EXPECT_TRUE(bEnabled(104)) << "not drawn yet";
+  vDrawMenuBar();
+  EXPECT_FALSE(bEnabled(104));
+  const bool music = bChecked(185);
+  iCheckMenuItem(185, !music);
+  vEnableSubMenuItem(0, 0, true);
+  vDrawMenuBar();
+  EXPECT_EQ(bChecked(185), !music);
+  EXPECT_TRUE(entry(0).items.at(0).enabled);
+  vEnableMenuItemGray(7, false);
+  vDrawMenuBar();
+  EXPECT_FALSE(entry(7).enabled);
+
+  host::install(std::make_unique<host::ScriptedHost>());
+  EXPECT_EQ(sh().menuBar(), nullptr);
+  vDrawMenuBar();
+  ASSERT_NE(sh().menuBar(), nullptr);
+  EXPECT_FALSE(entry(7).enabled);
+  EXPECT_EQ(bChecked(185), !music);
 }
 
 }  // namespace

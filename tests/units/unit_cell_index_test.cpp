@@ -4,8 +4,12 @@
 // moved behind the index's back is caught by the check against the walk.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "map/hex_map.h"
 #include "units/unit_cell_index.h"
+#include "units/unit_list.h"
+#include "world/world.h"
 #include "tests/units/unit_fixture.h"
 
 namespace zmtest {
@@ -64,6 +68,44 @@ TEST_F(UnitCellIndex, ArmiesAndWorkPartiesMayNotShareACellAgentsMay) {
   EXPECT_TRUE(spy.bMayStayOnCell());
 }
 
+// The units next to a cell come from the index alone here (the check is off), in
+// the order of the world's list, and the walk's end at the first record out of use
+// is kept: the rows are staggered, so (21, 19), (20, 19), (21, 21) and (20, 21) touch
+// (21, 20) and (22, 20) does not.
+TEST_F(UnitCellIndex, TheUnitsNextToACellComeInTheListsOrderUpToTheFirstRecordOutOfUse) {
+  gCheckUnitIndex = 0;
+  MUnit& army = gUnits[0];
+  MUnit& spy = gUnits[1];
+  MUnit& other = gUnits[2];
+  ASSERT_TRUE(army.bCreateArmy(rRetainer(3, *castleA), MPoint(21, 19), 0, MArmyFormation{}));
+  ASSERT_TRUE(spy.bCreateSpy(rRetainer(4, *castleA), MPoint(20, 21), 0, 300, TARGET_COMMANDER, 2));
+  ASSERT_TRUE(other.bCreateArmy(rRetainer(5, *castleA), MPoint(22, 20), 0, MArmyFormation{}));
+  const uint32_t any = OWNER_ANY | 0x3FF8;
+  MUnitList near(16);
+  auto numbers = [&near] {
+    std::vector<int32_t> n;
+    for (int32_t i = 0; i < near.iCount(); ++i) n.push_back(near.pAt(i)->iTableSlot());
+    return n;
+  };
+  EXPECT_EQ(near.iSelectAdjacentTo(kCell, any, MHouseHandle(), -1), 2);
+  EXPECT_EQ(numbers(), (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(near.iSelectAdjacentTo(kCell, OWNER_ANY | 0x8, MHouseHandle(), -1), 1) << "armies only";
+
+  other.vSetPosition(MPoint(20, 19));
+  gWorld.units.pSetAt(0, MUnitHandle(other));
+  gWorld.units.pSetAt(2, MUnitHandle(army));
+  EXPECT_EQ(near.iSelectAdjacentTo(kCell, any, MHouseHandle(), -1), 3);
+  EXPECT_EQ(numbers(), (std::vector<int32_t>{2, 1, 0}));
+
+  // The record listed second goes out of use: the walk never sees the third.
+  spy.vRemove(false);
+  EXPECT_EQ(near.iSelectAdjacentTo(kCell, any, MHouseHandle(), -1), 1);
+  EXPECT_EQ(numbers(), (std::vector<int32_t>{2}));
+
+  gCheckUnitIndex = 1;
+  EXPECT_EQ(near.iSelectAdjacentTo(kCell, any, MHouseHandle(), -1), 1) << "the walk agrees";
+}
+
 TEST_F(UnitCellIndex, ARecordMovedBehindTheIndexsBackStopsTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   MUnit& army = gUnits[0];
@@ -71,6 +113,8 @@ TEST_F(UnitCellIndex, ARecordMovedBehindTheIndexsBackStopsTheProgram) {
   gUnitCellIndex.vMove(0, kCell, MPoint(30, 30));
   gCheckUnitIndex = 1;
   EXPECT_DEATH(at(0), "unit cell index");
+  MUnitList near(16);
+  EXPECT_DEATH(near.iSelectAdjacentTo(MPoint(30, 31), OWNER_ANY | 0x3FF8, MHouseHandle(), -1), "unit cell index");
 }
 
 }  // namespace
