@@ -275,7 +275,7 @@ bool MHexMap::bNearWater(MPoint cell) const {
   if (!bCellInside(cell)) return false;
   // The filters read the world's map, whose generation the cache follows.
   if (this != &gHexMap) return bWorkOutNearWater(cell);
-  return answers.bNearWater(iCellIndex(cell), [&] { return bWorkOutNearWater(cell); });
+  return answers.bAnswer(ANSWER_NEAR_WATER, iCellIndex(cell), [&] { return bWorkOutNearWater(cell); });
 }
 
 void MHexMap::vCellLayoutChanged(MPoint cell, const MHexCell& c) {
@@ -305,6 +305,13 @@ int32_t MHexMap::iRiverWorkValue(MPoint cell, int32_t v) const {
 }
 
 bool MHexMap::bFieldNearWildRiver(MPoint cell) const {
+  if (!bCellInside(cell)) return false;
+  if (this != &gHexMap) return bWorkOutFieldNearWildRiver(cell);
+  return answers.bAnswer(ANSWER_FIELD_NEAR_WILD_RIVER, iCellIndex(cell),
+                         [&] { return bWorkOutFieldNearWildRiver(cell); });
+}
+
+bool MHexMap::bWorkOutFieldNearWildRiver(MPoint cell) const {
   if (iFeature(cell) != FEATURE_FIELD || iTerrain(cell) == TERRAIN_HILLS) return false;
   bool found = false;
   vVisitDistanceBox(cell.x, cell.y, 3, [&](int32_t x, int32_t y) {

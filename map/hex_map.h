@@ -357,6 +357,7 @@ class MHexMap {
   }
   // bNearWater worked out from the cells around.
   bool bWorkOutNearWater(MPoint cell) const;
+  bool bWorkOutFieldNearWildRiver(MPoint cell) const;
 
   MHexCell cells[kMapCells];
   char loadMessage[160] = {};

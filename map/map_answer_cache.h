@@ -1,7 +1,8 @@
 // Answers about a cell that depend on the map's layout alone (the terrain and
 // feature of the cells around it), kept per cell once worked out. The house turns
-// ask whether each cell of every castle's area lies near water, a disc of radius
-// three with a filter each time, from a map that changes a few cells a month.
+// ask of each cell of every castle's area whether it lies near water and whether
+// it is a field a wild river may flood, a disc of radius three each time, from a
+// map that changes a few cells a month.
 // What invalidates an answer: a change of terrain or feature on any cell within
 // three columns and three rows of it (every cell the disc can reach), which the
 // map reports for each such change, and a clear or a load of the map, which
@@ -26,39 +27,51 @@ constexpr int32_t kCheckMapAnswersByDefault = 0;
 constexpr int32_t kCheckMapAnswersByDefault = 1;
 #endif
 
+// The answers kept, one byte per cell each.
+enum EMapAnswer : int32_t {
+  ANSWER_NEAR_WATER,              // wild water next door or tamed water within three
+  ANSWER_FIELD_NEAR_WILD_RIVER,   // a field a flood of a wild river within three can reach
+  kMapAnswerKinds,
+};
+
 class MMapAnswerCache {
  public:
   // How far an answer looks from its cell, in columns and in rows.
   static constexpr int32_t kReach = 3;
 
-  // Whether the cell (inside the map) lies near water: the kept answer, else
+  // The answer of this kind for the cell (inside the map): the kept one, else
   // work(), kept.
   template <class Work>
-  bool bNearWater(int32_t index, Work work) {
-    if (nearWater[index] == kUnknown) {
-      nearWater[index] = work() ? 1 : 0;
-    } else if (gCheckMapAnswers != 0 && (nearWater[index] != 0) != work()) {
-      std::fprintf(stderr, "map answer cache: near water of cell %d is stale\n", index);
+  bool bAnswer(EMapAnswer kind, int32_t index, Work work) {
+    uint8_t& kept = answers[kind][index];
+    if (kept == kUnknown) {
+      kept = work() ? 1 : 0;
+    } else if (gCheckMapAnswers != 0 && (kept != 0) != work()) {
+      std::fprintf(stderr, "map answer cache: answer %d of cell %d is stale\n", static_cast<int>(kind), index);
       std::abort();
     }
-    return nearWater[index] != 0;
+    return kept != 0;
   }
 
   // The terrain or feature of this cell changed.
   void vCellChanged(int32_t x, int32_t y) {
-    for (int32_t cx = std::max(x - kReach, 0); cx <= std::min(x + kReach, kMapWidth - 1); ++cx) {
-      for (int32_t cy = std::max(y - kReach, 0); cy <= std::min(y + kReach, kMapHeight - 1); ++cy) {
-        nearWater[iCellIndex(cx, cy)] = kUnknown;
+    for (uint8_t* kept : answers) {
+      for (int32_t cx = std::max(x - kReach, 0); cx <= std::min(x + kReach, kMapWidth - 1); ++cx) {
+        for (int32_t cy = std::max(y - kReach, 0); cy <= std::min(y + kReach, kMapHeight - 1); ++cy) {
+          kept[iCellIndex(cx, cy)] = kUnknown;
+        }
       }
     }
   }
 
   // Every cell may have changed.
-  void vForget() { std::fill(std::begin(nearWater), std::end(nearWater), kUnknown); }
+  void vForget() {
+    for (uint8_t* kept : answers) std::fill(kept, kept + kMapCells, kUnknown);
+  }
 
  private:
   static constexpr uint8_t kUnknown = 2;
-  uint8_t nearWater[kMapCells] = {};
+  uint8_t answers[kMapAnswerKinds][kMapCells] = {};
 
  public:
   MMapAnswerCache() { vForget(); }

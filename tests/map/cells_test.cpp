@@ -165,19 +165,31 @@ TEST_F(CellsTest, BuildingSites) {
   EXPECT_FALSE(gHexMap.bCanBuildBranchCastle(c));
 }
 
-// The answer kept for a cell is worked out again when a cell at the far corner of
+// An answer kept for a cell is worked out again when a cell at the far corner of
 // its reach changes, three columns and three rows away; the kept answer alone
 // answers here (its check is off).
-TEST_F(CellsTest, NearWaterIsAskedAgainAfterAChangeAtTheEdgeOfItsReach) {
+TEST_F(CellsTest, KeptMapAnswersAreAskedAgainAfterAChangeAtTheEdgeOfTheirReach) {
+  struct Case {
+    const char* what;
+    int32_t cellFeature;  // of the cell asked about
+    int32_t farFeature;   // what appears at the edge of its reach
+    bool (MHexMap::*ask)(MPoint) const;
+  };
+  const Case cases[] = {
+      {"near water: a tamed river", FEATURE_NONE, 20, &MHexMap::bNearWater},
+      {"a field a wild river may flood", FEATURE_FIELD, 40, &MHexMap::bFieldNearWildRiver},
+  };
   gCheckMapAnswers = 0;
   const MPoint c(80, 80);
-  vSet(c, TERRAIN_PLAIN);
-  for (const MPoint far : {MPoint(80, 77), MPoint(80, 83)}) {
-    ASSERT_FALSE(gHexMap.bNearWater(c));
-    vSet(far, TERRAIN_PLAIN, 20);
-    EXPECT_TRUE(gHexMap.bNearWater(c)) << far.x << "," << far.y;
-    vSet(far, TERRAIN_PLAIN);
-    EXPECT_FALSE(gHexMap.bNearWater(c)) << far.x << "," << far.y;
+  for (const Case& k : cases) {
+    vSet(c, TERRAIN_PLAIN, k.cellFeature);
+    for (const MPoint far : {MPoint(80, 77), MPoint(80, 83)}) {
+      ASSERT_FALSE((gHexMap.*k.ask)(c)) << k.what;
+      vSet(far, TERRAIN_PLAIN, k.farFeature);
+      EXPECT_TRUE((gHexMap.*k.ask)(c)) << k.what << " at " << far.x << "," << far.y;
+      vSet(far, TERRAIN_PLAIN);
+      EXPECT_FALSE((gHexMap.*k.ask)(c)) << k.what << " at " << far.x << "," << far.y;
+    }
   }
 }
 
