@@ -3,6 +3,8 @@
 // (threat, court petition, relief request), envoys to uprisings, the recruiting of
 // ronin and the envoys to the imperial palace.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "map/hex_map.h"
 #include "people/castle.h"
@@ -14,6 +16,7 @@
 #include "turn/decision_steps.h"
 #include "turn/house_evaluation.h"
 #include "units/unit.h"
+#include "units/unit_cell_index.h"
 #include "world/chains.h"
 #include "world/court_rank.h"
 #include "world/world.h"
@@ -59,6 +62,24 @@ bool bSendEnvoy(const MCastleHandle& castle, const MCommanderHandle& leader, int
   record->iSetMission(mission, targetKind, targetId, 0);
   vActNow(record, cell);
   return true;
+}
+
+// What one record adds to the search for an uprising in the castle's area and for
+// the castle's envoys: the first of each in the table's order.
+void vScanForWinOver(MUnit& unit, const MCastleHandle& castle, MUnitHandle& uprising, MUnitHandle& busy,
+                     MUnitHandle& idle, bool& hostile) {
+  if (!unit.bIsValid()) return;
+  const MUnitHandle u(unit);
+  const bool here = bInArea(unit, castle);
+  if (here && uprising.bIsNone() && (unit.bLeaderIsIndependent() || unit.bLeaderIsPeasant())) uprising = u;
+  if (here && unit.bIsFighting() && unit.bEnemyCastle(castle) && !unit.bOwnCastle(castle)) hostile = true;
+  if (unit.bIsEnvoy() && unit.pHomeCastle() == castle) {
+    if (unit.bMissionWinOver()) {
+      if (busy.bIsNone()) busy = u;
+    } else if (idle.bIsNone() && bIdleAtHome(u)) {
+      idle = u;
+    }
+  }
 }
 
 }  // namespace
@@ -214,24 +235,39 @@ void MCastleTurn::vDiplomacy(const MCastleHandle& castle) {
 
 bool MCastleTurn::bWinOverUprisings(const MCastleHandle& castle) {
   if (!bInUse(castle)) return true;
-  MUnitHandle uprising;
-  MUnitHandle busy;
-  MUnitHandle idle;
-  bool hostile = false;
-  for (MUnit& unit : gUnits) {
-    if (!unit.bIsValid()) continue;
-    const MUnitHandle u(unit);
-    const bool here = bInArea(unit, castle);
-    if (here && uprising.bIsNone() && (unit.bLeaderIsIndependent() || unit.bLeaderIsPeasant())) uprising = u;
-    if (here && unit.bIsFighting() && unit.bEnemyCastle(castle) && !unit.bOwnCastle(castle)) hostile = true;
-    if (unit.bIsEnvoy() && unit.pHomeCastle() == castle) {
-      if (unit.bMissionWinOver()) {
-        if (busy.bIsNone()) busy = u;
-      } else if (idle.bIsNone() && bIdleAtHome(u)) {
-        idle = u;
+  struct MFound {
+    MUnitHandle uprising;
+    MUnitHandle busy;
+    MUnitHandle idle;
+    bool hostile = false;
+    bool operator==(const MFound&) const = default;
+  };
+  // Only a unit in the castle's area or an envoy counts here. This walk runs for
+  // every castle of every house turn; with quick set, a record that is free, or
+  // neither an envoy nor on a cell carrying the castle's number, is passed over
+  // from its own fields without following its leader. The walk has no side
+  // effects, so the plain walk can be run beside it and compared.
+  const int32_t id = castle->iId();
+  const auto scan = [&](bool quick) {
+    MFound found;
+    for (MUnit& unit : gUnits) {
+      if (quick && (!unit.bMayBeValid() ||
+                    (unit.iStoredKind() != UNIT_ENVOY && gHexMap.iCastleNo(unit.ptStoredCell()) != id))) {
+        continue;
       }
+      vScanForWinOver(unit, castle, found.uprising, found.busy, found.idle, found.hostile);
     }
+    return found;
+  };
+  const MFound found = scan(true);
+  if (gCheckUnitIndex != 0 && !(scan(false) == found)) {
+    std::fprintf(stderr, "castle turn: the quick walk over castle %d's area differs from the plain walk\n", id);
+    std::abort();
   }
+  const MUnitHandle uprising = found.uprising;
+  const MUnitHandle busy = found.busy;
+  const MUnitHandle idle = found.idle;
+  const bool hostile = found.hostile;
   if (busy.bIsNone() && !uprising.bIsNone()) {
     MUnitHandle envoy = idle;
     if (envoy.bIsNone()) {

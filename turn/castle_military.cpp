@@ -2,6 +2,8 @@
 // strong enough to march, the armies and their supplies, agents against the front,
 // the defence of its own area and the garrisoning of idle armies.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "map/map_window.h"
 #include "map/cell_list.h"
@@ -15,6 +17,7 @@
 #include "turn/decision_steps.h"
 #include "turn/house_evaluation.h"
 #include "units/unit.h"
+#include "units/unit_cell_index.h"
 #include "units/unit_list.h"
 #include "world/chains.h"
 #include "world/game_state.h"
@@ -73,6 +76,13 @@ bool bIdleAtHome(const MUnitHandle& unit) {
 int32_t iTroopLimit(const MCommanderHandle& person) { return bInUse(person) ? iMaxTroopsForRank(person->iRank()) : 0; }
 
 uint16_t iGoods(int32_t v) { return static_cast<uint16_t>(std::clamp(v, 0, kGoodsLimit)); }
+
+// A record the quick test passed over would have answered the full one: the
+// quick test is wrong, and the run stops rather than play on differently.
+[[noreturn]] void vQuickTestMissed(const char* what, const MUnitHandle& unit) {
+  std::fprintf(stderr, "castle turn: the quick test passed over %s, slot %d\n", what, unit->iTableSlot());
+  std::abort();
+}
 
 }  // namespace
 
@@ -571,11 +581,23 @@ bool MCastleTurn::bDefendCastle(const MCastleHandle& castle) {
 
   const MHouseHandle current = gWorld.currentHouse;
   const bool player = castle->bOwnerIsPlayer();
+  const auto idleArmy = [&](const MUnitHandle& u) {
+    if (!u->bIsValid() || !u->bIsFighting() || !u->bOfHouse(current) || u->bLeaderHasActed()) return false;
+    if (player && u->pHomeCastle() != castle) return false;
+    return u->bHasNoMission();
+  };
   for (MUnit& unit : gUnits) {
     const MUnitHandle u(unit);
-    if (!u->bIsValid() || !u->bIsFighting() || !u->bOfHouse(current) || u->bLeaderHasActed()) continue;
-    if (player && u->pHomeCastle() != castle) continue;
-    if (!u->bHasNoMission()) continue;
+    // This walk runs for every castle of every house turn. Most records are free,
+    // of another kind or on a mission, which their own fields tell without
+    // following the leader and the home castle; the others get the full test, in
+    // the table's order as before.
+    const int32_t kind = unit.iStoredKind();
+    if (!unit.bMayBeValid() || kind < UNIT_ARMY || kind > UNIT_NAVY || unit.iStoredMissionState() != COMMAND_NONE) {
+      if (gCheckUnitIndex != 0 && idleArmy(u)) vQuickTestMissed("an idle army", u);
+      continue;
+    }
+    if (!idleArmy(u)) continue;
     const MUnitHandle enemy = u->pChooseEnemyUnit();
     if (!bInUse(enemy)) continue;
     u->iSetMission(COMMAND_ATTACK, TARGET_UNIT, enemy->iNumber(), 0);

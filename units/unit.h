@@ -131,6 +131,13 @@ class MUnit {
   MPoint vSetPosition(const MPoint& cell);
   // The position as stored, without the in-use test (what the cell index holds).
   MPoint ptStoredCell() const { return position; }
+  // What a walk over the records may read before the full question: the kind and
+  // the mission state as stored, and whether the record may be in use at all. A
+  // record that fails one of these fails the full test too, so passing it over
+  // early changes no answer.
+  int32_t iStoredKind() const { return kind; }
+  int32_t iStoredMissionState() const { return missionState; }
+  bool bMayBeValid() const { return gAllUnitsValid != 0 || !leader.bIsNone(); }
   int32_t iFacing() const;
   // Yes only for a facing 0..3 that differs from the current one.
   bool bSetFacing(int32_t f);

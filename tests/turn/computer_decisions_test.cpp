@@ -331,6 +331,53 @@ TEST_F(Defence, AnIdleArmyOfTheHouseCounterAttacks) {
   EXPECT_FALSE(guard.ptPosition().x == 43 && guard.ptPosition().y == 41);
 }
 
+// The walks of the defence pass over records from their stored kind, mission and
+// cell before the full test. An army on a mission is passed over; once the mission
+// is gone the same army answers again, and an envoy of the castle counts wherever it
+// stands, its cell outside the castle's land.
+TEST_F(Defence, AnArmyWhoseMissionEndedCountsAgainAndAnEnvoyAwayFromTheAreaIsSent) {
+  MCommander& captain = world.person(61, "味", "方");
+  captain.pSetCastle(*own);
+  captain.iSetRank(1);
+  MUnit& guard = world.unit(2, captain, own, UNIT_ARMY, MPoint(43, 41));
+  guard.iSetSectionSoldiers(0, 400);
+  guard.iAddProvisions(1000);
+  world.finish();
+  own->iSetSoldiers(1000);
+  gWorld.currentHouse = *houses[1];
+  guard.iSetMission(COMMAND_ATTACK, TARGET_CASTLE, enemyCastle->iId(), 0);
+  EXPECT_TRUE(MCastleTurn::bDefendCastle(*own));
+  EXPECT_FALSE(guard.bLeaderHasActed()) << "an army on a mission is left to it";
+  EXPECT_EQ(guard.iMission(), COMMAND_ATTACK);
+  guard.iSetMission(COMMAND_NONE, TARGET_NONE, 0, 0);
+  EXPECT_TRUE(MCastleTurn::bDefendCastle(*own));
+  EXPECT_TRUE(guard.bLeaderHasActed()) << "without its mission the army counter-attacks";
+}
+
+TEST_F(Defence, AnIdleEnvoyOutsideTheAreaGoesToTheUprisingInIt) {
+  MCommander& rebel = world.person(62, "一揆", "衆", STATUS_PEASANT);
+  rebel.pSetCastle(*own);
+  MUnit& rising = world.unit(3, rebel, nullptr, UNIT_ARMY, MPoint(38, 38));
+  rising.iSetSectionSoldiers(0, 300);
+  MCommander& diplomat = world.person(63, "使", "者");
+  diplomat.pSetCastle(*own);
+  diplomat.iSetRank(1);
+  MUnit& envoy = world.unit(4, diplomat, own, UNIT_ENVOY, MPoint(50, 40));
+  raider->iSetMission(COMMAND_ATTACK, TARGET_CASTLE, enemyCastle->iId(), 0);
+  world.finish();
+  ASSERT_NE(gHexMap.iCastleNo(envoy.ptPosition()), own->iId());
+  ASSERT_EQ(gHexMap.iCastleNo(rising.ptPosition()), own->iId());
+  const auto inUse = [] {
+    int32_t n = 0;
+    for (const MUnit& u : gUnits) n += u.bIsValid() ? 1 : 0;
+    return n;
+  };
+  const int32_t before = inUse();
+  MCastleTurn::bWinOverUprisings(*own);
+  EXPECT_EQ(inUse(), before) << "the idle envoy goes; no new one is made";
+  EXPECT_TRUE(envoy.bLeaderHasActed());
+}
+
 // --- Management and commanders' work -----------------------------------------------------
 
 TEST_F(Campaign, SurplusSoldiersGoToTheCastleFacingAnEnemyButNeverLeaveOne) {
