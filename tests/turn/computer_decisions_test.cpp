@@ -289,6 +289,22 @@ class Defence : public Campaign {
     return n;
   }
 
+  // An army of the castle's house beside the raider, fed and idle; the world is
+  // finished, the castle too weak to sally and its house's turn begun, so that the
+  // counter-attack is all the defence has left.
+  MUnit& rIdleGuard() {
+    MCommander& captain = world.person(61, "味", "方");
+    captain.pSetCastle(*own);
+    captain.iSetRank(1);
+    MUnit& guard = world.unit(2, captain, own, UNIT_ARMY, MPoint(43, 41));
+    guard.iSetSectionSoldiers(0, 400);
+    guard.iAddProvisions(1000);
+    world.finish();
+    own->iSetSoldiers(1000);
+    gWorld.currentHouse = *houses[1];
+    return guard;
+  }
+
   MCastle* enemyCastle = nullptr;
   MUnit* raider = nullptr;
 };
@@ -313,16 +329,7 @@ TEST_F(Defence, ACastleSalliesAgainstAnArmyAttackingIt) {
 }
 
 TEST_F(Defence, AnIdleArmyOfTheHouseCounterAttacks) {
-  MCommander& captain = world.person(61, "味", "方");
-  captain.pSetCastle(*own);
-  captain.iSetRank(1);
-  MUnit& guard = world.unit(2, captain, own, UNIT_ARMY, MPoint(43, 41));
-  guard.iSetSectionSoldiers(0, 400);
-  guard.iAddProvisions(1000);
-  world.finish();
-  // Too few soldiers for a sally: only the counter-attack is left.
-  own->iSetSoldiers(1000);
-  gWorld.currentHouse = *houses[1];
+  MUnit& guard = rIdleGuard();
   ASSERT_EQ(guard.pChooseEnemyUnit().pGet(), raider) << "the raider is within the guard's reach";
   EXPECT_TRUE(MCastleTurn::bDefendCastle(*own));
   // Sent at the raider, the guard acts at once: what its own turn makes of the
@@ -333,18 +340,9 @@ TEST_F(Defence, AnIdleArmyOfTheHouseCounterAttacks) {
 
 // The walks of the defence pass over records from their stored kind, mission and
 // cell before the full test. An army on a mission is passed over; once the mission
-// is gone the same army answers again, and an envoy of the castle counts wherever it
-// stands, its cell outside the castle's land.
-TEST_F(Defence, AnArmyWhoseMissionEndedCountsAgainAndAnEnvoyAwayFromTheAreaIsSent) {
-  MCommander& captain = world.person(61, "味", "方");
-  captain.pSetCastle(*own);
-  captain.iSetRank(1);
-  MUnit& guard = world.unit(2, captain, own, UNIT_ARMY, MPoint(43, 41));
-  guard.iSetSectionSoldiers(0, 400);
-  guard.iAddProvisions(1000);
-  world.finish();
-  own->iSetSoldiers(1000);
-  gWorld.currentHouse = *houses[1];
+// is gone the same army answers again.
+TEST_F(Defence, AnArmyWhoseMissionEndedCountsAgain) {
+  MUnit& guard = rIdleGuard();
   guard.iSetMission(COMMAND_ATTACK, TARGET_CASTLE, enemyCastle->iId(), 0);
   EXPECT_TRUE(MCastleTurn::bDefendCastle(*own));
   EXPECT_FALSE(guard.bLeaderHasActed()) << "an army on a mission is left to it";
@@ -354,6 +352,8 @@ TEST_F(Defence, AnArmyWhoseMissionEndedCountsAgainAndAnEnvoyAwayFromTheAreaIsSen
   EXPECT_TRUE(guard.bLeaderHasActed()) << "without its mission the army counter-attacks";
 }
 
+// An envoy of the castle counts wherever it stands, its cell outside the castle's
+// land: the walk must not pass it over for its cell.
 TEST_F(Defence, AnIdleEnvoyOutsideTheAreaGoesToTheUprisingInIt) {
   MCommander& rebel = world.person(62, "一揆", "衆", STATUS_PEASANT);
   rebel.pSetCastle(*own);
