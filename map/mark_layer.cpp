@@ -10,6 +10,7 @@
 #include "people/castle.h"
 #include "map/movement_rules.h"
 #include "platform/system.h"
+#include "platform/util.h"
 
 MMarkLayer gMarkLayer;
 
@@ -595,11 +596,8 @@ void MMarkLayer::vClearReachIn(MPoint low, MPoint high) {
 }
 
 uint64_t MMarkLayer::uDigest() const {
-  uint64_t h = 1469598103934665603ULL;
-  const auto mix = [&h](uint64_t v) {
-    h ^= v;
-    h *= 1099511628211ULL;
-  };
+  uint64_t h = kFingerprintStart;
+  const auto mix = [&h](uint64_t v) { h = uFingerprintMix(h, v); };
   for (const uint16_t m : marks) mix(m);
   for (const MPoint p : {start, goal, boxLow, boxHigh}) {
     mix(static_cast<uint32_t>(p.x));

@@ -35,6 +35,12 @@ bool bChance(uint32_t p);
 // Puts the seed back to its start value 1, for tests.
 void vResetRandomForTest();
 
+// --- Fingerprints ---------------------------------------------------------------
+// A 64-bit FNV-1a fingerprint taken one value at a time: start from
+// kFingerprintStart and mix each value in, for checks that two states are the same.
+constexpr uint64_t kFingerprintStart = 0xcbf29ce484222325ULL;
+constexpr uint64_t uFingerprintMix(uint64_t hash, uint64_t value) { return (hash ^ value) * 0x100000001b3ULL; }
+
 // --- Texts and bytes ------------------------------------------------------------
 // A missing text (nullptr) counts as an empty one throughout.
 int32_t iTextLength(const char* text);

@@ -45,10 +45,7 @@ struct MYearActivity {
       for (int32_t b = a + 1; b < kHouseCount; ++b) allied[a][b] = bAllied(a, b);
     }
     for (int32_t k = 0; k < kCourtRankCount; ++k) rankHolder[k] = iHolderNumber(k);
-    fieldBattles = gBattleManager.iFieldBattlesFought();
-    sieges = gBattleManager.iSiegesFought();
-    siegesWon = gBattleManager.iSiegesWon();
-    captives = gBattleManager.iCaptivesTaken();
+    vKeepBattleTallies();
   }
   void vCountMonth() {
     for (int32_t i = 0; i < kUnitCount; ++i) {
@@ -79,6 +76,9 @@ struct MYearActivity {
     year.sieges += gBattleManager.iSiegesFought() - sieges;
     year.siegesWon += gBattleManager.iSiegesWon() - siegesWon;
     year.captivesTaken += gBattleManager.iCaptivesTaken() - captives;
+    vKeepBattleTallies();
+  }
+  void vKeepBattleTallies() {
     fieldBattles = gBattleManager.iFieldBattlesFought();
     sieges = gBattleManager.iSiegesFought();
     siegesWon = gBattleManager.iSiegesWon();
@@ -127,11 +127,8 @@ std::vector<uint8_t> HeadlessSaveBytes() {
 }
 
 uint64_t iWorldDigest(const std::vector<uint8_t>& bytes) {
-  uint64_t hash = 0xcbf29ce484222325ULL;
-  for (const uint8_t b : bytes) {
-    hash ^= b;
-    hash *= 0x100000001b3ULL;
-  }
+  uint64_t hash = kFingerprintStart;
+  for (const uint8_t b : bytes) hash = uFingerprintMix(hash, b);
   return hash;
 }
 

@@ -39,8 +39,6 @@ class MUnitCellIndex {
   // The same question answered by walking the whole list.
   static MUnitHandle pWalkFirstAt(MPoint cell, int32_t options);
 
-  // Calls f(slot) for every table slot whose stored cell is this one, in no
-  // particular order; cells outside the map have none.
   // The slot's entry in the world's list (the first, when it is listed twice), or
   // -1 when the walk never reaches it.
   int32_t iListPositionOf(int32_t slot) const {
@@ -48,6 +46,8 @@ class MUnitCellIndex {
     return iListPosition(slot);
   }
 
+  // Calls f(slot) for every table slot whose stored cell is this one, in no
+  // particular order; cells outside the map have none.
   template <typename F>
   void vForEachOn(MPoint cell, F f) const {
     if (!bCellInside(cell)) return;

@@ -96,12 +96,16 @@ int32_t MUnitList::iSelectInCastle(const MCastleHandle& castle, uint32_t newFlag
   return n;
 }
 
-template <class Near>
-int32_t MUnitList::iSelectNear(uint32_t newFlags, MHouseHandle owner, int32_t newKey, Near near) {
+MHouseHandle MUnitList::pStoreSelection(uint32_t newFlags, MHouseHandle owner, int32_t newKey) {
   ownerHouse = owner.bIsNone() ? gWorld.currentHouse : owner;
   flags = newFlags;
   if (newKey != -1) key = newKey;
-  const MHouseHandle reference = ownerHouse;
+  return ownerHouse;
+}
+
+template <class Near>
+int32_t MUnitList::iSelectNear(uint32_t newFlags, MHouseHandle owner, int32_t newKey, Near near) {
+  const MHouseHandle reference = pStoreSelection(newFlags, owner, newKey);
   return iWalkMaster(true, [&](const MUnitHandle& u) { return near(*u) && bPasses(u, reference); });
 }
 
@@ -129,10 +133,7 @@ int32_t MUnitList::iSelectAdjacentTo(const MPoint& cell, uint32_t newFlags, MHou
 
 int32_t MUnitList::iSelectAdjacentByIndex(const MPoint& cell, uint32_t newFlags, MHouseHandle owner,
                                          int32_t newKey) {
-  ownerHouse = owner.bIsNone() ? gWorld.currentHouse : owner;
-  flags = newFlags;
-  if (newKey != -1) key = newKey;
-  const MHouseHandle reference = ownerHouse;
+  const MHouseHandle reference = pStoreSelection(newFlags, owner, newKey);
   count = 0;
 
   // The units in use on the cells at distance one, by their entry in the list.

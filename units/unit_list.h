@@ -32,9 +32,13 @@ class MUnitList : public MTypedList<MUnit, MUnitList> {
   void vBindToTable();
 
  private:
+  // Stores a cell fill's selection (no owner: the current house) and gives the
+  // house its filter measures against.
+  MHouseHandle pStoreSelection(uint32_t newFlags, MHouseHandle owner, int32_t newKey);
   // The walk of the three cell fills: the selection stored, then every unit in use
   // that stands where `near` says and passes the filter.
-  int32_t iSelectAdjacentByIndex(const MPoint& cell, uint32_t newFlags, MHouseHandle owner, int32_t newKey);
   template <class Near>
   int32_t iSelectNear(uint32_t newFlags, MHouseHandle owner, int32_t newKey, Near near);
+  // The units next to a cell through the cell index, as the walk would find them.
+  int32_t iSelectAdjacentByIndex(const MPoint& cell, uint32_t newFlags, MHouseHandle owner, int32_t newKey);
 };

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "host/host.h"
 #include "host/scripted/scripted_host.h"
 #include "platform/system.h"
 #include "tests/support/game_test.h"
+#include "world/save_game.h"
 
 namespace zmtest {
 
@@ -26,6 +28,16 @@ class HeadlessTest : public GameTest {
     sample = dir;
     host::install(std::make_unique<host::ScriptedHost>(sample));
     vResetPlatformForTest();
+  }
+
+  // The scenario file's name (from 0), and whether the sample holds that file.
+  static std::string sScenarioName(int32_t scenario) {
+    char name[kSaveFileNameBytes];
+    vScenarioFileName(scenario, name);
+    return name;
+  }
+  bool bScenarioWritten(int32_t scenario) const {
+    return std::filesystem::exists(sample / sScenarioName(scenario).substr(2));
   }
 
   std::filesystem::path sample;

@@ -74,24 +74,17 @@ class HeadlessRun : public zmtest::HeadlessTest {
     return result;
   }
 
-  bool bScenarioWritten(int32_t scenario) const {
-    char name[kSaveFileNameBytes];
-    vScenarioFileName(scenario, name);
-    return std::filesystem::exists(sample / (name + 2));
-  }
-
 };
 
 TEST_F(HeadlessRun, EverySampleScenarioPlaysAYearAndKeepsTheWorldsRulesEveryMonth) {
   for (int32_t scenario = 0; scenario < kScenarioFileCount; ++scenario) {
-    char name[kSaveFileNameBytes];
-    vScenarioFileName(scenario, name);
-    if (!std::filesystem::exists(sample / (name + 2))) continue;
+    if (!bScenarioWritten(scenario)) continue;
+    const std::string name = sScenarioName(scenario);
     std::ostringstream out;
     MHeadlessOptions options;
     options.scenario = scenario;
     options.months = 12;
-    const MHeadlessResult result = runHeadless(options, out, checkEveryMonth(std::string(name) + " "));
+    const MHeadlessResult result = runHeadless(options, out, checkEveryMonth(name + " "));
     ASSERT_EQ(result.loadResult, SAVE_OK) << name;
     EXPECT_EQ(result.monthsRun, 12) << name;
     EXPECT_EQ(gWorld.state, STATE_CALENDAR) << "the cycle hands back to the calendar step";
@@ -108,9 +101,8 @@ TEST_F(HeadlessRun, EverySampleScenarioPlaysAYearAndKeepsTheWorldsRulesEveryMont
 // the run.
 TEST_F(HeadlessRun, EveryScenarioPlaysTwoYearsWithTheIndexesAnsweringAsTheWalks) {
   for (int32_t scenario = 0; scenario < kScenarioFileCount; ++scenario) {
-    char name[kSaveFileNameBytes];
-    vScenarioFileName(scenario, name);
-    if (!std::filesystem::exists(sample / (name + 2))) continue;
+    if (!bScenarioWritten(scenario)) continue;
+    const std::string name = sScenarioName(scenario);
     gCheckUnitIndex = 1;
     gCheckPersonIndex = 1;
     gCheckMapAnswers = 1;

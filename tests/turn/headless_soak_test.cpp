@@ -38,9 +38,7 @@ TEST_F(HeadlessSoak, EveryScenarioPlaysTheSoakLengthKeepingTheRulesEveryMonth) {
   if (years <= 0) GTEST_SKIP() << "the long soak runs from scripts/soak.sh (ZM_SOAK_YEARS)";
   const int32_t seeds = iEnvNumber("ZM_SOAK_SEEDS", 1);
   for (int32_t scenario = 0; scenario < kScenarioFileCount; ++scenario) {
-    char name[kSaveFileNameBytes];
-    vScenarioFileName(scenario, name);
-    if (!std::filesystem::exists(sample / (name + 2))) continue;
+    if (!bScenarioWritten(scenario)) continue;
     for (int32_t k = 0; k < seeds; ++k) {
       MHeadlessOptions options;
       options.scenario = scenario;

@@ -5,18 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <sstream>
 #include <vector>
 
-#include "host/host.h"
-#include "host/scripted/scripted_host.h"
 #include "map/hex_map.h"
 #include "people/castle.h"
-#include "platform/system.h"
-#include "tests/support/game_test.h"
+#include "tests/turn/headless_fixture.h"
 #include "turn/headless_run.h"
 #include "world/game_state.h"
 #include "world/save_game.h"
@@ -25,18 +19,8 @@
 namespace zmtest {
 namespace {
 
-class WorldStepsHeadless : public GameTest {
+class WorldStepsHeadless : public HeadlessTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    const char* dir = std::getenv("ZM_SAMPLE_DIR");
-    if (dir == nullptr || !std::filesystem::exists(std::filesystem::path(dir) / "SNDATA01.KDX")) {
-      GTEST_SKIP() << "no sample scenarios written";
-    }
-    host::install(std::make_unique<host::ScriptedHost>(std::filesystem::path(dir)));
-    vResetPlatformForTest();
-  }
-
   static int32_t iCellsWith(int32_t mask) {
     int32_t n = 0;
     for (int32_t x = 0; x < kMapWidth; ++x) {
