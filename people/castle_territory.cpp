@@ -23,12 +23,17 @@ constexpr int32_t kFaithCastles[] = {29, 32, 33};
 constexpr int32_t kFaithTolerance = 4;
 constexpr int32_t kFaithLowestScale = 3;
 
+// The cells of an unfiltered distance pick into a list of kReachCapacity, in its
+// order: the pick's box visited directly, without the list and the filter (which
+// with no flags only asks whether the cell lies inside, as the box already has).
+// The walk over every castle runs each month, so the list's copies were a cost.
 template <class Visit>
 void vForEachCellWithin(const MPoint& at, int32_t distance, Visit visit) {
-  uint16_t buffer[kReachCapacity];
-  MList reach(buffer, kReachCapacity);
-  reach.iPickWithinDistance(at.x, at.y, distance, 0, 0, MHouseHandle(), 0);
-  for (int32_t i = 0; i < reach.iCount(); ++i) visit(reach.ptItem(i));
+  int32_t kept = 0;
+  vVisitDistanceBox(at.x, at.y, distance, [&](int32_t x, int32_t y) {
+    visit(MPoint(x, y));
+    return ++kept >= kReachCapacity;
+  });
 }
 
 // Sea, mountains, the palace and estuaries belong to no castle.
@@ -70,7 +75,7 @@ MHouseHandle pLineage37House() {
 void MCastle::vMarkTerritory() {
   if (!bIsValid()) return;
   vForEachCellWithin(position, iScale(), [this](const MPoint& cell) {
-    if (bClaimable(cell) && gHexMap.iCastleNo(cell) == 0) gHexMap.iSetCastleNo(cell, id);
+    if (gHexMap.iCastleNo(cell) == 0 && bClaimable(cell)) gHexMap.iSetCastleNo(cell, id);
   });
 }
 
