@@ -30,16 +30,21 @@ bool bCellPassesFilter(int32_t x, int32_t y, uint32_t flags, int32_t value, cons
   const MPoint cell(x, y);
   const MHexMap& map = gHexMap;
   if (!bCellInside(cell)) return false;
-  if ((flags & PICK_TERRAIN) != 0 && map.iTerrain(cell) != value) return false;
-  if ((flags & PICK_FEATURE) != 0 && map.iFeature(cell) != value) return false;
-  if ((flags & PICK_TERRAIN_CLASS) != 0 && map.iTerrainClass(cell) != value) return false;
-  if ((flags & PICK_FEATURE_CLASS) != 0 && map.iFeatureClass(cell) != value) return false;
-  if ((flags & PICK_NO_FEATURE) != 0 && map.iFeature(cell) != FEATURE_NONE) return false;
-  if ((flags & PICK_ROAD) != 0 && !map.bIsRoad(cell)) return false;
+  // The tests of the cell's own layers read its stored record once: the picks ask
+  // this of every cell they visit.
+  const MHexCell& stored = map.rCell(iCellIndex(cell));
+  const int32_t terrain = iStoredTerrain(stored);
+  const int32_t feature = iStoredFeature(stored);
+  if ((flags & PICK_TERRAIN) != 0 && terrain != value) return false;
+  if ((flags & PICK_FEATURE) != 0 && feature != value) return false;
+  if ((flags & PICK_TERRAIN_CLASS) != 0 && iTerrainClassOf(terrain) != value) return false;
+  if ((flags & PICK_FEATURE_CLASS) != 0 && iFeatureClassOf(feature) != value) return false;
+  if ((flags & PICK_NO_FEATURE) != 0 && feature != FEATURE_NONE) return false;
+  if ((flags & PICK_ROAD) != 0 && iTerrainClassOf(terrain) != TCLASS_ROAD) return false;
   if ((flags & PICK_RIVER_WORK) != 0 && map.iRiverWorkValue(cell, riverValue) == 0) return false;
-  if ((flags & PICK_SNOW) != 0 && map.iTestFlags(cell, CELL_SNOW) == 0) return false;
-  if ((flags & PICK_FLOODED) != 0 && map.iTestFlags(cell, CELL_FLOODED) == 0) return false;
-  if ((flags & PICK_STORM) != 0 && map.iTestFlags(cell, CELL_STORM) == 0) return false;
+  if ((flags & PICK_SNOW) != 0 && (stored.flags & CELL_SNOW) == 0) return false;
+  if ((flags & PICK_FLOODED) != 0 && (stored.flags & CELL_FLOODED) == 0) return false;
+  if ((flags & PICK_STORM) != 0 && (stored.flags & CELL_STORM) == 0) return false;
   if ((flags & PICK_REGION_SET) != 0) {
     const uint32_t bit = static_cast<uint32_t>(map.iRegion(cell)) & 31u;
     if (((static_cast<uint32_t>(value) >> bit) & 1u) == 0) return false;
@@ -142,6 +147,9 @@ void MList::vFillAllCells() {
 }
 
 bool MList::bCellMatches(int32_t x, int32_t y, const MHouseHandle& house, int32_t riverValue) const {
+  // With no test among the flags the filter only asks whether the cell lies
+  // inside; the unfiltered picks ask this of many cells.
+  if ((flags & ~(PICK_FIRST | PICK_SAME_CASTLE)) == 0) return bCellInside(x, y);
   return bCellPassesFilter(x, y, flags, value, ownerHouse, house, riverValue);
 }
 
@@ -188,9 +196,15 @@ int32_t MList::iPickWithinDistance(int32_t x, int32_t y, int32_t n, uint32_t new
   vSetOwner(house);
   count = 0;
   int32_t matches = 0;
+  // The box visits only cells inside the map, whose stored record the castle test
+  // and the filter's terrain and feature tests read directly (the filter repeats
+  // them: a cell turned away here would be turned away there).
   vVisitDistanceBox(x, y, n, [&](int32_t cx, int32_t cy) {
-    if ((flags & PICK_SAME_CASTLE) != 0 && gHexMap.iCastleNo(MPoint(cx, cy)) != castleNo) return false;
-    if (!bCellMatches(cx, cy, ownerHouse, 0)) return false;
+    const MHexCell& stored = gHexMap.rCell(iCellIndex(cx, cy));
+    if ((flags & PICK_SAME_CASTLE) != 0 && iStoredCastleNo(stored) != castleNo) return false;
+    if ((flags & PICK_TERRAIN) != 0 && iStoredTerrain(stored) != value) return false;
+    if ((flags & PICK_FEATURE) != 0 && iStoredFeature(stored) != value) return false;
+    if ((flags & ~(PICK_FIRST | PICK_SAME_CASTLE)) != 0 && !bCellMatches(cx, cy, ownerHouse, 0)) return false;
     vAddMatch(matches, cx, cy);
     return (flags & PICK_FIRST) != 0;
   });

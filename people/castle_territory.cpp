@@ -91,14 +91,19 @@ void MCastle::vUnmarkTerritory(int32_t scale) {
 // by ground alone.
 bool MCastle::bIsSurrounded() const {
   if (!bIsValid()) return false;
-  uint16_t buffer[8];
-  MList around(buffer, 8);
-  around.iPickNeighbours(position.x, position.y, 0, 0, MHouseHandle(), 0);
+  // The neighbours inside the map, in the order of the unfiltered neighbour pick.
   // A castle off the map has no way out to close.
-  if (around.iCount() == 0) return false;
+  if (!bCellInside(position)) return false;
+  MPoint around[4];
+  int32_t count = 0;
+  for (int32_t dir = 0; dir < 4; ++dir) {
+    MPoint n = position;
+    if (bStepCell(n, dir)) around[count++] = n;
+  }
+  if (count == 0) return false;
   const MHouseHandle o = pOwner();
-  for (int32_t i = 0; i < around.iCount(); ++i) {
-    const MPoint cell = around.ptItem(i);
+  for (int32_t i = 0; i < count; ++i) {
+    const MPoint cell = around[i];
     if (!gHexMap.bIsPassable(cell)) continue;
     if (o.bIsNone()) return false;
     const MUnitHandle army = gHexMap.pUnitAt(cell, MHexMap::UNIT_ARMY_OR_NAVY);
