@@ -59,7 +59,7 @@ const std::vector<MAreaCell>* MCastleAreaCache::pAreaOf(const MCastle& castle) {
     for (int32_t i = 0; i < area.iCount(); ++i) {
       const MPoint cell = area.ptItem(i);
       entry.cells.push_back({cell, iTownGold(cell), iFarmPoints(cell), gHexMap.iFeature(cell) == FEATURE_VILLAGE,
-                              gHexMap.iCellKind(cell)});
+                              gHexMap.iCellKind(cell), iCellIndex(cell)});
     }
   }
   return entry.tooLarge ? nullptr : &entry.cells;

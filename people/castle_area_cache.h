@@ -40,6 +40,7 @@ struct MAreaCell {
   int32_t farmPoints = 0;
   bool village = false;
   int32_t kind = 0;  // the map's cell kind
+  int32_t index = 0;  // the map's index of the cell
 };
 
 class MCastleAreaCache {

@@ -83,7 +83,7 @@ int64_t iSumClearAreaCells(const MCastle& castle, Value value, const char* what)
   for (const MAreaCell& c : *area) {
     const int32_t v = value(c);
     // A cell no unit stands on passes the filter without asking it.
-    if (v != 0 && (!gHexMap.bHasUnit(c.cell) ||
+    if (v != 0 && ((gHexMap.rCell(c.index).flags & CELL_UNIT) == 0 ||
                    bCellPassesFilter(c.cell.x, c.cell.y, PICK_NO_ENEMY_ARMY, 0, house, house, 0))) {
       sum += v;
     }
