@@ -21,6 +21,22 @@ uint16_t gAllCellsBuffer[kMapCells];
 // castle, a friendly or an enemy unit standing there.
 constexpr uint16_t kMarkedAreaExcluded = 0x1000 | 0x4000 | 0x8000;
 
+// The filter's tests that read nothing but the cell's flag word.
+constexpr uint32_t kFlagWordTests = PICK_SNOW | PICK_FLOODED | PICK_STORM | PICK_REGION_SET;
+
+bool bFlagWordPasses(uint16_t word, uint32_t flags, int32_t value) {
+  if ((flags & PICK_SNOW) != 0 && (word & CELL_SNOW) == 0) return false;
+  if ((flags & PICK_FLOODED) != 0 && (word & CELL_FLOODED) == 0) return false;
+  if ((flags & PICK_STORM) != 0 && (word & CELL_STORM) == 0) return false;
+  if ((flags & PICK_REGION_SET) != 0) {
+    // Region numbers 12..15 mean no region, which tests bit 31.
+    const int32_t region = word >= 0xC000 ? -1 : word >> 12;
+    const uint32_t bit = static_cast<uint32_t>(region) & 31u;
+    if (((static_cast<uint32_t>(value) >> bit) & 1u) == 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 MList gAllCells(gAllCellsBuffer, kMapCells);
@@ -30,20 +46,19 @@ bool bCellPassesFilter(int32_t x, int32_t y, uint32_t flags, int32_t value, cons
   const MPoint cell(x, y);
   const MHexMap& map = gHexMap;
   if (!bCellInside(cell)) return false;
-  if ((flags & PICK_TERRAIN) != 0 && map.iTerrain(cell) != value) return false;
-  if ((flags & PICK_FEATURE) != 0 && map.iFeature(cell) != value) return false;
-  if ((flags & PICK_TERRAIN_CLASS) != 0 && map.iTerrainClass(cell) != value) return false;
-  if ((flags & PICK_FEATURE_CLASS) != 0 && map.iFeatureClass(cell) != value) return false;
-  if ((flags & PICK_NO_FEATURE) != 0 && map.iFeature(cell) != FEATURE_NONE) return false;
-  if ((flags & PICK_ROAD) != 0 && !map.bIsRoad(cell)) return false;
+  // The tests of the cell's own layers read its stored record once: the picks ask
+  // this of every cell they visit.
+  const MHexCell& stored = map.rCell(iCellIndex(cell));
+  const int32_t terrain = iStoredTerrain(stored);
+  const int32_t feature = iStoredFeature(stored);
+  if ((flags & PICK_TERRAIN) != 0 && terrain != value) return false;
+  if ((flags & PICK_FEATURE) != 0 && feature != value) return false;
+  if ((flags & PICK_TERRAIN_CLASS) != 0 && iTerrainClassOf(terrain) != value) return false;
+  if ((flags & PICK_FEATURE_CLASS) != 0 && iFeatureClassOf(feature) != value) return false;
+  if ((flags & PICK_NO_FEATURE) != 0 && feature != FEATURE_NONE) return false;
+  if ((flags & PICK_ROAD) != 0 && iTerrainClassOf(terrain) != TCLASS_ROAD) return false;
   if ((flags & PICK_RIVER_WORK) != 0 && map.iRiverWorkValue(cell, riverValue) == 0) return false;
-  if ((flags & PICK_SNOW) != 0 && map.iTestFlags(cell, CELL_SNOW) == 0) return false;
-  if ((flags & PICK_FLOODED) != 0 && map.iTestFlags(cell, CELL_FLOODED) == 0) return false;
-  if ((flags & PICK_STORM) != 0 && map.iTestFlags(cell, CELL_STORM) == 0) return false;
-  if ((flags & PICK_REGION_SET) != 0) {
-    const uint32_t bit = static_cast<uint32_t>(map.iRegion(cell)) & 31u;
-    if (((static_cast<uint32_t>(value) >> bit) & 1u) == 0) return false;
-  }
+  if (!bFlagWordPasses(stored.flags, flags, value)) return false;
   if ((flags & PICK_NOT_WATER) != 0 && map.bIsWaterKind(cell)) return false;
   if ((flags & PICK_PASSABLE) != 0 && !map.bIsPassable(cell)) return false;
   if ((flags & PICK_OWNER) != 0 && !map.bCastleOwnedBy(cell, owner)) return false;
@@ -142,6 +157,9 @@ void MList::vFillAllCells() {
 }
 
 bool MList::bCellMatches(int32_t x, int32_t y, const MHouseHandle& house, int32_t riverValue) const {
+  // With no test among the flags the filter only asks whether the cell lies
+  // inside; the unfiltered picks ask this of many cells.
+  if ((flags & ~(PICK_FIRST | PICK_SAME_CASTLE)) == 0) return bCellInside(x, y);
   return bCellPassesFilter(x, y, flags, value, ownerHouse, house, riverValue);
 }
 
@@ -188,9 +206,15 @@ int32_t MList::iPickWithinDistance(int32_t x, int32_t y, int32_t n, uint32_t new
   vSetOwner(house);
   count = 0;
   int32_t matches = 0;
+  // The box visits only cells inside the map, whose stored record the castle test
+  // and the filter's terrain and feature tests read directly (the filter repeats
+  // them: a cell turned away here would be turned away there).
   vVisitDistanceBox(x, y, n, [&](int32_t cx, int32_t cy) {
-    if ((flags & PICK_SAME_CASTLE) != 0 && gHexMap.iCastleNo(MPoint(cx, cy)) != castleNo) return false;
-    if (!bCellMatches(cx, cy, ownerHouse, 0)) return false;
+    const MHexCell& stored = gHexMap.rCell(iCellIndex(cx, cy));
+    if ((flags & PICK_SAME_CASTLE) != 0 && iStoredCastleNo(stored) != castleNo) return false;
+    if ((flags & PICK_TERRAIN) != 0 && iStoredTerrain(stored) != value) return false;
+    if ((flags & PICK_FEATURE) != 0 && iStoredFeature(stored) != value) return false;
+    if ((flags & ~(PICK_FIRST | PICK_SAME_CASTLE)) != 0 && !bCellMatches(cx, cy, ownerHouse, 0)) return false;
     vAddMatch(matches, cx, cy);
     return (flags & PICK_FIRST) != 0;
   });
@@ -292,9 +316,14 @@ int32_t MList::iPickAll() {
   const MHouseHandle house = ownerHouse.bIsNone() ? gWorld.currentHouse : ownerHouse;
   count = 0;
   int32_t matches = 0;
+  // The weather's and the earthquake's whole-map picks test only the flag word,
+  // read here straight from each cell's stored record.
+  const bool flagWordOnly = (flags & ~(PICK_FIRST | kFlagWordTests)) == 0;
   for (int32_t x = 0; x < kMapWidth; ++x) {
     for (int32_t y = 0; y < kMapHeight; ++y) {
-      if (!bCellPassesFilter(x, y, flags, value, house, house, 0)) continue;
+      const bool passes = flagWordOnly ? bFlagWordPasses(gHexMap.rCell(iCellIndex(x, y)).flags, flags, value)
+                                       : bCellPassesFilter(x, y, flags, value, house, house, 0);
+      if (!passes) continue;
       vAddMatch(matches, x, y);
       if ((flags & PICK_FIRST) != 0) return matches;
     }

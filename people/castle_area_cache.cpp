@@ -58,10 +58,50 @@ const std::vector<MAreaCell>* MCastleAreaCache::pAreaOf(const MCastle& castle) {
     if (entry.tooLarge) return nullptr;
     for (int32_t i = 0; i < area.iCount(); ++i) {
       const MPoint cell = area.ptItem(i);
-      entry.cells.push_back({cell, iTownGold(cell), iFarmPoints(cell), gHexMap.iFeature(cell) == FEATURE_VILLAGE});
+      entry.cells.push_back({cell, iTownGold(cell), iFarmPoints(cell), gHexMap.iFeature(cell) == FEATURE_VILLAGE,
+                              gHexMap.iCellKind(cell), iCellIndex(cell)});
     }
   }
   return entry.tooLarge ? nullptr : &entry.cells;
+}
+
+int32_t MCastleAreaCache::iWalkMineIncome(int32_t id) {
+  int32_t sum = 0;
+  for (int32_t i = 0; i < kGoldMineSiteCount; ++i) {
+    const MPoint site = ptGoldMineSite(i);
+    if (gHexMap.iCastleNo(site) != id) continue;
+    switch (gHexMap.iFeature(site)) {
+      case FEATURE_GOLD_1: sum += 14; break;
+      case FEATURE_GOLD_2: sum += 22; break;
+      case FEATURE_GOLD_3: sum += 30; break;
+      default: break;
+    }
+  }
+  return sum;
+}
+
+int32_t MCastleAreaCache::iWalkPortCount(int32_t id) {
+  int32_t ports = 0;
+  for (int32_t i = 0; i < kPortSiteCount; ++i) {
+    const MPoint site = ptPortSite(i);
+    if (gHexMap.iCastleNo(site) == id && gHexMap.bIsPort(site)) ++ports;
+  }
+  return ports;
+}
+
+const MCastleAreaCache::MSites* MCastleAreaCache::pSitesOf(const MCastle& castle) {
+  if (&castle < gCastles || &castle >= gCastles + kCastleCount) return nullptr;
+  const int32_t id = castle.iId();
+  if (id < 0 || id > kMaxCastleNo) return nullptr;
+  MEntry& entry = entries[&castle - gCastles];
+  const uint64_t generation = gHexMap.iAreaGeneration(id);
+  if (!entry.sitesKept || entry.sitesId != id || entry.sitesGeneration != generation) {
+    entry.sitesKept = true;
+    entry.sitesId = id;
+    entry.sitesGeneration = generation;
+    entry.sites = MSites{iWalkMineIncome(id), iWalkPortCount(id)};
+  }
+  return &entry.sites;
 }
 
 void MCastleAreaCache::vForget() {

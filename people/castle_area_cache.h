@@ -39,6 +39,8 @@ struct MAreaCell {
   int32_t gold = 0;
   int32_t farmPoints = 0;
   bool village = false;
+  int32_t kind = 0;  // the map's cell kind
+  int32_t index = 0;  // the map's index of the cell
 };
 
 class MCastleAreaCache {
@@ -48,6 +50,19 @@ class MCastleAreaCache {
   // of kAreaCapacity holds) and the caller picks the area itself.
   const std::vector<MAreaCell>* pAreaOf(const MCastle& castle);
   void vForget();
+
+  // What the castle's number holds of the map's mine and port sites: the mines'
+  // income and the number of ports. These change only with cells that carry or
+  // carried the number, so they are kept while its area generation stays; nullptr
+  // for a castle outside the table or an id the map does not number.
+  struct MSites {
+    int32_t mineIncome = 0;
+    int32_t portCount = 0;
+  };
+  const MSites* pSitesOf(const MCastle& castle);
+  // The same worked out from the map's sites.
+  static int32_t iWalkMineIncome(int32_t id);
+  static int32_t iWalkPortCount(int32_t id);
 
   // The list size of the area picks.
   static constexpr int32_t kAreaCapacity = 512;
@@ -61,6 +76,10 @@ class MCastleAreaCache {
     int32_t id = 0;
     uint64_t generation = 0;
     std::vector<MAreaCell> cells;
+    bool sitesKept = false;
+    int32_t sitesId = 0;
+    uint64_t sitesGeneration = 0;
+    MSites sites;
   };
   MEntry entries[kCastleCount];
 };

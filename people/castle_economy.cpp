@@ -82,7 +82,11 @@ int64_t iSumClearAreaCells(const MCastle& castle, Value value, const char* what)
   int64_t sum = 0;
   for (const MAreaCell& c : *area) {
     const int32_t v = value(c);
-    if (v != 0 && bCellPassesFilter(c.cell.x, c.cell.y, PICK_NO_ENEMY_ARMY, 0, house, house, 0)) sum += v;
+    // A cell no unit stands on passes the filter without asking it.
+    if (v != 0 && ((gHexMap.rCell(c.index).flags & CELL_UNIT) == 0 ||
+                   bCellPassesFilter(c.cell.x, c.cell.y, PICK_NO_ENEMY_ARMY, 0, house, house, 0))) {
+      sum += v;
+    }
   }
   if (gCheckCastleAreas != 0 && sum != walk()) vAreaIsStale(castle, what);
   return sum;
@@ -110,28 +114,22 @@ int32_t MCastle::iGoldIncome() const {
 
 int32_t MCastle::iMineIncome() const {
   if (!bIsValid()) return 0;
-  int32_t sum = 0;
-  for (int32_t i = 0; i < kGoldMineSiteCount; ++i) {
-    const MPoint site = ptGoldMineSite(i);
-    if (gHexMap.iCastleNo(site) != id) continue;
-    switch (gHexMap.iFeature(site)) {
-      case FEATURE_GOLD_1: sum += 14; break;
-      case FEATURE_GOLD_2: sum += 22; break;
-      case FEATURE_GOLD_3: sum += 30; break;
-      default: break;
-    }
+  const MCastleAreaCache::MSites* sites = gCastleAreaCache.pSitesOf(*this);
+  if (sites == nullptr) return MCastleAreaCache::iWalkMineIncome(id);
+  if (gCheckCastleAreas != 0 && sites->mineIncome != MCastleAreaCache::iWalkMineIncome(id)) {
+    vAreaIsStale(*this, "mine income");
   }
-  return sum;
+  return sites->mineIncome;
 }
 
 int32_t MCastle::iPortCount() const {
   if (!bIsValid()) return 0;
-  int32_t ports = 0;
-  for (int32_t i = 0; i < kPortSiteCount; ++i) {
-    const MPoint site = ptPortSite(i);
-    if (gHexMap.iCastleNo(site) == id && gHexMap.bIsPort(site)) ++ports;
+  const MCastleAreaCache::MSites* sites = gCastleAreaCache.pSitesOf(*this);
+  if (sites == nullptr) return MCastleAreaCache::iWalkPortCount(id);
+  if (gCheckCastleAreas != 0 && sites->portCount != MCastleAreaCache::iWalkPortCount(id)) {
+    vAreaIsStale(*this, "port count");
   }
-  return ports;
+  return sites->portCount;
 }
 
 int32_t MCastle::iPortIncome() const { return 14 * iPortCount(); }

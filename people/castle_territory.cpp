@@ -23,12 +23,17 @@ constexpr int32_t kFaithCastles[] = {29, 32, 33};
 constexpr int32_t kFaithTolerance = 4;
 constexpr int32_t kFaithLowestScale = 3;
 
+// The cells of an unfiltered distance pick into a list of kReachCapacity, in its
+// order: the pick's box visited directly, without the list and the filter (which
+// with no flags only asks whether the cell lies inside, as the box already has).
+// The walk over every castle runs each month, so the list's copies were a cost.
 template <class Visit>
 void vForEachCellWithin(const MPoint& at, int32_t distance, Visit visit) {
-  uint16_t buffer[kReachCapacity];
-  MList reach(buffer, kReachCapacity);
-  reach.iPickWithinDistance(at.x, at.y, distance, 0, 0, MHouseHandle(), 0);
-  for (int32_t i = 0; i < reach.iCount(); ++i) visit(reach.ptItem(i));
+  int32_t kept = 0;
+  vVisitDistanceBox(at.x, at.y, distance, [&](int32_t x, int32_t y) {
+    visit(MPoint(x, y));
+    return ++kept >= kReachCapacity;
+  });
 }
 
 // Sea, mountains, the palace and estuaries belong to no castle.
@@ -70,7 +75,7 @@ MHouseHandle pLineage37House() {
 void MCastle::vMarkTerritory() {
   if (!bIsValid()) return;
   vForEachCellWithin(position, iScale(), [this](const MPoint& cell) {
-    if (bClaimable(cell) && gHexMap.iCastleNo(cell) == 0) gHexMap.iSetCastleNo(cell, id);
+    if (gHexMap.iCastleNo(cell) == 0 && bClaimable(cell)) gHexMap.iSetCastleNo(cell, id);
   });
 }
 
@@ -86,14 +91,19 @@ void MCastle::vUnmarkTerritory(int32_t scale) {
 // by ground alone.
 bool MCastle::bIsSurrounded() const {
   if (!bIsValid()) return false;
-  uint16_t buffer[8];
-  MList around(buffer, 8);
-  around.iPickNeighbours(position.x, position.y, 0, 0, MHouseHandle(), 0);
+  // The neighbours inside the map, in the order of the unfiltered neighbour pick.
   // A castle off the map has no way out to close.
-  if (around.iCount() == 0) return false;
+  if (!bCellInside(position)) return false;
+  MPoint around[4];
+  int32_t count = 0;
+  for (int32_t dir = 0; dir < 4; ++dir) {
+    MPoint n = position;
+    if (bStepCell(n, dir)) around[count++] = n;
+  }
+  if (count == 0) return false;
   const MHouseHandle o = pOwner();
-  for (int32_t i = 0; i < around.iCount(); ++i) {
-    const MPoint cell = around.ptItem(i);
+  for (int32_t i = 0; i < count; ++i) {
+    const MPoint cell = around[i];
     if (!gHexMap.bIsPassable(cell)) continue;
     if (o.bIsNone()) return false;
     const MUnitHandle army = gHexMap.pUnitAt(cell, MHexMap::UNIT_ARMY_OR_NAVY);

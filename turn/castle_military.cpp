@@ -644,9 +644,17 @@ int32_t MCastleTurn::iAttackersInRange(const MCastleHandle& castle, MUnitList& l
   int32_t n = 0;
   for (MUnit& unit : gUnits) {
     const MUnitHandle u(unit);
+    // Free records and those of other kinds fail the first test from their own
+    // fields; the distance, plain arithmetic, goes before following the leader to
+    // the house (both only pass records over).
+    const int32_t kind = unit.iStoredKind();
+    if (!unit.bMayBeValid() || kind < UNIT_ARMY || kind > UNIT_TRANSPORT) {
+      if (gCheckUnitIndex != 0 && u->bIsValid() && u->bIsArmyNavyOrTransport()) vQuickTestMissed("an attacker", u);
+      continue;
+    }
     if (!u->bIsValid() || !u->bIsArmyNavyOrTransport()) continue;
-    if (bInUse(owner) && u->pHouse() == owner) continue;
     if (gHexMap.iDistance(u->ptPosition(), at) > reach) continue;
+    if (bInUse(owner) && u->pHouse() == owner) continue;
     if (u->bIsFighting() && !u->bLeaderIsIkko() && !u->bHouseIsPlayer()) {
       const bool attacksHere = u->bMissionAttack() && u->bTargetIsCastle() && u->pTargetCastle() == castle;
       if (!attacksHere) continue;
@@ -660,9 +668,16 @@ int32_t MCastleTurn::iAttackersInRange(const MCastleHandle& castle, MUnitList& l
 bool MCastleTurn::bEnemyArmyAdjacent(const MCastleHandle& castle) {
   if (!bInUse(castle)) return false;
   const MPoint at = castle->pPosition();
-  for (const MUnit& unit : gUnits) {
-    if (!unit.bIsValid() || !unit.bIsArmy() || !unit.bEnemyCastle(castle)) continue;
-    if (gHexMap.iDistance(unit.ptPosition(), at) == 1 && gHexMap.bCanStepBetween(unit.ptPosition(), at)) return true;
+  for (MUnit& unit : gUnits) {
+    // Free records and other kinds are passed over from their own fields, and the
+    // distance goes before the question of enmity (both only pass records over).
+    if (!unit.bMayBeValid() || unit.iStoredKind() != UNIT_ARMY) {
+      if (gCheckUnitIndex != 0 && unit.bIsArmy()) vQuickTestMissed("an adjacent army", MUnitHandle(unit));
+      continue;
+    }
+    if (!unit.bIsValid() || !unit.bIsArmy()) continue;
+    if (gHexMap.iDistance(unit.ptPosition(), at) != 1 || !unit.bEnemyCastle(castle)) continue;
+    if (gHexMap.bCanStepBetween(unit.ptPosition(), at)) return true;
   }
   return false;
 }

@@ -1,11 +1,14 @@
 // The market rates of September, the travelling merchants, every castle's monthly
 // income, the decay of alliances and the re-marking of the castles' territories.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "map/cell_list.h"
 #include "map/hex_map.h"
 #include "people/castle.h"
+#include "people/castle_area_cache.h"
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/sjis.h"
@@ -176,6 +179,54 @@ void MTurnEngine::vPlaceForeignMerchants() {
 
 // --- Castle income ---------------------------------------------------------------------------------
 
+namespace {
+
+// The worth of the castle's horse grounds, smithies and villages: two a cell, one
+// when it is flooded.
+struct MAreaYield {
+  int32_t horseGrounds = 0;
+  int32_t smithies = 0;
+  int32_t villages = 0;
+  bool operator==(const MAreaYield&) const = default;
+};
+
+void vAddYield(MAreaYield& yield, int32_t kind, const MPoint& cell) {
+  int32_t* counter = nullptr;
+  switch (kind) {
+    case kKindHorseGround: counter = &yield.horseGrounds; break;
+    case kKindSmithy: counter = &yield.smithies; break;
+    case kKindVillage: counter = &yield.villages; break;
+    default: return;
+  }
+  // A flooded cell yields half.
+  *counter += gHexMap.bCellFlooded(cell) ? 1 : 2;
+}
+
+// From the castle's kept area when there is one (its cells and their kinds are
+// those of the unfiltered area pick), else from a pick into `cells`.
+MAreaYield yYieldOf(MCastle& castle, MList& cells) {
+  const auto walk = [&] {
+    MAreaYield yield;
+    const int32_t n = cells.iPickCastleArea(MCastleHandle(castle), 0, 0, MHouseHandle());
+    for (int32_t i = 0; i < n && i < cells.iCount(); ++i) {
+      const MPoint cell = cells.ptItem(i);
+      vAddYield(yield, gHexMap.iCellKind(cell), cell);
+    }
+    return yield;
+  };
+  const std::vector<MAreaCell>* area = gCastleAreaCache.pAreaOf(castle);
+  if (area == nullptr) return walk();
+  MAreaYield yield;
+  for (const MAreaCell& c : *area) vAddYield(yield, c.kind, c.cell);
+  if (gCheckCastleAreas != 0 && !(yield == walk())) {
+    std::fprintf(stderr, "castle area cache: the yield of castle %d differs from its picked area\n", castle.iId());
+    std::abort();
+  }
+  return yield;
+}
+
+}  // namespace
+
 void MTurnEngine::vStepCastleIncome() {
   MList cells(kMapCells);
   for (MCastle& castle : gCastles) {
@@ -184,28 +235,10 @@ void MTurnEngine::vStepCastleIncome() {
     if (castle.bIsSurrounded()) {
       vWorldInfo(sMessageOfCommanderCastle(kBesiegedMessage, MMessageCommander(), self));
     } else {
-      int32_t horseGrounds = 0;
-      int32_t smithies = 0;
-      int32_t villages = 0;
-      const int32_t n = cells.iPickCastleArea(self, 0, 0, MHouseHandle());
-      for (int32_t i = 0; i < n && i < cells.iCount(); ++i) {
-        const MPoint cell = cells.ptItem(i);
-        // A flooded cell yields half.
-        const int32_t worth = gHexMap.bCellFlooded(cell) ? 1 : 2;
-        switch (gHexMap.iCellKind(cell)) {
-          case kKindHorseGround:
-            horseGrounds += worth;
-            break;
-          case kKindSmithy:
-            smithies += worth;
-            break;
-          case kKindVillage:
-            villages += worth;
-            break;
-          default:
-            break;
-        }
-      }
+      const MAreaYield yield = yYieldOf(castle, cells);
+      const int32_t horseGrounds = yield.horseGrounds;
+      const int32_t smithies = yield.smithies;
+      const int32_t villages = yield.villages;
       if (gGameState.iMonth() == kSeptember) {
         int32_t harvest = castle.iExpectedHarvest();
         const int32_t flags = castle.iFlags();

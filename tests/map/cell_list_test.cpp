@@ -169,6 +169,33 @@ TEST_F(CellListTest, FiltersByLayerAndMark) {
     EXPECT_EQ(list.iPickWithinDistance(80, 70, 2, f.flags, f.value, MHouseHandle(), 0), f.matches)
         << std::hex << f.flags << " " << f.value;
   }
+  // The whole-map picks of the flag word's tests (the weather's and the
+  // earthquake's) keep exactly the cells the filter passes, in the map's order; a
+  // region number of 12..15 means no region, which bit 31 stands for.
+  gHexMap.iSetFlags(MPoint(10, 10), CELL_SNOW | 0xD000);
+  const FilterCase wholeMap[] = {
+      {PICK_SNOW, -1, 2},
+      {PICK_SNOW | PICK_FLOODED, -1, 1},
+      {PICK_STORM | PICK_FIRST, -1, 1},
+      {PICK_REGION_SET, 0x808, 2},
+      {PICK_REGION_SET, static_cast<int32_t>(0x80000000u), 1},
+      {PICK_REGION_SET | PICK_SNOW, static_cast<int32_t>(0x80000800u), 2},
+      {PICK_REGION_SET, 1, kMapCells - 3},
+  };
+  for (const FilterCase& f : wholeMap) {
+    MList whole(kMapCells);
+    EXPECT_EQ(whole.iPickAllMatching(f.flags, MHouseHandle(), f.value), f.matches) << std::hex << f.flags;
+    int32_t next = 0;
+    for (int32_t x = 0; x < kMapWidth && next < whole.iCount(); ++x) {
+      for (int32_t y = 0; y < kMapHeight && next < whole.iCount(); ++y) {
+        if (!bCellPassesFilter(x, y, f.flags, whole.iValue(), MHouseHandle(), MHouseHandle(), 0)) continue;
+        EXPECT_EQ(whole.iItem(next), iPackCell(x, y)) << std::hex << f.flags << " item " << next;
+        ++next;
+      }
+    }
+    EXPECT_EQ(next, whole.iCount()) << std::hex << f.flags;
+  }
+
   // A value of -1 keeps the stored one.
   list.iPickWithinDistance(80, 70, 2, PICK_TERRAIN, TERRAIN_HILLS, MHouseHandle(), 0);
   EXPECT_EQ(list.iPickWithinDistance(80, 70, 2, PICK_TERRAIN, -1, MHouseHandle(), 0), 1);

@@ -127,6 +127,34 @@ TEST_F(CastleEconomy, TheKeptAreaFollowsArmiesAndDevelopment) {
   EXPECT_EQ(castle->iGoldIncome(), 5 * 4) << "a cell given to another castle leaves the area";
 }
 
+// The mines' income and the port count are kept per castle; a site won, lost or
+// built on after they were kept counts at once. The kept figures alone answer
+// here: their check against the sites is off.
+TEST_F(CastleEconomy, TheKeptSitesFollowTheMap) {
+  gCheckCastleAreas = 0;
+  const MPoint mine = ptGoldMineSite(0);
+  const MPoint port = ptPortSite(0);
+  gHexMap.iSetTerrain(mine, TERRAIN_HILLS);
+  gHexMap.iSetFeature(mine, FEATURE_GOLD_1);
+  gHexMap.iSetTerrain(port, TERRAIN_BEACH);
+  gHexMap.iSetFeature(port, FEATURE_PORT);
+  ASSERT_EQ(castle->iMineIncome(), 0);
+  ASSERT_EQ(castle->iPortCount(), 0);
+
+  gHexMap.iSetCastleNo(mine, 5);
+  gHexMap.iSetCastleNo(port, 5);
+  EXPECT_EQ(castle->iMineIncome(), 14);
+  EXPECT_EQ(castle->iPortCount(), 1);
+  gHexMap.iSetFeature(mine, FEATURE_GOLD_3);
+  EXPECT_EQ(castle->iMineIncome(), 30) << "a mine dug deeper";
+  gHexMap.iSetFeature(port, FEATURE_NONE);
+  EXPECT_FALSE(castle->bHasPort()) << "a port torn down";
+  gHexMap.iSetFeature(port, FEATURE_PORT);
+  gHexMap.iSetCastleNo(mine, 6);
+  EXPECT_EQ(castle->iMineIncome(), 0) << "a mine given to another castle";
+  EXPECT_EQ(castle->iGoldIncome(), 14 * 4);
+}
+
 TEST_F(CastleEconomy, MerchantCitiesHaveABaseIncome) {
   struct Case {
     int32_t id;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "people/castle_area_cache.h"
 #include "platform/util.h"
 #include "tests/turn/world_steps_fixture.h"
 
@@ -113,6 +114,29 @@ TEST_F(Economy, AFloodedVillageCountsHalfTowardTheNewSoldiers) {
     engine.vStepCastleIncome();
     EXPECT_EQ(castleA->iSoldiers(), c.root * (scale + 3)) << c.flooded << " flooded";
   }
+}
+
+// The month's yield comes from the castle's kept area: a village built or given
+// after the area was kept counts the same month. The kept area alone answers
+// here: its check against the picked area is off.
+TEST_F(Economy, TheKeptAreaYieldsWhatWasBuiltSinceItWasKept) {
+  gCheckCastleAreas = 0;
+  world.calendar(1560, 5);
+  const std::vector<MPoint> ring = vRing(castleA->pPosition(), 1);
+  vGiveLand(ring[0], *castleA);
+  castleA->iSetFood(5000);
+  castleA->iSetSoldiers(0);
+  engine.vStepCastleIncome();
+  ASSERT_EQ(castleA->iSoldiers(), 0) << "no village yet";
+  const int32_t scale = castleA->iScale();
+  gHexMap.iSetFeature(ring[0], FEATURE_VILLAGE);
+  engine.vStepCastleIncome();
+  EXPECT_EQ(castleA->iSoldiers(), 22 * (scale + 3)) << "a village built on kept land";
+  castleA->iSetSoldiers(0);
+  gHexMap.iSetFeature(ring[1], FEATURE_VILLAGE);
+  vGiveLand(ring[1], *castleA);
+  engine.vStepCastleIncome();
+  EXPECT_EQ(castleA->iSoldiers(), 31 * (scale + 3)) << "a village given to the castle";
 }
 
 TEST_F(Economy, WhenEveryCastleWasVisitedTheMarksClearAndMerchantsComeAgain) {
