@@ -229,6 +229,11 @@ class Host {
     (void)maxMs;
     sleep(1);
   }
+  // Waits as waitForEvent, for a loop that looks only at events and the clock and
+  // whose turns change nothing while no event is taken: a back-end on a virtual
+  // clock may let all of `maxMs` pass at once (but no more than until an event it
+  // holds back becomes ready), where waitForEvent lets one millisecond pass a turn.
+  virtual void waitForEventQuietly(uint32_t maxMs) { waitForEvent(maxMs); }
 
   // --- System message boxes and debugger output ----------------------------------
   virtual MessageBoxAnswer messageBox(const std::string& captionSjis, const std::string& textSjis,

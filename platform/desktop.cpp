@@ -299,7 +299,20 @@ bool MDesktop::bFetchCommand(int32_t id, int32_t& sender, int32_t& v, void*& d) 
 
 void MDesktop::vWaitEvent(MEvent& event) {
   MDrawingStateScope saved;
-  while (!bPollEvent(event)) vIdleWait();
+  while (!bPollEvent(event)) {
+    if (gMouseButtons != 0 || gKeyQueue.count != 0) {
+      // A poll hands a held button or a queued key to the windows.
+      vIdleWait();
+      continue;
+    }
+    // Every poll the quiet wait passes over would have found nothing and drawn its
+    // random number: those numbers are drawn here, so the game goes on as if each
+    // millisecond had been polled.
+    const uint64_t passed = iQuietWait();
+    if (randomSwitch != 0) {
+      for (uint64_t skipped = 1; skipped < passed; ++skipped) iRandomNext();
+    }
+  }
 }
 
 bool MDesktop::bPollEvent(MEvent& event) {

@@ -195,6 +195,19 @@ void vIdleWait() {
   host::get().waitForEvent(static_cast<uint32_t>(intoTick == 0 ? 1 : kTickMs - intoTick));
 }
 
+uint64_t iQuietWait() {
+  host::Host& hs = host::get();
+  const uint64_t now = hs.milliseconds();
+  if (gInput.paintPending || gInput.quitPosted) {
+    // The next pump takes it: every turn until then counts.
+    vIdleWait();
+  } else {
+    const uint64_t intoTick = now % kTickMs;
+    hs.waitForEventQuietly(static_cast<uint32_t>(intoTick == 0 ? 1 : kTickMs - intoTick));
+  }
+  return hs.milliseconds() - now;
+}
+
 void vWaitSixtieths(int32_t n) {
   const int64_t wait = static_cast<int64_t>(n) * 50 / 3;
   vWaitUntil(host::get().milliseconds() + static_cast<uint64_t>(std::max<int64_t>(wait, 0)));

@@ -85,6 +85,12 @@ void vWaitUntil(uint64_t dueMs);
 // Lets a little time pass in a loop that waits for something (keeps the machine idle
 // and moves the scripted clock).
 void vIdleWait();
+// vIdleWait for a loop whose turns, until the next tick, look only at the message
+// queue and the clock and change nothing while no message comes: the host may let
+// the whole time to the tick (or to the next event) pass at once. A message the
+// program posted to itself (a repaint, the quit) still waits a millisecond, as does
+// a host with input ready. Answers the milliseconds that passed.
+uint64_t iQuietWait();
 
 // --- Keys ---------------------------------------------------------------------------
 void vQueueKey(uint16_t code);

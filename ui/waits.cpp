@@ -51,7 +51,7 @@ void vWaitOneTick() {
   const int32_t start = iTickCount();
   while (iTicksSince(iTickCount(), start) < 1) {
     if (gMouseButtons == 0 && gKeyQueue.count == 0) iPumpMessage();
-    vIdleWait();
+    iQuietWait();
   }
 }
 
@@ -166,7 +166,7 @@ int32_t iWaitTicks(int32_t n, bool live) {
   const int32_t start = iTickCount();
   while (iTicksSince(iTickCount(), start) < n) {
     iPumpMessage();
-    vIdleWait();
+    iQuietWait();
   }
   return 0;
 }

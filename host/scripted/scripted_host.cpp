@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -173,6 +174,21 @@ void ScriptedHost::queueClose() { queueEvent({EventKind::Close, 0, 0, 0}); }
 void ScriptedHost::advance(uint64_t ms) { clock_ += ms; }
 
 void ScriptedHost::sleep(uint32_t ms) { clock_ += ms; }
+
+void ScriptedHost::waitForEventQuietly(uint32_t maxMs) {
+  // The loop would poll once a millisecond and find nothing until the first event
+  // is ready, so the clock goes there at once. An idle hook may queue input at any
+  // of those polls, and an event ready now waits for the loop to take it: then the
+  // wait is one millisecond, as waitForEvent's.
+  uint64_t leap = std::max<uint32_t>(maxMs, 1);
+  if (idleHook_) {
+    leap = 1;
+  } else if (!events_.empty()) {
+    const uint64_t ready = lastTaken_ + events_.front().holdMs;
+    leap = ready > clock_ ? std::min(leap, ready - clock_) : 1;
+  }
+  clock_ += leap;
+}
 
 void ScriptedHost::queueMessageBoxAnswer(MessageBoxAnswer answer) { answers_.push_back(answer); }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -332,6 +333,70 @@ TEST_F(DesktopTest, WaitIdlesUntilSomethingHappens) {
   EXPECT_EQ(event.type, EVENT_TICK);
   EXPECT_EQ(event.tick, 1);
   EXPECT_EQ(sh().milliseconds(), before + 50) << "the clock moved only by idling";
+}
+
+// What a run of waits for events saw: for each event its type, its tick and the
+// clock (both from the run's start) and the random generator after it.
+struct WaitRun {
+  std::vector<int> types;
+  std::vector<int32_t> ticks;
+  std::vector<uint64_t> clocks;
+  std::vector<uint32_t> seeds;
+};
+
+// Waits for ten events from 37 ms into a tick, with a click and a key (that no
+// window takes) held back by the host, as the program meets them. A test's idle hook makes the scripted host
+// let one millisecond pass per quiet wait: every poll then happens as it is.
+WaitRun RunWaits(host::ScriptedHost& hs, bool pollEveryMillisecond) {
+  MEvent event;
+  hs.advance(500);  // the last event taken lies far behind
+  gDesktop.vWaitEvent(event);
+  hs.advance(50 - hs.milliseconds() % 50 + 37);
+  gDesktop.vWaitEvent(event);  // the tick just begun
+  gRandomSeed = 7;
+  const uint64_t start = hs.milliseconds();
+  const int32_t startTick = event.tick;
+  // The holds below count from an event taken now.
+  hs.queueMouseMove(300, 300);
+  iPumpMessage();
+  hs.queueEventAfter({host::EventKind::MouseMove, 0, 5, 5}, 120);
+  hs.queueMouseDown(5, 5);
+  hs.queueEventAfter({host::EventKind::MouseUp, 0, 5, 5}, 75);
+  hs.queueEventAfter({host::EventKind::KeyDown, host::VK_HOME, 0, 0}, 33);
+  if (pollEveryMillisecond) hs.setIdleHook([] {});
+  WaitRun run;
+  for (int i = 0; i < 10; ++i) {
+    gDesktop.vWaitEvent(event);
+    run.types.push_back(event.type);
+    run.ticks.push_back(event.tick - startTick);
+    run.clocks.push_back(hs.milliseconds() - start);
+    run.seeds.push_back(gRandomSeed);
+  }
+  hs.setIdleHook(nullptr);
+  return run;
+}
+
+TEST_F(DesktopTest, AQuietWaitDrawsTheRandomNumbersOfEveryPollItPassesOver) {
+  ProbeWindow a("a", 1, 0, MRect(0, 0, 10, 10));
+  // A click is taken whole: the window waits for the release.
+  a.onCommand = [](MEvent& e) {
+    if (e.type != EVENT_LEFT_CLICK) return;
+    while (gMouseButtons != 0) {
+      iPumpMessage();
+      vIdleWait();
+    }
+  };
+  a.vOpen();
+  const WaitRun leaping = RunWaits(sh(), false);
+  const WaitRun polling = RunWaits(sh(), true);
+  EXPECT_EQ(leaping.types, polling.types) << ::testing::PrintToString(polling.clocks);
+  EXPECT_EQ(leaping.ticks, polling.ticks);
+  EXPECT_EQ(leaping.clocks, polling.clocks);
+  EXPECT_EQ(leaping.seeds, polling.seeds);
+  // The run met the click (held for a tick and a half) and the key among the ticks.
+  EXPECT_NE(std::find(polling.types.begin(), polling.types.end(), EVENT_LEFT_CLICK), polling.types.end());
+  EXPECT_EQ(polling.types.back(), EVENT_TICK);
+  EXPECT_GT(polling.clocks.back(), 300u) << "the run went on past the input";
 }
 
 // --- Random generator --------------------------------------------------------------------

@@ -35,6 +35,51 @@ TEST_F(WaitTest, AMessagePauseLastsByTheSpeedSetting) {
   }
 }
 
+// A pause whose clock leaps to each tick ends where one that looks every millisecond
+// ends, with the same answer: the idle hook, even one that does nothing, makes the
+// scripted host let one millisecond pass per wait.
+TEST_F(WaitTest, AQuietPauseEndsWhereOnePolledEveryMillisecondEnds) {
+  struct Outcome {
+    int32_t ended = -1;
+    uint64_t ms = 0;
+    int32_t keys = 0;
+  };
+  enum Input { kNothing, kHeldClick, kLateKey };
+  auto run = [this](Input input, bool pause, bool polling) {
+    sh().advance(1000 + 50 - sh().milliseconds() % 50 + 37);
+    // The holds below count from an event taken now.
+    sh().queueMouseMove(1, 1);
+    iPumpMessage();
+    if (input == kHeldClick) {
+      sh().queueEventAfter({host::EventKind::MouseMove, 0, 700, 500}, 1630);
+      vQueueHeldClick(MPoint(700, 500), 410);
+    } else if (input == kLateKey) {
+      sh().queueEventAfter({host::EventKind::Char, 'q', 0, 0}, 1777);
+    }
+    if (polling) sh().setIdleHook([] {});
+    const uint64_t start = sh().milliseconds();
+    Outcome o;
+    o.ended = pause ? iPauseBySpeed(2, false) : iWaitTicks(60, false);
+    o.ms = sh().milliseconds() - start;
+    o.keys = gKeyQueue.count;
+    sh().setIdleHook(nullptr);
+    vFlushKeys();
+    vWaitButtonsUp();
+    while (sh().pendingEvents() > 0) iPumpMessage();
+    return o;
+  };
+  for (Input input : {kNothing, kHeldClick, kLateKey}) {
+    for (bool pause : {true, false}) {
+      const Outcome leaping = run(input, pause, false);
+      const Outcome polling = run(input, pause, true);
+      EXPECT_EQ(leaping.ended, polling.ended) << "input " << input << (pause ? ", pause" : ", ticks");
+      EXPECT_EQ(leaping.ms, polling.ms) << "input " << input << (pause ? ", pause" : ", ticks");
+      EXPECT_EQ(leaping.keys, polling.keys) << "input " << input << (pause ? ", pause" : ", ticks");
+      EXPECT_EQ(leaping.ended, pause && input != kNothing ? 1 : 0) << "input " << input;
+    }
+  }
+}
+
 TEST_F(WaitTest, ALivePauseLetsTheWindowsHaveTheirTicks) {
   struct TickCounter : LogWindow {
     using LogWindow::LogWindow;
