@@ -1,11 +1,13 @@
 #include "map/hex_map.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
 
 #include "map/cell_list.h"
 #include "map/map_window.h"
+#include "map/movement_rules.h"
 #include "units/unit.h"
 #include "world/world.h"
 #include "people/castle.h"
@@ -278,7 +280,31 @@ bool MHexMap::bNearWater(MPoint cell) const {
   return answers.bAnswer(ANSWER_NEAR_WATER, iCellIndex(cell), [&] { return bWorkOutNearWater(cell); });
 }
 
+namespace {
+
+// What entering the cell costs by its layout alone.
+int32_t iBareEntryCost(const MHexCell& c) {
+  MHexCell bare = c;
+  bare.flags = 0;
+  return iCellMoveCost(bare);
+}
+
+}  // namespace
+
+int32_t MHexMap::iEntryCostFloor() const {
+  if (entryCostFloor < 0) {
+    entryCostFloor = kImpassable;
+    for (const MHexCell& c : cells) {
+      const int32_t cost = iBareEntryCost(c);
+      if (cost != kImpassable) entryCostFloor = std::min(entryCostFloor, cost);
+    }
+  }
+  return entryCostFloor;
+}
+
 void MHexMap::vCellLayoutChanged(MPoint cell, const MHexCell& c) {
+  const int32_t cost = iBareEntryCost(c);
+  if (entryCostFloor >= 0 && cost != kImpassable) entryCostFloor = std::min(entryCostFloor, cost);
   answers.vCellChanged(cell.x, cell.y);
   ++areaGeneration[iStoredCastleNo(c)];
 }

@@ -337,6 +337,12 @@ class MHexMap {
   // feature or castle number (from or to this one), and for every number at a
   // clear or a load; a castle's area and what its cells bring in are kept until it
   // moves on. 0 for a number outside 0..kMaxCastleNo.
+  // No cell of the map costs less than this to enter, by its terrain and feature
+  // (snow and blocking only ever raise a cost); kImpassable on a map no cell of
+  // which can be entered. Worked out over the whole map after a clear or a load,
+  // and lowered by any cell changed since, so it may lie below the truth.
+  int32_t iEntryCostFloor() const;
+
   uint64_t iAreaGeneration(int32_t castleNo) const {
     return castleNo >= 0 && castleNo <= kMaxCastleNo ? wholeGeneration + areaGeneration[castleNo] : 0;
   }
@@ -351,6 +357,7 @@ class MHexMap {
   // The terrain or feature of a cell changed; or all of them.
   void vCellLayoutChanged(MPoint cell, const MHexCell& c);
   void vWholeLayoutChanged() {
+    entryCostFloor = -1;
     answers.vForget();
     // Far above what the per-number counts can reach between two loads.
     wholeGeneration += uint64_t{1} << 40;
@@ -364,6 +371,7 @@ class MHexMap {
   mutable MMapAnswerCache answers;
   uint64_t wholeGeneration = uint64_t{1} << 40;
   uint64_t areaGeneration[kMaxCastleNo + 1] = {};
+  mutable int32_t entryCostFloor = -1;  // -1: to be worked out
 };
 
 extern MHexMap gHexMap;

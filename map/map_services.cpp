@@ -6,6 +6,7 @@
 void vResetMapForTest() {
   gHexMap.vClear();
   gCheckMapAnswers = kCheckMapAnswersByDefault;
+  gCheckNearestToTarget = kCheckNearestToTargetByDefault;
   gMarkLayer.vResetForTest();
   gAllCells.vInitEmpty();
 }

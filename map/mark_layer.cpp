@@ -9,10 +9,13 @@
 #include "world/world.h"
 #include "people/castle.h"
 #include "map/movement_rules.h"
+#include "map/search_cells.h"
 #include "platform/system.h"
 #include "platform/util.h"
 
 MMarkLayer gMarkLayer;
+
+using namespace search_cells;
 
 namespace {
 
@@ -318,15 +321,6 @@ bool MMarkLayer::bRunOver(List& open) {
 
 namespace {
 
-// Where a step in each direction leads, for even and for odd rows: the column and
-// row change, and the change of the cell index for a step that stays on the map.
-constexpr int32_t kStepDx[2][4] = {{0, -1, -1, 0}, {1, 0, 0, 1}};
-constexpr int32_t kStepDy[4] = {-1, -1, 1, 1};
-constexpr int32_t kStepDelta[2][4] = {
-    {-1, -kMapHeight - 1, -kMapHeight + 1, 1},
-    {kMapHeight - 1, -1, 1, kMapHeight + 1},
-};
-
 // An open cell as its index and its coordinates, so that taking it from the list
 // needs no division.
 static_assert(kMapCells <= (1 << 15) && kMapWidth <= 256 && kMapHeight <= 256);
@@ -361,66 +355,6 @@ inline bool bNeighbourMayBeHostile(const MHexMap& map, int32_t cell, int32_t x, 
     if (bCellInside(mx, my) && bMayBeHostile(map.rCell(iCellIndex(mx, my)))) return true;
   }
   return false;
-}
-
-// What the search asks of a stored pair of terrain and feature, worked out once
-// from the movement rules themselves: the cost of entering (without and with
-// snow), and whether the cell is water or a port.
-struct MCellKind {
-  uint8_t cost = 0;
-  uint8_t snowCost = 0;
-  bool water = false;
-  bool port = false;
-};
-
-class MCellKinds {
- public:
-  static constexpr uint8_t kNoEntry = 0xFF;
-
-  MCellKinds() {
-    for (uint32_t t = 0; t < kTerrains; ++t) {
-      for (uint32_t f = 0; f < kFeatures; ++f) {
-        MHexCell c;
-        c.terrain = static_cast<int32_t>(t) + TERRAIN_NONE;
-        c.feature = static_cast<int32_t>(f) + FEATURE_NONE;
-        MCellKind& kind = kinds[t * kFeatures + f];
-        kind.cost = uNarrow(iCellMoveCost(c));
-        c.flags = CELL_SNOW;
-        kind.snowCost = uNarrow(iCellMoveCost(c));
-        kind.water = bTerrainIsWater(iStoredTerrain(c));
-        kind.port = iStoredFeature(c) == FEATURE_PORT;
-      }
-    }
-  }
-
-  // Codes outside the stored ranges read as none, as everywhere else.
-  const MCellKind& rOf(const MHexCell& c) const {
-    const uint32_t t = static_cast<uint32_t>(c.terrain - TERRAIN_NONE);
-    const uint32_t f = static_cast<uint32_t>(c.feature - FEATURE_NONE);
-    return kinds[(t < kTerrains ? t : 0) * kFeatures + (f < kFeatures ? f : 0)];
-  }
-
-  // The cost of entering a cell of this kind; kImpassable when it cannot be entered.
-  static int32_t iMoveCost(const MHexCell& c, const MCellKind& kind) {
-    if ((c.flags & CELL_BLOCKED) != 0) return kImpassable;
-    const uint8_t cost = (c.flags & CELL_SNOW) != 0 ? kind.snowCost : kind.cost;
-    return cost == kNoEntry ? kImpassable : cost;
-  }
-
- private:
-  static constexpr uint32_t kTerrains = TERRAIN_LAST - TERRAIN_NONE + 1;
-  static constexpr uint32_t kFeatures = FEATURE_STORED_MAX - FEATURE_NONE + 1;
-
-  static uint8_t uNarrow(int32_t cost) {
-    return cost >= 0 && cost < kNoEntry ? static_cast<uint8_t>(cost) : kNoEntry;
-  }
-
-  MCellKind kinds[kTerrains * kFeatures];
-};
-
-const MCellKinds& rCellKinds() {
-  static const MCellKinds kinds;
-  return kinds;
 }
 
 }  // namespace
@@ -533,21 +467,22 @@ bool MMarkLayer::bSpread(List& open) {
 }
 
 bool MMarkLayer::bCastleEntry(int32_t to, uint16_t& bits) {
-  const MCastleHandle castle = gHexMap.pCastleOnCell(ptCellOfIndex(to));
-  if (castle.bIsNone()) return true;
-  if (unit->bLeaderIsUprisingOrIndependent()) {
+  const int32_t entry = iCastleEntryBits(*unit, to);
+  if (entry < 0) {
     marks[to] = kMarkRefused;
     return false;
   }
-  if (castle->bHasNoOwner()) {
-    if (!unit->bIsArmyOrNavy()) bits |= MARK_FOREIGN_CASTLE;
-  } else if (unit->bEnemyCastle(castle)) {
-    marks[to] = kMarkRefused;
-    return false;
-  } else if (!unit->bOwnCastle(castle)) {
-    bits |= MARK_FOREIGN_CASTLE;
-  }
+  bits = static_cast<uint16_t>(bits | entry);
   return true;
+}
+
+int32_t MMarkLayer::iCastleEntryBits(const MUnit& who, int32_t to) {
+  const MCastleHandle castle = gHexMap.pCastleOnCell(ptCellOfIndex(to));
+  if (castle.bIsNone()) return 0;
+  if (who.bLeaderIsUprisingOrIndependent()) return -1;
+  if (castle->bHasNoOwner()) return who.bIsArmyOrNavy() ? 0 : MARK_FOREIGN_CASTLE;
+  if (who.bEnemyCastle(castle)) return -1;
+  return who.bOwnCastle(castle) ? 0 : MARK_FOREIGN_CASTLE;
 }
 
 int32_t MMarkLayer::iUnitBlock(int32_t cell) {

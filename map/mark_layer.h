@@ -10,12 +10,25 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "map/map_geometry.h"
 #include "platform/geometry.h"
 #include "world/handles.h"
 
 struct MHexCell;
+class MUnit;
+
+// While on, every cell chosen by the goal-directed search for an agent is chosen
+// again from the marks of the search it stands in for, and a difference stops the
+// program. On in debug builds; tests may switch it on.
+extern int32_t gCheckNearestToTarget;
+#ifdef NDEBUG
+constexpr int32_t kCheckNearestToTargetByDefault = 0;
+#else
+constexpr int32_t kCheckNearestToTargetByDefault = 1;
+#endif
 
 // Marks: a cost in the low 12 bits and four flags in the top bits, or one of three
 // whole values.
@@ -60,6 +73,16 @@ class MMarkLayer {
   bool bSearchFromUnit(MUnitHandle unit, bool markReach);
   bool bSearchUnitToTarget(MUnitHandle unit, MPoint target, int32_t mode);
   bool bSearchPath(MPoint a, MPoint b, bool stepsOnly);
+
+  // For an agent (a unit that passes by other units and knows no zones of
+  // control) on its cell: the first of `cells` that bSearchUnitToTarget(agent,
+  // target, MARK_PASS_ENEMY) would leave with the least cost, or -1 when it would
+  // reach none of them, found by a search that spreads from the target toward the
+  // unit's surroundings only. kNearestUnsure when only that search itself can tell
+  // (then nothing has been worked out). The marks are left alone, but count as
+  // changed.
+  static constexpr int32_t kNearestUnsure = -2;
+  int32_t iNearestToTarget(MUnitHandle agent, MPoint target, std::span<const MPoint> cells);
 
   // The mark under the mask; 4095 outside the map.
   int32_t iCell(int32_t x, int32_t y, int32_t mask) const;
@@ -123,6 +146,10 @@ class MMarkLayer {
                  int32_t to, uint16_t& bits);
   // The part of the entry test for a main castle.
   bool bCastleEntry(int32_t to, uint16_t& bits);
+  // The same for any unit, without marking: -1 when the castle on the cell refuses
+  // it, else the castle bit it earns (or 0).
+  static int32_t iCastleEntryBits(const MUnit& who, int32_t to);
+
   // The unit test on a cell: 0, MARK_FRIEND_UNIT or MARK_ENEMY_UNIT, or -1 when the
   // cell is refused (its mark is then set).
   int32_t iUnitBlock(int32_t cell);
@@ -150,6 +177,20 @@ class MMarkLayer {
   int32_t lastOpenSlots = kOpenSlots;
   int32_t overflows = 0;
   uint32_t serial = 0;
+  // The goal-directed search's own state per cell, valid in the round it was set
+  // in, small so that a search over many cells stays in the cache; the index of a
+  // cell asked about is kept apart. Its open list has one bucket per estimated
+  // total cost, in a ring.
+  struct MGoalCell {
+    uint16_t round = 0;
+    uint16_t cost = 0;
+    uint8_t flags = 0;
+  };
+  static constexpr int32_t kGoalBuckets = 32;
+  std::vector<MGoalCell> goalCells;
+  std::vector<int32_t> goalCandidates;
+  std::vector<uint32_t> goalOpen[kGoalBuckets];
+  uint16_t goalRound = 0;
 };
 
 extern MMarkLayer gMarkLayer;

@@ -333,7 +333,14 @@ class MUnit {
   MUnitHandle pChooseEnemyUnit();
   bool bRetargetSupplyRun();
   MPoint ptApproachCell(const MPoint& destination, bool waterAllowed) const;
+  // A destination beyond the month's reach: the reachable cell from which the way
+  // to it is cheapest (else a free neighbour at random). False when there is none.
+  bool bHeadBeyondReach(const MList& reachable, MPoint& destination);
+  // The same from the marks of a search from the destination already made.
   bool bFindReachableNear(const MList& reachable, MPoint& destination) const;
+  // Its two halves: the cheapest marked cell, and a free neighbour at random.
+  bool bPickCheapestReached(const MList& reachable, MPoint& destination) const;
+  bool bStepAside(MPoint& destination) const;
   bool bStepToward(const MPoint& goal, int32_t& budget);
   int32_t iStepDirection(MPoint& cell, const MPoint& goal) const;
   bool bMayStayOnCell() const;

@@ -5,6 +5,7 @@
 // to occupy. Also the attacker's choice of where to stand and whom to attack.
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "map/cell_list.h"
 #include "map/hex_map.h"
@@ -109,9 +110,9 @@ int32_t MUnit::iMoveAlongPath(const MPoint& target, const MReachNote& reach) {
     if (foreign || ownToApproach) destination = ptApproachCell(destination, false);
   }
 
-  if (gMarkLayer.iCell(destination, kWithoutStopBit) >= kUnreachedFrom) {
-    if (!gMarkLayer.bSearchUnitToTarget(self, destination, kPassEnemy)) return 0;
-    if (!bFindReachableNear(reachable, destination)) return 0;
+  if (gMarkLayer.iCell(destination, kWithoutStopBit) >= kUnreachedFrom &&
+      !bHeadBeyondReach(reachable, destination)) {
+    return 0;
   }
 
   const MPoint start = position;
@@ -221,8 +222,46 @@ MPoint MUnit::ptApproachCell(const MPoint& destination, bool waterAllowed) const
   return fallback ? nearest : destination;
 }
 
+bool MUnit::bHeadBeyondReach(const MList& reachable, MPoint& destination) {
+  const MUnitHandle self(*this);
+  // What the walk reads of the search from the destination is only which reachable
+  // cell it left cheapest (the walk on screen follows a search of its own), and
+  // for an agent the goal-directed search can tell that without spreading over
+  // everything in between.
+  if (bIsAgentKind()) {
+    std::vector<MPoint> cells;
+    cells.reserve(static_cast<size_t>(reachable.iCount()));
+    for (int32_t i = 0; i < reachable.iCount(); ++i) {
+      const MPoint c = reachable.ptItem(i);
+      if (!gHexMap.bIsCastleTerrain(c)) cells.push_back(c);
+    }
+    const int32_t nearest = gMarkLayer.iNearestToTarget(self, destination, cells);
+    if (nearest != MMarkLayer::kNearestUnsure) {
+      if (gCheckNearestToTarget != 0) {
+        MPoint searched = destination;
+        const bool found = gMarkLayer.bSearchUnitToTarget(self, destination, kPassEnemy) &&
+                           bPickCheapestReached(reachable, searched);
+        if (found != (nearest >= 0) || (found && searched != cells[static_cast<size_t>(nearest)])) {
+          std::fprintf(stderr, "goal-directed search of unit %d chose otherwise than the search from its target\n",
+                       iNumber());
+          std::abort();
+        }
+      }
+      if (nearest < 0) return bStepAside(destination);
+      destination = cells[static_cast<size_t>(nearest)];
+      return true;
+    }
+  }
+  if (!gMarkLayer.bSearchUnitToTarget(self, destination, kPassEnemy)) return false;
+  return bFindReachableNear(reachable, destination);
+}
+
 bool MUnit::bFindReachableNear(const MList& reachable, MPoint& destination) const {
   if (!bIsValid()) return false;
+  return bPickCheapestReached(reachable, destination) || bStepAside(destination);
+}
+
+bool MUnit::bPickCheapestReached(const MList& reachable, MPoint& destination) const {
   bool found = false;
   MPoint best;
   int32_t bestCost = 0;
@@ -242,10 +281,11 @@ bool MUnit::bFindReachableNear(const MList& reachable, MPoint& destination) cons
       bestCost = cost;
     }
   }
-  if (found) {
-    destination = best;
-    return true;
-  }
+  if (found) destination = best;
+  return found;
+}
+
+bool MUnit::bStepAside(MPoint& destination) const {
   const int32_t first = iRandomBelow(4);
   for (int32_t i = 0; i < 4; ++i) {
     MPoint n = position;

@@ -193,6 +193,39 @@ TEST_F(CellsTest, KeptMapAnswersAreAskedAgainAfterAChangeAtTheEdgeOfTheirReach) 
   }
 }
 
+// The floor of entry costs follows every change of the layout that can lower it,
+// ignores snow and blocking, and is worked out afresh by a parse of the whole map.
+TEST_F(CellsTest, NoCellCostsLessToEnterThanTheMapsFloor) {
+  EXPECT_EQ(gHexMap.iEntryCostFloor(), 3) << "a map of plains";
+  gHexMap.vClear();
+  EXPECT_EQ(gHexMap.iEntryCostFloor(), kImpassable) << "a cleared map has no cell to enter";
+  const MPoint a(80, 80);
+  const MPoint b(81, 81);
+  const struct {
+    const char* what;
+    MPoint cell;
+    int32_t terrain;
+    int32_t feature;
+    int32_t flags;
+    int32_t floor;
+  } steps[] = {
+      {"a plain", a, TERRAIN_PLAIN, FEATURE_NONE, 0, 3},
+      {"a town on it", a, TERRAIN_PLAIN, FEATURE_TOWN_1, 0, 2},
+      {"snow and a block change nothing", b, TERRAIN_HILLS, FEATURE_NONE, CELL_SNOW | CELL_BLOCKED, 2},
+      {"the code that costs nothing", b, TERRAIN_LAST, FEATURE_NONE, 0, 0},
+      {"taken away again, it may still count", b, TERRAIN_PLAIN, FEATURE_NONE, 0, 0},
+  };
+  for (const auto& step : steps) {
+    vSet(step.cell, step.terrain, step.feature);
+    gHexMap.iSetFlags(step.cell, step.flags);
+    EXPECT_EQ(gHexMap.iEntryCostFloor(), step.floor) << step.what;
+  }
+  std::vector<uint8_t> section(kCellSectionBytes);
+  gHexMap.vWriteCellSection(std::span<uint8_t, kCellSectionBytes>(section.data(), section.size()));
+  ASSERT_EQ(gHexMap.iParseCellSection(section), MAPFILE_OK);
+  EXPECT_EQ(gHexMap.iEntryCostFloor(), 2) << "worked out over the map as loaded";
+}
+
 TEST_F(CellsTest, ReclaimingNeedsWaterNearby) {
   const MPoint c(80, 80);
   MPoint east = c;

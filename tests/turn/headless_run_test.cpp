@@ -20,6 +20,7 @@
 #include "host/host.h"
 #include "host/scripted/scripted_host.h"
 #include "map/hex_map.h"
+#include "map/mark_layer.h"
 #include "people/castle_area_cache.h"
 #include "people/castle_person_index.h"
 #include "battle/field/field_battle.h"
@@ -108,6 +109,7 @@ TEST_F(HeadlessRun, EveryScenarioPlaysTwoYearsWithTheIndexesAnsweringAsTheWalks)
     gCheckMapAnswers = 1;
     gCheckCastleAreas = 1;
     gCheckReachReuse = 1;
+    gCheckNearestToTarget = 1;
     std::ostringstream out;
     MHeadlessOptions options;
     options.scenario = scenario;
