@@ -233,7 +233,12 @@ class Host {
   // whose turns change nothing while no event is taken: a back-end on a virtual
   // clock may let all of `maxMs` pass at once (but no more than until an event it
   // holds back becomes ready), where waitForEvent lets one millisecond pass a turn.
-  virtual void waitForEventQuietly(uint32_t maxMs) { waitForEvent(maxMs); }
+  // Answers how many of the loop's turns it passed over beyond this one: none for
+  // a back-end that waits in real time.
+  virtual uint64_t waitForEventQuietly(uint32_t maxMs) {
+    waitForEvent(maxMs);
+    return 0;
+  }
 
   // --- System message boxes and debugger output ----------------------------------
   virtual MessageBoxAnswer messageBox(const std::string& captionSjis, const std::string& textSjis,

@@ -308,9 +308,9 @@ void MDesktop::vWaitEvent(MEvent& event) {
     // Every poll the quiet wait passes over would have found nothing and drawn its
     // random number: those numbers are drawn here, so the game goes on as if each
     // millisecond had been polled.
-    const uint64_t passed = iQuietWait();
+    const uint64_t skipped = iQuietWait();
     if (randomSwitch != 0) {
-      for (uint64_t skipped = 1; skipped < passed; ++skipped) iRandomNext();
+      for (uint64_t i = 0; i < skipped; ++i) iRandomNext();
     }
   }
 }

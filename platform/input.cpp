@@ -196,16 +196,14 @@ void vIdleWait() {
 }
 
 uint64_t iQuietWait() {
-  host::Host& hs = host::get();
-  const uint64_t now = hs.milliseconds();
   if (gInput.paintPending || gInput.quitPosted) {
     // The next pump takes it: every turn until then counts.
     vIdleWait();
-  } else {
-    const uint64_t intoTick = now % kTickMs;
-    hs.waitForEventQuietly(static_cast<uint32_t>(intoTick == 0 ? 1 : kTickMs - intoTick));
+    return 0;
   }
-  return hs.milliseconds() - now;
+  host::Host& hs = host::get();
+  const uint64_t intoTick = hs.milliseconds() % kTickMs;
+  return hs.waitForEventQuietly(static_cast<uint32_t>(intoTick == 0 ? 1 : kTickMs - intoTick));
 }
 
 void vWaitSixtieths(int32_t n) {

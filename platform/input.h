@@ -89,7 +89,8 @@ void vIdleWait();
 // queue and the clock and change nothing while no message comes: the host may let
 // the whole time to the tick (or to the next event) pass at once. A message the
 // program posted to itself (a repaint, the quit) still waits a millisecond, as does
-// a host with input ready. Answers the milliseconds that passed.
+// a host with input ready. Answers how many turns of the loop the wait passed over
+// (none where the host waits in real time).
 uint64_t iQuietWait();
 
 // --- Keys ---------------------------------------------------------------------------

@@ -175,7 +175,7 @@ void ScriptedHost::advance(uint64_t ms) { clock_ += ms; }
 
 void ScriptedHost::sleep(uint32_t ms) { clock_ += ms; }
 
-void ScriptedHost::waitForEventQuietly(uint32_t maxMs) {
+uint64_t ScriptedHost::waitForEventQuietly(uint32_t maxMs) {
   // The loop would poll once a millisecond and find nothing until the first event
   // is ready, so the clock goes there at once. An idle hook may queue input at any
   // of those polls, and an event ready now waits for the loop to take it: then the
@@ -188,6 +188,7 @@ void ScriptedHost::waitForEventQuietly(uint32_t maxMs) {
     leap = ready > clock_ ? std::min(leap, ready - clock_) : 1;
   }
   clock_ += leap;
+  return leap - 1;
 }
 
 void ScriptedHost::queueMessageBoxAnswer(MessageBoxAnswer answer) { answers_.push_back(answer); }

@@ -194,7 +194,7 @@ class ScriptedHost : public Host {
   void cursorPosition(int& x, int& y) const override;
   uint64_t milliseconds() override { return clock_; }
   void sleep(uint32_t ms) override;
-  void waitForEventQuietly(uint32_t maxMs) override;
+  uint64_t waitForEventQuietly(uint32_t maxMs) override;
   MessageBoxAnswer messageBox(const std::string& captionSjis, const std::string& textSjis, MessageBoxButtons buttons,
                               MessageBoxIcon icon = MessageBoxIcon::Default) override;
   void debugOutput(const std::string& textSjis) override { debug_.push_back(textSjis); }
