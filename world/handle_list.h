@@ -75,14 +75,15 @@ class MTypedList : public MHandleList {
 
   // Ends the program when the array cannot be had.
   explicit MTypedList(int32_t cap) : MHandleList(cap < 0 ? 0 : cap) {
-    items = new (std::nothrow) Handle[static_cast<size_t>(capacity)];
+    items = pTakeSpareArray(capacity);
+    if (items == nullptr) items = new (std::nothrow) Handle[static_cast<size_t>(capacity)];
     if (items == nullptr) vFatalExit(1);
     owns = 1;
   }
   // Works over the caller's array, which it never frees.
   MTypedList(Handle* array, int32_t cap) : MHandleList(cap < 0 ? 0 : cap), items(array), owns(0) {}
   ~MTypedList() {
-    if (owns == 1) delete[] items;
+    if (owns == 1 && !bKeepSpareArray(items, capacity)) delete[] items;
     items = nullptr;
     owns = 0;
     count = 0;
@@ -223,6 +224,46 @@ class MTypedList : public MHandleList {
 
   Handle* items = nullptr;
   int32_t owns = 0;
+
+ private:
+  // The month makes and drops working lists by the thousand, mostly of a table's
+  // size: their arrays are kept for the next list of the same capacity instead of
+  // going back to the heap. A kept array is handed out again emptied, as new.
+  static constexpr int32_t kSpareArrays = 8;
+  struct MSpareArrays {
+    Handle* arrays[kSpareArrays] = {};
+    int32_t capacities[kSpareArrays] = {};
+    int32_t count = 0;
+    ~MSpareArrays() {
+      for (int32_t i = 0; i < count; ++i) delete[] arrays[i];
+      count = 0;
+    }
+  };
+  static MSpareArrays& rSpares() {
+    static MSpareArrays spares;
+    return spares;
+  }
+  static Handle* pTakeSpareArray(int32_t cap) {
+    MSpareArrays& spares = rSpares();
+    for (int32_t i = spares.count - 1; i >= 0; --i) {
+      if (spares.capacities[i] != cap) continue;
+      Handle* array = spares.arrays[i];
+      --spares.count;
+      spares.arrays[i] = spares.arrays[spares.count];
+      spares.capacities[i] = spares.capacities[spares.count];
+      for (int32_t j = 0; j < cap; ++j) array[j] = Handle();
+      return array;
+    }
+    return nullptr;
+  }
+  static bool bKeepSpareArray(Handle* array, int32_t cap) {
+    MSpareArrays& spares = rSpares();
+    if (array == nullptr || spares.count >= kSpareArrays) return false;
+    spares.arrays[spares.count] = array;
+    spares.capacities[spares.count] = cap;
+    ++spares.count;
+    return true;
+  }
 };
 
 // The saved forms' sizes and the tables' capacities.
