@@ -56,11 +56,6 @@ int32_t MHexMap::iDirectionToward(int32_t x1, int32_t y1, int32_t x2, int32_t y2
 
 // --- Cell layers ----------------------------------------------------------------------
 
-int32_t MHexMap::iTerrain(MPoint cell) const {
-  const MHexCell* c = pCell(cell);
-  return c != nullptr ? iStoredTerrain(*c) : TERRAIN_NONE;
-}
-
 int32_t MHexMap::iSetTerrain(MPoint cell, int32_t terrain) {
   MHexCell* c = pCell(cell);
   if (c == nullptr) return TERRAIN_NONE;
@@ -68,11 +63,6 @@ int32_t MHexMap::iSetTerrain(MPoint cell, int32_t terrain) {
   c->terrain = terrain;
   if (changed) vCellLayoutChanged(cell, *c);
   return terrain;
-}
-
-int32_t MHexMap::iFeature(MPoint cell) const {
-  const MHexCell* c = pCell(cell);
-  return c != nullptr ? iStoredFeature(*c) : FEATURE_NONE;
 }
 
 int32_t MHexMap::iSetFeature(MPoint cell, int32_t feature) {

@@ -384,6 +384,15 @@ inline int32_t iStoredTerrain(const MHexCell& c) {
 inline int32_t iStoredFeature(const MHexCell& c) {
   return c.feature >= FEATURE_NONE && c.feature <= FEATURE_STORED_MAX ? c.feature : FEATURE_NONE;
 }
+// Inline: the month asks these millions of times.
+inline int32_t MHexMap::iTerrain(MPoint cell) const {
+  const MHexCell* c = pCell(cell);
+  return c != nullptr ? iStoredTerrain(*c) : TERRAIN_NONE;
+}
+inline int32_t MHexMap::iFeature(MPoint cell) const {
+  const MHexCell* c = pCell(cell);
+  return c != nullptr ? iStoredFeature(*c) : FEATURE_NONE;
+}
 inline int32_t iStoredCastleNo(const MHexCell& c) {
   return c.castleNo >= 1 && c.castleNo <= kMaxCastleNo ? c.castleNo : 0;
 }

@@ -89,7 +89,6 @@ int32_t MCommander::iAffinity() const { return bIsValid() ? affinity : 0; }
 int32_t MCommander::iSetAffinity(int32_t v) { return bIsValid() ? affinity = iNotNegative(v) : 0; }
 int32_t MCommander::iLineage() const { return bIsValid() ? lineage : 0; }
 int32_t MCommander::iSetLineage(int32_t v) { return bIsValid() ? lineage = iNotNegative(v) : 0; }
-int32_t MCommander::iFatherNumber() const { return bIsValid() ? father : 0; }
 int32_t MCommander::iSetFatherNumber(int32_t v) { return bIsValid() ? father = iNotNegative(v) : 0; }
 int32_t MCommander::iSpouseNumber() const { return bIsValid() ? spouse : 0; }
 int32_t MCommander::iSetSpouseNumber(int32_t v) { return bIsValid() ? spouse = iNotNegative(v) : 0; }

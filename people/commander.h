@@ -134,7 +134,7 @@ class MCommander {
   int32_t iSetAffinity(int32_t v);
   int32_t iLineage() const;
   int32_t iSetLineage(int32_t v);
-  int32_t iFatherNumber() const;
+  int32_t iFatherNumber() const { return bIsValid() ? father : 0; }
   int32_t iSetFatherNumber(int32_t v);
   int32_t iSpouseNumber() const;
   int32_t iSetSpouseNumber(int32_t v);

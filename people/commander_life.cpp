@@ -227,14 +227,16 @@ void MCommander::vSettlePrincesses(int32_t formerSpouse) {
   for (int32_t n = kFirstNextGeneration; n <= kLastNextGeneration; ++n) {
     const MCommanderHandle p = gWorld.pCommander(n);
     if (!bInUse(p) || !p->bIsPrincess()) continue;
-    const bool guardianLeft = !p->pPrincessGuardian().bIsNone();
+    // The guardian is looked for (a walk over every person) only where the answer
+    // is used.
+    const auto guardianLeft = [&p] { return !p->pPrincessGuardian().bIsNone(); };
     if (formerSpouse != 0 && p->iNumber() == formerSpouse) {
-      if (!guardianLeft) {
+      if (!guardianLeft()) {
         p->iSetStatus(STATUS_DEAD);
       } else {
         p->iSetSpouseNumber(0);
       }
-    } else if ((bIsParentOrChildOf(p) || bIsSiblingOf(p)) && p->bHasNoSpouse() && !guardianLeft) {
+    } else if ((bIsParentOrChildOf(p) || bIsSiblingOf(p)) && p->bHasNoSpouse() && !guardianLeft()) {
       p->iSetStatus(STATUS_DEAD);
     }
   }

@@ -24,10 +24,6 @@ constexpr int32_t kListedDaimyos[] = {25, 163, 199, 242, 292};
 
 }  // namespace
 
-// A head whose record is not in use leaves the house free; a dead head still has
-// his name, so his house stays in use until it is passed on or destroyed.
-bool MHouse::bIsValid() const { return gHouseAllValid != 0 || (!head.bIsNone() && head->bIsValid()); }
-
 int32_t MHouse::iSetNumber(int32_t n) { return number = iSatSet(n, numberMax); }
 
 int32_t MHouse::iPlayerSlot() const {

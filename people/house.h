@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "people/commander.h"
 #include "world/chains.h"
 #include "world/handles.h"
 
@@ -48,7 +49,10 @@ class MHouse {
  public:
   MHouse() = default;
 
-  bool bIsValid() const;
+  // A head whose record is not in use leaves the house free; a dead head still has
+  // his name, so his house stays in use until it is passed on or destroyed. Inline:
+  // the month asks this millions of times.
+  bool bIsValid() const { return gHouseAllValid != 0 || (!head.bIsNone() && head->bIsValid()); }
 
   // --- Identity ---------------------------------------------------------------------
   // No validity test.
@@ -231,7 +235,10 @@ class MHouse {
   int32_t iSubAlliancePoints(const MHouseHandle& other, int32_t amount);
   int32_t iSubAlliancePointsBoth(const MHouseHandle& other, int32_t amount);
   // Reads this house's side only.
-  bool bIsAlliedWith(const MHouseHandle& other) const;
+  bool bIsAlliedWith(const MHouseHandle& other) const {
+    const int32_t i = iPairIndex(other, true);
+    return i >= 0 && other.pGet() != this && alliance[i] != 0;
+  }
   bool bIsNotAllied(const MHouseHandle& other) const;
   bool bIsAllianceFull(const MHouseHandle& other) const;
   bool bIsAlliedWithAll() const;
@@ -329,13 +336,20 @@ class MHouse {
   bool bFlag(uint16_t mask) const { return (iFlags() & mask) != 0; }
   bool bChangeFlag(uint16_t mask, bool on);
   // Index of another house in the per-house arrays; -1 for none or out of range.
-  static int32_t iIndexOf(const MHouseHandle& other);
+  static int32_t iIndexOf(const MHouseHandle& other) {
+    const int32_t n = other->iNumber();
+    return other.bIsNone() || n < 1 || n > 64 ? -1 : n - 1;
+  }
   // The linked house a getter answers, or the none house for a house not in use.
   MHouseHandle pLinkIfValid(const MHouseHandle& link) const { return bIsValid() ? link : MHouseHandle(); }
   MHouseHandle pSetLink(MHouseHandle& link, const MHouseHandle& house);
   // The index of the other house when both this house and the other may be used by
   // a relation operation (the other in use too, when asked); -1 otherwise.
-  int32_t iPairIndex(const MHouseHandle& other, bool otherInUse) const;
+  int32_t iPairIndex(const MHouseHandle& other, bool otherInUse) const {
+    if (!bIsValid() || other.bIsNone()) return -1;
+    if (otherInUse && !other->bIsValid()) return -1;
+    return iIndexOf(other);
+  }
   // Clears a target pointing at the other house.
   void vDropTarget(const MHouseHandle& other);
 

@@ -8,10 +8,15 @@
 #include "ui/month_random.h"
 
 // Bit 0x1 admits the owner house itself, 0x2 its allies, 0x4 every other house.
+// A house is never its own ally, so the alliance is looked up only for another
+// house, and only when the bits set tell allies and others apart.
 bool MHandleList::bPassesOwnerTest(uint32_t flags, const MHouseHandle& owner, const MHouseHandle& house) {
+  if (house == owner) return (flags & OWNER_OWN) != 0;
+  const uint32_t others = flags & (OWNER_ALLIES | OWNER_OTHERS);
+  if (others == 0) return false;
+  if (others == (OWNER_ALLIES | OWNER_OTHERS)) return true;
   const bool allied = owner->bIsAlliedWith(house);
-  return ((flags & OWNER_OWN) || house != owner) && ((flags & OWNER_ALLIES) || !allied) &&
-         ((flags & OWNER_OTHERS) || house == owner || allied);
+  return others == OWNER_ALLIES ? allied : !allied;
 }
 
 namespace {

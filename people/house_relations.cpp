@@ -28,17 +28,6 @@ int32_t iTakeAway(int32_t value, int32_t amount) {
 
 }  // namespace
 
-int32_t MHouse::iIndexOf(const MHouseHandle& other) {
-  const int32_t n = other->iNumber();
-  return other.bIsNone() || n < 1 || n > 64 ? -1 : n - 1;
-}
-
-int32_t MHouse::iPairIndex(const MHouseHandle& other, bool otherInUse) const {
-  if (!bIsValid() || other.bIsNone()) return -1;
-  if (otherInUse && !other->bIsValid()) return -1;
-  return iIndexOf(other);
-}
-
 void MHouse::vDropTarget(const MHouseHandle& other) {
   if (target == other) target = MHouseHandle();
 }
@@ -177,11 +166,6 @@ int32_t MHouse::iSubAlliancePointsBoth(const MHouseHandle& other, int32_t amount
   if (iPairIndex(other, false) < 0) return 0;
   iSubAlliancePoints(other, amount);
   return other->iSubAlliancePoints(MHouseHandle(*this), amount);
-}
-
-bool MHouse::bIsAlliedWith(const MHouseHandle& other) const {
-  const int32_t i = iPairIndex(other, true);
-  return i >= 0 && other.pGet() != this && alliance[i] != 0;
 }
 
 bool MHouse::bIsNotAllied(const MHouseHandle& other) const {

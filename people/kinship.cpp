@@ -221,7 +221,7 @@ MCommanderHandle MCommander::pPrincessGuardian() const {
   for (int32_t i = 0; i < kCommanderCount; ++i) {
     const MCommanderHandle p = gWorld.commanders.pAt(i);
     if (p.bIsNone()) break;
-    if (!p->bIsActive() || p->iFatherNumber() != father) continue;
+    if (p->iFatherNumber() != father || !p->bIsActive()) continue;
     if (eldest.bIsNone() || p->iBirthYear() < eldest->iBirthYear()) eldest = p;
   }
   return eldest;

@@ -33,14 +33,10 @@ int32_t MUnit::iTableSlot() const {
 
 // --- Links and house -----------------------------------------------------------------
 
-MCastleHandle MUnit::pHomeCastle() const { return bIsValid() ? homeCastle : MCastleHandle(); }
-
 MCastleHandle MUnit::pSetHomeCastle(const MCastleHandle& castle) {
   if (!bIsValid()) return MCastleHandle();
   return homeCastle = castle;
 }
-
-MHouseHandle MUnit::pHouse() const { return pHomeCastle()->pOwner(); }
 
 int32_t MUnit::iHouseNo() const {
   const MHouseHandle house = pHouse();
@@ -51,16 +47,12 @@ bool MUnit::bHouseIsPlayer() const { return pHouse()->bIsPlayer(); }
 
 MCommanderHandle MUnit::pHouseHead() const { return pHouse()->pHead(); }
 
-MUnitHandle MUnit::pNextInCastle() const { return bIsValid() ? nextInCastle : MUnitHandle(); }
-
 MUnitHandle MUnit::pSetNextInCastle(const MUnitHandle& next) {
   if (!bIsValid()) return MUnitHandle();
   return nextInCastle = next;
 }
 
 // --- Kind ------------------------------------------------------------------------------
-
-int32_t MUnit::iKind() const { return bIsValid() ? kind : -1; }
 
 int32_t MUnit::iSetKind(int32_t k) {
   if (!bIsValid() || k < UNIT_ARMY || k > UNIT_RONIN) return -1;
@@ -84,8 +76,6 @@ bool MUnit::bLeaderIsDaimyo() const { return bIsValid() && leader->bIsDaimyo(); 
 bool MUnit::bLeaderIsIndependent() const { return bIsValid() && leader->bIsIndependent(); }
 bool MUnit::bLeaderIsIkko() const { return bIsValid() && leader->bIsIkko(); }
 bool MUnit::bLeaderIsPeasant() const { return bIsValid() && leader->bIsPeasant(); }
-bool MUnit::bLeaderIsUprisingOrIndependent() const { return bIsValid() && leader->bIsUprisingOrIndependent(); }
-bool MUnit::bLeaderHasActed() const { return bIsValid() && leader->bHasActed(); }
 
 bool MUnit::bSetLeaderActed() {
   if (!bIsValid()) return false;
@@ -200,9 +190,7 @@ const char* MUnit::sMissionName() const {
 int32_t MUnit::iWorkLeft() const { return bIsValid() ? workLeft : 0; }
 int32_t MUnit::iSetWorkLeft(int32_t n) { return bIsValid() ? workLeft = iSatSet(n, workCap) : 0; }
 
-int32_t MUnit::iTargetKind() const { return bIsValid() ? targetKind : -1; }
 int32_t MUnit::iSetTargetKind(int32_t k) { return bIsValid() ? targetKind = k : -1; }
-int32_t MUnit::iTargetId() const { return bIsValid() ? targetId : 0; }
 
 int32_t MUnit::iSetTargetId(int32_t n) {
   if (!bIsValid()) return 0;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "people/castle.h"
 #include "people/commander.h"
 #include "platform/geometry.h"
 #include "world/handles.h"
@@ -41,21 +42,21 @@ class MUnit {
   int32_t iTableSlot() const;
 
   // --- Links and house ----------------------------------------------------------------
-  MCastleHandle pHomeCastle() const;
+  MCastleHandle pHomeCastle() const { return bIsValid() ? homeCastle : MCastleHandle(); }
   MCastleHandle pSetHomeCastle(const MCastleHandle& castle);
   // The leader as stored, without the in-use test.
   MCommanderHandle pLeader() const { return leader; }
   MCommanderHandle pSetLeader(const MCommanderHandle& person) { return leader = person; }
   // The owner of the home castle.
-  MHouseHandle pHouse() const;
+  MHouseHandle pHouse() const { return pHomeCastle()->pOwner(); }
   int32_t iHouseNo() const;
   bool bHouseIsPlayer() const;
   MCommanderHandle pHouseHead() const;
-  MUnitHandle pNextInCastle() const;
+  MUnitHandle pNextInCastle() const { return bIsValid() ? nextInCastle : MUnitHandle(); }
   MUnitHandle pSetNextInCastle(const MUnitHandle& next);
 
   // --- Kind -----------------------------------------------------------------------------
-  int32_t iKind() const;
+  int32_t iKind() const { return bIsValid() ? kind : -1; }
   int32_t iSetKind(int32_t kind);
   int32_t iToggleArmyNavy();
   const char* sKindName() const;
@@ -86,8 +87,8 @@ class MUnit {
   bool bLeaderIsIndependent() const;
   bool bLeaderIsIkko() const;
   bool bLeaderIsPeasant() const;
-  bool bLeaderIsUprisingOrIndependent() const;
-  bool bLeaderHasActed() const;
+  bool bLeaderIsUprisingOrIndependent() const { return bIsValid() && leader->bIsUprisingOrIndependent(); }
+  bool bLeaderHasActed() const { return bIsValid() && leader->bHasActed(); }
   // Sets the leader's acted flag and redraws the unit's cell.
   bool bSetLeaderActed();
   const char* sLeaderName() const;
@@ -219,7 +220,7 @@ class MUnit {
   int32_t iSetWorkLeft(int32_t n);
 
   // --- Target ---------------------------------------------------------------------------
-  int32_t iTargetKind() const;
+  int32_t iTargetKind() const { return bIsValid() ? targetKind : -1; }
   int32_t iSetTargetKind(int32_t k);
   bool bTargetIsHouse() const { return iTargetKind() == TARGET_HOUSE; }
   bool bTargetIsCastle() const { return iTargetKind() == TARGET_CASTLE; }
@@ -227,7 +228,7 @@ class MUnit {
   bool bTargetIsUnit() const { return iTargetKind() == TARGET_UNIT; }
   bool bTargetIsPalace() const { return iTargetKind() == TARGET_PALACE; }
   bool bTargetIsCell() const { return iTargetKind() == TARGET_CELL; }
-  int32_t iTargetId() const;
+  int32_t iTargetId() const { return bIsValid() ? targetId : 0; }
   int32_t iSetTargetId(int32_t n);
   MCastleHandle pTargetCastle() const;
   MCommanderHandle pTargetCommander() const;

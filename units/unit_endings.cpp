@@ -1,5 +1,8 @@
 // How a unit ends: it goes into a castle, leaves the map, is sent home as a mover
 // or becomes a ronin; and the missions of other units that lose their target.
+#include <cstdio>
+#include <cstdlib>
+
 #include "map/hex_map.h"
 #include "map/map_window.h"
 #include "people/castle.h"
@@ -7,6 +10,7 @@
 #include "people/house.h"
 #include "world/world.h"
 #include "units/unit.h"
+#include "units/unit_cell_index.h"
 #include "windows/army_detail_window.h"
 #include "windows/unit_detail_window.h"
 #include "windows/unit_info_window.h"
@@ -19,13 +23,29 @@ constexpr int32_t kLastFormationCell = 8;
 constexpr int32_t kTroopTypeCount = 4;
 
 
-// The cell keeps its unit mark while another unit in use stands on it.
+// Another unit in use stands on the cell, by walking every record.
+bool bOtherUnitOnCellByWalk(const MPoint& cell, const MUnit* leaving) {
+  for (const MUnit& u : gUnits) {
+    if (&u != leaving && u.bIsValid() && u.ptPosition() == cell) return true;
+  }
+  return false;
+}
+
+// The cell keeps its unit mark while another unit in use stands on it. The cell
+// index names the records standing there, so a removal no longer walks them all.
 void vClearUnitMarkUnlessOccupied(const MPoint& cell, const MUnit* leaving) {
   if (!bCellInside(cell)) return;
-  for (const MUnit& u : gUnits) {
-    if (&u != leaving && u.bIsValid() && u.ptPosition() == cell) return;
+  bool occupied = false;
+  gUnitCellIndex.vForEachOn(cell, [&](int32_t slot) {
+    const MUnit& u = gUnits[slot];
+    if (&u != leaving && u.bIsValid() && u.ptPosition() == cell) occupied = true;
+  });
+  if (gCheckUnitIndex != 0 && occupied != bOtherUnitOnCellByWalk(cell, leaving)) {
+    std::fprintf(stderr, "unit cell index: whether another unit stands on (%d, %d) differs from the walk\n", cell.x,
+                 cell.y);
+    std::abort();
   }
-  gHexMap.iClearFlags(cell, CELL_UNIT);
+  if (!occupied) gHexMap.iClearFlags(cell, CELL_UNIT);
 }
 
 }  // namespace
@@ -129,11 +149,11 @@ void MUnit::vRemove(bool leaderHandled) {
   vNotifyUnitRemoved();
   // The record is about to be freed and its number given to the next unit: no
   // mission may keep pointing at it, whatever its leader's notice flag says.
+  // The target is read first: few records aim at this one, and the in-use test
+  // reads the leader's record.
   for (MUnit& other : gUnits) {
-    if (&other == this || !other.bIsValid()) continue;
-    if (other.targetKind == TARGET_UNIT && other.targetId == ownNumber) {
-      other.iSetMission(COMMAND_NONE, TARGET_NONE, 0, 0);
-    }
+    if (other.targetKind != TARGET_UNIT || other.targetId != ownNumber || &other == this) continue;
+    if (other.bIsValid()) other.iSetMission(COMMAND_NONE, TARGET_NONE, 0, 0);
   }
   gWorld.vCountUnitFreed();
 
@@ -258,8 +278,14 @@ bool MUnit::bForgetUnit(const MUnitHandle& unit) {
 void MUnit::vNotifyUnitRemoved() {
   if (!bIsValid() || !bInUse(leader) || leader->bNoUnitNotice()) return;
   const MUnitHandle self(*this);
+  // Only a unit aiming at this one or at its leader forgets anything; the aim is
+  // read before the in-use test, which reads the other's leader.
+  const int32_t ownNumber = number;
+  const int32_t leaderNumber = leader->iNumber();
   for (MUnit& other : gUnits) {
-    if (&other != this && other.bIsValid()) other.bForgetUnit(self);
+    const bool aimed = (other.targetKind == TARGET_UNIT && other.targetId == ownNumber) ||
+                       (other.targetKind == TARGET_COMMANDER && other.targetId == leaderNumber);
+    if (aimed && &other != this && other.bIsValid()) other.bForgetUnit(self);
   }
 }
 

@@ -36,10 +36,11 @@ bool bTargets(const MUnit& unit, int32_t targetKind, int32_t id) {
 
 bool MUnitList::bPasses(const MUnitHandle& unit, const MHouseHandle& reference) const {
   const MUnit& u = *unit;
-  const MHouseHandle house = u.pHouse();
-  if (!bPassesOwnerTest(flags, ownerHouse, house)) return false;
+  // The kind, from the record itself, before the owner test reads the castle's.
   const int32_t kind = u.iKind();
   if (kind < UNIT_ARMY || kind > UNIT_RONIN || !(flags & (0x8u << kind))) return false;
+  const MHouseHandle house = u.pHouse();
+  if (!bPassesOwnerTest(flags, ownerHouse, house)) return false;
   if ((flags & 0x4000) && !u.bIsWorking()) return false;
   if ((flags & 0x8000) && u.bLeaderHasActed()) return false;
   if ((flags & 0x10000) && !(u.iTargetKind() < 6)) return false;

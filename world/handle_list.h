@@ -75,14 +75,15 @@ class MTypedList : public MHandleList {
 
   // Ends the program when the array cannot be had.
   explicit MTypedList(int32_t cap) : MHandleList(cap < 0 ? 0 : cap) {
-    items = new (std::nothrow) Handle[static_cast<size_t>(capacity)];
+    items = pTakeSpareArray(capacity);
+    if (items == nullptr) items = new (std::nothrow) Handle[static_cast<size_t>(capacity)];
     if (items == nullptr) vFatalExit(1);
     owns = 1;
   }
   // Works over the caller's array, which it never frees.
   MTypedList(Handle* array, int32_t cap) : MHandleList(cap < 0 ? 0 : cap), items(array), owns(0) {}
   ~MTypedList() {
-    if (owns == 1) delete[] items;
+    if (owns == 1 && !bKeepSpareArray(items, capacity, written)) delete[] items;
     items = nullptr;
     owns = 0;
     count = 0;
@@ -100,6 +101,7 @@ class MTypedList : public MHandleList {
   // none stored below the count cuts it there.
   Handle pSetAt(int32_t i, Handle h) {
     if (i < 0 || i >= capacity) return Handle();
+    if (i >= written) written = i + 1;
     if (i == count && !h.bIsNone()) {
       ++count;
     } else if (i < count && h.bIsNone()) {
@@ -223,6 +225,54 @@ class MTypedList : public MHandleList {
 
   Handle* items = nullptr;
   int32_t owns = 0;
+
+ private:
+  // Entries at and above this were never stored: they are still none handles.
+  int32_t written = 0;
+
+  // The month makes and drops working lists by the thousand, mostly of a table's
+  // size: their arrays are kept for the next list of the same capacity instead of
+  // going back to the heap. A kept array is handed out again emptied, as new (only
+  // the entries its last list stored need emptying).
+  static constexpr int32_t kSpareArrays = 8;
+  struct MSpareArrays {
+    Handle* arrays[kSpareArrays] = {};
+    int32_t capacities[kSpareArrays] = {};
+    int32_t dirty[kSpareArrays] = {};
+    int32_t count = 0;
+    ~MSpareArrays() {
+      for (int32_t i = 0; i < count; ++i) delete[] arrays[i];
+      count = 0;
+    }
+  };
+  static MSpareArrays& rSpares() {
+    static MSpareArrays spares;
+    return spares;
+  }
+  static Handle* pTakeSpareArray(int32_t cap) {
+    MSpareArrays& spares = rSpares();
+    for (int32_t i = spares.count - 1; i >= 0; --i) {
+      if (spares.capacities[i] != cap) continue;
+      Handle* array = spares.arrays[i];
+      --spares.count;
+      spares.arrays[i] = spares.arrays[spares.count];
+      const int32_t used = spares.dirty[i];
+      spares.capacities[i] = spares.capacities[spares.count];
+      spares.dirty[i] = spares.dirty[spares.count];
+      for (int32_t j = 0; j < used; ++j) array[j] = Handle();
+      return array;
+    }
+    return nullptr;
+  }
+  static bool bKeepSpareArray(Handle* array, int32_t cap, int32_t used) {
+    MSpareArrays& spares = rSpares();
+    if (array == nullptr || spares.count >= kSpareArrays) return false;
+    spares.arrays[spares.count] = array;
+    spares.capacities[spares.count] = cap;
+    spares.dirty[spares.count] = used;
+    ++spares.count;
+    return true;
+  }
 };
 
 // The saved forms' sizes and the tables' capacities.

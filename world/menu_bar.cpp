@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/sjis.h"
 
@@ -130,8 +131,24 @@ host::MenuBar mLoadMenuResource(int32_t resource) {
   return bar;
 }
 
+namespace {
+
+// Each resource's bar as loaded, built once: the computer's turns load the bar again
+// many times a day, and building it converts every text afresh. Assigning a kept bar
+// over one of the same shape reuses its storage.
+const host::MenuBar& rLoadedBar(int32_t resource) {
+  static std::vector<std::pair<int32_t, host::MenuBar>> loaded;
+  for (const auto& [id, bar] : loaded) {
+    if (id == resource) return bar;
+  }
+  loaded.emplace_back(resource, mLoadMenuResource(resource));
+  return loaded.back().second;
+}
+
+}  // namespace
+
 void vLoadMainMenu(int32_t resource) {
-  gMenu = mLoadMenuResource(resource);
+  gMenu = rLoadedBar(resource);
   gMenuResource = resource;
   gMenuShown = false;
 }

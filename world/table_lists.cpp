@@ -36,10 +36,11 @@ bool bHeldByNumber(const Handle& holder, int32_t n) {
 
 bool MTreasureList::bPasses(const MTreasureHandle& treasure) const {
   const MTreasure& t = *treasure;
+  // The holder first: a fill of one person's treasures turns most records away here.
+  if ((flags & 0x40) && !bHeldByNumber(t.pHolder(), key)) return false;
   const uint32_t kindBit = iTreasureKindBit(t.iKind());
   if ((flags & kindBit) == 0) return false;
   if (t.bFlag20() && !(flags & 0x20)) return false;
-  if ((flags & 0x40) && !bHeldByNumber(t.pHolder(), key)) return false;
   if ((flags & 0x80) && !t.pHolder().bIsNone()) return false;
   if ((flags & 0x100) && t.iPrice() > key) return false;
   if (t.bFlag8() && !(flags & 0x200)) return false;

@@ -56,11 +56,8 @@ const char* sTreasureKindName(int32_t kind) {
 }
 
 const char* MTreasure::sName() const { return bIsValid() ? name : ""; }
-int32_t MTreasure::iKind() const { return bIsValid() ? kind : -1; }
-int32_t MTreasure::iGrade() const { return bIsValid() ? grade : 0; }
 int32_t MTreasure::iValue() const { return bIsValid() ? value : 0; }
 int32_t MTreasure::iSecondValue() const { return bIsValid() ? secondValue : 0; }
-MCommanderHandle MTreasure::pHolder() const { return bIsValid() ? holder : MCommanderHandle(); }
 
 int32_t MTreasure::iPictureKind() const {
   return bIsValid() && pictureKind >= 0 && pictureKind < kPictureKinds ? pictureKind : -1;
@@ -75,8 +72,6 @@ int32_t MTreasure::iAbilityBits() const { return iFlags() & 0x7; }
 bool MTreasure::bRaisesPolitics() const { return (iFlags() & TREASURE_RAISES_POLITICS) != 0; }
 bool MTreasure::bRaisesBattle() const { return (iFlags() & TREASURE_RAISES_BATTLE) != 0; }
 bool MTreasure::bRaisesIntelligence() const { return (iFlags() & TREASURE_RAISES_INTELLIGENCE) != 0; }
-bool MTreasure::bFlag8() const { return (iFlags() & TREASURE_EVENT_GOODS) != 0; }
-bool MTreasure::bFlag20() const { return (iFlags() & TREASURE_RELEASED) != 0; }
 bool MTreasure::bMarked() const { return (iFlags() & TREASURE_MARKED) != 0; }
 
 int32_t MTreasure::iSetMarked() {
@@ -103,8 +98,6 @@ int32_t MTreasure::iBoostedTroopKind() const {
   }
 }
 
-bool MTreasure::bIsTopGrade() const { return iGrade() >= 1 && iGrade() <= 3; }
-
 int32_t MTreasure::iGradeBonus() const {
   const int32_t g = iGrade();
   return bGradeInRange(g) ? (11 - g) * (11 - g) / 3 + 5 : 0;
@@ -113,11 +106,6 @@ int32_t MTreasure::iGradeBonus() const {
 int32_t MTreasure::iGradeWeight() const {
   const int32_t g = iGrade();
   return bGradeInRange(g) ? 5 * (12 - g) : 0;
-}
-
-int32_t MTreasure::iPrice() const {
-  const int32_t g = iGrade();
-  return bGradeInRange(g) ? ((12 - g) * (12 - g) * 4 + 16) * 25 : 0;
 }
 
 int32_t MTreasure::iKindDescriptionMessage() const {

@@ -58,11 +58,12 @@ class MTreasure {
 
   const char* sName() const;
   int32_t iNumber() const { return number; }
-  int32_t iKind() const;
-  int32_t iGrade() const;
+  // Inline: the treasure filter asks these of every record on every fill.
+  int32_t iKind() const { return bIsValid() ? kind : -1; }
+  int32_t iGrade() const { return bIsValid() ? grade : 0; }
   int32_t iValue() const;
   int32_t iSecondValue() const;
-  MCommanderHandle pHolder() const;
+  MCommanderHandle pHolder() const { return bIsValid() ? holder : MCommanderHandle(); }
   // The picture kind 0..26 and its picture number; -1 when not in use or out of range.
   int32_t iPictureKind() const;
   int32_t iPictureId() const;
@@ -72,8 +73,8 @@ class MTreasure {
   bool bRaisesPolitics() const;
   bool bRaisesBattle() const;
   bool bRaisesIntelligence() const;
-  bool bFlag8() const;
-  bool bFlag20() const;
+  bool bFlag8() const { return (iFlags() & TREASURE_EVENT_GOODS) != 0; }
+  bool bFlag20() const { return (iFlags() & TREASURE_RELEASED) != 0; }
   bool bMarked() const;
   int32_t iSetMarked();
   int32_t iClearMarked();
@@ -81,10 +82,13 @@ class MTreasure {
   // The troop kind the treasure's kind raises: 0 foot, 1 cavalry, 2 guns, 3 navy,
   // -1 none.
   int32_t iBoostedTroopKind() const;
-  bool bIsTopGrade() const;
+  bool bIsTopGrade() const { return iGrade() >= 1 && iGrade() <= 3; }
   int32_t iGradeBonus() const;
   int32_t iGradeWeight() const;
-  int32_t iPrice() const;
+  int32_t iPrice() const {
+    const int32_t g = iGrade();
+    return g >= 1 && g <= 10 ? ((12 - g) * (12 - g) * 4 + 16) * 25 : 0;
+  }
   // Number of the message that describes the treasure's kind.
   int32_t iKindDescriptionMessage() const;
   // The text of that message, in the message engine's output buffer (the next message

@@ -106,15 +106,40 @@ TEST_F(UnitCellIndex, TheUnitsNextToACellComeInTheListsOrderUpToTheFirstRecordOu
   EXPECT_EQ(near.iSelectAdjacentTo(kCell, any, MHouseHandle(), -1), 1) << "the walk agrees";
 }
 
+// A removed unit's cell keeps its unit mark while another unit in use stands there
+// (found through the index, checked against the walk), and loses it with the last.
+TEST_F(UnitCellIndex, ARemovedUnitsCellKeepsItsMarkWhileAnotherUnitStandsThere) {
+  gCheckUnitIndex = 1;
+  MUnit& army = gUnits[0];
+  MUnit& spy = gUnits[1];
+  MUnit& elsewhere = gUnits[2];
+  ASSERT_TRUE(army.bCreateArmy(rRetainer(3, *castleA), kCell, 0, MArmyFormation{}));
+  ASSERT_TRUE(spy.bCreateSpy(rRetainer(4, *castleA), MPoint(22, 20), 0, 300, TARGET_COMMANDER, 2));
+  ASSERT_TRUE(elsewhere.bCreateArmy(rRetainer(5, *castleA), MPoint(23, 20), 0, MArmyFormation{}));
+  spy.vSetPosition(kCell);
+  gHexMap.iSetFlags(kCell, CELL_UNIT);
+
+  army.vRemove(false);
+  EXPECT_NE(gHexMap.iTestFlags(kCell, CELL_UNIT), 0) << "the spy still stands there";
+  spy.vRemove(false);
+  EXPECT_EQ(gHexMap.iTestFlags(kCell, CELL_UNIT), 0);
+  EXPECT_NE(gHexMap.iTestFlags(MPoint(23, 20), CELL_UNIT), 0) << "another cell is left alone";
+}
+
 TEST_F(UnitCellIndex, ARecordMovedBehindTheIndexsBackStopsTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   MUnit& army = gUnits[0];
+  MUnit& spy = gUnits[1];
   ASSERT_TRUE(army.bCreateArmy(rRetainer(3, *castleA), kCell, 0, MArmyFormation{}));
+  ASSERT_TRUE(spy.bCreateSpy(rRetainer(4, *castleA), kCell, 0, 300, TARGET_COMMANDER, 2));
   gUnitCellIndex.vMove(0, kCell, MPoint(30, 30));
   gCheckUnitIndex = 1;
   EXPECT_DEATH(at(0), "unit cell index");
   MUnitList near(16);
   EXPECT_DEATH(near.iSelectAdjacentTo(MPoint(30, 31), OWNER_ANY | 0x3FF8, MHouseHandle(), -1), "unit cell index");
+
+  // A removal from the cell the army really stands on asks the index too.
+  EXPECT_DEATH(spy.vRemove(false), "unit cell index");
 }
 
 }  // namespace
