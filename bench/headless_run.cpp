@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
       savePath = value;
     } else if (arg == "--digest") {
       digestPath = value;
+      options.yearDigests = true;
     } else if (arg == "--scenario" && numeric && number >= 1 && number <= 5) {
       options.scenario = static_cast<int32_t>(number - 1);
     } else if (arg == "--months" && numeric && number >= 0 && number <= 100000) {

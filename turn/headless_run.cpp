@@ -256,7 +256,7 @@ MHeadlessResult runHeadless(const MHeadlessOptions& options, std::ostream& out,
           << y.sieges << " battles " << y.fieldBattles << " alliances +" << y.alliancesConcluded << " -"
           << y.alliancesBroken << " captives " << y.captivesTaken << " ranks " << y.courtRanksGranted << "\n";
       result.years.push_back(y);
-      result.yearDigests.emplace_back(gGameState.iYear(), iWorldDigest(HeadlessSaveBytes()));
+      if (options.yearDigests) result.yearDigests.emplace_back(gGameState.iYear(), iWorldDigest(HeadlessSaveBytes()));
       result.totals.vAdd(y);
       activity.year = MYearTotals();
     }

@@ -17,6 +17,9 @@ struct MHeadlessOptions {
   // When given, the run starts from this saved game (header and sections) in place of
   // the scenario, as a player's load would; the generator is seeded all the same.
   const std::vector<uint8_t>* startFrom = nullptr;
+  // Whether to take the world's digest at the end of every December (what the
+  // golden digest compares); a run that does not ask spends nothing on it.
+  bool yearDigests = false;
 };
 
 // What the houses did over one year of play (or over the run, summed).
@@ -57,7 +60,8 @@ struct MHeadlessResult {
   int32_t modalWaits = 0;
   // The world as a saved game at the end (header and sections).
   std::vector<uint8_t> save;
-  // The year and iWorldDigest of the saved game at the end of every December played.
+  // The year and iWorldDigest of the saved game at the end of every December played,
+  // when the options ask for them.
   std::vector<std::pair<int32_t, uint64_t>> yearDigests;
 
   bool bFailed() const { return loadResult != 0 || modalWaits != 0; }

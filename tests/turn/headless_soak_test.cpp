@@ -96,6 +96,7 @@ TEST_F(HeadlessSoak, TheFirstScenarioKeepsItsGoldenDigest) {
   ASSERT_EQ(static_cast<int32_t>(expected.size()), fileYears) << path;
   const int32_t years = std::min(iEnvNumber("ZM_GOLDEN_YEARS", 3), fileYears);
   options.months = years * 12;
+  options.yearDigests = true;
   std::ostringstream out;
   const MHeadlessResult result = runHeadless(options, out);
   ASSERT_EQ(result.loadResult, SAVE_OK);
