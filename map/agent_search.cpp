@@ -34,7 +34,7 @@
 
 using namespace search_cells;
 
-int32_t gCheckNearestToTarget = kCheckNearestToTargetByDefault;
+int32_t gCheckNearestToTarget = kKeptAnswerChecksByDefault;
 
 namespace {
 

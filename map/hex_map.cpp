@@ -17,7 +17,7 @@
 #include "world/handle_list.h"
 #include "units/unit_cell_index.h"
 
-int32_t gCheckMapAnswers = kCheckMapAnswersByDefault;
+int32_t gCheckMapAnswers = kKeptAnswerChecksByDefault;
 
 MHexMap gHexMap;
 

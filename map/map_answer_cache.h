@@ -16,16 +16,12 @@
 #include <cstdlib>
 
 #include "map/map_geometry.h"
+#include "world/kept_answer_checks.h"
 
 // While on, every answer taken from the cache is worked out again and a difference
 // stops the program, so that a stale answer fails a test instead of quietly
-// changing the game. On in debug builds; tests may switch it on.
+// changing the game.
 extern int32_t gCheckMapAnswers;
-#ifdef NDEBUG
-constexpr int32_t kCheckMapAnswersByDefault = 0;
-#else
-constexpr int32_t kCheckMapAnswersByDefault = 1;
-#endif
 
 // The answers kept, one byte per cell each.
 enum EMapAnswer : int32_t {

@@ -5,8 +5,8 @@
 
 void vResetMapForTest() {
   gHexMap.vClear();
-  gCheckMapAnswers = kCheckMapAnswersByDefault;
-  gCheckNearestToTarget = kCheckNearestToTargetByDefault;
+  gCheckMapAnswers = kKeptAnswerChecksByDefault;
+  gCheckNearestToTarget = kKeptAnswerChecksByDefault;
   gMarkLayer.vResetForTest();
   gAllCells.vInitEmpty();
 }

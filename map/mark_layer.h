@@ -16,19 +16,15 @@
 #include "map/map_geometry.h"
 #include "platform/geometry.h"
 #include "world/handles.h"
+#include "world/kept_answer_checks.h"
 
 struct MHexCell;
 class MUnit;
 
 // While on, every cell chosen by the goal-directed search for an agent is chosen
 // again from the marks of the search it stands in for, and a difference stops the
-// program. On in debug builds; tests may switch it on.
+// program.
 extern int32_t gCheckNearestToTarget;
-#ifdef NDEBUG
-constexpr int32_t kCheckNearestToTargetByDefault = 0;
-#else
-constexpr int32_t kCheckNearestToTargetByDefault = 1;
-#endif
 
 // Marks: a cost in the low 12 bits and four flags in the top bits, or one of three
 // whole values.

@@ -3,7 +3,7 @@
 #include "map/cell_list.h"
 #include "people/castle.h"
 
-int32_t gCheckCastleAreas = kCheckCastleAreasByDefault;
+int32_t gCheckCastleAreas = kKeptAnswerChecksByDefault;
 
 MCastleAreaCache gCastleAreaCache;
 

@@ -16,19 +16,14 @@
 #include "map/hex_map.h"
 #include "platform/geometry.h"
 #include "world/handle_list.h"
+#include "world/kept_answer_checks.h"
 
 class MCastle;
 
 // While on, every answer from the kept areas is worked out again by picking the
 // area from the map and a difference stops the program, so that a stale area fails
-// a test instead of quietly changing the game. On in debug builds; tests may switch
-// it on.
+// a test instead of quietly changing the game.
 extern int32_t gCheckCastleAreas;
-#ifdef NDEBUG
-constexpr int32_t kCheckCastleAreasByDefault = 0;
-#else
-constexpr int32_t kCheckCastleAreasByDefault = 1;
-#endif
 
 // What a cell of an area brings in.
 int32_t iTownGold(const MPoint& cell);

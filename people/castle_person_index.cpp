@@ -6,7 +6,7 @@
 #include "people/castle.h"
 #include "people/commander.h"
 
-int32_t gCheckPersonIndex = kCheckPersonIndexByDefault;
+int32_t gCheckPersonIndex = kKeptAnswerChecksByDefault;
 
 MCastlePersonIndex gCastlePersonIndex;
 

@@ -17,18 +17,14 @@
 
 #include "world/handle_list.h"
 #include "world/handles.h"
+#include "world/kept_answer_checks.h"
 
 class MCommander;
 
 // While on, every answer is compared with the plain walk over the person table and
 // a difference stops the program, so that a stale index fails a test instead of
-// quietly changing the game. On in debug builds; tests may switch it on.
+// quietly changing the game.
 extern int32_t gCheckPersonIndex;
-#ifdef NDEBUG
-constexpr int32_t kCheckPersonIndexByDefault = 0;
-#else
-constexpr int32_t kCheckPersonIndexByDefault = 1;
-#endif
 
 class MCastlePersonIndex {
  public:

@@ -92,6 +92,6 @@ void vResetPeopleForTest() {
   gCommanderAllValid = 0;
   gCastlePersonIndex.vInvalidate();
   gCastleAreaCache.vForget();
-  gCheckCastleAreas = kCheckCastleAreasByDefault;
-  gCheckPersonIndex = kCheckPersonIndexByDefault;
+  gCheckCastleAreas = kKeptAnswerChecksByDefault;
+  gCheckPersonIndex = kKeptAnswerChecksByDefault;
 }

@@ -3,7 +3,7 @@
 #include "map/mark_layer.h"
 #include "units/unit.h"
 
-int32_t gCheckReachReuse = kCheckReachReuseByDefault;
+int32_t gCheckReachReuse = kKeptAnswerChecksByDefault;
 
 void MReachNote::vNote(const MUnit& unit, bool answer) {
   held = unit.bIsValid();

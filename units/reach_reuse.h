@@ -13,18 +13,13 @@
 #include <cstdint>
 
 #include "platform/geometry.h"
+#include "world/kept_answer_checks.h"
 
 class MUnit;
 
 // While on, a walk that may use a note runs the search again and stops the program
-// when the layer differs from what the note kept. On in debug builds; tests may
-// switch it on.
+// when the layer differs from what the note kept.
 extern int32_t gCheckReachReuse;
-#ifdef NDEBUG
-constexpr int32_t kCheckReachReuseByDefault = 0;
-#else
-constexpr int32_t kCheckReachReuseByDefault = 1;
-#endif
 
 class MReachNote {
  public:

@@ -17,8 +17,8 @@ void vResetUnitsForTest() {
   for (MUnit& u : gUnits) u = MUnit();
   gNoneUnit = MUnit();
   gAllUnitsValid = 0;
-  gCheckUnitIndex = kCheckUnitIndexByDefault;
-  gCheckReachReuse = kCheckReachReuseByDefault;
+  gCheckUnitIndex = kKeptAnswerChecksByDefault;
+  gCheckReachReuse = kKeptAnswerChecksByDefault;
   gUnitCellIndex.vRebuild();
 }
 

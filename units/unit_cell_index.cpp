@@ -7,7 +7,7 @@
 #include "units/unit.h"
 #include "world/world.h"
 
-int32_t gCheckUnitIndex = kCheckUnitIndexByDefault;
+int32_t gCheckUnitIndex = kKeptAnswerChecksByDefault;
 
 MUnitCellIndex gUnitCellIndex;
 

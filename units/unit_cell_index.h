@@ -11,16 +11,12 @@
 #include "map/map_geometry.h"
 #include "platform/geometry.h"
 #include "world/handles.h"
+#include "world/kept_answer_checks.h"
 
 // While on, every answer of the index is compared with the plain walk and a
 // difference stops the program, so that a stale index fails a test instead of
-// quietly changing the game. On in debug builds; tests may switch it on.
+// quietly changing the game.
 extern int32_t gCheckUnitIndex;
-#ifdef NDEBUG
-constexpr int32_t kCheckUnitIndexByDefault = 0;
-#else
-constexpr int32_t kCheckUnitIndexByDefault = 1;
-#endif
 
 class MUnitCellIndex {
  public:
