@@ -1,23 +1,54 @@
 #include "world/menu_bar.h"
 
-#include <optional>
-#include <utility>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/sjis.h"
+
+int32_t gCheckMenuBar = kKeptAnswerChecksByDefault;
 
 namespace {
 
 using Item = host::MenuItem;
 using Kind = host::MenuItem::Kind;
 
-std::optional<host::MenuBar> gMenu;
-int32_t gMenuResource = 0;
+// One resource's bar, kept for the whole run once loaded: the computer's turns load
+// the bars again many times a day (every field battle switches to its bar and back),
+// and building a bar converts every text, copying one copies them all. Loading a
+// kept bar only puts its flags back as they were when it was built; the shape and
+// the texts of a bar never change after.
+struct KeptBar {
+  int32_t resource = 0;
+  host::MenuBar bar;
+  // Every item of the bar, entries and the contents of their popups, depth first.
+  std::vector<Item*> all;
+  // The flags of each item in `all` as built (enabled, checked).
+  std::vector<uint8_t> builtFlags;
+  // The first command of each id, depth first, as the walk finds it.
+  std::vector<Item*> byId;
+};
+
+std::vector<std::unique_ptr<KeptBar>> gKeptBars;
+KeptBar* gMenu = nullptr;
 // Whether the host holds the present bar, and which host that was: the computer's
 // turns ask for the bar to be shown many times a day while it rarely changes, and
 // handing it over copies the whole bar.
 bool gMenuShown = false;
 uint64_t gMenuShownOn = 0;
+// The bar last handed to the host, its host and its flags then: a bar that was
+// changed and changed back (a rebuild puts every flag back from the loaded state)
+// is not handed again.
+const KeptBar* gHandedBar = nullptr;
+uint64_t gHandedOn = 0;
+std::vector<uint8_t> gHandedFlags;
+// The bar as handed, whole, kept only while the check is on.
+host::MenuBar gHandedCopy;
+
+uint8_t iFlags(const Item& item) {
+  return static_cast<uint8_t>((item.enabled ? 1 : 0) | (item.checked ? 2 : 0));
+}
 
 // Records a change of the bar's state; false when the value was already so.
 bool bChange(bool& value, bool on) {
@@ -93,6 +124,7 @@ host::MenuBar mapMenu() {
   return bar;
 }
 
+// The first command of the id, depth first: the plain walk.
 Item* findItem(std::vector<Item>& items, int32_t id) {
   for (Item& item : items) {
     if (item.kind == Kind::Command && item.id == id) return &item;
@@ -103,9 +135,56 @@ Item* findItem(std::vector<Item>& items, int32_t id) {
   return nullptr;
 }
 
+[[noreturn]] void vMenuCheckFailed(const char* what, int32_t value) {
+  std::fprintf(stderr, "menu bar: %s (%d) differs from the plain walk\n", what, static_cast<int>(value));
+  std::abort();
+}
+
+// The command of the id on the present bar (which exists), from the bar's index.
+Item* pItemById(int32_t id) {
+  Item* item = id >= 0 && id < static_cast<int32_t>(gMenu->byId.size()) ? gMenu->byId[static_cast<size_t>(id)]
+                                                                          : nullptr;
+  if (gCheckMenuBar != 0 && item != findItem(gMenu->bar.entries, id)) vMenuCheckFailed("the item of id", id);
+  return item;
+}
+
 Item* pEntry(int32_t pos) {
-  if (!gMenu || pos < 0 || pos >= static_cast<int32_t>(gMenu->entries.size())) return nullptr;
-  return &gMenu->entries[static_cast<size_t>(pos)];
+  if (gMenu == nullptr || pos < 0 || pos >= static_cast<int32_t>(gMenu->bar.entries.size())) return nullptr;
+  return &gMenu->bar.entries[static_cast<size_t>(pos)];
+}
+
+void vCollect(KeptBar& kept, std::vector<Item>& items) {
+  for (Item& item : items) {
+    kept.all.push_back(&item);
+    if (item.kind == Kind::Command && item.id >= 0) {
+      const size_t id = static_cast<size_t>(item.id);
+      if (id >= kept.byId.size()) kept.byId.resize(id + 1, nullptr);
+      if (kept.byId[id] == nullptr) kept.byId[id] = &item;
+    }
+    if (item.kind == Kind::Popup) vCollect(kept, item.items);
+  }
+}
+
+bool bSameMenuItems(const std::vector<Item>& a, const std::vector<Item>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const Item& x = a[i];
+    const Item& y = b[i];
+    if (x.kind != y.kind || x.id != y.id || x.textSjis != y.textSjis || x.enabled != y.enabled ||
+        x.checked != y.checked || !bSameMenuItems(x.items, y.items)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether the present bar's flags are those it had when it was last handed over.
+bool bSameAsHanded() {
+  if (gHandedBar != gMenu || gHandedOn != host::installCount()) return false;
+  for (size_t i = 0; i < gMenu->all.size(); ++i) {
+    if (iFlags(*gMenu->all[i]) != gHandedFlags[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -133,40 +212,49 @@ host::MenuBar mLoadMenuResource(int32_t resource) {
 
 namespace {
 
-// Each resource's bar as loaded, built once: the computer's turns load the bar again
-// many times a day, and building it converts every text afresh. Assigning a kept bar
-// over one of the same shape reuses its storage.
-const host::MenuBar& rLoadedBar(int32_t resource) {
-  static std::vector<std::pair<int32_t, host::MenuBar>> loaded;
-  for (const auto& [id, bar] : loaded) {
-    if (id == resource) return bar;
+KeptBar& rKeptBar(int32_t resource) {
+  for (const std::unique_ptr<KeptBar>& kept : gKeptBars) {
+    if (kept->resource == resource) return *kept;
   }
-  loaded.emplace_back(resource, mLoadMenuResource(resource));
-  return loaded.back().second;
+  auto kept = std::make_unique<KeptBar>();
+  kept->resource = resource;
+  kept->bar = mLoadMenuResource(resource);
+  vCollect(*kept, kept->bar.entries);
+  kept->builtFlags.reserve(kept->all.size());
+  for (const Item* item : kept->all) kept->builtFlags.push_back(iFlags(*item));
+  gKeptBars.push_back(std::move(kept));
+  return *gKeptBars.back();
 }
 
 }  // namespace
 
 void vLoadMainMenu(int32_t resource) {
-  gMenu = rLoadedBar(resource);
-  gMenuResource = resource;
+  KeptBar& kept = rKeptBar(resource);
+  for (size_t i = 0; i < kept.all.size(); ++i) {
+    kept.all[i]->enabled = (kept.builtFlags[i] & 1) != 0;
+    kept.all[i]->checked = (kept.builtFlags[i] & 2) != 0;
+  }
+  if (gCheckMenuBar != 0 && !bSameMenuItems(kept.bar.entries, mLoadMenuResource(resource).entries)) {
+    vMenuCheckFailed("the loaded bar of resource", resource);
+  }
+  gMenu = &kept;
   gMenuShown = false;
 }
 
 void vDestroyMainMenu() {
-  gMenu.reset();
-  gMenuResource = 0;
+  gMenu = nullptr;
   gMenuShown = false;
+  gHandedBar = nullptr;
   if (host::installed()) host::get().setMenuBar(nullptr);
 }
 
-bool bHasMainMenu() { return gMenu.has_value(); }
-int32_t iMainMenuResource() { return gMenuResource; }
-const host::MenuBar* pMainMenu() { return gMenu ? &*gMenu : nullptr; }
+bool bHasMainMenu() { return gMenu != nullptr; }
+int32_t iMainMenuResource() { return gMenu != nullptr ? gMenu->resource : 0; }
+const host::MenuBar* pMainMenu() { return gMenu != nullptr ? &gMenu->bar : nullptr; }
 
 void vEnableMenuItem(int32_t id, bool on) {
-  if (!gMenu) return;
-  if (Item* item = findItem(gMenu->entries, id)) bChange(item->enabled, on);
+  if (gMenu == nullptr) return;
+  if (Item* item = pItemById(id)) bChange(item->enabled, on);
 }
 
 void vEnableMenuItemGray(int32_t pos, bool on) {
@@ -181,8 +269,8 @@ void vEnableSubMenuItem(int32_t pos, int32_t item, bool on) {
 }
 
 int32_t iCheckMenuItem(int32_t id, bool on) {
-  if (!gMenu) return -1;
-  Item* item = findItem(gMenu->entries, id);
+  if (gMenu == nullptr) return -1;
+  Item* item = pItemById(id);
   if (item == nullptr) return -1;
   const bool was = item->checked;
   bChange(item->checked, on);
@@ -190,21 +278,34 @@ int32_t iCheckMenuItem(int32_t id, bool on) {
 }
 
 bool bMenuItemChecked(int32_t id) {
-  if (!gMenu) return false;
-  const Item* item = findItem(gMenu->entries, id);
+  if (gMenu == nullptr) return false;
+  const Item* item = pItemById(id);
   return item != nullptr && item->checked;
 }
 
 void vDrawMenuBar() {
-  if (!gMenu || !host::installed()) return;
-  if (gMenuShown && gMenuShownOn == host::installCount()) return;
-  host::get().setMenuBar(&*gMenu);
+  if (gMenu == nullptr || !host::installed()) return;
+  const uint64_t host = host::installCount();
+  if (gMenuShown && gMenuShownOn == host) return;
+  if (bSameAsHanded()) {
+    if (gCheckMenuBar != 0 && !bSameMenuItems(gMenu->bar.entries, gHandedCopy.entries)) {
+      vMenuCheckFailed("the bar last handed over, resource", gMenu->resource);
+    }
+  } else {
+    host::get().setMenuBar(&gMenu->bar);
+    gHandedBar = gMenu;
+    gHandedOn = host;
+    gHandedFlags.resize(gMenu->all.size());
+    for (size_t i = 0; i < gMenu->all.size(); ++i) gHandedFlags[i] = iFlags(*gMenu->all[i]);
+    if (gCheckMenuBar != 0) gHandedCopy = gMenu->bar;
+  }
   gMenuShown = true;
-  gMenuShownOn = host::installCount();
+  gMenuShownOn = host;
 }
 
 void vResetMenuBarForTest() {
-  gMenu.reset();
-  gMenuResource = 0;
+  gMenu = nullptr;
   gMenuShown = false;
+  gHandedBar = nullptr;
+  gCheckMenuBar = kKeptAnswerChecksByDefault;
 }

@@ -7,6 +7,12 @@
 #include <cstdint>
 
 #include "host/host.h"
+#include "world/kept_answer_checks.h"
+
+// While on, every item found through a bar's index is looked up again by walking the
+// bar, a bar loaded again is compared with one built afresh, and a bar not handed to
+// the host again is compared with the one last handed; a difference stops the program.
+extern int32_t gCheckMenuBar;
 
 constexpr int32_t kMapMenuResource = 2001;
 constexpr int32_t kFieldBattleMenuResource = 2002;
@@ -17,7 +23,7 @@ constexpr int32_t kMovieMenuResource = 130;
 // unknown id gives an empty bar.
 host::MenuBar mLoadMenuResource(int32_t resource);
 
-// Replaces the main window's menu by the resource (the old one is destroyed).
+// Replaces the main window's menu by the resource, as loaded.
 void vLoadMainMenu(int32_t resource);
 // Takes the menu off the main window.
 void vDestroyMainMenu();
@@ -32,7 +38,8 @@ void vEnableMenuItemGray(int32_t pos, bool on);
 void vEnableSubMenuItem(int32_t pos, int32_t item, bool on);
 int32_t iCheckMenuItem(int32_t id, bool on);
 bool bMenuItemChecked(int32_t id);
-// Shows the menu's present state on the window.
+// Shows the menu's present state on the window; the host is handed the bar only when
+// it differs from the one it holds.
 void vDrawMenuBar();
 
 void vResetMenuBarForTest();

@@ -15,6 +15,10 @@ constexpr int32_t kMapMenu = 2001;
 constexpr int32_t kFieldBattleMenu = 2002;
 constexpr int32_t kSiegeMenu = 2003;
 
+// While the bar is rebuilt it is shown once, at the end: a rebuild passes through
+// states (every entry greyed) that the player should never be handed.
+bool gRebuildingMenu = false;
+
 // The map's figures blink exactly while the animation option is on.
 void vMatchMapBlinkToOption() {
   if (!gMapWindow.bEnableBlinkIfAnimated()) gMapWindow.state &= static_cast<uint8_t>(~MAPSTATE_BLINK_ENABLED);
@@ -86,7 +90,9 @@ void MWorld::vRebuildMenu() {
     iCheckMenuItem(167, !gGameState.bShowSieges());
   }
 
+  gRebuildingMenu = true;
   bAllComputer();
+  gRebuildingMenu = false;
 
   const uint16_t word = rModeMenuWord();
   if (bInMapMode()) {
@@ -133,7 +139,7 @@ void MWorld::vRefreshPlayerItems() {
   }
   vEnableMenuItem(149, held >= 2);
   vEnableMenuItem(109, held >= 1);
-  vDrawMenuBar();
+  if (!gRebuildingMenu) vDrawMenuBar();
 }
 
 bool MWorld::bAllComputer() {

@@ -303,5 +303,86 @@ TEST_F(Menus, TheHostShowsEveryChangeOnceDrawnAndANewHostIsHandedTheBar) {
   EXPECT_EQ(bChecked(185), !music);
 }
 
+
+bool bSameItems(const std::vector<host::MenuItem>& a, const std::vector<host::MenuItem>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].kind != b[i].kind || a[i].id != b[i].id || a[i].textSjis != b[i].textSjis ||
+        a[i].enabled != b[i].enabled || a[i].checked != b[i].checked || !bSameItems(a[i].items, b[i].items)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A field battle between the computer's houses switches to the battle bar and back
+// and rebuilds it at every troop's action; the bars are kept and only handed over
+// when they differ from the host's. After every step the host holds exactly the
+// game's bar, and what changed while another bar was shown (a house turning human
+// during the battle) shows once the map's bar is back.
+TEST_F(Menus, TheHostHoldsTheGamesBarAfterEveryStepOfABattleAndAHouseChange) {
+  WorldBuilder w;
+  MHouse& a = w.house(1, w.person(1, "織田", "信長"));
+  ASSERT_TRUE(bStartProgram());
+  gCheckMenuBar = 1;
+  struct Step {
+    const char* what;
+    void (*act)(MHouse&);
+    int32_t resource;
+    int id;          // an item of that bar
+    bool enabled;    // its state after the step
+  };
+  const Step steps[] = {
+      {"map word", [](MHouse&) { gWorld.iSetMenuBits(0x0100); }, kMapMenuResource, 109, false},
+      {"battle", [](MHouse&) { gWorld.iEnterFieldBattleMode(); }, kFieldBattleMenuResource, 155, false},
+      {"troop acts", [](MHouse&) { gWorld.iClearMenuBits(0x2000); }, kFieldBattleMenuResource, 158, false},
+      {"delegated", [](MHouse&) { gWorld.iSetMenuBits(0x2000); }, kFieldBattleMenuResource, 158, true},
+      {"house human", [](MHouse& h) { gWorld.vTogglePlayerHouse(MHouseHandle(h)); }, kFieldBattleMenuResource, 158,
+       true},
+      {"troop acts again", [](MHouse&) { gWorld.iClearMenuBits(0x2000); }, kFieldBattleMenuResource, 158, false},
+      {"map again", [](MHouse&) { gWorld.iEnterMapMode(); }, kMapMenuResource, 109, true},
+      {"rebuilt unchanged", [](MHouse&) { gWorld.vRebuildMenu(); }, kMapMenuResource, 109, true},
+      {"house computer", [](MHouse& h) { gWorld.vTogglePlayerHouse(MHouseHandle(h)); }, kMapMenuResource, 109,
+       false},
+      {"siege", [](MHouse&) { gWorld.iEnterSiegeMode(); }, kSiegeMenuResource, 248, false},
+      {"movie", [](MHouse&) { gWorld.vShowMovieMenu(true); }, kMovieMenuResource, 181, true},
+      {"movie ends", [](MHouse&) { gWorld.vRestoreGameMenu(); }, kSiegeMenuResource, 248, false},
+      {"map at last", [](MHouse&) { gWorld.iEnterMapMode(); }, kMapMenuResource, 109, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act(a);
+    ASSERT_NE(pMainMenu(), nullptr);
+    ASSERT_NE(sh().menuBar(), nullptr);
+    EXPECT_EQ(iMainMenuResource(), step.resource);
+    EXPECT_TRUE(bSameItems(sh().menuBar()->entries, pMainMenu()->entries));
+    EXPECT_EQ(bEnabled(step.id), step.enabled);
+  }
+  EXPECT_TRUE(gWorld.bAllComputer());
+}
+
+// A kept bar whose texts changed behind the loader, or a bar the host was not
+// handed again although it differs, stops the program while the check is on.
+TEST_F(Menus, AKeptBarThatNoLongerMatchesItsResourceStopsTheCheckedRun) {
+  gCheckMenuBar = 1;
+  ASSERT_NE(pMainMenu(), nullptr);
+  EXPECT_DEATH(
+      {
+        const_cast<host::MenuBar*>(pMainMenu())->entries.at(2).textSjis += "x";
+        vLoadMainMenu(kMapMenuResource);
+      },
+      "menu bar");
+  EXPECT_DEATH(
+      {
+        vDrawMenuBar();
+        const_cast<host::MenuBar*>(pMainMenu())->entries.at(2).textSjis += "x";
+        const bool on = pMainMenu()->entries.at(2).enabled;
+        vEnableMenuItemGray(2, !on);
+        vEnableMenuItemGray(2, on);
+        vDrawMenuBar();
+      },
+      "menu bar");
+}
+
 }  // namespace
 }  // namespace zmtest

@@ -32,6 +32,7 @@
 #include "units/reach_reuse.h"
 #include "units/unit_cell_index.h"
 #include "world/game_state.h"
+#include "world/menu_bar.h"
 #include "world/post.h"
 #include "world/save_game.h"
 #include "world/world.h"
@@ -110,6 +111,7 @@ TEST_F(HeadlessRun, EveryScenarioPlaysTwoYearsWithTheIndexesAnsweringAsTheWalks)
     gCheckCastleAreas = 1;
     gCheckReachReuse = 1;
     gCheckNearestToTarget = 1;
+    gCheckMenuBar = 1;
     std::ostringstream out;
     MHeadlessOptions options;
     options.scenario = scenario;
