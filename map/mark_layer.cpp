@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "map/hex_map.h"
@@ -14,6 +16,8 @@
 #include "platform/util.h"
 
 MMarkLayer gMarkLayer;
+
+int32_t gCheckReachOrder = kKeptAnswerChecksByDefault;
 
 using namespace search_cells;
 
@@ -171,6 +175,84 @@ class MMarkLayer::MOpenList {
   int32_t hole = -1;
 };
 
+// The open list of a search that runs until no cell is left open (a reach search
+// within a budget), where the order among cells of equal cost cannot change a mark:
+//
+// - A cell's mark is written the first time a step from a taken cell touches it,
+//   and never again. What is written depends on the cell alone, except for the
+//   cost, which is the taken cell's cost plus what entering the cell costs (its
+//   terrain, a hostile unit's penalty, a zone's penalty: the cell's again). Whether
+//   the step may enter at all depends on the cell stepped from (water and land meet
+//   at ports only), but a refused step writes nothing, or the same refusal whoever
+//   steps (an enemy castle, a hostile unit, a cell no one enters).
+// - Cells are taken in order of cost, never below the cost taken last (no step
+//   costs less than nothing). So the first step that may enter a cell comes from
+//   one of its cheapest neighbours that may step there, and the cost it writes is
+//   that least cost plus the cell's own: the same whichever of equal cost came
+//   first. Beyond the budget it is the same too, since a later step costs no less.
+// - Whether a marked cell opens in turn depends on its mark alone (within the
+//   budget, no hostile unit or zone unless those are passed), and the search ends
+//   only when nothing is open, so every cell that opens is taken at last.
+// By induction over the costs, each cost's cells carry the same marks in any
+// order, and so does the box of what was reached. Only a search that stops at its
+// goal leaves marks that depend on which of equal cost came first; those keep the
+// slot order. Which cells are open at one moment does depend on the order, so the
+// two lists may run full at different moments; a list that runs full is run again
+// over one as large as the map, which gives the same marks. Checked under
+// gCheckReachOrder.
+//
+// The cells of each cost are kept on a stack, one per bucket of the ring, linked
+// through entries taken one after the other from a pool: a cell opens at most once
+// in a search, so the pool never holds more than the map's cells.
+class MMarkLayer::MStackOpenList {
+ public:
+  MStackOpenList() : pool(kMapCells) { std::fill(std::begin(heads), std::end(heads), -1); }
+
+  void vReset(int32_t slots) {
+    capacity = slots;
+    for (uint64_t open = nonEmpty; open != 0; open &= open - 1) heads[std::countr_zero(open)] = -1;
+    nonEmpty = 0;
+    count = 0;
+    used = 0;
+  }
+
+  int32_t iCount() const { return count; }
+
+  // False when `capacity` cells are open already, as the slot list would be full.
+  bool bInsert(uint32_t entry, int32_t cost) {
+    if (count >= capacity || used >= kMapCells) return false;
+    const int32_t b = cost & (kCostBuckets - 1);
+    pool[static_cast<size_t>(used)] = MEntry{entry, heads[b]};
+    heads[b] = used++;
+    nonEmpty |= uint64_t{1} << b;
+    ++count;
+    return true;
+  }
+
+  int32_t iPopCheapest(int32_t wanted, uint32_t& entry) {
+    const int32_t cost = wanted + std::countr_zero(std::rotr(nonEmpty, wanted & (kCostBuckets - 1)));
+    const int32_t b = cost & (kCostBuckets - 1);
+    const MEntry& top = pool[static_cast<size_t>(heads[b])];
+    entry = top.entry;
+    heads[b] = top.next;
+    if (top.next < 0) nonEmpty &= ~(uint64_t{1} << b);
+    --count;
+    return cost;
+  }
+
+ private:
+  struct MEntry {
+    uint32_t entry;
+    int32_t next;
+  };
+  std::vector<MEntry> pool;
+  int32_t heads[kCostBuckets];
+  uint64_t nonEmpty = 0;
+  int32_t count = 0;
+  int32_t used = 0;
+  int32_t capacity = kOpenSlots;
+};
+
 MMarkLayer::MMarkLayer() : openList(std::make_unique<MSmallOpenList>(kOpenSlots)) {
   std::fill(std::begin(marks), std::end(marks), kMarkUnreached);
 }
@@ -184,6 +266,8 @@ void MMarkLayer::vResetForTest() {
   dirtyHigh = MPoint(-1, -1);
   openList = std::make_unique<MSmallOpenList>(kOpenSlots);
   largeOpenList.reset();
+  stackOpenList.reset();
+  gCheckReachOrder = kKeptAnswerChecksByDefault;
   testBudget = -1;
   mode = 0;
   start = MPoint();
@@ -241,16 +325,35 @@ bool MMarkLayer::bSearch(MPoint newStart, MPoint newGoal, MUnitHandle newUnit, i
     }
   }
   if ((mode & (MARK_BUDGET | MARK_NO_SWAP)) == 0) std::swap(start, goal);
+  const int32_t overflowsBefore = overflows;
 
-  // The list of kOpenSlots runs full when the frontier grows wider than that, and
-  // the marks it leaves then are only part of the answer. Such a search is run
-  // again over a list that holds every cell, which cannot run full; every search
-  // that fits keeps the order of kOpenSlots slots exactly.
-  bool done = bRun(openSlots);
-  if (!done) {
-    ++overflows;
-    vDebugOutput("MMarkLayer::bSearch: open list full, search repeated over a larger list\n");
-    done = bRun(kMapCells);
+  // A reach search within a budget runs until nothing is open, and then the order
+  // among equal costs changes no mark (see MStackOpenList).
+  const bool anyOrder = (mode & MARK_BUDGET) != 0;
+  bool done = bRunGrowing(anyOrder);
+  if (anyOrder && gCheckReachOrder != 0) {
+    const MPoint fastLow = dirtyLow;
+    const MPoint fastHigh = dirtyHigh;
+    const MPoint fastBoxLow = boxLow;
+    const MPoint fastBoxHigh = boxHigh;
+    std::vector<uint16_t> fast;
+    for (int32_t x = dirtyLow.x; x <= dirtyHigh.x; ++x) {
+      for (int32_t y = dirtyLow.y; y <= dirtyHigh.y; ++y) fast.push_back(marks[iCellIndex(x, y)]);
+    }
+    // The plain run counts the overflows, as it would alone.
+    overflows = overflowsBefore;
+    const bool plain = bRunGrowing(false);
+    bool same = plain == done && dirtyLow == fastLow && dirtyHigh == fastHigh && boxLow == fastBoxLow &&
+                boxHigh == fastBoxHigh;
+    size_t i = 0;
+    for (int32_t x = dirtyLow.x; same && x <= dirtyHigh.x; ++x) {
+      for (int32_t y = dirtyLow.y; same && y <= dirtyHigh.y; ++y) same = marks[iCellIndex(x, y)] == fast[i++];
+    }
+    if (!same) {
+      std::fprintf(stderr, "reach search from (%d, %d) marks differently when taken in slot order\n", start.x,
+                   start.y);
+      std::abort();
+    }
   }
   if (!done) {
     vClearMarks();
@@ -292,9 +395,25 @@ void MMarkLayer::vClearMarks() {
   dirtyHigh = MPoint(-1, -1);
 }
 
-bool MMarkLayer::bRun(int32_t slots) {
+// The list of kOpenSlots runs full when the frontier grows wider than that, and
+// the marks it leaves then are only part of the answer. Such a search is run again
+// over a list that holds every cell, which cannot run full; every search that fits
+// keeps the order of kOpenSlots slots exactly.
+bool MMarkLayer::bRunGrowing(bool anyOrder) {
+  if (bRun(openSlots, anyOrder)) return true;
+  ++overflows;
+  vDebugOutput("MMarkLayer::bSearch: open list full, search repeated over a larger list\n");
+  return bRun(kMapCells, anyOrder);
+}
+
+bool MMarkLayer::bRun(int32_t slots, bool anyOrder) {
   lastOpenSlots = slots;
   vClearMarks();
+  if (anyOrder) {
+    if (!stackOpenList) stackOpenList = std::make_unique<MStackOpenList>();
+    stackOpenList->vReset(slots);
+    return bRunOver(*stackOpenList);
+  }
   if (slots <= MSmallOpenList::kMaxSlots) {
     if (openList->iCapacity() != slots) openList = std::make_unique<MSmallOpenList>(slots);
     openList->vReset();

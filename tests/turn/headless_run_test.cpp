@@ -110,6 +110,7 @@ TEST_F(HeadlessRun, EveryScenarioPlaysTwoYearsWithTheIndexesAnsweringAsTheWalks)
     gCheckCastleAreas = 1;
     gCheckReachReuse = 1;
     gCheckNearestToTarget = 1;
+    gCheckReachOrder = 1;
     std::ostringstream out;
     MHeadlessOptions options;
     options.scenario = scenario;
