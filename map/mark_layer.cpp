@@ -18,6 +18,7 @@
 MMarkLayer gMarkLayer;
 
 int32_t gCheckReachOrder = kKeptAnswerChecksByDefault;
+int32_t gCheckZoneAnswers = kKeptAnswerChecksByDefault;
 
 using namespace search_cells;
 
@@ -268,6 +269,7 @@ void MMarkLayer::vResetForTest() {
   largeOpenList.reset();
   stackOpenList.reset();
   gCheckReachOrder = kKeptAnswerChecksByDefault;
+  gCheckZoneAnswers = kKeptAnswerChecksByDefault;
   testBudget = -1;
   mode = 0;
   start = MPoint();
@@ -476,6 +478,46 @@ inline bool bNeighbourMayBeHostile(const MHexMap& map, int32_t cell, int32_t x, 
   return false;
 }
 
+// Whether a cell holds something hostile to the searching unit (an enemy castle, an
+// enemy army or navy) stays the same while one search runs, but the zone test asks
+// it of the same cell from each of its neighbours the search reaches. The answers
+// of the running search are kept by cell in a small table; a new search starts a
+// new round, which makes every older answer stale.
+struct MHostileAnswer {
+  uint32_t round = 0;
+  int32_t cell = -1;
+  bool hostile = false;
+};
+constexpr int32_t kHostileAnswers = 64;
+MHostileAnswer hostileAnswers[kHostileAnswers];
+uint32_t hostileRound = 0;
+
+// The zone of control on a cell the search reaches: a neighbour that may be stepped
+// to from it (MHexMap::bCanStepBetween) holds something hostile. The same test as
+// bHostileAdjacentFast, with the step test read from the cell kinds.
+bool bZoneOfControl(const MHexMap& map, const MCellKinds& kinds, int32_t x, int32_t y, const MUnitHandle& unit) {
+  const MCellKind& here = kinds.rOf(map.rCell(iCellIndex(x, y)));
+  const int32_t parity = y & 1;
+  for (int32_t dir = 0; dir < 4; ++dir) {
+    const int32_t mx = x + kStepDx[parity][dir];
+    const int32_t my = y + kStepDy[dir];
+    if (!bCellInside(mx, my)) continue;
+    const int32_t m = iCellIndex(mx, my);
+    const MHexCell& c = map.rCell(m);
+    if (!bMayBeHostile(c)) continue;
+    const MCellKind& there = kinds.rOf(c);
+    if (!here.joins && !there.joins && here.waterKind != there.waterKind) continue;
+    MHostileAnswer& answer = hostileAnswers[m & (kHostileAnswers - 1)];
+    if (answer.round != hostileRound || answer.cell != m) {
+      answer.round = hostileRound;
+      answer.cell = m;
+      answer.hostile = map.bHostileAt(MPoint(mx, my), unit, MHexMap::UNIT_ARMY_OR_NAVY);
+    }
+    if (answer.hostile) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // Ports join land and water; castles refuse enemies and anyone whose leader is in
@@ -495,6 +537,7 @@ bool MMarkLayer::bSpread(List& open) {
   const int32_t goalCell = bCellInside(goal) ? iCellIndex(goal) : -1;
   marks[startCell] = 0;
   open.bInsert(uOpenEntry(startCell, start.x, start.y), 0);
+  ++hostileRound;
 
   const bool budgeted = (mode & MARK_BUDGET) != 0;
   const bool stepsOnly = (mode & MARK_STEPS) != 0;
@@ -561,10 +604,16 @@ bool MMarkLayer::bSpread(List& open) {
         marks[n] = kMarkOverBudget;
         continue;
       }
-      if (zones && bNeighbourMayBeHostile(map, n, nx, ny) && bHostileAdjacentFast(map, nx, ny, unit) &&
-          !bUnitFriendAt(n)) {
-        bits |= MARK_ZONE;
-        if (passEnemy) w += penalty;
+      if (zones && bNeighbourMayBeHostile(map, n, nx, ny)) {
+        const bool hostile = bZoneOfControl(map, kinds, nx, ny, unit);
+        if (gCheckZoneAnswers != 0 && hostile != bHostileAdjacentFast(map, nx, ny, unit)) {
+          std::fprintf(stderr, "zone of control on (%d, %d) differs from its plain test\n", nx, ny);
+          std::abort();
+        }
+        if (hostile && !bUnitFriendAt(n)) {
+          bits |= MARK_ZONE;
+          if (passEnemy) w += penalty;
+        }
       }
       // A cost too large for the twelve bits of a mark would spill into its flags;
       // such a cell counts as out of reach.

@@ -31,6 +31,11 @@ extern int32_t gCheckNearestToTarget;
 // difference in the marks or the box stops the program.
 extern int32_t gCheckReachOrder;
 
+// While on, every zone of control a search finds (from its kept answers of which
+// cells hold something hostile) is tested again the plain way, and a difference
+// stops the program.
+extern int32_t gCheckZoneAnswers;
+
 // Marks: a cost in the low 12 bits and four flags in the top bits, or one of three
 // whole values.
 constexpr uint16_t kMarkCostMask = 0x0FFF;

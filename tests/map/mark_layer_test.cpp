@@ -131,6 +131,47 @@ TEST_F(HostileCorridorTest, WorkPartiesIgnoreZonesAndAgentsIgnoreUnits) {
   EXPECT_TRUE((gMarkLayer.iMode() & (MARK_AGENT | MARK_NO_ZONE)) == (MARK_AGENT | MARK_NO_ZONE));
 }
 
+// A hostile unit next to a cell makes a zone only where one could step between
+// the two: land and land, water and water, or a beach or port on either side. Each
+// search asks afresh: a zone found by one search is not kept for the next, after
+// the enemy has gone or come.
+TEST_F(HostileCorridorTest, AZoneNeedsAStepBetweenTheCellAndTheEnemy) {
+  struct Case {
+    const char* what;
+    int middleTerrain;
+    int enemyTerrain;
+    int enemyFeature;
+    int enemyKind;
+    bool zone;
+  };
+  const Case cases[] = {
+      {"army on land", TERRAIN_PLAIN, TERRAIN_PLAIN, FEATURE_NONE, UNIT_ARMY, true},
+      {"navy at sea beside land", TERRAIN_PLAIN, TERRAIN_SEA, FEATURE_NONE, UNIT_NAVY, false},
+      {"navy at sea beside a beach", TERRAIN_BEACH, TERRAIN_SEA, FEATURE_NONE, UNIT_NAVY, true},
+      {"navy in a port beside land", TERRAIN_PLAIN, TERRAIN_SEA, FEATURE_PORT, UNIT_NAVY, true},
+      {"navy on a lake beside land", TERRAIN_PLAIN, TERRAIN_LAKE, FEATURE_NONE, UNIT_NAVY, false},
+      {"work party on land", TERRAIN_PLAIN, TERRAIN_PLAIN, FEATURE_NONE, UNIT_FARMING, false},
+  };
+  gCheckZoneAnswers = 1;
+  vRetire(gHexMap.pUnitAt(enemyCell, MHexMap::UNIT_NOT_AGENT));
+  gHexMap.iClearFlags(enemyCell, CELL_UNIT);
+  for (const Case& c : cases) {
+    vSet(middle, c.middleTerrain);
+    vSet(enemyCell, c.enemyTerrain, c.enemyFeature);
+    const MUnitHandle enemy = pAddUnit({.position = enemyCell, .kind = c.enemyKind, .house = 2});
+    vSearch(UNIT_ARMY, 0);
+    EXPECT_EQ(iMark(middle) & MARK_ZONE, c.zone ? MARK_ZONE : 0) << c.what;
+    EXPECT_EQ(iMark(beyond), c.zone ? kMarkUnreached : 6) << c.what;
+    // Gone again: the next search finds no zone there.
+    vRetire(enemy);
+    gHexMap.iClearFlags(enemyCell, CELL_UNIT);
+    vRetire(searcher);
+    vSearch(UNIT_ARMY, 0);
+    EXPECT_EQ(iMark(middle) & MARK_ZONE, 0) << c.what;
+    vRetire(searcher);
+  }
+}
+
 TEST_F(MarkLayerTest, LandAndWaterMeetOnlyAtPorts) {
   const MPoint shore(40, 40);
   const MPoint sea = ptStep(shore, 3);

@@ -111,6 +111,7 @@ TEST_F(HeadlessRun, EveryScenarioPlaysTwoYearsWithTheIndexesAnsweringAsTheWalks)
     gCheckReachReuse = 1;
     gCheckNearestToTarget = 1;
     gCheckReachOrder = 1;
+    gCheckZoneAnswers = 1;
     std::ostringstream out;
     MHeadlessOptions options;
     options.scenario = scenario;
