@@ -442,15 +442,17 @@ bool MMarkLayer::bRunOver(List& open) {
 
 namespace {
 
-// An open cell as its index and its coordinates, so that taking it from the list
-// needs no division.
-static_assert(kMapCells <= (1 << 15) && kMapWidth <= 256 && kMapHeight <= 256);
-inline uint32_t uOpenEntry(int32_t cell, int32_t x, int32_t y) {
-  return static_cast<uint32_t>(cell) | static_cast<uint32_t>(x) << 15 | static_cast<uint32_t>(y) << 23;
+// An open cell as its coordinates and whether it is a port or water, so that taking
+// it from the list needs no division and no second look at its kind.
+static_assert(kMapWidth <= 256 && kMapHeight <= 256);
+inline uint32_t uOpenEntry(int32_t x, int32_t y, bool port, bool water) {
+  return static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 8 | static_cast<uint32_t>(port) << 16 |
+         static_cast<uint32_t>(water) << 17;
 }
-inline int32_t iOpenEntryCell(uint32_t entry) { return static_cast<int32_t>(entry & 0x7FFF); }
-inline int32_t iOpenEntryX(uint32_t entry) { return static_cast<int32_t>((entry >> 15) & 0xFF); }
-inline int32_t iOpenEntryY(uint32_t entry) { return static_cast<int32_t>(entry >> 23); }
+inline int32_t iOpenEntryX(uint32_t entry) { return static_cast<int32_t>(entry & 0xFF); }
+inline int32_t iOpenEntryY(uint32_t entry) { return static_cast<int32_t>((entry >> 8) & 0xFF); }
+inline bool bOpenEntryPort(uint32_t entry) { return (entry & (uint32_t{1} << 16)) != 0; }
+inline bool bOpenEntryWater(uint32_t entry) { return (entry & (uint32_t{1} << 17)) != 0; }
 
 // Only a main castle or a cell with a unit on it can hold anything hostile, so a
 // cell none of whose neighbours holds either lies in no zone of control.
@@ -536,7 +538,10 @@ bool MMarkLayer::bSpread(List& open) {
   const int32_t startCell = iCellIndex(start);
   const int32_t goalCell = bCellInside(goal) ? iCellIndex(goal) : -1;
   marks[startCell] = 0;
-  open.bInsert(uOpenEntry(startCell, start.x, start.y), 0);
+  {
+    const MCellKind& startKind = rCellKinds().rOf(gHexMap.rCell(startCell));
+    open.bInsert(uOpenEntry(start.x, start.y, startKind.port, startKind.water), 0);
+  }
   ++hostileRound;
 
   const bool budgeted = (mode & MARK_BUDGET) != 0;
@@ -563,10 +568,11 @@ bool MMarkLayer::bSpread(List& open) {
   while (open.iCount() > 0) {
     uint32_t entry = 0;
     cost = open.iPopCheapest(cost, entry);
-    const int32_t c = iOpenEntryCell(entry);
     const int32_t cx = iOpenEntryX(entry);
     const int32_t cy = iOpenEntryY(entry);
-    const MCellKind& fromKind = kinds.rOf(map.rCell(c));
+    const int32_t c = iCellIndex(cx, cy);
+    const bool fromPort = bOpenEntryPort(entry);
+    const bool fromWater = bOpenEntryWater(entry);
     // Away from the edge every direction has a neighbour.
     const bool inner = cx > 0 && cx < kMapWidth - 1 && cy > 0 && cy < kMapHeight - 1;
     const int32_t* dx = kStepDx[cy & 1];
@@ -582,17 +588,21 @@ bool MMarkLayer::bSpread(List& open) {
 
       uint16_t bits = 0;
       int32_t w = 0;
+      bool toPort = false;
+      bool toWater = false;
       if (stepsOnly) {
         w = cost + 1;
       } else {
         const MHexCell& to = map.rCell(n);
         const MCellKind& toKind = kinds.rOf(to);
+        toPort = toKind.port;
+        toWater = toKind.water;
         const int32_t m = MCellKinds::iMoveCost(to, toKind);
         if (m == kImpassable) {
           marks[n] = kMarkRefused;
           continue;
         }
-        if (!bMayEnter(fromKind.port, fromKind.water, to, toKind.port, toKind.water, n, bits)) continue;
+        if (!bMayEnter(fromPort, fromWater, to, toPort, toWater, n, bits)) continue;
         if (!agent && (to.flags & CELL_UNIT) != 0) {
           const int32_t block = iUnitBlock(n);
           if (block < 0) continue;
@@ -628,7 +638,7 @@ bool MMarkLayer::bSpread(List& open) {
       highY = std::max(highY, ny);
       if (!budgeted && n == goalCell) return finish(true);
       if (!goesOnThroughHostiles && (bits & (MARK_ENEMY_UNIT | MARK_ZONE)) != 0) continue;
-      if (!open.bInsert(uOpenEntry(n, nx, ny), w)) return finish(false);
+      if (!open.bInsert(uOpenEntry(nx, ny, toPort, toWater), w)) return finish(false);
     }
   }
   return finish(true);
