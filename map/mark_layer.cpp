@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "map/hex_map.h"
@@ -14,6 +16,9 @@
 #include "platform/util.h"
 
 MMarkLayer gMarkLayer;
+
+int32_t gCheckReachOrder = kKeptAnswerChecksByDefault;
+int32_t gCheckZoneAnswers = kKeptAnswerChecksByDefault;
 
 using namespace search_cells;
 
@@ -171,6 +176,84 @@ class MMarkLayer::MOpenList {
   int32_t hole = -1;
 };
 
+// The open list of a search that runs until no cell is left open (a reach search
+// within a budget), where the order among cells of equal cost cannot change a mark:
+//
+// - A cell's mark is written the first time a step from a taken cell touches it,
+//   and never again. What is written depends on the cell alone, except for the
+//   cost, which is the taken cell's cost plus what entering the cell costs (its
+//   terrain, a hostile unit's penalty, a zone's penalty: the cell's again). Whether
+//   the step may enter at all depends on the cell stepped from (water and land meet
+//   at ports only), but a refused step writes nothing, or the same refusal whoever
+//   steps (an enemy castle, a hostile unit, a cell no one enters).
+// - Cells are taken in order of cost, never below the cost taken last (no step
+//   costs less than nothing). So the first step that may enter a cell comes from
+//   one of its cheapest neighbours that may step there, and the cost it writes is
+//   that least cost plus the cell's own: the same whichever of equal cost came
+//   first. Beyond the budget it is the same too, since a later step costs no less.
+// - Whether a marked cell opens in turn depends on its mark alone (within the
+//   budget, no hostile unit or zone unless those are passed), and the search ends
+//   only when nothing is open, so every cell that opens is taken at last.
+// By induction over the costs, each cost's cells carry the same marks in any
+// order, and so does the box of what was reached. Only a search that stops at its
+// goal leaves marks that depend on which of equal cost came first; those keep the
+// slot order. Which cells are open at one moment does depend on the order, so the
+// two lists may run full at different moments; a list that runs full is run again
+// over one as large as the map, which gives the same marks. Checked under
+// gCheckReachOrder.
+//
+// The cells of each cost are kept on a stack, one per bucket of the ring, linked
+// through entries taken one after the other from a pool: a cell opens at most once
+// in a search, so the pool never holds more than the map's cells.
+class MMarkLayer::MStackOpenList {
+ public:
+  MStackOpenList() : pool(kMapCells) { std::fill(std::begin(heads), std::end(heads), -1); }
+
+  void vReset(int32_t slots) {
+    capacity = slots;
+    for (uint64_t open = nonEmpty; open != 0; open &= open - 1) heads[std::countr_zero(open)] = -1;
+    nonEmpty = 0;
+    count = 0;
+    used = 0;
+  }
+
+  int32_t iCount() const { return count; }
+
+  // False when `capacity` cells are open already, as the slot list would be full.
+  bool bInsert(uint32_t entry, int32_t cost) {
+    if (count >= capacity || used >= kMapCells) return false;
+    const int32_t b = cost & (kCostBuckets - 1);
+    pool[static_cast<size_t>(used)] = MEntry{entry, heads[b]};
+    heads[b] = used++;
+    nonEmpty |= uint64_t{1} << b;
+    ++count;
+    return true;
+  }
+
+  int32_t iPopCheapest(int32_t wanted, uint32_t& entry) {
+    const int32_t cost = wanted + std::countr_zero(std::rotr(nonEmpty, wanted & (kCostBuckets - 1)));
+    const int32_t b = cost & (kCostBuckets - 1);
+    const MEntry& top = pool[static_cast<size_t>(heads[b])];
+    entry = top.entry;
+    heads[b] = top.next;
+    if (top.next < 0) nonEmpty &= ~(uint64_t{1} << b);
+    --count;
+    return cost;
+  }
+
+ private:
+  struct MEntry {
+    uint32_t entry;
+    int32_t next;
+  };
+  std::vector<MEntry> pool;
+  int32_t heads[kCostBuckets];
+  uint64_t nonEmpty = 0;
+  int32_t count = 0;
+  int32_t used = 0;
+  int32_t capacity = kOpenSlots;
+};
+
 MMarkLayer::MMarkLayer() : openList(std::make_unique<MSmallOpenList>(kOpenSlots)) {
   std::fill(std::begin(marks), std::end(marks), kMarkUnreached);
 }
@@ -184,6 +267,9 @@ void MMarkLayer::vResetForTest() {
   dirtyHigh = MPoint(-1, -1);
   openList = std::make_unique<MSmallOpenList>(kOpenSlots);
   largeOpenList.reset();
+  stackOpenList.reset();
+  gCheckReachOrder = kKeptAnswerChecksByDefault;
+  gCheckZoneAnswers = kKeptAnswerChecksByDefault;
   testBudget = -1;
   mode = 0;
   start = MPoint();
@@ -241,16 +327,35 @@ bool MMarkLayer::bSearch(MPoint newStart, MPoint newGoal, MUnitHandle newUnit, i
     }
   }
   if ((mode & (MARK_BUDGET | MARK_NO_SWAP)) == 0) std::swap(start, goal);
+  const int32_t overflowsBefore = overflows;
 
-  // The list of kOpenSlots runs full when the frontier grows wider than that, and
-  // the marks it leaves then are only part of the answer. Such a search is run
-  // again over a list that holds every cell, which cannot run full; every search
-  // that fits keeps the order of kOpenSlots slots exactly.
-  bool done = bRun(openSlots);
-  if (!done) {
-    ++overflows;
-    vDebugOutput("MMarkLayer::bSearch: open list full, search repeated over a larger list\n");
-    done = bRun(kMapCells);
+  // A reach search within a budget runs until nothing is open, and then the order
+  // among equal costs changes no mark (see MStackOpenList).
+  const bool anyOrder = (mode & MARK_BUDGET) != 0;
+  bool done = bRunGrowing(anyOrder);
+  if (anyOrder && gCheckReachOrder != 0) {
+    const MPoint fastLow = dirtyLow;
+    const MPoint fastHigh = dirtyHigh;
+    const MPoint fastBoxLow = boxLow;
+    const MPoint fastBoxHigh = boxHigh;
+    std::vector<uint16_t> fast;
+    for (int32_t x = dirtyLow.x; x <= dirtyHigh.x; ++x) {
+      for (int32_t y = dirtyLow.y; y <= dirtyHigh.y; ++y) fast.push_back(marks[iCellIndex(x, y)]);
+    }
+    // The plain run counts the overflows, as it would alone.
+    overflows = overflowsBefore;
+    const bool plain = bRunGrowing(false);
+    bool same = plain == done && dirtyLow == fastLow && dirtyHigh == fastHigh && boxLow == fastBoxLow &&
+                boxHigh == fastBoxHigh;
+    size_t i = 0;
+    for (int32_t x = dirtyLow.x; same && x <= dirtyHigh.x; ++x) {
+      for (int32_t y = dirtyLow.y; same && y <= dirtyHigh.y; ++y) same = marks[iCellIndex(x, y)] == fast[i++];
+    }
+    if (!same) {
+      std::fprintf(stderr, "reach search from (%d, %d) marks differently when taken in slot order\n", start.x,
+                   start.y);
+      std::abort();
+    }
   }
   if (!done) {
     vClearMarks();
@@ -292,9 +397,25 @@ void MMarkLayer::vClearMarks() {
   dirtyHigh = MPoint(-1, -1);
 }
 
-bool MMarkLayer::bRun(int32_t slots) {
+// The list of kOpenSlots runs full when the frontier grows wider than that, and
+// the marks it leaves then are only part of the answer. Such a search is run again
+// over a list that holds every cell, which cannot run full; every search that fits
+// keeps the order of kOpenSlots slots exactly.
+bool MMarkLayer::bRunGrowing(bool anyOrder) {
+  if (bRun(openSlots, anyOrder)) return true;
+  ++overflows;
+  vDebugOutput("MMarkLayer::bSearch: open list full, search repeated over a larger list\n");
+  return bRun(kMapCells, anyOrder);
+}
+
+bool MMarkLayer::bRun(int32_t slots, bool anyOrder) {
   lastOpenSlots = slots;
   vClearMarks();
+  if (anyOrder) {
+    if (!stackOpenList) stackOpenList = std::make_unique<MStackOpenList>();
+    stackOpenList->vReset(slots);
+    return bRunOver(*stackOpenList);
+  }
   if (slots <= MSmallOpenList::kMaxSlots) {
     if (openList->iCapacity() != slots) openList = std::make_unique<MSmallOpenList>(slots);
     openList->vReset();
@@ -321,15 +442,17 @@ bool MMarkLayer::bRunOver(List& open) {
 
 namespace {
 
-// An open cell as its index and its coordinates, so that taking it from the list
-// needs no division.
-static_assert(kMapCells <= (1 << 15) && kMapWidth <= 256 && kMapHeight <= 256);
-inline uint32_t uOpenEntry(int32_t cell, int32_t x, int32_t y) {
-  return static_cast<uint32_t>(cell) | static_cast<uint32_t>(x) << 15 | static_cast<uint32_t>(y) << 23;
+// An open cell as its coordinates and whether it is a port or water, so that taking
+// it from the list needs no division and no second look at its kind.
+static_assert(kMapWidth <= 256 && kMapHeight <= 256);
+inline uint32_t uOpenEntry(int32_t x, int32_t y, bool port, bool water) {
+  return static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 8 | static_cast<uint32_t>(port) << 16 |
+         static_cast<uint32_t>(water) << 17;
 }
-inline int32_t iOpenEntryCell(uint32_t entry) { return static_cast<int32_t>(entry & 0x7FFF); }
-inline int32_t iOpenEntryX(uint32_t entry) { return static_cast<int32_t>((entry >> 15) & 0xFF); }
-inline int32_t iOpenEntryY(uint32_t entry) { return static_cast<int32_t>(entry >> 23); }
+inline int32_t iOpenEntryX(uint32_t entry) { return static_cast<int32_t>(entry & 0xFF); }
+inline int32_t iOpenEntryY(uint32_t entry) { return static_cast<int32_t>((entry >> 8) & 0xFF); }
+inline bool bOpenEntryPort(uint32_t entry) { return (entry & (uint32_t{1} << 16)) != 0; }
+inline bool bOpenEntryWater(uint32_t entry) { return (entry & (uint32_t{1} << 17)) != 0; }
 
 // Only a main castle or a cell with a unit on it can hold anything hostile, so a
 // cell none of whose neighbours holds either lies in no zone of control.
@@ -357,6 +480,46 @@ inline bool bNeighbourMayBeHostile(const MHexMap& map, int32_t cell, int32_t x, 
   return false;
 }
 
+// Whether a cell holds something hostile to the searching unit (an enemy castle, an
+// enemy army or navy) stays the same while one search runs, but the zone test asks
+// it of the same cell from each of its neighbours the search reaches. The answers
+// of the running search are kept by cell in a small table; a new search starts a
+// new round, which makes every older answer stale.
+struct MHostileAnswer {
+  uint32_t round = 0;
+  int32_t cell = -1;
+  bool hostile = false;
+};
+constexpr int32_t kHostileAnswers = 64;
+MHostileAnswer hostileAnswers[kHostileAnswers];
+uint32_t hostileRound = 0;
+
+// The zone of control on a cell the search reaches: a neighbour that may be stepped
+// to from it (MHexMap::bCanStepBetween) holds something hostile. The same test as
+// bHostileAdjacentFast, with the step test read from the cell kinds.
+bool bZoneOfControl(const MHexMap& map, const MCellKinds& kinds, int32_t x, int32_t y, const MUnitHandle& unit) {
+  const MCellKind& here = kinds.rOf(map.rCell(iCellIndex(x, y)));
+  const int32_t parity = y & 1;
+  for (int32_t dir = 0; dir < 4; ++dir) {
+    const int32_t mx = x + kStepDx[parity][dir];
+    const int32_t my = y + kStepDy[dir];
+    if (!bCellInside(mx, my)) continue;
+    const int32_t m = iCellIndex(mx, my);
+    const MHexCell& c = map.rCell(m);
+    if (!bMayBeHostile(c)) continue;
+    const MCellKind& there = kinds.rOf(c);
+    if (!here.joins && !there.joins && here.waterKind != there.waterKind) continue;
+    MHostileAnswer& answer = hostileAnswers[m & (kHostileAnswers - 1)];
+    if (answer.round != hostileRound || answer.cell != m) {
+      answer.round = hostileRound;
+      answer.cell = m;
+      answer.hostile = map.bHostileAt(MPoint(mx, my), unit, MHexMap::UNIT_ARMY_OR_NAVY);
+    }
+    if (answer.hostile) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // Ports join land and water; castles refuse enemies and anyone whose leader is in
@@ -375,7 +538,11 @@ bool MMarkLayer::bSpread(List& open) {
   const int32_t startCell = iCellIndex(start);
   const int32_t goalCell = bCellInside(goal) ? iCellIndex(goal) : -1;
   marks[startCell] = 0;
-  open.bInsert(uOpenEntry(startCell, start.x, start.y), 0);
+  {
+    const MCellKind& startKind = rCellKinds().rOf(gHexMap.rCell(startCell));
+    open.bInsert(uOpenEntry(start.x, start.y, startKind.port, startKind.water), 0);
+  }
+  ++hostileRound;
 
   const bool budgeted = (mode & MARK_BUDGET) != 0;
   const bool stepsOnly = (mode & MARK_STEPS) != 0;
@@ -401,10 +568,11 @@ bool MMarkLayer::bSpread(List& open) {
   while (open.iCount() > 0) {
     uint32_t entry = 0;
     cost = open.iPopCheapest(cost, entry);
-    const int32_t c = iOpenEntryCell(entry);
     const int32_t cx = iOpenEntryX(entry);
     const int32_t cy = iOpenEntryY(entry);
-    const MCellKind& fromKind = kinds.rOf(map.rCell(c));
+    const int32_t c = iCellIndex(cx, cy);
+    const bool fromPort = bOpenEntryPort(entry);
+    const bool fromWater = bOpenEntryWater(entry);
     // Away from the edge every direction has a neighbour.
     const bool inner = cx > 0 && cx < kMapWidth - 1 && cy > 0 && cy < kMapHeight - 1;
     const int32_t* dx = kStepDx[cy & 1];
@@ -420,17 +588,21 @@ bool MMarkLayer::bSpread(List& open) {
 
       uint16_t bits = 0;
       int32_t w = 0;
+      bool toPort = false;
+      bool toWater = false;
       if (stepsOnly) {
         w = cost + 1;
       } else {
         const MHexCell& to = map.rCell(n);
         const MCellKind& toKind = kinds.rOf(to);
+        toPort = toKind.port;
+        toWater = toKind.water;
         const int32_t m = MCellKinds::iMoveCost(to, toKind);
         if (m == kImpassable) {
           marks[n] = kMarkRefused;
           continue;
         }
-        if (!bMayEnter(fromKind.port, fromKind.water, to, toKind.port, toKind.water, n, bits)) continue;
+        if (!bMayEnter(fromPort, fromWater, to, toPort, toWater, n, bits)) continue;
         if (!agent && (to.flags & CELL_UNIT) != 0) {
           const int32_t block = iUnitBlock(n);
           if (block < 0) continue;
@@ -442,10 +614,16 @@ bool MMarkLayer::bSpread(List& open) {
         marks[n] = kMarkOverBudget;
         continue;
       }
-      if (zones && bNeighbourMayBeHostile(map, n, nx, ny) && bHostileAdjacentFast(map, nx, ny, unit) &&
-          !bUnitFriendAt(n)) {
-        bits |= MARK_ZONE;
-        if (passEnemy) w += penalty;
+      if (zones && bNeighbourMayBeHostile(map, n, nx, ny)) {
+        const bool hostile = bZoneOfControl(map, kinds, nx, ny, unit);
+        if (gCheckZoneAnswers != 0 && hostile != bHostileAdjacentFast(map, nx, ny, unit)) {
+          std::fprintf(stderr, "zone of control on (%d, %d) differs from its plain test\n", nx, ny);
+          std::abort();
+        }
+        if (hostile && !bUnitFriendAt(n)) {
+          bits |= MARK_ZONE;
+          if (passEnemy) w += penalty;
+        }
       }
       // A cost too large for the twelve bits of a mark would spill into its flags;
       // such a cell counts as out of reach.
@@ -460,7 +638,7 @@ bool MMarkLayer::bSpread(List& open) {
       highY = std::max(highY, ny);
       if (!budgeted && n == goalCell) return finish(true);
       if (!goesOnThroughHostiles && (bits & (MARK_ENEMY_UNIT | MARK_ZONE)) != 0) continue;
-      if (!open.bInsert(uOpenEntry(n, nx, ny), w)) return finish(false);
+      if (!open.bInsert(uOpenEntry(nx, ny, toPort, toWater), w)) return finish(false);
     }
   }
   return finish(true);

@@ -26,6 +26,16 @@ class MUnit;
 // program.
 extern int32_t gCheckNearestToTarget;
 
+// While on, every reach search within a budget, which takes its cells in any order
+// among equal costs, is run again in the slot order of the other searches, and a
+// difference in the marks or the box stops the program.
+extern int32_t gCheckReachOrder;
+
+// While on, every zone of control a search finds (from its kept answers of which
+// cells hold something hostile) is tested again the plain way, and a difference
+// stops the program.
+extern int32_t gCheckZoneAnswers;
+
 // Marks: a cost in the low 12 bits and four flags in the top bits, or one of three
 // whole values.
 constexpr uint16_t kMarkCostMask = 0x0FFF;
@@ -126,11 +136,14 @@ class MMarkLayer {
 
   template <int32_t kMaxWords>
   class MOpenList;
+  class MStackOpenList;
 
  private:
   // One run of the search over an open list of `slots` slots; false when it
-  // overflowed.
-  bool bRun(int32_t slots);
+  // overflowed. `anyOrder`: the cells of equal cost may be taken in any order.
+  bool bRun(int32_t slots, bool anyOrder);
+  // The same, run again over a list as large as the map when it overflows.
+  bool bRunGrowing(bool anyOrder);
   template <class List>
   bool bRunOver(List& open);
   template <class List>
@@ -158,6 +171,7 @@ class MMarkLayer {
   using MLargeOpenList = MOpenList<(kMapCells + 63) / 64>;
   std::unique_ptr<MSmallOpenList> openList;
   std::unique_ptr<MLargeOpenList> largeOpenList;
+  std::unique_ptr<MStackOpenList> stackOpenList;
   uint16_t mode = 0;
   MPoint start;
   MPoint goal;

@@ -28,6 +28,11 @@ struct MCellKind {
   uint8_t snowCost = 0;
   bool water = false;
   bool port = false;
+  // For the zone of control's step test (MHexMap::bCanStepBetween): a beach or a
+  // port joins land and water; otherwise both cells must be of the water kinds
+  // (MHexMap::bIsWaterKind) or both not.
+  bool joins = false;
+  bool waterKind = false;
 };
 
 class MCellKinds {
@@ -46,6 +51,13 @@ class MCellKinds {
         kind.snowCost = uNarrow(iCellMoveCost(c));
         kind.water = bTerrainIsWater(iStoredTerrain(c));
         kind.port = iStoredFeature(c) == FEATURE_PORT;
+        kind.joins = kind.port || iStoredTerrain(c) == TERRAIN_BEACH;
+        const int32_t featureClass = iFeatureClassOf(iStoredFeature(c));
+        const int32_t terrainClass = iTerrainClassOf(iStoredTerrain(c));
+        const int32_t cellKind =
+            featureClass >= 0 ? KIND_FEATURE_BASE + featureClass : (terrainClass >= 0 ? terrainClass : KIND_PLAIN);
+        kind.waterKind = cellKind == KIND_SEA || cellKind == KIND_LAKE || cellKind == KIND_BAY ||
+                         cellKind == KIND_ESTUARY || cellKind == KIND_PORT;
       }
     }
   }

@@ -131,6 +131,47 @@ TEST_F(HostileCorridorTest, WorkPartiesIgnoreZonesAndAgentsIgnoreUnits) {
   EXPECT_TRUE((gMarkLayer.iMode() & (MARK_AGENT | MARK_NO_ZONE)) == (MARK_AGENT | MARK_NO_ZONE));
 }
 
+// A hostile unit next to a cell makes a zone only where one could step between
+// the two: land and land, water and water, or a beach or port on either side. Each
+// search asks afresh: a zone found by one search is not kept for the next, after
+// the enemy has gone or come.
+TEST_F(HostileCorridorTest, AZoneNeedsAStepBetweenTheCellAndTheEnemy) {
+  struct Case {
+    const char* what;
+    int middleTerrain;
+    int enemyTerrain;
+    int enemyFeature;
+    int enemyKind;
+    bool zone;
+  };
+  const Case cases[] = {
+      {"army on land", TERRAIN_PLAIN, TERRAIN_PLAIN, FEATURE_NONE, UNIT_ARMY, true},
+      {"navy at sea beside land", TERRAIN_PLAIN, TERRAIN_SEA, FEATURE_NONE, UNIT_NAVY, false},
+      {"navy at sea beside a beach", TERRAIN_BEACH, TERRAIN_SEA, FEATURE_NONE, UNIT_NAVY, true},
+      {"navy in a port beside land", TERRAIN_PLAIN, TERRAIN_SEA, FEATURE_PORT, UNIT_NAVY, true},
+      {"navy on a lake beside land", TERRAIN_PLAIN, TERRAIN_LAKE, FEATURE_NONE, UNIT_NAVY, false},
+      {"work party on land", TERRAIN_PLAIN, TERRAIN_PLAIN, FEATURE_NONE, UNIT_FARMING, false},
+  };
+  gCheckZoneAnswers = 1;
+  vRetire(gHexMap.pUnitAt(enemyCell, MHexMap::UNIT_NOT_AGENT));
+  gHexMap.iClearFlags(enemyCell, CELL_UNIT);
+  for (const Case& c : cases) {
+    vSet(middle, c.middleTerrain);
+    vSet(enemyCell, c.enemyTerrain, c.enemyFeature);
+    const MUnitHandle enemy = pAddUnit({.position = enemyCell, .kind = c.enemyKind, .house = 2});
+    vSearch(UNIT_ARMY, 0);
+    EXPECT_EQ(iMark(middle) & MARK_ZONE, c.zone ? MARK_ZONE : 0) << c.what;
+    EXPECT_EQ(iMark(beyond), c.zone ? kMarkUnreached : 6) << c.what;
+    // Gone again: the next search finds no zone there.
+    vRetire(enemy);
+    gHexMap.iClearFlags(enemyCell, CELL_UNIT);
+    vRetire(searcher);
+    vSearch(UNIT_ARMY, 0);
+    EXPECT_EQ(iMark(middle) & MARK_ZONE, 0) << c.what;
+    vRetire(searcher);
+  }
+}
+
 TEST_F(MarkLayerTest, LandAndWaterMeetOnlyAtPorts) {
   const MPoint shore(40, 40);
   const MPoint sea = ptStep(shore, 3);
@@ -320,6 +361,85 @@ TEST_F(MarkLayerTest, BudgetSearchesAgreeWithDijkstraOnRandomMaps) {
     }
     vRetire(army);
   }
+}
+
+// A reach search within a budget may take its cells of equal cost in any order:
+// with the check on, each search below is run again in the slot order of the
+// other searches, and a difference in a mark or the box stops the program. Maps
+// of few costs (many ties), with armies of four houses (two allied) and castles of
+// every owner in the way, searched in each way a reach search treats hostiles, and
+// once over a list of a handful of slots that runs full.
+TEST_F(MarkLayerTest, AReachSearchMarksTheSameInAnyOrderOfEqualCosts) {
+  gCheckReachOrder = 1;
+  vAlly(1, 3);
+  struct Case {
+    const char* what;
+    int kind;
+    int mode;
+    int slots;
+  };
+  const Case cases[] = {
+      {"army", UNIT_ARMY, 0, MMarkLayer::kOpenSlots},
+      {"army passing enemies", UNIT_ARMY, MARK_PASS_ENEMY, MMarkLayer::kOpenSlots},
+      {"army refused by enemies", UNIT_ARMY, MARK_ENEMY_REFUSED, MMarkLayer::kOpenSlots},
+      {"transport passing enemies", UNIT_TRANSPORT, MARK_PASS_ENEMY, MMarkLayer::kOpenSlots},
+      {"work party", UNIT_FARMING, 0, MMarkLayer::kOpenSlots},
+      {"spy", UNIT_SPY, 0, MMarkLayer::kOpenSlots},
+      {"army over a small list", UNIT_ARMY, MARK_PASS_ENEMY, 6},
+  };
+  int zones = 0;
+  int enemies = 0;
+  int castles = 0;
+  int refused = 0;
+  int overflows = 0;
+  for (const Case& c : cases) {
+    for (uint32_t seed = 1; seed <= 2; ++seed) {
+      vRandomMap(seed * 15485863);
+      // Plain, hills and ports only, so that many cells share a cost.
+      for (int i = 0; i < kMapCells; ++i) {
+        const MPoint cell = ptCellOfIndex(i);
+        if (gHexMap.iTerrain(cell) != TERRAIN_SEA && gHexMap.iFeature(cell) != FEATURE_PORT) {
+          vSet(cell, iRandomBelow(3) == 0 ? TERRAIN_HILLS : TERRAIN_PLAIN);
+        }
+      }
+      const MPoint home(60 + iRandomBelow(40), 50 + iRandomBelow(40));
+      vSet(home, TERRAIN_PLAIN);
+      std::vector<MUnitHandle> placed;
+      for (int k = 0; k < 40; ++k) {
+        const MPoint at(home.x - 12 + iRandomBelow(25), home.y - 12 + iRandomBelow(25));
+        if (at == home || gHexMap.bHasUnit(at)) continue;
+        vSet(at, TERRAIN_PLAIN);
+        placed.push_back(pAddUnit({.position = at, .kind = k % 5 == 0 ? UNIT_FARMING : UNIT_ARMY,
+                                   .house = 1 + k % 4}));
+      }
+      for (int k = 0; k < 6; ++k) {
+        const MPoint at(home.x - 10 + iRandomBelow(21), home.y - 10 + iRandomBelow(21));
+        if (at != home && !gHexMap.bHasUnit(at)) pMakeCastle(20 + k, at, k % 5);
+      }
+      const MUnitHandle searcher = pAddUnit({.position = home, .kind = c.kind, .house = 1, .budget = 40});
+      gMarkLayer.vSetOpenSlotsForTest(c.slots);
+      const int before = gMarkLayer.iOverflowCount();
+      ASSERT_TRUE(gMarkLayer.bSearch(home, MPoint(0, 0), searcher, 1, c.mode | MARK_NO_REACH_BITS))
+          << c.what << " seed " << seed;
+      overflows += gMarkLayer.iOverflowCount() - before;
+      for (int i = 0; i < kMapCells; ++i) {
+        const int mark = iMark(ptCellOfIndex(i));
+        zones += (mark & MARK_ZONE) != 0 && (mark & kMarkCostMask) < kMarkOverBudget ? 1 : 0;
+        enemies += (mark & MARK_ENEMY_UNIT) != 0 && (mark & kMarkCostMask) < kMarkOverBudget ? 1 : 0;
+        castles += (mark & MARK_FOREIGN_CASTLE) != 0 && (mark & kMarkCostMask) < kMarkOverBudget ? 1 : 0;
+        refused += mark == kMarkRefused ? 1 : 0;
+      }
+      gMarkLayer.vSetOpenSlotsForTest(MMarkLayer::kOpenSlots);
+      vRetire(searcher);
+      for (const MUnitHandle u : placed) vRetire(u);
+    }
+  }
+  // The maps put every kind of mark the order could shape in the searches' way.
+  EXPECT_GT(zones, 0);
+  EXPECT_GT(enemies, 0);
+  EXPECT_GT(castles, 0);
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(overflows, 0);
 }
 
 // The search as first written: an open list scanned slot by slot. Path searches

@@ -112,6 +112,8 @@ TEST_F(HeadlessRun, EveryScenarioPlaysTwoYearsWithTheIndexesAnsweringAsTheWalks)
     gCheckReachReuse = 1;
     gCheckNearestToTarget = 1;
     gCheckMenuBar = 1;
+    gCheckReachOrder = 1;
+    gCheckZoneAnswers = 1;
     std::ostringstream out;
     MHeadlessOptions options;
     options.scenario = scenario;
