@@ -7,8 +7,10 @@ int32_t gCheckCastleAreas = kKeptAnswerChecksByDefault;
 
 MCastleAreaCache gCastleAreaCache;
 
-int32_t iTownGold(const MPoint& cell) {
-  switch (gHexMap.iFeature(cell)) {
+namespace {
+
+int32_t iTownGoldOf(int32_t terrain, int32_t feature) {
+  switch (feature) {
     case FEATURE_TOWN_1: return 5;
     case FEATURE_TOWN_2: return 11;
     case FEATURE_TOWN_3: return 18;
@@ -18,19 +20,25 @@ int32_t iTownGold(const MPoint& cell) {
     case FEATURE_GOLD_1:
     case FEATURE_GOLD_2:
     case FEATURE_GOLD_3: return 0;
-    default: return gHexMap.iTerrain(cell) == TERRAIN_PLAIN ? 1 : 0;
+    default: return terrain == TERRAIN_PLAIN ? 1 : 0;
   }
 }
 
-int32_t iFarmPoints(const MPoint& cell) {
-  switch (gHexMap.iFeature(cell)) {
+int32_t iFarmPointsOf(int32_t terrain, int32_t feature) {
+  switch (feature) {
     case FEATURE_FIELD: return 4;
     case FEATURE_PADDY_1: return 3;
     case FEATURE_PADDY_2: return 7;
     case FEATURE_PADDY_3: return 12;
-    default: return gHexMap.iTerrain(cell) == TERRAIN_PLAIN ? 1 : 0;
+    default: return terrain == TERRAIN_PLAIN ? 1 : 0;
   }
 }
+
+}  // namespace
+
+int32_t iTownGold(const MPoint& cell) { return iTownGoldOf(gHexMap.iTerrain(cell), gHexMap.iFeature(cell)); }
+
+int32_t iFarmPoints(const MPoint& cell) { return iFarmPointsOf(gHexMap.iTerrain(cell), gHexMap.iFeature(cell)); }
 
 MCastleAreaCache::MEntry* MCastleAreaCache::pCurrentEntry(const MCastle& castle) {
   if (&castle < gCastles || &castle >= gCastles + kCastleCount) return nullptr;
@@ -62,8 +70,13 @@ MCastleAreaCache::MEntry* MCastleAreaCache::pCurrentEntry(const MCastle& castle)
     if (entry.tooLarge) return nullptr;
     for (int32_t i = 0; i < area.iCount(); ++i) {
       const MPoint cell = area.ptItem(i);
-      const MAreaCell c{cell, iTownGold(cell), iFarmPoints(cell), gHexMap.iFeature(cell) == FEATURE_VILLAGE,
-                        gHexMap.iCellKind(cell), iCellIndex(cell)};
+      // The picked cells lie inside the map: their stored records are read once.
+      const int32_t index = iCellIndex(cell);
+      const MHexCell& stored = gHexMap.rCell(index);
+      const int32_t terrain = iStoredTerrain(stored);
+      const int32_t feature = iStoredFeature(stored);
+      const MAreaCell c{cell,    iTownGoldOf(terrain, feature), iFarmPointsOf(terrain, feature),
+                        feature == FEATURE_VILLAGE, gHexMap.iCellKind(cell), index};
       entry.cells.push_back(c);
       const int16_t x = static_cast<int16_t>(cell.x);
       const int16_t y = static_cast<int16_t>(cell.y);
