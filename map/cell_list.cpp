@@ -1,12 +1,16 @@
 #include "map/cell_list.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "map/hex_map.h"
 #include "units/unit.h"
 #include "world/world.h"
 #include "people/castle.h"
+#include "people/castle_area_cache.h"
 #include "map/mark_layer.h"
 #include "platform/file.h"
 #include "platform/sjis.h"
@@ -36,6 +40,10 @@ bool bFlagWordPasses(uint16_t word, uint32_t flags, int32_t value) {
   }
   return true;
 }
+
+// The tests the area pick from a kept area asks itself.
+constexpr uint32_t kAreaPickDirectTests =
+    PICK_FIRST | PICK_SAME_CASTLE | PICK_TERRAIN | PICK_FEATURE | PICK_NO_FEATURE | PICK_NO_UNIT | kFlagWordTests;
 
 }  // namespace
 
@@ -227,6 +235,52 @@ int32_t MList::iPickCastleArea(MCastleHandle castle, uint32_t newFlags, int32_t 
     count = 0;
     return 0;
   }
+  // The castle's kept area holds the cells of this pick that carry its number, in
+  // the pick's order: only the rest of the filter is asked of them.
+  const std::vector<MAreaCell>* area = gCastleAreaCache.pAreaOf(*castle);
+  if (area == nullptr) return iPickCastleAreaPlain(castle, newFlags, newValue, house);
+  vSetFilter(newFlags | PICK_SAME_CASTLE, newValue);
+  vSetOwner(house);
+  count = 0;
+  int32_t matches = 0;
+  const bool filtered = (flags & ~(PICK_FIRST | PICK_SAME_CASTLE)) != 0;
+  // The usual tests of these picks are asked here straight from the stored cell;
+  // the whole filter only when some other test is set.
+  const bool fullFilter = (flags & ~kAreaPickDirectTests) != 0;
+  for (const MAreaCell& c : *area) {
+    if (filtered) {
+      const MHexCell& stored = gHexMap.rCell(c.index);
+      if ((flags & PICK_TERRAIN) != 0 && iStoredTerrain(stored) != value) continue;
+      if ((flags & PICK_FEATURE) != 0 && iStoredFeature(stored) != value) continue;
+      if ((flags & PICK_NO_FEATURE) != 0 && iStoredFeature(stored) != FEATURE_NONE) continue;
+      if (!bFlagWordPasses(stored.flags, flags, value)) continue;
+      // A cell no unit stands on passes without asking who stands there.
+      if ((flags & PICK_NO_UNIT) != 0 && (stored.flags & CELL_UNIT) != 0 &&
+          !gHexMap.pUnitAt(c.cell, MHexMap::UNIT_NOT_AGENT).bIsNone()) {
+        continue;
+      }
+      if (fullFilter && !bCellMatches(c.cell.x, c.cell.y, ownerHouse, 0)) continue;
+    }
+    vAddMatch(matches, c.cell.x, c.cell.y);
+    if ((flags & PICK_FIRST) != 0) break;
+  }
+  if (gCheckCastleAreas != 0) {
+    MList plain(capacity);
+    plain.vSetFilter(flags, value);
+    const int32_t plainMatches = plain.iPickCastleAreaPlain(castle, newFlags, newValue, house);
+    bool same = plainMatches == matches && plain.count == count && plain.flags == flags &&
+                plain.value == value && plain.ownerHouse == ownerHouse;
+    for (int32_t i = 0; same && i < count; ++i) same = plain.items[i] == items[i];
+    if (!same) {
+      std::fprintf(stderr, "castle area cache: the area pick of castle %d differs from the plain pick\n",
+                   castle->iId());
+      std::abort();
+    }
+  }
+  return matches;
+}
+
+int32_t MList::iPickCastleAreaPlain(MCastleHandle castle, uint32_t newFlags, int32_t newValue, MHouseHandle house) {
   const MPoint at = castle->pPosition();
   return iPickWithinDistance(at.x, at.y, castle->iScale(), newFlags | PICK_SAME_CASTLE, newValue, house,
                              castle->iId());

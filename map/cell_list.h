@@ -118,6 +118,8 @@ class MList {
 
  private:
   bool bIsAllCells() const;
+  // The castle's area pick made from the map, which the kept area must match.
+  int32_t iPickCastleAreaPlain(MCastleHandle castle, uint32_t newFlags, int32_t newValue, MHouseHandle house);
   void vSetFilter(uint32_t newFlags, int32_t newValue);
   void vSetOwner(MHouseHandle house);
   // Stores match number `matches` when it fits, and counts it.

@@ -29,6 +29,15 @@ extern int32_t gCheckCastleAreas;
 int32_t iTownGold(const MPoint& cell);
 int32_t iFarmPoints(const MPoint& cell);
 
+// A cell of an area that brings something in, and how much: the income and the
+// harvest each walk only these.
+struct MValueCell {
+  int32_t index = 0;  // the map's index of the cell
+  int16_t x = 0;
+  int16_t y = 0;
+  int32_t value = 0;
+};
+
 struct MAreaCell {
   MPoint cell;
   int32_t gold = 0;
@@ -44,6 +53,10 @@ class MCastleAreaCache {
   // table, an id the map does not number, or more cells than the area pick's list
   // of kAreaCapacity holds) and the caller picks the area itself.
   const std::vector<MAreaCell>* pAreaOf(const MCastle& castle);
+  // The area's cells that bring in gold, and those that bring in farm points, in
+  // the order of the area; nullptr where pAreaOf answers nullptr.
+  const std::vector<MValueCell>* pGoldCellsOf(const MCastle& castle);
+  const std::vector<MValueCell>* pFarmCellsOf(const MCastle& castle);
   void vForget();
 
   // What the castle's number holds of the map's mine and port sites: the mines'
@@ -71,11 +84,15 @@ class MCastleAreaCache {
     int32_t id = 0;
     uint64_t generation = 0;
     std::vector<MAreaCell> cells;
+    std::vector<MValueCell> goldCells;
+    std::vector<MValueCell> farmCells;
     bool sitesKept = false;
     int32_t sitesId = 0;
     uint64_t sitesGeneration = 0;
     MSites sites;
   };
+  // The castle's entry brought up to date; nullptr when its area is not kept.
+  MEntry* pCurrentEntry(const MCastle& castle);
   MEntry entries[kCastleCount];
 };
 

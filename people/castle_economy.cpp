@@ -61,32 +61,28 @@ int32_t iCityBase(int32_t id) {
   }
 }
 
-// What a cell brings in, whether picked from the map or kept in an area.
-int32_t iCellGold(const MPoint& cell) { return iTownGold(cell); }
-int32_t iCellGold(const MAreaCell& cell) { return cell.gold; }
-int32_t iCellFarmPoints(const MPoint& cell) { return iFarmPoints(cell); }
-int32_t iCellFarmPoints(const MAreaCell& cell) { return cell.farmPoints; }
-
 // The sum of value(cell) over the castle's area cells on which no army hostile to
-// the current house stands: from the kept area, else from a pick of the area.
-template <class Value>
-int64_t iSumClearAreaCells(const MCastle& castle, Value value, const char* what) {
+// the current house stands: from the kept cells that bring anything in (the list
+// `kept` answers for the castle), else from a pick of the area.
+template <class Value, class Kept>
+int64_t iSumClearAreaCells(const MCastle& castle, Value value, Kept kept, const char* what) {
   const auto walk = [&] {
     int64_t sum = 0;
     vForEachAreaCell(castle, PICK_NO_ENEMY_ARMY, 0, [&](const MPoint& cell) { sum += value(cell); });
     return sum;
   };
-  const std::vector<MAreaCell>* area = gCastleAreaCache.pAreaOf(castle);
-  if (area == nullptr) return walk();
+  const std::vector<MValueCell>* cells = kept(castle);
+  if (cells == nullptr) return walk();
   const MHouseHandle house = gWorld.currentHouse;
+  const MHexMap& map = gHexMap;
   int64_t sum = 0;
-  for (const MAreaCell& c : *area) {
-    const int32_t v = value(c);
-    // A cell no unit stands on passes the filter without asking it.
-    if (v != 0 && ((gHexMap.rCell(c.index).flags & CELL_UNIT) == 0 ||
-                   bCellPassesFilter(c.cell.x, c.cell.y, PICK_NO_ENEMY_ARMY, 0, house, house, 0))) {
-      sum += v;
+  for (const MValueCell& c : *cells) {
+    // A cell no unit stands on passes without asking who stands there.
+    if ((map.rCell(c.index).flags & CELL_UNIT) != 0) {
+      const MUnitHandle army = map.pUnitAt(MPoint(c.x, c.y), MHexMap::UNIT_ARMY_OR_NAVY);
+      if (!army.bIsNone() && army->bEnemyOfHouse(house)) continue;
     }
+    sum += c.value;
   }
   if (gCheckCastleAreas != 0 && sum != walk()) vAreaIsStale(castle, what);
   return sum;
@@ -106,7 +102,7 @@ int32_t MCastle::iGoldIncome() const {
   if (!bIsValid() || bIsSurrounded()) return 0;
   int64_t sum = iCityBase(id);
   sum += iSumClearAreaCells(
-      *this, [](const auto& cell) { return iCellGold(cell); }, "gold");
+      *this, iTownGold, [](const MCastle& c) { return gCastleAreaCache.pGoldCellsOf(c); }, "gold");
   sum += iMineIncome();
   sum += iPortIncome();
   return iCapped(sum * kIncomeFactor);
@@ -146,7 +142,7 @@ int32_t MCastle::iSpendableGold() const {
 int32_t MCastle::iFarmValue() const {
   if (!bIsValid()) return 0;
   return static_cast<int32_t>(iSumClearAreaCells(
-      *this, [](const auto& cell) { return iCellFarmPoints(cell); }, "farm value"));
+      *this, iFarmPoints, [](const MCastle& c) { return gCastleAreaCache.pFarmCellsOf(c); }, "farm value"));
 }
 
 int32_t MCastle::iExpectedHarvest() const {

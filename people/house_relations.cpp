@@ -8,7 +8,9 @@
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
+#include "people/people_tables.h"
 #include "world/handle_list.h"
+#include "world/world.h"
 
 namespace {
 
@@ -331,9 +333,17 @@ bool MHouse::bIsRelievedBy(const MHouseHandle& other) const {
 
 bool MHouse::bBordersHouse(const MHouseHandle& other) const {
   if (iPairIndex(other, true) < 0) return false;
+  // Both houses are in use here, so each castle's own test comes down to the owners
+  // of its neighbours by the table: the month asks this of every pair of houses.
   int32_t steps = 0;
   for (MCastleHandle c = castles.pHead(); !c.bIsNone() && steps < kCastleCount; c = c->pNextInHouse(), ++steps) {
-    if (c->bBordersHouse(other)) return true;
+    if (!c->bIsValid()) continue;
+    const int32_t id = c->iId();
+    if (id < 1 || id > 64) continue;
+    for (const int8_t neighbour : gCastleNeighbours[id - 1]) {
+      if (neighbour < 0) break;
+      if (gWorld.pCastle(neighbour)->pOwner() == other) return true;
+    }
   }
   return false;
 }

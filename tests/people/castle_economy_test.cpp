@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "map/cell_list.h"
 #include "map/hex_map.h"
 #include "people/castle.h"
 #include "people/castle_area_cache.h"
@@ -125,6 +126,80 @@ TEST_F(CastleEconomy, TheKeptAreaFollowsArmiesAndDevelopment) {
   EXPECT_EQ(castle->iGoldIncome(), (18 + 5) * 4);
   gHexMap.iSetCastleNo(ring[0], 6);
   EXPECT_EQ(castle->iGoldIncome(), 5 * 4) << "a cell given to another castle leaves the area";
+}
+
+// The picks of a castle's area are made from its kept area: a unit that comes or
+// goes, a cell given away, built on, flooded or turned to water after the area was
+// kept counts at once. The kept area alone answers here: its check against the
+// pick from the map is off.
+TEST_F(CastleEconomy, TheAreaPickFollowsUnitsAndTheMap) {
+  gCheckCastleAreas = 0;
+  const std::vector<MPoint> ring = vRing(1);
+  const MCastleHandle self(*castle);
+  MList cells(kMapCells);
+  const auto picked = [&](uint32_t flags, int32_t value) {
+    const int32_t n = cells.iPickCastleArea(self, flags, value, MHouseHandle());
+    std::vector<MPoint> out;
+    for (int32_t i = 0; i < cells.iCount(); ++i) out.push_back(cells.ptItem(i));
+    EXPECT_EQ(n, static_cast<int32_t>(out.size()));
+    return out;
+  };
+  const auto holds = [](const std::vector<MPoint>& list, const MPoint& cell) {
+    for (const MPoint& p : list) {
+      if (p == cell) return true;
+    }
+    return false;
+  };
+  ASSERT_EQ(ring.size(), 4u);
+  ASSERT_EQ(picked(PICK_NO_UNIT, 0).size(), 5u) << "the castle's cell and its neighbours";
+
+  world.unitRecords();
+  MCastle& sunpu = world.castle(6, "駿府", imagawa, MPoint(20, 20));
+  world.stay(gCommanders[1], sunpu);
+  MUnit& army = world.unit(1, gCommanders[1], &sunpu, UNIT_ARMY, ring[0]);
+  world.finish();
+  gHexMap.iSetFlags(ring[0], CELL_UNIT);
+  gHexMap.iSetFeature(ring[1], FEATURE_BRANCH_CASTLE);
+
+  struct Case {
+    const char* what;
+    uint32_t flags;
+    int32_t value;
+    MPoint in;
+    MPoint out;
+  };
+  const Case before[] = {
+      {"no unit: the army's cell is left out", PICK_NO_UNIT, 0, ring[1], ring[0]},
+      {"a branch castle built after the area was kept", PICK_FEATURE | PICK_NO_UNIT, FEATURE_BRANCH_CASTLE,
+       ring[1], ring[2]},
+  };
+  for (const Case& c : before) {
+    const std::vector<MPoint> list = picked(c.flags, c.value);
+    EXPECT_TRUE(holds(list, c.in)) << c.what;
+    EXPECT_FALSE(holds(list, c.out)) << c.what;
+  }
+
+  army.vSetPosition(ring[1]);
+  gHexMap.iClearFlags(ring[0], CELL_UNIT);
+  gHexMap.iSetFlags(ring[1], CELL_UNIT);
+  gHexMap.iSetCastleNo(ring[2], 6);
+  gHexMap.iSetFlags(ring[3], CELL_FLOODED);
+  const Case after[] = {
+      {"no unit: the army moved on", PICK_NO_UNIT, 0, ring[0], ring[1]},
+      {"a cell given to another castle leaves the area", 0, 0, ring[3], ring[2]},
+      {"a flooded cell", PICK_FLOODED, 0, ring[3], ring[0]},
+  };
+  for (const Case& c : after) {
+    const std::vector<MPoint> list = picked(c.flags, c.value);
+    EXPECT_TRUE(holds(list, c.in)) << c.what;
+    EXPECT_FALSE(holds(list, c.out)) << c.what;
+  }
+  gHexMap.iSetTerrain(ring[3], TERRAIN_LAKE);
+  const std::vector<MPoint> dry = picked(PICK_NOT_WATER | PICK_NO_UNIT, 0);
+  EXPECT_TRUE(holds(dry, ring[0]));
+  EXPECT_FALSE(holds(dry, ring[3])) << "a cell turned to water";
+  EXPECT_TRUE(picked(PICK_FEATURE | PICK_NO_UNIT, FEATURE_BRANCH_CASTLE).empty())
+      << "the branch castle's cell is taken by the army";
 }
 
 // The mines' income and the port count are kept per castle; a site won, lost or
