@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -60,8 +62,12 @@ int32_t MHexMap::iSetTerrain(MPoint cell, int32_t terrain) {
   MHexCell* c = pCell(cell);
   if (c == nullptr) return TERRAIN_NONE;
   const bool changed = c->terrain != terrain;
+  const int32_t waterBefore = iWaterTrait(*c);
   c->terrain = terrain;
-  if (changed) vCellLayoutChanged(cell, *c);
+  if (changed) {
+    mainCastleCellsKnown = false;
+    vCellLayoutChanged(cell, *c, waterBefore);
+  }
   return terrain;
 }
 
@@ -70,16 +76,39 @@ int32_t MHexMap::iSetFeature(MPoint cell, int32_t feature) {
   if (c == nullptr) return FEATURE_NONE;
   const int32_t stored = feature >= 0 && feature <= FEATURE_LAST ? feature : FEATURE_NONE;
   const bool changed = c->feature != stored;
+  const int32_t waterBefore = iWaterTrait(*c);
   c->feature = stored;
-  if (changed) vCellLayoutChanged(cell, *c);
+  if (changed) vCellLayoutChanged(cell, *c, waterBefore);
   return c->feature;
 }
 
 int32_t MHexMap::iCellKind(MPoint cell) const {
-  const int32_t featureClass = iFeatureClass(cell);
+  const MHexCell* c = pCell(cell);
+  return c != nullptr ? iStoredCellKind(*c) : KIND_PLAIN;
+}
+
+int32_t iStoredCellKind(const MHexCell& c) {
+  const int32_t featureClass = iFeatureClassOf(iStoredFeature(c));
   if (featureClass >= 0) return KIND_FEATURE_BASE + featureClass;
-  const int32_t terrainClass = iTerrainClass(cell);
+  const int32_t terrainClass = iTerrainClassOf(iStoredTerrain(c));
   return terrainClass >= 0 ? terrainClass : KIND_PLAIN;
+}
+
+int32_t iWaterTrait(const MHexCell& c) {
+  switch (iStoredCellKind(c)) {
+    case KIND_LAKE:
+    case KIND_ESTUARY:
+      return WATER_STILL;
+    case KIND_RIVER:
+    case KIND_SHALLOWS:
+      return WATER_WILD_RIVER;
+    case KIND_BRIDGE:
+    case KIND_TAMED_RIVER:
+    case KIND_TAMED_SHALLOWS:
+      return WATER_TAMED;
+    default:
+      return WATER_NONE;
+  }
 }
 
 int32_t MHexMap::iCastleNo(MPoint cell) const {
@@ -292,11 +321,23 @@ int32_t MHexMap::iEntryCostFloor() const {
   return entryCostFloor;
 }
 
-void MHexMap::vCellLayoutChanged(MPoint cell, const MHexCell& c) {
+// Only a change of what the cell gives the answers around it reaches them; any
+// change may alter the cell's own answers (a field near a wild river is a field).
+void MHexMap::vCellLayoutChanged(MPoint cell, const MHexCell& c, int32_t waterBefore) {
   const int32_t cost = iBareEntryCost(c);
   if (entryCostFloor >= 0 && cost != kImpassable) entryCostFloor = std::min(entryCostFloor, cost);
-  answers.vCellChanged(cell.x, cell.y);
   ++areaGeneration[iStoredCastleNo(c)];
+  if (iWaterTrait(c) == waterBefore) {
+    answers.vOwnCellChanged(iCellIndex(cell));
+    return;
+  }
+  answers.vCellChanged(cell.x, cell.y);
+  const int32_t reach = MMapAnswerCache::kReach;
+  for (int32_t x = std::max(cell.x - reach, 0); x <= std::min(cell.x + reach, kMapWidth - 1); ++x) {
+    for (int32_t y = std::max(cell.y - reach, 0); y <= std::min(cell.y + reach, kMapHeight - 1); ++y) {
+      ++nearWaterGeneration[iStoredCastleNo(cells[iCellIndex(x, y)])];
+    }
+  }
 }
 
 bool MHexMap::bWorkOutNearWater(MPoint cell) const {
@@ -407,13 +448,77 @@ bool MHexMap::bAnyNeighbourFeatureClass(MPoint cell, int32_t value) const {
   return bAnyNeighbourMatches(cell, PICK_FEATURE_CLASS, value);
 }
 
+namespace {
+
+// The box of the distance pick around a cell worked out from its corners instead
+// of visited cell by cell: the corners step as the visit's do, and the edge column
+// keeps every other row.
+struct MDistanceBox {
+  bool empty = true;
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  int32_t edgeColumn = 0;
+  int32_t edgeParity = 0;
+
+  MDistanceBox(int32_t x, int32_t y, int32_t n) {
+    if (n < 0 || !bCellInside(x, y)) return;
+    empty = false;
+    x1 = x2 = x;
+    y1 = y2 = y;
+    bool firstStuck = false;
+    bool secondStuck = false;
+    for (int32_t i = 0; i < n && !(firstStuck && secondStuck); ++i) {
+      if (!firstStuck) firstStuck = !bStepCell(x1, y1, DIR_UP_LEFT);
+      if (!secondStuck) secondStuck = !bStepCell(x2, y2, DIR_DOWN_RIGHT);
+    }
+    edgeParity = (y & 1) ^ (n & 1);
+    edgeColumn = edgeParity == 1 ? x1 : x2;
+  }
+  bool bHolds(int32_t x, int32_t y) const {
+    if (empty || !bCellInside(x, y)) return false;
+    if (x < x1 || x > x2 || y < y1 || y > y2) return false;
+    return x != edgeColumn || (y & 1) == edgeParity;
+  }
+};
+
+}  // namespace
+
 bool MHexMap::bInDistanceBox(int32_t x, int32_t y, int32_t n, MPoint target) const {
-  bool found = false;
-  vVisitDistanceBox(x, y, n, [&](int32_t cx, int32_t cy) {
-    found = cx == target.x && cy == target.y;
-    return found;
-  });
-  return found;
+  return MDistanceBox(x, y, n).bHolds(target.x, target.y);
+}
+
+// The box is visited column by column, the map's order of cells, so the kept cells
+// filtered by the box come in the visit's order.
+void MHexMap::vMainCastleCellsInBox(int32_t x, int32_t y, int32_t n, std::vector<MPoint>& out) const {
+  if (!mainCastleCellsKnown) {
+    mainCastleCells.clear();
+    for (int32_t i = 0; i < kMapCells; ++i) {
+      if (iStoredTerrain(cells[i]) == TERRAIN_MAIN_CASTLE) mainCastleCells.push_back(i);
+    }
+    mainCastleCellsKnown = true;
+  }
+  out.clear();
+  const MDistanceBox box(x, y, n);
+  if (!box.empty) {
+    // The box's columns hold a run of the kept cells.
+    auto it = std::lower_bound(mainCastleCells.begin(), mainCastleCells.end(), iCellIndex(box.x1, 0));
+    const int32_t end = iCellIndex(box.x2 + 1, 0);
+    for (; it != mainCastleCells.end() && *it < end; ++it) {
+      const MPoint cell = ptCellOfIndex(*it);
+      if (box.bHolds(cell.x, cell.y)) out.push_back(cell);
+    }
+  }
+  if (gCheckMapAnswers != 0) {
+    std::vector<MPoint> visited;
+    vVisitDistanceBox(x, y, n, [&](int32_t cx, int32_t cy) {
+      if (iStoredTerrain(cells[iCellIndex(cx, cy)]) == TERRAIN_MAIN_CASTLE) visited.emplace_back(cx, cy);
+      return false;
+    });
+    if (visited != out) {
+      std::fprintf(stderr, "map: the kept main-castle cells around %d,%d are stale\n", static_cast<int>(x),
+                   static_cast<int>(y));
+      std::abort();
+    }
+  }
 }
 
 bool MHexMap::bCellOnScreen(MPoint cell) const {

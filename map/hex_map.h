@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "map/map_answer_cache.h"
 #include "map/map_geometry.h"
@@ -294,6 +295,10 @@ class MHexMap {
   bool bAnyNeighbourFeatureClass(MPoint cell, int32_t value) const;
   // The target is one of the cells the distance pick visits around (x, y).
   bool bInDistanceBox(int32_t x, int32_t y, int32_t n, MPoint target) const;
+  // The cells of main-castle terrain that the distance pick visits around (x, y),
+  // in its order, into out (emptied first). The main-castle cells of the map are
+  // kept, and found again after a change of terrain, a clear or a load.
+  void vMainCastleCellsInBox(int32_t x, int32_t y, int32_t n, std::vector<MPoint>& out) const;
   bool bCellOnScreen(MPoint cell) const;
 
   // --- Movement cost and passability --------------------------------------------------
@@ -346,6 +351,14 @@ class MHexMap {
   uint64_t iAreaGeneration(int32_t castleNo) const {
     return castleNo >= 0 && castleNo <= kMaxCastleNo ? wholeGeneration + areaGeneration[castleNo] : 0;
   }
+  // Moves on whenever a cell within the reach of the near-water and flood answers
+  // of a cell carrying this castle number changes its water trait, and for every
+  // number at a clear or a load: while it and the area generation stay, those
+  // answers stay for every cell carrying the number. 0 for a number outside
+  // 0..kMaxCastleNo.
+  uint64_t iNearWaterGeneration(int32_t castleNo) const {
+    return castleNo >= 0 && castleNo <= kMaxCastleNo ? wholeGeneration + nearWaterGeneration[castleNo] : 0;
+  }
 
  private:
   MHexCell* pCell(MPoint cell) { return bCellInside(cell) ? &cells[iCellIndex(cell)] : nullptr; }
@@ -354,10 +367,12 @@ class MHexMap {
   }
   void vSetLoadMessage(int32_t result, int64_t fileSize);
 
-  // The terrain or feature of a cell changed; or all of them.
-  void vCellLayoutChanged(MPoint cell, const MHexCell& c);
+  // The terrain or feature of a cell changed, its water trait was waterBefore; or
+  // all of them changed.
+  void vCellLayoutChanged(MPoint cell, const MHexCell& c, int32_t waterBefore);
   void vWholeLayoutChanged() {
     entryCostFloor = -1;
+    mainCastleCellsKnown = false;
     answers.vForget();
     // Far above what the per-number counts can reach between two loads.
     wholeGeneration += uint64_t{1} << 40;
@@ -371,7 +386,11 @@ class MHexMap {
   mutable MMapAnswerCache answers;
   uint64_t wholeGeneration = uint64_t{1} << 40;
   uint64_t areaGeneration[kMaxCastleNo + 1] = {};
+  uint64_t nearWaterGeneration[kMaxCastleNo + 1] = {};
   mutable int32_t entryCostFloor = -1;  // -1: to be worked out
+  // The indexes of the cells of main-castle terrain, in the map's order.
+  mutable std::vector<int32_t> mainCastleCells;
+  mutable bool mainCastleCellsKnown = false;
 };
 
 extern MHexMap gHexMap;
@@ -396,6 +415,19 @@ inline int32_t MHexMap::iFeature(MPoint cell) const {
 inline int32_t iStoredCastleNo(const MHexCell& c) {
   return c.castleNo >= 1 && c.castleNo <= kMaxCastleNo ? c.castleNo : 0;
 }
+int32_t iStoredCellKind(const MHexCell& c);
+
+// What a cell gives the near-water and flood answers of the cells around it:
+// still water (lake, estuary) and wild rivers count next door, tamed water
+// (tamed rivers and shallows, bridges) within three, wild rivers within three for
+// fields that may flood.
+enum EWaterTrait : int32_t {
+  WATER_NONE = 0,
+  WATER_STILL = 1,
+  WATER_WILD_RIVER = 2,
+  WATER_TAMED = 3,
+};
+int32_t iWaterTrait(const MHexCell& c);
 
 // Puts the map, the mark layer, the list of all cells and the installed hooks back
 // to their state at program start, for tests.

@@ -3,11 +3,13 @@
 // ask of each cell of every castle's area whether it lies near water and whether
 // it is a field a wild river may flood, a disc of radius three each time, from a
 // map that changes a few cells a month.
-// What invalidates an answer: a change of terrain or feature on any cell within
-// three columns and three rows of it (every cell the disc can reach), which the
-// map reports for each such change, and a clear or a load of the map, which
-// forgets every answer. The flags (units, snow, floods) and the castle numbers are
-// no part of any answer here.
+// What invalidates an answer: a change of the cell's own terrain or feature; a
+// change of what a cell within three columns and three rows of it (every cell the
+// disc can reach) gives it, its water trait (still water, a wild river, tamed
+// water, none), which the map reports for each such change; and a clear or a load
+// of the map, which forgets every answer. A field turning into a paddy or a town
+// growing changes no cell's trait and so no answer but its own. The flags (units,
+// snow, floods) and the castle numbers are no part of any answer here.
 #pragma once
 
 #include <algorithm>
@@ -49,7 +51,7 @@ class MMapAnswerCache {
     return kept != 0;
   }
 
-  // The terrain or feature of this cell changed.
+  // The terrain or feature of this cell changed, and with it its water trait.
   void vCellChanged(int32_t x, int32_t y) {
     for (uint8_t* kept : answers) {
       for (int32_t cx = std::max(x - kReach, 0); cx <= std::min(x + kReach, kMapWidth - 1); ++cx) {
@@ -58,6 +60,11 @@ class MMapAnswerCache {
         }
       }
     }
+  }
+
+  // The terrain or feature of this cell changed but not its water trait.
+  void vOwnCellChanged(int32_t index) {
+    for (uint8_t* kept : answers) kept[index] = kUnknown;
   }
 
   // Every cell may have changed.

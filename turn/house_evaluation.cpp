@@ -1,6 +1,8 @@
 #include "turn/house_evaluation.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include "map/cell_list.h"
@@ -14,6 +16,7 @@
 #include "world/world.h"
 
 MHouseEvaluation gHouseEvaluation;
+int32_t gCheckAreaScans = kKeptAnswerChecksByDefault;
 
 namespace {
 
@@ -33,7 +36,75 @@ uint16_t iCapped(int32_t v) { return static_cast<uint16_t>(std::clamp(v, 0, 0xFF
 
 void vBump(uint16_t& counter, int32_t n) { counter = iCapped(counter + n); }
 
+// What the scan of a castle's area finds: its sites and its works.
+struct MAreaScan {
+  uint16_t townSites = 0;
+  uint16_t reclaimSites = 0;
+  uint16_t drySites = 0;
+  uint16_t floodSites = 0;
+  uint16_t flags = 0;  // NEED_HAS_SMITHY, NEED_HAS_VILLAGE
+  bool operator==(const MAreaScan&) const = default;
+};
+
+// The cells within the castle's scale that carry its number, but its own cell.
+MAreaScan mWalkCastleArea(MPoint at, int32_t scale, int32_t id) {
+  MAreaScan scan;
+  vVisitDistanceBox(at.x, at.y, scale, [&](int32_t x, int32_t y) {
+    const MHexCell& stored = gHexMap.rCell(iCellIndex(x, y));
+    if (iStoredCastleNo(stored) != id || iStoredTerrain(stored) == TERRAIN_MAIN_CASTLE) return false;
+    const MPoint cell(x, y);
+    const int32_t feature = iStoredFeature(stored);
+    if (feature == FEATURE_NONE && gHexMap.bCanBuildTown(cell)) vBump(scan.townSites, 1);
+    const bool open = feature == FEATURE_NONE || (feature >= FEATURE_FIELD && feature <= FEATURE_PADDY_2) ||
+                      feature == FEATURE_TOWN_1 || feature == FEATURE_TOWN_2;
+    if (open) {
+      if (gHexMap.bCanReclaim(cell)) vBump(scan.reclaimSites, 1);
+      if (gHexMap.bCanReclaimDry(cell)) vBump(scan.drySites, 1);
+      if (gHexMap.bFieldNearWildRiver(cell)) vBump(scan.floodSites, 1);
+    }
+    if (feature == FEATURE_SMITHY) scan.flags |= NEED_HAS_SMITHY;
+    if (feature == FEATURE_VILLAGE) scan.flags |= NEED_HAS_VILLAGE;
+    return false;
+  });
+  return scan;
+}
+
+// Each castle number's last scan. A scan reads the cells that carry the number and
+// the near-water and flood answers of those cells, so it holds while the castle's
+// position and scale and the map's area and near-water generations of the number
+// stay.
+struct MKeptScan {
+  bool kept = false;
+  MPoint position;
+  int32_t scale = 0;
+  uint64_t areaGeneration = 0;
+  uint64_t nearWaterGeneration = 0;
+  MAreaScan scan;
+};
+MKeptScan gKeptScans[kMaxCastleNo + 1];
+
+const MAreaScan& rScanCastleArea(MPoint at, int32_t scale, int32_t id, MAreaScan& walked) {
+  if (id < 1 || id > kMaxCastleNo) return walked = mWalkCastleArea(at, scale, id);
+  MKeptScan& kept = gKeptScans[id];
+  const uint64_t area = gHexMap.iAreaGeneration(id);
+  const uint64_t nearWater = gHexMap.iNearWaterGeneration(id);
+  if (!kept.kept || kept.position != at || kept.scale != scale || kept.areaGeneration != area ||
+      kept.nearWaterGeneration != nearWater) {
+    kept = MKeptScan{true, at, scale, area, nearWater, mWalkCastleArea(at, scale, id)};
+  } else if (gCheckAreaScans != 0 && !(kept.scan == mWalkCastleArea(at, scale, id))) {
+    std::fprintf(stderr, "house evaluation: the kept scan of castle %d's area is stale\n", static_cast<int>(id));
+    std::abort();
+  }
+  return kept.scan;
+}
+
 }  // namespace
+
+void vResetHouseEvaluationForTest() {
+  gHouseEvaluation.vFree();
+  for (MKeptScan& kept : gKeptScans) kept = MKeptScan();
+  gCheckAreaScans = kKeptAnswerChecksByDefault;
+}
 
 int32_t iCountedSoldiers(const MUnitHandle& unit) {
   if (unit->bIsFighting()) return unit->iSoldiersOfTypes(15);
@@ -199,23 +270,27 @@ int32_t MHouseEvaluation::iBuild(const MHouseHandle& evaluated) {
   return 1;
 }
 
+// Each record is read once: its house, and its place only for the units that count
+// by place.
 void MHouseEvaluation::vAttributeUnits() {
+  const bool houseInUse = bInUse(house);
   for (int32_t i = 0; i < kUnitCount; ++i) {
     const MUnitHandle unit = gWorld.units.pAt(i);
     if (unit.bIsNone() || !unit->bIsValid()) break;
-    if (unit->bIsRonin() || unit->bLeaderIsUprisingOrIndependent()) continue;
-    iAddHouseStrength(iHouseIndex(unit->pHouse()), iCountedSoldiers(unit));
-
-    const MPoint cell = unit->ptPosition();
-    const bool portOrMine = gHexMap.bIsPort(cell) || gHexMap.bIsGoldMine(cell);
-    const MCastleHandle areaCastle = gHexMap.pCastleAt(cell);
-    const MCastleHandle ownArea = areaCastle->bOwnedBy(house) ? areaCastle : MCastleHandle();
+    const MUnit& u = *unit;
+    if (u.bIsRonin() || u.bLeaderIsUprisingOrIndependent()) continue;
+    const MHouseHandle unitHouse = u.pHouse();
+    iAddHouseStrength(iHouseIndex(unitHouse), iCountedSoldiers(unit));
 
     // The castles the unit counts for: the area it stands in, and on a port or a
     // gold mine every own castle close by.
     const auto attributeByPlace = [&](bool friendly) {
-      if (MCastleEvaluation* record = pFindCastleRecord(ownArea)) record->vAddUnitStrength(unit, house, friendly);
-      if (!portOrMine) return;
+      const MPoint cell = u.ptPosition();
+      const MCastleHandle areaCastle = gHexMap.pCastleAt(cell);
+      if (areaCastle->bOwnedBy(house)) {
+        if (MCastleEvaluation* record = pFindCastleRecord(areaCastle)) record->vAddUnitStrength(unit, house, friendly);
+      }
+      if (!gHexMap.bIsPort(cell) && !gHexMap.bIsGoldMine(cell)) return;
       for (int32_t c = 0; c < count; ++c) {
         const MCastleHandle castle = castles.pAt(c);
         if (gHexMap.bInDistanceBox(cell.x, cell.y, kAttributionBox, castle->pPosition())) {
@@ -224,24 +299,24 @@ void MHouseEvaluation::vAttributeUnits() {
       }
     };
 
-    if (unit->bOfHouse(house)) {
-      if (unit->bIsEnvoy() && unit->bOnDiplomaticMission() && unit->bTargetIsHouse()) {
-        iAddHouseCounter(unit->iTargetId() - 1, 1);
+    if (houseInUse && unitHouse == house) {
+      if (u.bIsEnvoy() && u.bOnDiplomaticMission() && u.bTargetIsHouse()) {
+        iAddHouseCounter(u.iTargetId() - 1, 1);
       }
-      if ((unit->bGoingIntoCastle() || unit->bMissionSupply()) && unit->bTargetIsCastle()) {
-        const MCastleHandle target = unit->pTargetCastle();
+      if ((u.bGoingIntoCastle() || u.bMissionSupply()) && u.bTargetIsCastle()) {
+        const MCastleHandle target = u.pTargetCastle();
         if (target->bOwnedBy(house)) {
           if (MCastleEvaluation* record = pFindCastleRecord(target)) record->vAddUnitStrength(unit, house, true);
         }
-      } else if (unit->bIsSpyOrNinja() || unit->bIsEnvoy()) {
-        if (MCastleEvaluation* record = pFindCastleRecord(unit->pHomeCastle())) {
+      } else if (u.bIsSpyOrNinja() || u.bIsEnvoy()) {
+        if (MCastleEvaluation* record = pFindCastleRecord(u.pHomeCastle())) {
           record->vAddUnitStrength(unit, house, true);
         }
-      } else if (unit->bHasNoMission() || unit->bMissionIsWork()) {
+      } else if (u.bHasNoMission() || u.bMissionIsWork()) {
         attributeByPlace(true);
       }
-    } else if (unit->bIsFighting()) {
-      attributeByPlace(unit->bFriendOfHouse(house));
+    } else if (u.bIsFighting()) {
+      attributeByPlace(u.bFriendOfHouse(house));
     }
   }
 }
@@ -260,11 +335,10 @@ bool MHouseEvaluation::bAssessCastleArea(MCastleEvaluation& record, const MCastl
   record.foodMargin = castle->iExpectedHarvest() * 100 / std::max(1, 12 * castle->iMonthlyFoodUse()) - (100 + bias);
 
   const MPoint at = castle->pPosition();
-  MList cells(kMapCells);
-  const int32_t found =
-      cells.iPickWithinDistance(at.x, at.y, kCastleRange, PICK_TERRAIN, TERRAIN_MAIN_CASTLE, house, 0);
-  for (int32_t i = 0; i < std::min(found, cells.iCount()); ++i) {
-    const MCastleHandle other = gHexMap.pCastleOnCell(cells.ptItem(i));
+  std::vector<MPoint>& cells = castleCellsNear;
+  gHexMap.vMainCastleCellsInBox(at.x, at.y, kCastleRange, cells);
+  for (const MPoint cell : cells) {
+    const MCastleHandle other = gHexMap.pCastleOnCell(cell);
     if (!other.bIsNone() && other->bIsValid()) record.vAddCastleSoldiers(other, house);
   }
   record.vSetLinkFlags(castle);
@@ -287,24 +361,13 @@ void MHouseEvaluation::vAssessCommanders(MCastleEvaluation& record, const MCastl
 }
 
 void MHouseEvaluation::vScanCastleArea(MCastleEvaluation& record, const MCastleHandle& castle) {
-  const MPoint at = castle->pPosition();
-  const int32_t id = castle->iId();
-  vVisitDistanceBox(at.x, at.y, castle->iScale(), [&](int32_t x, int32_t y) {
-    const MPoint cell(x, y);
-    if (gHexMap.iCastleNo(cell) != id || gHexMap.iTerrain(cell) == TERRAIN_MAIN_CASTLE) return false;
-    const int32_t feature = gHexMap.iFeature(cell);
-    if (feature == FEATURE_NONE && gHexMap.bCanBuildTown(cell)) vBump(record.townSites, 1);
-    const bool open = feature == FEATURE_NONE || (feature >= FEATURE_FIELD && feature <= FEATURE_PADDY_2) ||
-                      feature == FEATURE_TOWN_1 || feature == FEATURE_TOWN_2;
-    if (open) {
-      if (gHexMap.bCanReclaim(cell)) vBump(record.reclaimSites, 1);
-      if (gHexMap.bCanReclaimDry(cell)) vBump(record.drySites, 1);
-      if (gHexMap.bFieldNearWildRiver(cell)) vBump(record.floodSites, 1);
-    }
-    if (feature == FEATURE_SMITHY) record.flags |= NEED_HAS_SMITHY;
-    if (feature == FEATURE_VILLAGE) record.flags |= NEED_HAS_VILLAGE;
-    return false;
-  });
+  MAreaScan walked;
+  const MAreaScan& scan = rScanCastleArea(castle->pPosition(), castle->iScale(), castle->iId(), walked);
+  vBump(record.townSites, scan.townSites);
+  vBump(record.reclaimSites, scan.reclaimSites);
+  vBump(record.drySites, scan.drySites);
+  vBump(record.floodSites, scan.floodSites);
+  record.flags |= scan.flags;
 }
 
 // --- Queries ---------------------------------------------------------------------------

@@ -7,10 +7,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "platform/geometry.h"
 #include "world/handle_list.h"
 #include "world/handles.h"
 #include "people/castle_list.h"
+#include "world/kept_answer_checks.h"
 
 class MCommanderList;
 class MList;
@@ -168,9 +171,22 @@ class MHouseEvaluation {
   std::unique_ptr<MCastleEvaluation[]> records;
   int32_t houseStrength[kHouseCount] = {};
   uint16_t envoysUnderWay[kHouseCount] = {};
+  // The main-castle cells near the castle being assessed, kept to spare a list.
+  std::vector<MPoint> castleCellsNear;
 };
 
 extern MHouseEvaluation gHouseEvaluation;
+
+// The scan of a castle's area for sites (towns, reclaiming, dry fields, floods)
+// and works (smithy, village) is kept per castle number: the house turns ask it of
+// every castle of every house each month, of a map that changes a few cells a
+// month. While on, every kept scan is walked again at its use and a difference
+// stops the program, so that a stale scan fails a test instead of quietly changing
+// the game.
+extern int32_t gCheckAreaScans;
+// Frees the evaluation, forgets the kept scans and puts their switch back, for
+// tests.
+void vResetHouseEvaluationForTest();
 
 // The exit-time clean-up of the global evaluation.
 void vExitHouseEvaluation();

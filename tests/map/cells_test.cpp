@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <vector>
 
+#include "map/cell_list.h"
 #include "map/hex_map.h"
 #include "platform/file.h"
 #include "tests/map/map_fixture.h"
@@ -191,6 +193,151 @@ TEST_F(CellsTest, KeptMapAnswersAreAskedAgainAfterAChangeAtTheEdgeOfTheirReach) 
       EXPECT_FALSE((gHexMap.*k.ask)(c)) << k.what << " at " << far.x << "," << far.y;
     }
   }
+}
+
+// Every kept answer around a changed cell, near it and beyond its reach, equals the
+// answer worked out afresh after the map forgets them all (a reload of the same
+// cells), whatever kind of change it was: those that change what a cell gives its
+// neighbours and those that change only the cell itself.
+TEST_F(CellsTest, KeptMapAnswersEqualTheWorkedOutOnesAfterEveryKindOfChange) {
+  constexpr int32_t kWildRiver = 40;
+  constexpr int32_t kTamedRiver = 20;
+  const MPoint c(80, 80);
+  struct Change {
+    const char* what;
+    int32_t terrainBefore;
+    int32_t featureBefore;
+    int32_t terrain;   // -1: kept
+    int32_t feature;   // -2: kept
+    int32_t castleNo;  // -1: kept
+    int32_t flags;
+  };
+  const Change changes[] = {
+      {"a wild river is tamed", TERRAIN_PLAIN, kWildRiver, -1, kTamedRiver, -1, 0},
+      {"a tamed river is trampled away", TERRAIN_PLAIN, kTamedRiver, -1, FEATURE_NONE, -1, 0},
+      {"a river appears on a plain", TERRAIN_PLAIN, FEATURE_NONE, -1, kWildRiver, -1, 0},
+      {"a field becomes a paddy", TERRAIN_PLAIN, FEATURE_FIELD, -1, FEATURE_PADDY_1, -1, 0},
+      {"a paddy falls back to a field", TERRAIN_PLAIN, FEATURE_PADDY_1, -1, FEATURE_FIELD, -1, 0},
+      {"a town is built on a field", TERRAIN_PLAIN, FEATURE_FIELD, -1, FEATURE_TOWN_1, -1, 0},
+      {"a lake fills the cell", TERRAIN_PLAIN, FEATURE_FIELD, TERRAIN_LAKE, FEATURE_NONE, -1, 0},
+      {"a lake becomes an estuary", TERRAIN_LAKE, FEATURE_NONE, TERRAIN_ESTUARY, -2, -1, 0},
+      {"a bridge is built", TERRAIN_PLAIN, FEATURE_NONE, TERRAIN_BRIDGE_FIRST, -2, -1, 0},
+      {"a plain turns to marsh", TERRAIN_PLAIN, FEATURE_NONE, TERRAIN_MARSH, -2, -1, 0},
+      {"a field's plain turns to hills", TERRAIN_PLAIN, FEATURE_FIELD, TERRAIN_HILLS, -2, -1, 0},
+      {"the castle land changes hands", TERRAIN_PLAIN, FEATURE_FIELD, -1, -2, 7, 0},
+      {"snow and a flood", TERRAIN_PLAIN, FEATURE_FIELD, -1, -2, -1, CELL_SNOW | CELL_FLOODED},
+  };
+  const auto setUp = [&](MPoint at, const Change& change) {
+    vFillTerrain(TERRAIN_PLAIN);
+    // Fields, paddies and bare cells around a wild river two cells east of c and
+    // a tamed one farther off, so that every answer takes both values nearby.
+    for (int32_t x = c.x - 8; x <= c.x + 8; ++x) {
+      for (int32_t y = c.y - 8; y <= c.y + 8; ++y) {
+        const int32_t works[] = {FEATURE_NONE, FEATURE_FIELD, FEATURE_PADDY_1, FEATURE_FIELD};
+        gHexMap.iSetFeature(MPoint(x, y), works[(x + 2 * y) % 4]);
+      }
+    }
+    gHexMap.iSetFeature(MPoint(c.x + 2, c.y), kWildRiver);
+    gHexMap.iSetFeature(MPoint(c.x - 5, c.y + 4), kTamedRiver);
+    vSet(at, change.terrainBefore, change.featureBefore);
+  };
+  // The four answers of every cell within eight of c.
+  const auto answers = [&] {
+    std::vector<int32_t> all;
+    for (int32_t x = c.x - 8; x <= c.x + 8; ++x) {
+      for (int32_t y = c.y - 8; y <= c.y + 8; ++y) {
+        const MPoint p(x, y);
+        all.push_back(gHexMap.bNearWater(p) + 2 * gHexMap.bFieldNearWildRiver(p) + 4 * gHexMap.bCanReclaim(p) +
+                      8 * gHexMap.bCanReclaimDry(p));
+      }
+    }
+    return all;
+  };
+  gCheckMapAnswers = 0;
+  for (const MPoint at : {MPoint(c.x + 2, c.y), c, MPoint(c.x + 1, c.y + 3), MPoint(c.x - 3, c.y - 3)}) {
+    for (const Change& change : changes) {
+      setUp(at, change);
+      answers();  // every answer kept before the change
+      if (change.terrain >= 0) gHexMap.iSetTerrain(at, change.terrain);
+      if (change.feature >= -1) gHexMap.iSetFeature(at, change.feature);
+      if (change.castleNo >= 0) gHexMap.iSetCastleNo(at, change.castleNo);
+      gHexMap.iSetFlags(at, change.flags);
+      const std::vector<int32_t> kept = answers();
+      std::vector<uint8_t> section(kCellSectionBytes);
+      gHexMap.vWriteCellSection(std::span<uint8_t, kCellSectionBytes>(section.data(), section.size()));
+      ASSERT_EQ(gHexMap.iParseCellSection(section), MAPFILE_OK);
+      EXPECT_EQ(kept, answers()) << change.what << " at " << at.x << "," << at.y;
+    }
+  }
+}
+
+// Whether a cell lies in the distance pick's box is answered from the box's corners;
+// it answers as a visit of the box would, at the map's edges and corners too, for
+// targets inside and outside the map.
+TEST_F(CellsTest, TheDistanceBoxAnswersAsItsVisit) {
+  const MPoint centres[] = {MPoint(0, 0),   MPoint(175, 150), MPoint(0, 150),  MPoint(175, 0),  MPoint(1, 1),
+                            MPoint(80, 70), MPoint(81, 71),   MPoint(174, 149), MPoint(0, 75),  MPoint(175, 76),
+                            MPoint(88, 0),  MPoint(89, 149),  MPoint(2, 3),    MPoint(-1, 5),   MPoint(176, 5)};
+  for (const MPoint centre : centres) {
+    for (int32_t n = -1; n <= 9; ++n) {
+      std::set<int32_t> visited;
+      vVisitDistanceBox(centre.x, centre.y, n, [&](int32_t x, int32_t y) {
+        visited.insert(iCellIndex(x, y));
+        return false;
+      });
+      for (int32_t x = centre.x - 12; x <= centre.x + 12; ++x) {
+        for (int32_t y = centre.y - 12; y <= centre.y + 12; ++y) {
+          const bool inBox = bCellInside(x, y) && visited.count(iCellIndex(x, y)) != 0;
+          ASSERT_EQ(gHexMap.bInDistanceBox(centre.x, centre.y, n, MPoint(x, y)), inBox)
+              << centre.x << "," << centre.y << " n " << n << " target " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+// The main-castle cells near a cell come from the kept cells of the whole map; after
+// a castle's terrain is laid, moved or taken away, and after a load, they are those
+// a visit of the box finds, in its order.
+TEST_F(CellsTest, TheMainCastleCellsNearACellFollowTheTerrain) {
+  gCheckMapAnswers = 0;
+  const MPoint c(80, 80);
+  const auto visited = [&](int32_t n) {
+    std::vector<MPoint> cells;
+    vVisitDistanceBox(c.x, c.y, n, [&](int32_t x, int32_t y) {
+      if (gHexMap.iTerrain(MPoint(x, y)) == TERRAIN_MAIN_CASTLE) cells.emplace_back(x, y);
+      return false;
+    });
+    return cells;
+  };
+  const struct {
+    const char* what;
+    MPoint cell;
+    int32_t terrain;
+    size_t near;  // main-castle cells within seven
+  } steps[] = {
+      {"a castle far off", MPoint(120, 40), TERRAIN_MAIN_CASTLE, 0},
+      {"a castle close by", MPoint(83, 78), TERRAIN_MAIN_CASTLE, 1},
+      {"one on the cell itself", c, TERRAIN_MAIN_CASTLE, 2},
+      {"one at the box's edge", MPoint(80, 73), TERRAIN_MAIN_CASTLE, 3},
+      {"the close one razed", MPoint(83, 78), TERRAIN_PLAIN, 2},
+      {"one just beyond the box", MPoint(87, 80), TERRAIN_MAIN_CASTLE, 2},
+  };
+  std::vector<MPoint> cells;
+  for (const auto& step : steps) {
+    gHexMap.vMainCastleCellsInBox(c.x, c.y, 7, cells);  // kept before the change
+    gHexMap.iSetTerrain(step.cell, step.terrain);
+    for (int32_t n : {0, 3, 7}) {
+      gHexMap.vMainCastleCellsInBox(c.x, c.y, n, cells);
+      EXPECT_EQ(cells, visited(n)) << step.what << " within " << n;
+    }
+    EXPECT_EQ(cells.size(), step.near) << step.what;
+  }
+  std::vector<uint8_t> terrain(kTerrainFileBytes, TERRAIN_PLAIN);
+  terrain[static_cast<size_t>(iCellIndex(81, 81))] = TERRAIN_MAIN_CASTLE;
+  ASSERT_EQ(gHexMap.iParseTerrain(terrain), MAPFILE_OK);
+  gHexMap.vMainCastleCellsInBox(c.x, c.y, 7, cells);
+  EXPECT_EQ(cells, std::vector<MPoint>{MPoint(81, 81)}) << "after a load";
 }
 
 // The floor of entry costs follows every change of the layout that can lower it,

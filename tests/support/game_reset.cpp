@@ -84,7 +84,7 @@ void vResetGameForTest() {
   vResetDataFaults();
   vResetUnitWindowsForTest();
   vResetTurnCounters();
-  gHouseEvaluation.vFree();
+  vResetHouseEvaluationForTest();
   vResetMenuBarForTest();
   vResetMainWindowForTest();
   vResetShellForTest();

@@ -27,6 +27,7 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/system.h"
+#include "turn/house_evaluation.h"
 #include "ui/message_box.h"
 #include "ui/window.h"
 #include "units/reach_reuse.h"
@@ -114,6 +115,7 @@ TEST_F(HeadlessRun, EveryScenarioPlaysTwoYearsWithTheIndexesAnsweringAsTheWalks)
     gCheckMenuBar = 1;
     gCheckReachOrder = 1;
     gCheckZoneAnswers = 1;
+    gCheckAreaScans = 1;
     std::ostringstream out;
     MHeadlessOptions options;
     options.scenario = scenario;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "map/hex_map.h"
 #include "world/world.h"
 #include "tests/support/game_test.h"
@@ -116,6 +119,67 @@ TEST_F(HouseEvaluation, AUnitOnAPortCountsForEveryOwnCastleClose) {
   ASSERT_EQ(gHouseEvaluation.iBuild(*oda), 1);
   EXPECT_EQ(gHouseEvaluation.iCountKind(*kiyosu, UNIT_ARMY), 1);
   EXPECT_EQ(gHouseEvaluation.iCountKind(*komaki, UNIT_ARMY), 1);
+}
+
+// The scan of a castle's area for sites and works is kept between evaluations; after
+// each change that reaches it, from inside its land or from the water next to it,
+// the kept scan equals one made afresh, and the change did change it.
+TEST_F(HouseEvaluation, TheKeptAreaScanFollowsEveryChangeThatReachesIt) {
+  constexpr int32_t kWildRiver = 40;
+  constexpr int32_t kTamedRiver = 20;
+  for (int32_t x = 30; x <= 52; ++x) {
+    for (int32_t y = 30; y <= 50; ++y) {
+      const MPoint p(x, y);
+      if (p == kiyosu->pPosition() || p == komaki->pPosition()) continue;
+      gHexMap.iSetTerrain(p, TERRAIN_PLAIN);
+      // Kiyosu's land up to column 41, then Komaki's; fields on every third cell.
+      gHexMap.iSetCastleNo(p, x <= 41 ? 4 : 5);
+      if ((x + y) % 3 == 0) gHexMap.iSetFeature(p, FEATURE_FIELD);
+    }
+  }
+  kiyosu->iSetScaleMax(8);
+  kiyosu->iSetDefenceMax(1000);
+  kiyosu->iSetDefence(200);
+  world.finish();
+  gCheckAreaScans = 0;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"a tamed river on the neighbour's land, two columns off", [] { gHexMap.iSetFeature(MPoint(43, 40), kTamedRiver); }},
+      {"a wild river beyond the land's corner", [] { gHexMap.iSetFeature(MPoint(40, 45), kWildRiver); }},
+      {"a field it may flood becomes a paddy", [] { gHexMap.iSetFeature(MPoint(41, 43), FEATURE_PADDY_1); }},
+      {"a plain cell becomes a field", [] { gHexMap.iSetFeature(MPoint(39, 41), FEATURE_FIELD); }},
+      {"a village is built", [] { gHexMap.iSetFeature(MPoint(38, 39), FEATURE_VILLAGE); }},
+      {"a smithy is built", [] { gHexMap.iSetFeature(MPoint(39, 40), FEATURE_SMITHY); }},
+      {"the castle grows a scale", [&] { kiyosu->iSetDefence(300); }},
+      {"a cell of the neighbour's land joins", [] { gHexMap.iSetCastleNo(MPoint(42, 40), 4); }},
+      {"a cell turns to marsh", [] { gHexMap.iSetTerrain(MPoint(38, 38), TERRAIN_MARSH); }},
+      {"the tamed river is trampled away", [] { gHexMap.iSetFeature(MPoint(43, 40), FEATURE_NONE); }},
+  };
+  const auto scan = [&](bool afresh) {
+    if (afresh) {
+      vResetHouseEvaluationForTest();
+      gCheckAreaScans = 0;
+    }
+    EXPECT_EQ(gHouseEvaluation.iBuild(*oda), 1);
+    const MCastleEvaluation* r = gHouseEvaluation.pFindCastleRecord(*kiyosu);
+    EXPECT_NE(r, nullptr);
+    if (r == nullptr) return std::vector<int32_t>();
+    return std::vector<int32_t>{r->townSites, r->reclaimSites, r->drySites, r->floodSites,
+                                r->flags & (NEED_HAS_SMITHY | NEED_HAS_VILLAGE)};
+  };
+  std::vector<int32_t> before = scan(true);
+  for (const Step& step : steps) {
+    scan(false);  // the scan kept before the change
+    step.change();
+    const std::vector<int32_t> kept = scan(false);
+    const std::vector<int32_t> afresh = scan(true);
+    EXPECT_EQ(kept, afresh) << step.what;
+    EXPECT_NE(afresh, before) << step.what << " changes nothing the scan finds";
+    before = afresh;
+  }
 }
 
 }  // namespace
