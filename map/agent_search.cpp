@@ -64,10 +64,11 @@ constexpr uint8_t kEntersHome = 2;  // it may step onto the unit's cell
 constexpr uint8_t kAskedAbout = 4;  // it is one of the cells asked about
 constexpr uint8_t kExtraKnown = 8;  // its cost beyond the move cost is worked out
 
-// An open cell as its index and its coordinates, as in the cost layer's list.
-static_assert(kMapCells <= (1 << 15) && kMapWidth <= 256 && kMapHeight <= 256);
-inline uint32_t uEntry(int32_t cell, int32_t x, int32_t y) {
-  return static_cast<uint32_t>(cell) | static_cast<uint32_t>(x) << 15 | static_cast<uint32_t>(y) << 23;
+// An open cell as its index and the cost it was opened at, which tells whether it
+// was opened again since at a lower cost.
+static_assert(kMapCells <= (1 << 15) && kLargestMarkCost < (1 << 17));
+inline uint32_t uEntry(int32_t cell, int32_t cost) {
+  return static_cast<uint32_t>(cell) | static_cast<uint32_t>(cost) << 15;
 }
 
 }  // namespace
@@ -179,14 +180,14 @@ int32_t MMarkLayer::iNearestToTarget(MUnitHandle walker, MPoint target, std::spa
 
   for (std::vector<uint32_t>& bucket : goalOpen) bucket.clear();
   int32_t waiting = 0;
-  const auto open = [&](int32_t index, int32_t x, int32_t y, int32_t total) {
-    goalOpen[total & (kGoalBuckets - 1)].push_back(uEntry(index, x, y));
+  const auto open = [&](int32_t index, int32_t cost, int32_t total) {
+    goalOpen[total & (kGoalBuckets - 1)].push_back(uEntry(index, cost));
     ++waiting;
   };
   {
     MGoalCell& first = cellAt(iCellIndex(target));
     first.cost = 0;
-    open(iCellIndex(target), target.x, target.y, estimate(target.x, target.y));
+    open(iCellIndex(target), 0, estimate(target.x, target.y));
   }
 
   // A step raises the estimated total by at most the dearest entry (move cost and
@@ -203,25 +204,30 @@ int32_t MMarkLayer::iNearestToTarget(MUnitHandle walker, MPoint target, std::spa
   // A cell asked about costs at most this much more to enter than to stand next
   // to, so one dearer than P and this is out of the plain search's reach.
   const int32_t dearestEntry = dearestAsked + (agent ? 0 : 2 * hostilePenalty);
+  // Every cell that may be asked about and costs no more than the cheapest found
+  // (of either kind) has left the list once the totals pass it, and once they pass
+  // P and the dearest entry, nothing more that the plain search marks.
+  int32_t limit = kNoCost;
+  const auto lower = [&limit](int32_t cost) { limit = std::min(limit, cost); };
+  // A neighbour that reaches the unit's cell beyond the largest cost a mark holds
+  // does not end the plain search.
+  const int32_t lastHomeStep = kLargestMarkCost - homeEntry;
   int32_t total = estimate(target.x, target.y);
   while (waiting > 0) {
     std::vector<uint32_t>* bucket = &goalOpen[total & (kGoalBuckets - 1)];
     while (bucket->empty()) bucket = &goalOpen[++total & (kGoalBuckets - 1)];
-    // Every cell that may be asked about and costs no more than the cheapest found
-    // (of either kind) has left the list once the totals pass it, and once they
-    // pass P and the dearest entry, nothing more that the plain search marks.
-    if (total > cheapest || total > unsureCost || (homeStep != kNoCost && total > homeStep + dearestEntry)) break;
+    if (total > limit) break;
     const uint32_t entry = bucket->back();
     bucket->pop_back();
     --waiting;
     const int32_t c = static_cast<int32_t>(entry & 0x7FFF);
-    const int32_t cx = static_cast<int32_t>((entry >> 15) & 0xFF);
-    const int32_t cy = static_cast<int32_t>(entry >> 23);
     MGoalCell& here = goalCells[static_cast<size_t>(c)];
     // A cell opened again at a lower cost leaves its earlier entry behind.
-    if ((here.flags & kClosed) != 0 || here.cost + estimate(cx, cy) != total) continue;
+    if ((here.flags & kClosed) != 0 || here.cost != static_cast<int32_t>(entry >> 15)) continue;
     here.flags |= kClosed;
     const int32_t cost = here.cost;
+    const int32_t cx = c / kMapHeight;
+    const int32_t cy = c % kMapHeight;
     const MHexCell& from = map.rCell(c);
     const MCellKind& fromKind = kinds.rOf(from);
     if ((here.flags & kAskedAbout) != 0) {
@@ -233,21 +239,28 @@ int32_t MMarkLayer::iNearestToTarget(MUnitHandle walker, MPoint target, std::spa
         if (cost < cheapest || (cost == cheapest && candidate < answer)) {
           cheapest = cost;
           answer = candidate;
+          lower(cost);
         }
       } else if (before == homeStep) {
         if (cost < unsureCost || (cost == unsureCost && candidate < unsureAnswer)) {
           unsureCost = cost;
           unsureAnswer = candidate;
+          lower(cost);
         }
       }
     }
-    if ((here.flags & kEntersHome) != 0 && cost + homeEntry <= kLargestMarkCost) homeStep = std::min(homeStep, cost);
+    if ((here.flags & kEntersHome) != 0 && cost <= lastHomeStep && cost < homeStep) {
+      homeStep = cost;
+      lower(homeStep + dearestEntry);
+    }
 
     const int32_t parity = cy & 1;
+    // Away from the edge every direction has a neighbour.
+    const bool inner = cx > 0 && cx < kMapWidth - 1 && cy > 0 && cy < kMapHeight - 1;
     for (int32_t dir = 0; dir < 4; ++dir) {
       const int32_t nx = cx + kStepDx[parity][dir];
       const int32_t ny = cy + kStepDy[dir];
-      if (!bCellInside(nx, ny)) continue;
+      if (!inner && !bCellInside(nx, ny)) continue;
       const int32_t n = c + kStepDelta[parity][dir];
       MGoalCell& next = cellAt(n);
       if ((next.flags & kClosed) != 0) continue;
@@ -259,7 +272,7 @@ int32_t MMarkLayer::iNearestToTarget(MUnitHandle walker, MPoint target, std::spa
       // The plain search neither keeps nor spreads a cost too large for a mark.
       if (reached >= next.cost || reached > kLargestMarkCost) continue;
       next.cost = static_cast<uint16_t>(reached);
-      open(n, nx, ny, reached + estimate(nx, ny));
+      open(n, reached, reached + estimate(nx, ny));
     }
   }
 
