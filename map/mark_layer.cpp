@@ -317,9 +317,8 @@ bool MMarkLayer::bSearch(MPoint newStart, MPoint newGoal, MUnitHandle newUnit, i
   penalty = 16;
 
   if (!unit.bIsNone()) {
-    if (unit->bIsArmyOrNavy()) penalty = 9;
-    if (!unit->bIsArmyNavyOrTransport()) mode |= MARK_NO_ZONE;
-    if (unit->bIsAgentKind()) mode |= MARK_AGENT;
+    penalty = iPenaltyFor(*unit);
+    mode |= uModeBitsFor(*unit);
     if (!bCellInside(start)) start = unit->ptPosition();
     if ((mode & MARK_BUDGET) != 0) {
       const int32_t own = testBudget >= 0 ? testBudget : unit->iMoveBudget();
@@ -522,6 +521,22 @@ bool bZoneOfControl(const MHexMap& map, const MCellKinds& kinds, int32_t x, int3
 
 }  // namespace
 
+bool MMarkLayer::bZoneStops(const MUnitHandle& who, int32_t cell, int32_t x, int32_t y) {
+  return bNeighbourMayBeHostile(gHexMap, cell, x, y) && bZoneStopsNearHostile(who, cell, x, y);
+}
+
+bool MMarkLayer::bZoneStopsNearHostile(const MUnitHandle& who, int32_t cell, int32_t x, int32_t y) {
+  const MHexMap& map = gHexMap;
+  const bool hostile = bZoneOfControl(map, rCellKinds(), x, y, who);
+  if (gCheckZoneAnswers != 0 && hostile != bHostileAdjacentFast(map, x, y, who)) {
+    std::fprintf(stderr, "zone of control on (%d, %d) differs from its plain test\n", x, y);
+    std::abort();
+  }
+  return hostile && !bUnitFriendAt(who, cell);
+}
+
+void MMarkLayer::vBeginHostileAnswers() { ++hostileRound; }
+
 // Ports join land and water; castles refuse enemies and anyone whose leader is in
 // revolt, and mark the castles a unit may enter without owning them.
 inline bool MMarkLayer::bMayEnter(bool sourcePort, bool sourceWater, const MHexCell& target, bool targetPort,
@@ -542,7 +557,7 @@ bool MMarkLayer::bSpread(List& open) {
     const MCellKind& startKind = rCellKinds().rOf(gHexMap.rCell(startCell));
     open.bInsert(uOpenEntry(start.x, start.y, startKind.port, startKind.water), 0);
   }
-  ++hostileRound;
+  vBeginHostileAnswers();
 
   const bool budgeted = (mode & MARK_BUDGET) != 0;
   const bool stepsOnly = (mode & MARK_STEPS) != 0;
@@ -614,16 +629,9 @@ bool MMarkLayer::bSpread(List& open) {
         marks[n] = kMarkOverBudget;
         continue;
       }
-      if (zones && bNeighbourMayBeHostile(map, n, nx, ny)) {
-        const bool hostile = bZoneOfControl(map, kinds, nx, ny, unit);
-        if (gCheckZoneAnswers != 0 && hostile != bHostileAdjacentFast(map, nx, ny, unit)) {
-          std::fprintf(stderr, "zone of control on (%d, %d) differs from its plain test\n", nx, ny);
-          std::abort();
-        }
-        if (hostile && !bUnitFriendAt(n)) {
-          bits |= MARK_ZONE;
-          if (passEnemy) w += penalty;
-        }
+      if (zones && bNeighbourMayBeHostile(map, n, nx, ny) && bZoneStopsNearHostile(unit, n, nx, ny)) {
+        bits |= MARK_ZONE;
+        if (passEnemy) w += penalty;
       }
       // A cost too large for the twelve bits of a mark would spill into its flags;
       // such a cell counts as out of reach.
@@ -663,12 +671,26 @@ int32_t MMarkLayer::iCastleEntryBits(const MUnit& who, int32_t to) {
   return who.bOwnCastle(castle) ? 0 : MARK_FOREIGN_CASTLE;
 }
 
+uint16_t MMarkLayer::uModeBitsFor(const MUnit& who) {
+  uint16_t bits = 0;
+  if (!who.bIsArmyNavyOrTransport()) bits |= MARK_NO_ZONE;
+  if (who.bIsAgentKind()) bits |= MARK_AGENT;
+  return bits;
+}
+
+int32_t MMarkLayer::iPenaltyFor(const MUnit& who) { return who.bIsArmyOrNavy() ? 9 : 16; }
+
+int32_t MMarkLayer::iUnitBits(const MUnitHandle& who, int32_t cell) {
+  const MUnitHandle other = gHexMap.pUnitAt(ptCellOfIndex(cell), MHexMap::UNIT_NOT_AGENT);
+  if (other.bIsNone()) return 0;
+  return who.bIsNone() || !who->bEnemyUnit(other) ? MARK_FRIEND_UNIT : MARK_ENEMY_UNIT;
+}
+
 int32_t MMarkLayer::iUnitBlock(int32_t cell) {
   if ((mode & MARK_AGENT) != 0) return 0;
   if ((gHexMap.rCell(cell).flags & CELL_UNIT) == 0) return 0;
-  const MUnitHandle other = gHexMap.pUnitAt(ptCellOfIndex(cell), MHexMap::UNIT_NOT_AGENT);
-  if (other.bIsNone()) return 0;
-  if (unit.bIsNone() || !unit->bEnemyUnit(other)) return MARK_FRIEND_UNIT;
+  const int32_t bits = iUnitBits(unit, cell);
+  if (bits != MARK_ENEMY_UNIT) return bits;
   if ((mode & MARK_ENEMY_REFUSED) != 0) {
     marks[cell] = kMarkOverBudget;
     return -1;
@@ -678,13 +700,13 @@ int32_t MMarkLayer::iUnitBlock(int32_t cell) {
   return -1;
 }
 
-bool MMarkLayer::bUnitFriendAt(int32_t cell) const {
-  if (unit.bIsNone() || !unit->bIsValid()) return false;
+bool MMarkLayer::bUnitFriendAt(const MUnitHandle& who, int32_t cell) {
+  if (who.bIsNone() || !who->bIsValid()) return false;
   const MPoint at = ptCellOfIndex(cell);
   const MCastleHandle castle = gHexMap.pCastleOnCell(at);
-  if (!castle.bIsNone() && unit->bFriendCastle(castle)) return true;
+  if (!castle.bIsNone() && who->bFriendCastle(castle)) return true;
   const MUnitHandle army = gHexMap.pUnitAt(at, MHexMap::UNIT_ARMY_OR_NAVY);
-  return !army.bIsNone() && unit->bFriendUnit(army);
+  return !army.bIsNone() && who->bFriendUnit(army);
 }
 
 void MMarkLayer::vMarkReach() {

@@ -21,9 +21,9 @@
 struct MHexCell;
 class MUnit;
 
-// While on, every cell chosen by the goal-directed search for an agent is chosen
-// again from the marks of the search it stands in for, and a difference stops the
-// program.
+// While on, every cell chosen by the goal-directed search for a unit's walk is
+// chosen again from the marks of the search it stands in for, and a difference
+// stops the program.
 extern int32_t gCheckNearestToTarget;
 
 // While on, every reach search within a budget, which takes its cells in any order
@@ -80,15 +80,14 @@ class MMarkLayer {
   bool bSearchUnitToTarget(MUnitHandle unit, MPoint target, int32_t mode);
   bool bSearchPath(MPoint a, MPoint b, bool stepsOnly);
 
-  // For an agent (a unit that passes by other units and knows no zones of
-  // control) on its cell: the first of `cells` that bSearchUnitToTarget(agent,
-  // target, MARK_PASS_ENEMY) would leave with the least cost, or -1 when it would
-  // reach none of them, found by a search that spreads from the target toward the
-  // unit's surroundings only. kNearestUnsure when only that search itself can tell
-  // (then nothing has been worked out). The marks are left alone, but count as
-  // changed.
+  // For a unit on its cell: the first of `cells` that bSearchUnitToTarget(walker,
+  // target, MARK_PASS_ENEMY) would leave with the least cost and without a unit or
+  // a castle not the walker's own on it, or -1 when it would leave no such cell,
+  // found by a search that spreads from the target toward the unit's surroundings
+  // only. kNearestUnsure when only that search itself can tell (then nothing has
+  // been worked out). The marks are left alone, but count as changed.
   static constexpr int32_t kNearestUnsure = -2;
-  int32_t iNearestToTarget(MUnitHandle agent, MPoint target, std::span<const MPoint> cells);
+  int32_t iNearestToTarget(MUnitHandle walker, MPoint target, std::span<const MPoint> cells);
 
   // The mark under the mask; 4095 outside the map.
   int32_t iCell(int32_t x, int32_t y, int32_t mask) const;
@@ -159,10 +158,26 @@ class MMarkLayer {
   // it, else the castle bit it earns (or 0).
   static int32_t iCastleEntryBits(const MUnit& who, int32_t to);
 
+  // What a search for this unit adds to its mode (MARK_AGENT, MARK_NO_ZONE), and
+  // the penalty it pays for a hostile unit or a zone of control.
+  static uint16_t uModeBitsFor(const MUnit& who);
+  static int32_t iPenaltyFor(const MUnit& who);
+
   // The unit test on a cell: 0, MARK_FRIEND_UNIT or MARK_ENEMY_UNIT, or -1 when the
   // cell is refused (its mark is then set).
   int32_t iUnitBlock(int32_t cell);
-  bool bUnitFriendAt(int32_t cell) const;
+  // The same for any unit that is not an agent, on a cell marked as holding a unit,
+  // without refusing: 0, MARK_FRIEND_UNIT or MARK_ENEMY_UNIT.
+  static int32_t iUnitBits(const MUnitHandle& who, int32_t cell);
+  // Whether cell (x, y), of index `cell`, lies in a zone of control that stops
+  // `who` (or costs it a penalty): a hostile neighbour and nothing friendly on the
+  // cell. Between calls to vBeginHostileAnswers it may keep answers of its own, so
+  // each search for another unit must begin with that call.
+  static bool bZoneStops(const MUnitHandle& who, int32_t cell, int32_t x, int32_t y);
+  // The same for a cell with a neighbour that may hold something hostile.
+  static bool bZoneStopsNearHostile(const MUnitHandle& who, int32_t cell, int32_t x, int32_t y);
+  static void vBeginHostileAnswers();
+  static bool bUnitFriendAt(const MUnitHandle& who, int32_t cell);
 
   uint16_t marks[kMapCells];
   int32_t testBudget = -1;
@@ -195,8 +210,10 @@ class MMarkLayer {
     uint16_t round = 0;
     uint16_t cost = 0;
     uint8_t flags = 0;
+    // What entering the cell costs beyond its move cost (hostile unit, zone).
+    uint8_t extra = 0;
   };
-  static constexpr int32_t kGoalBuckets = 32;
+  static constexpr int32_t kGoalBuckets = 64;
   std::vector<MGoalCell> goalCells;
   std::vector<int32_t> goalCandidates;
   std::vector<uint32_t> goalOpen[kGoalBuckets];

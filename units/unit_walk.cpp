@@ -226,31 +226,29 @@ bool MUnit::bHeadBeyondReach(const MList& reachable, MPoint& destination) {
   const MUnitHandle self(*this);
   // What the walk reads of the search from the destination is only which reachable
   // cell it left cheapest (the walk on screen follows a search of its own), and
-  // for an agent the goal-directed search can tell that without spreading over
+  // the goal-directed search can mostly tell that without spreading over
   // everything in between.
-  if (bIsAgentKind()) {
-    std::vector<MPoint> cells;
-    cells.reserve(static_cast<size_t>(reachable.iCount()));
-    for (int32_t i = 0; i < reachable.iCount(); ++i) {
-      const MPoint c = reachable.ptItem(i);
-      if (!gHexMap.bIsCastleTerrain(c)) cells.push_back(c);
-    }
-    const int32_t nearest = gMarkLayer.iNearestToTarget(self, destination, cells);
-    if (nearest != MMarkLayer::kNearestUnsure) {
-      if (gCheckNearestToTarget != 0) {
-        MPoint searched = destination;
-        const bool found = gMarkLayer.bSearchUnitToTarget(self, destination, kPassEnemy) &&
-                           bPickCheapestReached(reachable, searched);
-        if (found != (nearest >= 0) || (found && searched != cells[static_cast<size_t>(nearest)])) {
-          std::fprintf(stderr, "goal-directed search of unit %d chose otherwise than the search from its target\n",
-                       iNumber());
-          std::abort();
-        }
+  std::vector<MPoint> cells;
+  cells.reserve(static_cast<size_t>(reachable.iCount()));
+  for (int32_t i = 0; i < reachable.iCount(); ++i) {
+    const MPoint c = reachable.ptItem(i);
+    if (!gHexMap.bIsCastleTerrain(c)) cells.push_back(c);
+  }
+  const int32_t nearest = gMarkLayer.iNearestToTarget(self, destination, cells);
+  if (nearest != MMarkLayer::kNearestUnsure) {
+    if (gCheckNearestToTarget != 0) {
+      MPoint searched = destination;
+      const bool found = gMarkLayer.bSearchUnitToTarget(self, destination, kPassEnemy) &&
+                         bPickCheapestReached(reachable, searched);
+      if (found != (nearest >= 0) || (found && searched != cells[static_cast<size_t>(nearest)])) {
+        std::fprintf(stderr, "goal-directed search of unit %d chose otherwise than the search from its target\n",
+                     iNumber());
+        std::abort();
       }
-      if (nearest < 0) return bStepAside(destination);
-      destination = cells[static_cast<size_t>(nearest)];
-      return true;
     }
+    if (nearest < 0) return bStepAside(destination);
+    destination = cells[static_cast<size_t>(nearest)];
+    return true;
   }
   if (!gMarkLayer.bSearchUnitToTarget(self, destination, kPassEnemy)) return false;
   return bFindReachableNear(reachable, destination);

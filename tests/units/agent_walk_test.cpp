@@ -1,6 +1,10 @@
-// An agent's walk toward a target beyond its month's reach: the goal-directed
+// A unit's walk toward a target beyond its month's reach: the goal-directed
 // search must choose the cell the search from the target would have left
-// cheapest, or say that it cannot tell; and the walk must end there.
+// cheapest, or say that it cannot tell; and the walk must end there. Agents pass
+// by other units and know no zones of control; armies and the other units that
+// are not agents pay for hostile units and zones and cannot stop on an occupied
+// cell.
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -91,6 +95,139 @@ TEST_F(AgentWalk, TheGoalDirectedSearchChoosesWhatTheSearchFromTheTargetLeavesCh
   }
   // The cases must exercise the search, not only its refusals.
   EXPECT_GT(answered, 3 * unsure);
+}
+
+// Units that are not agents on land of every cost, with units of both houses
+// about (friends to pass by, enemies and their zones to pay for), targets walled
+// in by blocked cells that nothing reaches, and rounds of even land full of ties.
+// Wherever the goal-directed search answers, its answer is the plain search's.
+TEST_F(AgentWalk, ForUnitsThatAreNotAgentsTheGoalDirectedSearchChoosesWhatTheSearchFromTheTargetLeavesCheapest) {
+  const int32_t land[] = {TERRAIN_PLAIN, TERRAIN_PLAIN, TERRAIN_HILLS, TERRAIN_MARSH, TERRAIN_BEACH,
+                          TERRAIN_MOUNTAINS, TERRAIN_LAKE, TERRAIN_ROAD_FIRST, TERRAIN_SEA};
+  const int32_t features[] = {FEATURE_NONE, FEATURE_NONE, FEATURE_NONE, FEATURE_FOREST, FEATURE_FIELD,
+                              FEATURE_PADDY_1, FEATURE_PORT, 15, 25, FEATURE_VILLAGE};
+  const int32_t walkers[] = {UNIT_ARMY, UNIT_NAVY, UNIT_TRANSPORT, UNIT_FARMING, UNIT_COMMERCE, UNIT_BUILDING};
+  const int32_t others[] = {UNIT_ARMY, UNIT_ARMY, UNIT_NAVY, UNIT_TRANSPORT, UNIT_FARMING, UNIT_SPY};
+  std::mt19937 random(11);
+  const auto pick = [&random](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
+  const auto anywhere = [&]() {
+    MPoint c(10 + pick(50), 10 + pick(30));
+    while (gHexMap.bIsCastleTerrain(c)) c = MPoint(10 + pick(50), 10 + pick(30));
+    return c;
+  };
+  std::vector<MCommander*> leaders;
+  for (int32_t i = 0; i < 13; ++i) leaders.push_back(&rLeader(3 + i, i % 2 == 0 ? *castleA : *castleB));
+  int32_t answered = 0;
+  int32_t unsure = 0;
+  int32_t unreached = 0;
+  int32_t tied = 0;
+  int32_t beyondStop = 0;
+  for (int32_t round = 0; round < 120; ++round) {
+    SCOPED_TRACE(round);
+    const bool even = round % 4 == 3;
+    for (int32_t x = 10; x < 60; ++x) {
+      for (int32_t y = 10; y < 40; ++y) {
+        const MPoint c(x, y);
+        if (gHexMap.bIsCastleTerrain(c)) continue;
+        gHexMap.iSetTerrain(c, even ? TERRAIN_PLAIN : land[pick(std::size(land))]);
+        gHexMap.iSetFeature(c, even ? FEATURE_NONE : features[pick(std::size(features))]);
+        gHexMap.iClearFlags(c, CELL_SNOW | CELL_BLOCKED | CELL_UNIT);
+        if (!even && round % 3 == 1 && pick(3) == 0) gHexMap.iSetFlags(c, CELL_SNOW);
+        if (!even && pick(40) == 0) gHexMap.iSetFlags(c, CELL_BLOCKED);
+      }
+    }
+    const MPoint at = anywhere();
+    MPoint target = anywhere();
+    while (target == at) target = anywhere();
+    if (round % 5 == 2) {
+      // A wall of blocked cells around the target, where no walk can reach it.
+      for (int32_t dir = 0; dir < 4; ++dir) {
+        MPoint n = target;
+        if (bStepCell(n, dir) && n != at && !gHexMap.bIsCastleTerrain(n)) gHexMap.iSetFlags(n, CELL_BLOCKED);
+      }
+    }
+    // The walker's own house holds the even leaders.
+    const bool ofA = round % 2 == 0;
+    MUnit& u = rUnit(1, *leaders[ofA ? 0 : 1], ofA ? castleA : castleB, walkers[pick(std::size(walkers))], at);
+    // Others next to the walker, near it and near the target, of both houses.
+    for (int32_t i = 2; i < 14; ++i) {
+      const MPoint near = i % 2 == 0 ? at : target;
+      MPoint c(std::clamp(near.x - 4 + pick(9), 10, 59), std::clamp(near.y - 4 + pick(9), 10, 39));
+      if (i < 6) c = ptStep(at, pick(4));
+      if (c == at || gHexMap.bIsCastleTerrain(c)) c = anywhere();
+      const int32_t leader = i - 1;
+      rUnit(i, *leaders[static_cast<size_t>(leader)], leader % 2 == 0 ? castleA : castleB,
+            others[pick(std::size(others))], c);
+    }
+    gMarkLayer.vSetBudgetForTest(6 + pick(4) * 6);
+    MList reachable(kMapCells);
+    const std::vector<MPoint> cells = vReach(u, reachable);
+    const int32_t nearest = gMarkLayer.iNearestToTarget(u, target, cells);
+    MPoint chosen;
+    const bool found = bPlainChoice(u, reachable, target, chosen);
+    if (nearest == MMarkLayer::kNearestUnsure) {
+      ++unsure;
+      continue;
+    }
+    ++answered;
+    ASSERT_EQ(nearest >= 0, found) << "from (" << at.x << "," << at.y << ") to (" << target.x << "," << target.y << ")";
+    if (!found) {
+      ++unreached;
+      continue;
+    }
+    EXPECT_EQ(cells[static_cast<size_t>(nearest)], chosen)
+        << "from (" << at.x << "," << at.y << ") to (" << target.x << "," << target.y << ")";
+    const int32_t cost = gMarkLayer.iCell(chosen, kMarkCostMask);
+    // The search from the target stopped on reaching the unit's cell from a
+    // neighbour of no more than the cell's cost less its move cost; a choice
+    // dearer than that needed more than the cheapest cells below the stop.
+    const int32_t homeCost = gMarkLayer.iCell(at, kMarkCostMask);
+    if (homeCost < kMarkOverBudget && cost > homeCost - gHexMap.iMoveCost(at)) ++beyondStop;
+    int32_t same = 0;
+    for (const MPoint c : cells) same += gMarkLayer.iCell(c, 0xFFFF) == cost ? 1 : 0;
+    if (same > 1) ++tied;
+  }
+  // The cases must exercise the search, not only its refusals, and among them
+  // targets out of every reach and choices between cells of equal cost.
+  EXPECT_GT(answered, 3 * unsure);
+  EXPECT_GT(unreached, 0);
+  EXPECT_GT(tied, 0);
+  EXPECT_GT(beyondStop, 0);
+}
+
+// An army walks toward a far target across a lake with one crossing, past a
+// column of friends that it may pass but not stop on and an enemy army whose zone
+// costs it dear, each month's choice checked against the search from the target:
+// it ends on that search's cheapest cell, and crosses in the end.
+TEST_F(AgentWalk, AnArmyWalksTowardAFarTargetPastFriendsAndEnemies) {
+  gCheckNearestToTarget = 1;
+  for (int32_t y = 10; y < 40; ++y) gHexMap.iSetTerrain(MPoint(35, y), TERRAIN_LAKE);
+  gHexMap.iSetTerrain(MPoint(35, 36), TERRAIN_ROAD_FIRST);
+  gHexMap.iSetTerrain(MPoint(35, 37), TERRAIN_ROAD_FIRST);
+  MUnit& u = rUnit(1, rLeader(3, *castleA), castleA, UNIT_ARMY, MPoint(15, 14), {300});
+  for (int32_t i = 0; i < 4; ++i) {
+    rUnit(2 + i, rLeader(4 + i, *castleA), castleA, UNIT_FARMING, MPoint(20 + 2 * i, 18 + 2 * i));
+  }
+  rUnit(6, rLeader(8, *castleB), castleB, UNIT_ARMY, MPoint(28, 30), {300});
+  gMarkLayer.vSetBudgetForTest(24);
+  const MPoint target(55, 14);
+  int32_t answered = 0;
+  for (int32_t month = 0; month < 10 && u.ptPosition().x <= 35; ++month) {
+    SCOPED_TRACE(month);
+    MList reachable(kMapCells);
+    const std::vector<MPoint> cells = vReach(u, reachable);
+    const int32_t nearest = gMarkLayer.iNearestToTarget(u, target, cells);
+    u.iMoveAlongPath(target);
+    if (nearest != MMarkLayer::kNearestUnsure) {
+      ++answered;
+      ASSERT_GE(nearest, 0);
+      EXPECT_TRUE(bAt(u, cells[static_cast<size_t>(nearest)]));
+    }
+    EXPECT_TRUE(gHexMap.bHasUnit(u.ptPosition()));
+    EXPECT_EQ(iCheckWorld(nullptr), 0);
+  }
+  EXPECT_GT(u.ptPosition().x, 35) << "it crossed the lake by the road";
+  EXPECT_GT(answered, 0);
 }
 
 // The way in to the agent passes its own castle, next to which lies a road cheaper
