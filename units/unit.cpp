@@ -24,6 +24,7 @@ void vResetUnitsForTest() {
 
 MCommanderHandle MUnit::pSetLeader(const MCommanderHandle& person) {
   leader = person;
+  gUnitCellIndex.vNoteRecordMayBeFree();
   if (!person.bIsNone()) gUnitCellIndex.vNoteLeader(iTableSlot());
   return leader;
 }

@@ -53,6 +53,7 @@ void MUnitCellIndex::vMove(int32_t slot, MPoint from, MPoint to) {
 void MUnitCellIndex::vRebuild() {
   built = true;
   ledEnd = 0;
+  freeHint = 0;
   for (int16_t& h : head) h = -1;
   for (int32_t s = kSlots - 1; s >= 0; --s) {
     next[s] = prev[s] = -1;

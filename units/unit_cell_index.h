@@ -50,6 +50,14 @@ class MUnitCellIndex {
     if (slot >= ledEnd) ledEnd = slot + 1;
   }
 
+  // Every entry of the world's list before this position is a record in use: where
+  // the walk for a free record may start. A record that may have gone out of use
+  // (its leader cleared or changed, or the leader's record emptied) sends it back
+  // to the start; the list rebuilt or reindexed does too.
+  int32_t iFreeHint() const { return freeHint; }
+  void vSetFreeHint(int32_t position) { freeHint = position; }
+  void vNoteRecordMayBeFree() { freeHint = 0; }
+
   // The slot's entry in the world's list (the first, when it is listed twice), or
   // -1 when the walk never reaches it.
   int32_t iListPositionOf(int32_t slot) const {
@@ -88,6 +96,7 @@ class MUnitCellIndex {
   mutable int16_t listPos[kSlots];
   mutable int32_t listEnd = 0;
   int32_t ledEnd = kSlots;  // one past the last slot given a leader
+  int32_t freeHint = 0;
 };
 
 extern MUnitCellIndex gUnitCellIndex;

@@ -68,6 +68,7 @@ void MUnit::vUndoCreation() {
   leader->iSetUnitNumber(0);
   vClearUnitMarkUnlessOccupied(position, this);
   leader = MCommanderHandle();
+  gUnitCellIndex.vNoteRecordMayBeFree();
   nextInCastle = MUnitHandle();
   gWorld.vCountUnitFreed();
 }

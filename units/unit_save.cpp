@@ -95,6 +95,7 @@ void MUnit::vLoadRecord(const uint8_t* record, bool /*newGame*/) {
 
   const int32_t leaderNo = iReadU16(record + kLeaderAt);
   leader = leaderNo > 0 ? gWorld.commanders.pAt(leaderNo - 1) : MCommanderHandle();
+  gUnitCellIndex.vNoteRecordMayBeFree();
   if (!leader.bIsNone()) gUnitCellIndex.vNoteLeader(iTableSlot());
 
   for (int32_t i = 0; i < kGoodsCount; ++i) {

@@ -196,6 +196,41 @@ TEST_F(UnitCellIndex, TableWalksEndPastTheLastRecordGivenALeader) {
   EXPECT_EQ(gUnitCellIndex.iTableWalkEnd(), 3) << "unchecked, the kept end is answered";
 }
 
+// The walk for a free record starts where the last one ended; every way a record
+// before that goes out of use sends it back to the front, and a list changed
+// behind the index's back is caught while the checks are on.
+TEST_F(UnitCellIndex, TheFirstFreeRecordFollowsRecordsGoingOutOfUse) {
+  gCheckUnitIndex = 0;
+  const auto firstFree = [] { return gWorld.pFreeUnitRecord()->iTableSlot(); };
+  for (int32_t slot = 0; slot < 3; ++slot) {
+    ASSERT_TRUE(gUnits[slot].bCreateArmy(rRetainer(3 + slot, *castleA), MPoint(30 + slot, 30), 0, MArmyFormation{}));
+  }
+  EXPECT_EQ(firstFree(), 3);
+  gUnits[1].vRemove(false);
+  EXPECT_EQ(firstFree(), 1) << "removed";
+  ASSERT_TRUE(gUnits[1].bCreateArmy(rRetainer(4, *castleA), MPoint(31, 30), 0, MArmyFormation{}));
+  EXPECT_EQ(firstFree(), 3);
+  gUnits[2].pSetLeader(MCommanderHandle());
+  EXPECT_EQ(firstFree(), 2) << "its leader taken away";
+  gUnits[2].pSetLeader(rRetainer(5, *castleA));
+  EXPECT_EQ(firstFree(), 3);
+  // A free record put into the list behind the index's back.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  gCheckUnitIndex = 1;
+  gWorld.units.pSetAt(1, MUnitHandle(gUnits[7]));
+  EXPECT_DEATH(gWorld.pFreeUnitRecord(), "unit cell index");
+  gWorld.units.pSetAt(1, MUnitHandle(gUnits[1]));
+  gCheckUnitIndex = 0;
+  EXPECT_EQ(firstFree(), 3);
+
+  MCommander& leader = *gUnits[0].pLeader();
+  leader.sSetGivenName("");
+  leader.sSetFamilyName("");
+  EXPECT_EQ(firstFree(), 0) << "its leader's record emptied";
+  gCheckUnitIndex = 1;
+  EXPECT_EQ(firstFree(), 0) << "the walk agrees";
+}
+
 TEST_F(UnitCellIndex, ARecordMovedBehindTheIndexsBackStopsTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   MUnit& army = gUnits[0];
