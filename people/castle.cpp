@@ -79,8 +79,6 @@ int32_t MCastle::iSetId(int32_t n) { return id = iSatSet(n, idMax); }
 
 // --- Owner and links -----------------------------------------------------------------
 
-MHouseHandle MCastle::pOwner() const { return bIsValid() ? owner : MHouseHandle(); }
-
 MHouseHandle MCastle::pSetOwner(const MHouseHandle& house) {
   if (!bIsValid()) return MHouseHandle();
   return owner = house;

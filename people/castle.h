@@ -99,7 +99,7 @@ class MCastle {
   void vSetIdMax(int32_t n) { idMax = n; }
 
   // --- Owner and links --------------------------------------------------------------
-  MHouseHandle pOwner() const;
+  MHouseHandle pOwner() const { return bIsValid() ? owner : MHouseHandle(); }
   // Stores the owner without any chain bookkeeping.
   MHouseHandle pSetOwner(const MHouseHandle& house);
   bool bHasNoOwner() const { return pOwner().bIsNone(); }

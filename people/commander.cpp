@@ -6,6 +6,7 @@
 #include "people/people_tables.h"
 #include "people/record_texts.h"
 #include "platform/sjis.h"
+#include "units/unit_cell_index.h"
 #include "world/saturating.h"
 
 int32_t gCommanderAllValid = 0;
@@ -31,6 +32,8 @@ void MCommander::vRebuildFullName() {
   std::memcpy(fullName, familyName, family);
   std::memcpy(fullName + family, givenName, given);
   fullName[family + given] = '\0';
+  // A unit this person leads is out of use while his record has no name.
+  if (fullName[0] == '\0') gUnitCellIndex.vNoteRecordMayBeFree();
   vPlaceChanged();
 }
 

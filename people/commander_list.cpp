@@ -44,6 +44,11 @@ constexpr MSkillBit kSkillBits[] = {
     {0x2000000, &MCommander::bHasTunnelSkill},
     {0x4000000, &MCommander::bIsNinja},
 };
+constexpr uint32_t kAllSkillBits = [] {
+  uint32_t bits = 0;
+  for (const MSkillBit& s : kSkillBits) bits |= s.bit;
+  return bits;
+}();
 
 
 bool bHasLivingSpouse(const MCommander& person) {
@@ -57,9 +62,10 @@ bool bMarried(const MCommanderHandle& candidate, const MCommanderHandle& person)
 }
 
 bool bStatusAdmitted(const MCommander& person, uint32_t flags) {
-  if (person.bIsDaimyoOrRetainer() && !(flags & kServingBit)) return false;
+  const int32_t status = person.iStatus();
+  if ((status == STATUS_DAIMYO || status == STATUS_RETAINER) && !(flags & kServingBit)) return false;
   for (const MStatusBit& s : kStatusBits) {
-    if (person.iStatus() == s.status && !(flags & s.bit)) return false;
+    if (status == s.status && !(flags & s.bit)) return false;
   }
   return true;
 }
@@ -69,21 +75,32 @@ bool bStatusAdmitted(const MCommander& person, uint32_t flags) {
 bool MCommanderList::bPasses(const MCommanderHandle& person) const {
   const MCommander& p = *person;
   if (p.bIsDead()) return false;
-  // The castle test is cheap and rules out nearly everyone, so it goes before the
-  // owner test, which asks about alliances; every test only reads, so the order
-  // changes no answer.
+  // Every test only reads, so their order changes no answer. The castle test is
+  // cheap and rules out nearly everyone; the person's own status, flags and
+  // profession follow; the owner test, which may ask about alliances, and the
+  // kinship and treasure tests, which follow links to other records, come last.
   if ((flags & 0x8000) && (!p.bIsDaimyoOrRetainer() || p.pCastle()->iId() != key)) return false;
-  if (!bPassesOwnerTest(flags, ownerHouse, p.pHouse())) return false;
   if (!bStatusAdmitted(p, flags)) return false;
   if ((flags & 0x800) && p.iProfession() != key) return false;
+  if (flags & (0x4000 | 0x8000000 | 0x10000000)) {
+    if ((flags & 0x4000) && p.bHasActed()) return false;
+    if ((flags & 0x8000000) && p.bIsTraining()) return false;
+    if ((flags & 0x10000000) && !p.bIsTraining()) return false;
+  }
+  if (flags & (0x10000 | 0x20000)) {
+    const bool hasUnit = p.bHasUnit();
+    if ((flags & 0x10000) && !hasUnit) return false;
+    if ((flags & 0x20000) && hasUnit) return false;
+  }
+  if ((flags & OWNER_ANY) != OWNER_ANY) {
+    const MHouseHandle house = p.pHouse();
+    if (house == ownerHouse ? (flags & OWNER_OWN) == 0 : !bPassesOwnerTest(flags, ownerHouse, house)) return false;
+  }
   if (flags & (0x1000 | 0x2000)) {
     const bool kin = p.bIsKinOfDaimyo();
     if ((flags & 0x1000) && !kin) return false;
     if ((flags & 0x2000) && kin) return false;
   }
-  if ((flags & 0x4000) && p.bHasActed()) return false;
-  if ((flags & 0x10000) && !p.bHasUnit()) return false;
-  if ((flags & 0x20000) && p.bHasUnit()) return false;
   if ((flags & 0x40000) && bHasLivingSpouse(p)) return false;
   if (flags & 0x80000) {
     const MCastleHandle castle = gWorld.pCastle(key);
@@ -92,11 +109,11 @@ bool MCommanderList::bPasses(const MCommanderHandle& person) const {
       return false;
     }
   }
-  for (const MSkillBit& s : kSkillBits) {
-    if ((flags & s.bit) && !(p.*s.test)()) return false;
+  if (flags & kAllSkillBits) {
+    for (const MSkillBit& s : kSkillBits) {
+      if ((flags & s.bit) && !(p.*s.test)()) return false;
+    }
   }
-  if ((flags & 0x8000000) && p.bIsTraining()) return false;
-  if ((flags & 0x10000000) && !p.bIsTraining()) return false;
   if ((flags & 0x20000000) && !p.bOwnsTreasureInRange(1, kTreasureCount)) return false;
   return true;
 }

@@ -248,9 +248,12 @@ bool MCastleTurn::bWinOverUprisings(const MCastleHandle& castle) {
   // from its own fields without following its leader. The walk has no side
   // effects, so the plain walk can be run beside it and compared.
   const int32_t id = castle->iId();
+  // The quick walk also ends past the last record ever given a leader.
   const auto scan = [&](bool quick) {
     MFound found;
-    for (MUnit& unit : gUnits) {
+    const int32_t end = quick ? gUnitCellIndex.iTableWalkEnd() : kUnitCount;
+    for (int32_t slot = 0; slot < end; ++slot) {
+      MUnit& unit = gUnits[slot];
       if (quick && (!unit.bMayBeValid() ||
                     (unit.iStoredKind() != UNIT_ENVOY && gHexMap.iCastleNo(unit.ptStoredCell()) != id))) {
         continue;

@@ -586,7 +586,10 @@ bool MCastleTurn::bDefendCastle(const MCastleHandle& castle) {
     if (player && u->pHomeCastle() != castle) return false;
     return u->bHasNoMission();
   };
-  for (MUnit& unit : gUnits) {
+  // Acting may give records past the walk's end leaders: the end is read again.
+  const int32_t end = gUnitCellIndex.iTableWalkEnd();
+  for (int32_t slot = 0; slot < end || slot < gUnitCellIndex.iLedEnd(); ++slot) {
+    MUnit& unit = gUnits[slot];
     const MUnitHandle u(unit);
     // This walk runs for every castle of every house turn. Most records are free,
     // of another kind or on a mission, which their own fields tell without
@@ -642,7 +645,9 @@ int32_t MCastleTurn::iAttackersInRange(const MCastleHandle& castle, MUnitList& l
   const MHouseHandle owner = castle->pOwner();
   const MPoint at = castle->pPosition();
   int32_t n = 0;
-  for (MUnit& unit : gUnits) {
+  const int32_t end = gUnitCellIndex.iTableWalkEnd();
+  for (int32_t slot = 0; slot < end; ++slot) {
+    MUnit& unit = gUnits[slot];
     const MUnitHandle u(unit);
     // Free records and those of other kinds fail the first test from their own
     // fields; the distance, plain arithmetic, goes before following the leader to
@@ -668,7 +673,9 @@ int32_t MCastleTurn::iAttackersInRange(const MCastleHandle& castle, MUnitList& l
 bool MCastleTurn::bEnemyArmyAdjacent(const MCastleHandle& castle) {
   if (!bInUse(castle)) return false;
   const MPoint at = castle->pPosition();
-  for (MUnit& unit : gUnits) {
+  const int32_t end = gUnitCellIndex.iTableWalkEnd();
+  for (int32_t slot = 0; slot < end; ++slot) {
+    MUnit& unit = gUnits[slot];
     // Free records and other kinds are passed over from their own fields, and the
     // distance goes before the question of enmity (both only pass records over).
     if (!unit.bMayBeValid() || unit.iStoredKind() != UNIT_ARMY) {

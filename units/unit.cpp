@@ -22,6 +22,13 @@ void vResetUnitsForTest() {
   gUnitCellIndex.vRebuild();
 }
 
+MCommanderHandle MUnit::pSetLeader(const MCommanderHandle& person) {
+  leader = person;
+  gUnitCellIndex.vNoteRecordMayBeFree();
+  if (!person.bIsNone()) gUnitCellIndex.vNoteLeader(iTableSlot());
+  return leader;
+}
+
 int32_t MUnit::iSetNumber(int32_t n) { return number = iSatSet(n, numberCap); }
 
 int32_t MUnit::iTableSlot() const {

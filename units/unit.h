@@ -46,7 +46,7 @@ class MUnit {
   MCastleHandle pSetHomeCastle(const MCastleHandle& castle);
   // The leader as stored, without the in-use test.
   MCommanderHandle pLeader() const { return leader; }
-  MCommanderHandle pSetLeader(const MCommanderHandle& person) { return leader = person; }
+  MCommanderHandle pSetLeader(const MCommanderHandle& person);
   // The owner of the home castle.
   MHouseHandle pHouse() const { return pHomeCastle()->pOwner(); }
   int32_t iHouseNo() const;
@@ -137,6 +137,7 @@ class MUnit {
   // record that fails one of these fails the full test too, so passing it over
   // early changes no answer.
   int32_t iStoredKind() const { return kind; }
+  MCastleHandle pStoredHomeCastle() const { return homeCastle; }
   int32_t iStoredMissionState() const { return missionState; }
   bool bMayBeValid() const { return gAllUnitsValid != 0 || !leader.bIsNone(); }
   int32_t iFacing() const;

@@ -52,13 +52,29 @@ void MUnitCellIndex::vMove(int32_t slot, MPoint from, MPoint to) {
 
 void MUnitCellIndex::vRebuild() {
   built = true;
+  ledEnd = 0;
+  freeHint = 0;
   for (int16_t& h : head) h = -1;
   for (int32_t s = kSlots - 1; s >= 0; --s) {
     next[s] = prev[s] = -1;
     cellOf[s] = -1;
     vLink(s, gUnits[s].ptStoredCell());
+    if (ledEnd == 0 && !gUnits[s].pLeader().bIsNone()) ledEnd = s + 1;
   }
   vIndexList();
+}
+
+int32_t MUnitCellIndex::iTableWalkEnd() const {
+  vEnsureBuilt();
+  if (gAllUnitsValid != 0) return kSlots;
+  if (gCheckUnitIndex != 0) {
+    for (int32_t s = ledEnd; s < kSlots; ++s) {
+      if (!gUnits[s].bMayBeValid()) continue;
+      std::fprintf(stderr, "unit cell index: slot %d has a leader past the walks' end %d\n", s, ledEnd);
+      std::abort();
+    }
+  }
+  return ledEnd;
 }
 
 // The walk stops at the first empty entry of the list, so entries behind it

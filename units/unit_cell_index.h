@@ -35,6 +35,29 @@ class MUnitCellIndex {
   // The same question answered by walking the whole list.
   static MUnitHandle pWalkFirstAt(MPoint cell, int32_t options);
 
+  // Walks over the table in its own order stop here: every record from this slot
+  // on has never had a leader since the table was last indexed, so none of them
+  // is in use (unless every record counts as in use). The records raise it
+  // themselves whenever they are given a leader. While the index checks are on,
+  // the records past it are looked at and one that may be in use stops the
+  // program.
+  int32_t iTableWalkEnd() const;
+  // The same without the check, for a walk that may give records leaders as it
+  // goes and so reads it again at every step.
+  int32_t iLedEnd() const { return ledEnd; }
+  // The record in table slot was given a leader.
+  void vNoteLeader(int32_t slot) {
+    if (slot >= ledEnd) ledEnd = slot + 1;
+  }
+
+  // Every entry of the world's list before this position is a record in use: where
+  // the walk for a free record may start. A record that may have gone out of use
+  // (its leader cleared or changed, or the leader's record emptied) sends it back
+  // to the start; the list rebuilt or reindexed does too.
+  int32_t iFreeHint() const { return freeHint; }
+  void vSetFreeHint(int32_t position) { freeHint = position; }
+  void vNoteRecordMayBeFree() { freeHint = 0; }
+
   // The slot's entry in the world's list (the first, when it is listed twice), or
   // -1 when the walk never reaches it.
   int32_t iListPositionOf(int32_t slot) const {
@@ -72,6 +95,8 @@ class MUnitCellIndex {
   int32_t cellOf[kSlots];  // the cell index a slot is linked on, -1 for none
   mutable int16_t listPos[kSlots];
   mutable int32_t listEnd = 0;
+  int32_t ledEnd = kSlots;  // one past the last slot given a leader
+  int32_t freeHint = 0;
 };
 
 extern MUnitCellIndex gUnitCellIndex;

@@ -9,6 +9,7 @@
 #include "world/game_state.h"
 #include "world/world.h"
 #include "units/unit.h"
+#include "units/unit_cell_index.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ bool MUnit::bCreate(const MCommanderHandle& newLeader, int32_t newKind, const MP
   if (newKind < UNIT_ARMY || newKind > UNIT_RONIN || newFacing < 0 || newFacing > 3) return false;
 
   leader = newLeader;
+  gUnitCellIndex.vNoteLeader(iTableSlot());
   kind = newKind;
   facing = newFacing;
   vPlaceAt(cell);
@@ -66,6 +68,7 @@ void MUnit::vUndoCreation() {
   leader->iSetUnitNumber(0);
   vClearUnitMarkUnlessOccupied(position, this);
   leader = MCommanderHandle();
+  gUnitCellIndex.vNoteRecordMayBeFree();
   nextInCastle = MUnitHandle();
   gWorld.vCountUnitFreed();
 }

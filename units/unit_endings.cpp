@@ -166,6 +166,7 @@ void MUnit::vRemove(bool leaderHandled) {
   flags = 0;
   for (MTroopSection& s : sections) s = MTroopSection{TROOP_NONE, -1, 0, 0};
   leader = MCommanderHandle();
+  gUnitCellIndex.vNoteRecordMayBeFree();
 
   vClearUnitMarkUnlessOccupied(cell, this);
   gMapWindow.vDrawCell(cell);

@@ -36,11 +36,26 @@ bool bTargets(const MUnit& unit, int32_t targetKind, int32_t id) {
 
 bool MUnitList::bPasses(const MUnitHandle& unit, const MHouseHandle& reference) const {
   const MUnit& u = *unit;
-  // The kind, from the record itself, before the owner test reads the castle's.
+  // The kind, from the record itself, before the owner test reads the castle's: a
+  // record not in use has none and fails here.
   const int32_t kind = u.iKind();
   if (kind < UNIT_ARMY || kind > UNIT_RONIN || !(flags & (0x8u << kind))) return false;
-  const MHouseHandle house = u.pHouse();
-  if (!bPassesOwnerTest(flags, ownerHouse, house)) return false;
+  // The house is read once, from the home castle as stored (the record is in use,
+  // so that is its house). Every owner passes when all three owner bits are on;
+  // otherwise the list's own house passes by the first bit alone, and another
+  // house fails at once when neither of the other two is on.
+  const uint32_t owners = flags & OWNER_ANY;
+  MHouseHandle house;
+  if (owners != OWNER_ANY || (flags & (0x20000 | 0x100000))) {
+    house = u.pStoredHomeCastle()->pOwner();
+    if (owners != OWNER_ANY) {
+      if (house == ownerHouse) {
+        if ((owners & OWNER_OWN) == 0) return false;
+      } else if ((owners & (OWNER_ALLIES | OWNER_OTHERS)) == 0 || !bPassesOwnerTest(flags, ownerHouse, house)) {
+        return false;
+      }
+    }
+  }
   if ((flags & 0x4000) && !u.bIsWorking()) return false;
   if ((flags & 0x8000) && u.bLeaderHasActed()) return false;
   if ((flags & 0x10000) && !(u.iTargetKind() < 6)) return false;
@@ -62,6 +77,20 @@ int32_t MUnitList::iRebuild() {
   if (bIsMasterList()) return 0;
   const MHouseHandle reference = pReferenceHouse();
   if (reference.bIsNone() && (flags & OWNER_ANY) != OWNER_ANY) return 0;
+  // A list of one house's units (the commonest fill: a house's units to act) passes
+  // over the other houses' units in the walk itself, from the kind and the home
+  // castle as stored (the walk hands over records in use only), before the call
+  // of the full filter, which would fail them on the same two tests.
+  if ((flags & OWNER_ANY) == OWNER_OWN) {
+    const MHouseHandle own = ownerHouse;
+    const uint32_t kinds = flags;
+    return iWalkMaster(true, [this, &reference, &own, kinds](const MUnitHandle& u) {
+      const int32_t kind = u->iStoredKind();
+      if (kind < UNIT_ARMY || kind > UNIT_RONIN || !(kinds & (0x8u << kind))) return false;
+      if (u->pStoredHomeCastle()->pOwner() != own) return false;
+      return bPasses(u, reference);
+    });
+  }
   return iWalkMaster(true, [this, &reference](const MUnitHandle& u) { return bPasses(u, reference); });
 }
 

@@ -3,6 +3,9 @@
 // cell), and the arrival dispatch after it has moved. A mission that no longer holds
 // is cancelled silently; every target is read back from its stored number and
 // tested before use, so a stale number never acts on another record.
+#include <cstdio>
+#include <cstdlib>
+
 #include "map/hex_map.h"
 #include "people/castle.h"
 #include "people/commander.h"
@@ -11,6 +14,7 @@
 #include "world/handle_list.h"
 #include "world/world.h"
 #include "units/unit.h"
+#include "units/unit_cell_index.h"
 #include "units/unit_commands.h"
 
 namespace {
@@ -32,8 +36,9 @@ bool bHostileCastle(const MUnit& unit, const MCastleHandle& castle) {
 
 bool bOwnLand(const MUnit& unit, const MPoint& cell) { return unit.bOwnCastle(gHexMap.pCastleAt(cell)); }
 
-// Another unit already works this cell as its own target with the same mission.
-bool bDuplicate(const MUnit& unit, const MPoint& cell) {
+// Another unit already works this cell as its own target with the same mission:
+// the walk over the world's list, which ends at the first record not in use.
+bool bDuplicateWalk(const MUnit& unit, const MPoint& cell) {
   for (int32_t i = 0; i < kUnitCount; ++i) {
     const MUnitHandle other = gWorld.units.pAt(i);
     if (other.bIsNone() || !other->bIsValid()) break;
@@ -42,6 +47,37 @@ bool bDuplicate(const MUnit& unit, const MPoint& cell) {
     if (other->iWorkLeft() > 0 && other->bAtTarget()) return true;
   }
   return false;
+}
+
+// The same answer from the units on the cell. A record that counts stands on the
+// cell, so it is among the cell's records in the index. The walk finds it when it
+// comes before the walk's end: when every entry of the list before its first
+// entry is in use (the entry itself is). So the answer is yes exactly when the
+// match listed first has only records in use ahead of it; the list is walked only
+// that far, and only when some record on the cell matches at all.
+bool bDuplicate(const MUnit& unit, const MPoint& cell) {
+  if (!bCellInside(cell)) return bDuplicateWalk(unit, cell);
+  const int32_t mission = unit.iMission();
+  int32_t first = kUnitCount;
+  gUnitCellIndex.vForEachOn(cell, [&](int32_t slot) {
+    const MUnit& other = gUnits[slot];
+    if (&other == &unit || !other.bIsValid()) return;
+    if (other.ptPosition() != cell || other.iMission() != mission) return;
+    if (other.iWorkLeft() <= 0 || !other.bAtTarget()) return;
+    const int32_t at = gUnitCellIndex.iListPositionOf(slot);
+    if (at >= 0 && at < first) first = at;
+  });
+  bool answer = first < kUnitCount;
+  for (int32_t i = 0; answer && i < first; ++i) {
+    const MUnitHandle ahead = gWorld.units.pAt(i);
+    answer = !ahead.bIsNone() && ahead->bIsValid();
+  }
+  if (gCheckUnitIndex != 0 && answer != bDuplicateWalk(unit, cell)) {
+    std::fprintf(stderr, "unit cell index: another unit at work on (%d, %d) is %d, the walk says %d\n", cell.x,
+                 cell.y, answer ? 1 : 0, answer ? 0 : 1);
+    std::abort();
+  }
+  return answer;
 }
 
 // The common test of the works on a cell of the unit's own land.

@@ -7,6 +7,7 @@
 #include "world/save_bytes.h"
 #include "world/world.h"
 #include "units/unit.h"
+#include "units/unit_cell_index.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ void MUnit::vLoadRecord(const uint8_t* record, bool /*newGame*/) {
 
   const int32_t leaderNo = iReadU16(record + kLeaderAt);
   leader = leaderNo > 0 ? gWorld.commanders.pAt(leaderNo - 1) : MCommanderHandle();
+  gUnitCellIndex.vNoteRecordMayBeFree();
+  if (!leader.bIsNone()) gUnitCellIndex.vNoteLeader(iTableSlot());
 
   for (int32_t i = 0; i < kGoodsCount; ++i) {
     goodsCap[i] = i == GOODS_PROVISIONS && kind <= UNIT_NAVY ? kArmyProvisionsCap : kGoodsCapDefault;

@@ -1,5 +1,8 @@
 #include "world/world.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "map/map_window.h"
@@ -90,12 +93,33 @@ void MWorld::vCompactUnitsAfterLoad() {
   gUnitCellIndex.vRebuild();
 }
 
-MUnitHandle MWorld::pFreeUnitRecord() const {
+namespace {
+
+MUnitHandle pWalkFreeUnitRecord(const MUnitList& units) {
   for (int32_t i = 0; i < units.iCount(); ++i) {
     const MUnitHandle unit = units.pAt(i);
     if (!unit->bIsValid()) return unit;
   }
   return MUnitHandle();
+}
+
+}  // namespace
+
+// The first entry of the list not in use. The walk starts where the last one ended
+// (the index keeps that every entry before it is still in use) rather than at the
+// front, except while every record of a table counts as in use.
+MUnitHandle MWorld::pFreeUnitRecord() const {
+  if (gAllUnitsValid != 0 || gCommanderAllValid != 0) return pWalkFreeUnitRecord(units);
+  const int32_t n = units.iCount();
+  int32_t i = std::min(gUnitCellIndex.iFreeHint(), n);
+  while (i < n && units.pAt(i)->bIsValid()) ++i;
+  gUnitCellIndex.vSetFreeHint(i);
+  const MUnitHandle answer = units.pAt(i);
+  if (gCheckUnitIndex != 0 && answer != pWalkFreeUnitRecord(units)) {
+    std::fprintf(stderr, "unit cell index: the first free unit record is at %d, the walk finds another\n", i);
+    std::abort();
+  }
+  return answer;
 }
 
 MHouseHandle MWorld::pFreeHouseRecord() const {

@@ -126,6 +126,111 @@ TEST_F(UnitCellIndex, ARemovedUnitsCellKeepsItsMarkWhileAnotherUnitStandsThere) 
   EXPECT_NE(gHexMap.iTestFlags(MPoint(23, 20), CELL_UNIT), 0) << "another cell is left alone";
 }
 
+// Whether another party already works a site comes from the units on the site,
+// and keeps the rule of the walk it replaces: the walk over the world's list ends
+// at the first record out of use, so a worker listed behind it is not seen.
+TEST_F(UnitCellIndex, AnotherWorkerOnTheSiteCountsOnlyAheadOfTheListsFirstRecordOutOfUse) {
+  const MPoint site(25, 22);
+  gHexMap.iSetTerrain(site, 20);
+  gHexMap.iSetCastleNo(site, castleA->iId());
+  const int32_t target = site.x * 256 + site.y;
+  // The answer from the index alone, then again with the walk beside it.
+  const auto holds = [](MUnit& u) {
+    gCheckUnitIndex = 0;
+    const bool answer = u.bMissionStillValidBuildBarrier();
+    gCheckUnitIndex = 1;
+    EXPECT_EQ(u.bMissionStillValidBuildBarrier(), answer) << "the walk agrees";
+    return answer;
+  };
+  MUnit& first = gUnits[0];
+  MUnit& army = gUnits[1];
+  MUnit& second = gUnits[2];
+  ASSERT_TRUE(first.bCreateBuilding(rRetainer(3, *castleA), site, 0, 100, site));
+  ASSERT_TRUE(army.bCreateArmy(rRetainer(4, *castleA), MPoint(30, 30), 0, MArmyFormation{}));
+  ASSERT_TRUE(second.bCreateBuilding(rRetainer(5, *castleA), site, 0, 100, site));
+  for (MUnit* u : {&first, &second}) u->iSetMission(COMMAND_BUILD_BARRIER, TARGET_CELL, target, 100);
+  EXPECT_FALSE(holds(first)) << "the second works the site";
+  EXPECT_FALSE(holds(second)) << "the first works the site";
+
+  second.iSetWorkLeft(0);
+  EXPECT_TRUE(holds(first)) << "a party with no work left does not count";
+  second.iSetMission(COMMAND_BUILD_TOWN, TARGET_CELL, target, 100);
+  EXPECT_TRUE(holds(first)) << "nor one on another mission";
+  second.iSetMission(COMMAND_BUILD_BARRIER, TARGET_CELL, target, 100);
+  EXPECT_FALSE(holds(first));
+
+  // The army, listed between the two, goes out of use: the second is behind the
+  // walk's end and no longer seen, while the first, ahead of it, still is.
+  army.vRemove(false);
+  EXPECT_TRUE(holds(first));
+  EXPECT_FALSE(holds(second));
+
+  // A worker the index lost track of is caught by the walk beside it.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  gCheckUnitIndex = 1;
+  gUnitCellIndex.vMove(0, site, MPoint(30, 31));
+  EXPECT_DEATH(second.bMissionStillValidBuildBarrier(), "unit cell index");
+}
+
+// The walks over the table in its own order end past the last record ever given a
+// leader, which the records raise themselves; one given a leader behind their back
+// is caught while the checks are on.
+TEST_F(UnitCellIndex, TableWalksEndPastTheLastRecordGivenALeader) {
+  gCheckUnitIndex = 1;
+  EXPECT_EQ(gUnitCellIndex.iTableWalkEnd(), 0);
+  ASSERT_TRUE(gUnits[5].bCreateArmy(rRetainer(3, *castleA), kCell, 0, MArmyFormation{}));
+  EXPECT_EQ(gUnitCellIndex.iTableWalkEnd(), 6);
+  gUnits[9].pSetLeader(rRetainer(4, *castleA));
+  EXPECT_EQ(gUnitCellIndex.iTableWalkEnd(), 10);
+  gUnits[5].vRemove(false);
+  gUnits[9].pSetLeader(MCommanderHandle());
+  EXPECT_EQ(gUnitCellIndex.iTableWalkEnd(), 10) << "it only rises until the table is indexed again";
+  gUnitCellIndex.vRebuild();
+  EXPECT_EQ(gUnitCellIndex.iTableWalkEnd(), 0);
+
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ASSERT_TRUE(gUnits[2].bCreateArmy(rRetainer(5, *castleA), kCell, 0, MArmyFormation{}));
+  gUnits[40] = gUnits[2];
+  EXPECT_DEATH(gUnitCellIndex.iTableWalkEnd(), "unit cell index");
+  gCheckUnitIndex = 0;
+  EXPECT_EQ(gUnitCellIndex.iTableWalkEnd(), 3) << "unchecked, the kept end is answered";
+}
+
+// The walk for a free record starts where the last one ended; every way a record
+// before that goes out of use sends it back to the front, and a list changed
+// behind the index's back is caught while the checks are on.
+TEST_F(UnitCellIndex, TheFirstFreeRecordFollowsRecordsGoingOutOfUse) {
+  gCheckUnitIndex = 0;
+  const auto firstFree = [] { return gWorld.pFreeUnitRecord()->iTableSlot(); };
+  for (int32_t slot = 0; slot < 3; ++slot) {
+    ASSERT_TRUE(gUnits[slot].bCreateArmy(rRetainer(3 + slot, *castleA), MPoint(30 + slot, 30), 0, MArmyFormation{}));
+  }
+  EXPECT_EQ(firstFree(), 3);
+  gUnits[1].vRemove(false);
+  EXPECT_EQ(firstFree(), 1) << "removed";
+  ASSERT_TRUE(gUnits[1].bCreateArmy(rRetainer(4, *castleA), MPoint(31, 30), 0, MArmyFormation{}));
+  EXPECT_EQ(firstFree(), 3);
+  gUnits[2].pSetLeader(MCommanderHandle());
+  EXPECT_EQ(firstFree(), 2) << "its leader taken away";
+  gUnits[2].pSetLeader(rRetainer(5, *castleA));
+  EXPECT_EQ(firstFree(), 3);
+  // A free record put into the list behind the index's back.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  gCheckUnitIndex = 1;
+  gWorld.units.pSetAt(1, MUnitHandle(gUnits[7]));
+  EXPECT_DEATH(gWorld.pFreeUnitRecord(), "unit cell index");
+  gWorld.units.pSetAt(1, MUnitHandle(gUnits[1]));
+  gCheckUnitIndex = 0;
+  EXPECT_EQ(firstFree(), 3);
+
+  MCommander& leader = *gUnits[0].pLeader();
+  leader.sSetGivenName("");
+  leader.sSetFamilyName("");
+  EXPECT_EQ(firstFree(), 0) << "its leader's record emptied";
+  gCheckUnitIndex = 1;
+  EXPECT_EQ(firstFree(), 0) << "the walk agrees";
+}
+
 TEST_F(UnitCellIndex, ARecordMovedBehindTheIndexsBackStopsTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   MUnit& army = gUnits[0];
