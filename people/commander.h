@@ -380,6 +380,9 @@ class MCommander {
   int32_t iRollLoyaltyFor(const MHouseHandle& house);
   // The loyalty after this month's upkeep of his castle.
   int32_t iMonthlyLoyalty() const;
+  // The same for a person of a valid castle whose gold expense and pay points
+  // (mask 3) are given: the castle's upkeep works them out once for all its people.
+  int32_t iMonthlyLoyaltyAtPay(int32_t expense, int32_t payPoints) const;
   // The kind (0 foot, 1 cavalry, 2 gun) of his n-th best stored land aptitude.
   int32_t iAptitudeByOrder(int32_t n) const;
 

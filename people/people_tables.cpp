@@ -94,4 +94,5 @@ void vResetPeopleForTest() {
   gCastleAreaCache.vForget();
   gCheckCastleAreas = kKeptAnswerChecksByDefault;
   gCheckPersonIndex = kKeptAnswerChecksByDefault;
+  gCheckCastlePay = kKeptAnswerChecksByDefault;
 }

@@ -21,6 +21,7 @@
 #include "host/scripted/scripted_host.h"
 #include "map/hex_map.h"
 #include "map/mark_layer.h"
+#include "people/castle.h"
 #include "people/castle_area_cache.h"
 #include "people/castle_person_index.h"
 #include "battle/field/field_battle.h"
@@ -114,6 +115,7 @@ TEST_F(HeadlessRun, EveryScenarioPlaysTwoYearsWithTheIndexesAnsweringAsTheWalks)
     gCheckMenuBar = 1;
     gCheckReachOrder = 1;
     gCheckZoneAnswers = 1;
+    gCheckCastlePay = 1;
     std::ostringstream out;
     MHeadlessOptions options;
     options.scenario = scenario;
