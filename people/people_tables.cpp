@@ -95,4 +95,5 @@ void vResetPeopleForTest() {
   gCheckCastleAreas = kKeptAnswerChecksByDefault;
   gCheckPersonIndex = kKeptAnswerChecksByDefault;
   gCheckCastlePay = kKeptAnswerChecksByDefault;
+  gCheckRelatives = kKeptAnswerChecksByDefault;
 }
