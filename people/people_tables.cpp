@@ -95,5 +95,6 @@ void vResetPeopleForTest() {
   gCheckCastleAreas = kKeptAnswerChecksByDefault;
   gCheckPersonIndex = kKeptAnswerChecksByDefault;
   gCheckCastlePay = kKeptAnswerChecksByDefault;
+  gCheckHouseBorders = kKeptAnswerChecksByDefault;
   gCheckRelatives = kKeptAnswerChecksByDefault;
 }

@@ -116,6 +116,7 @@ TEST_F(HeadlessRun, EveryScenarioPlaysTwoYearsWithTheIndexesAnsweringAsTheWalks)
     gCheckReachOrder = 1;
     gCheckZoneAnswers = 1;
     gCheckCastlePay = 1;
+    gCheckHouseBorders = 1;
     gCheckRelatives = 1;
     std::ostringstream out;
     MHeadlessOptions options;
