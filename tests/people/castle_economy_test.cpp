@@ -379,6 +379,42 @@ TEST_F(CastleEconomy, UpkeepGivesEachPersonTheLoyaltyOfHisOwnCastlesPay) {
   EXPECT_EQ(castle->iGold(), 0);
 }
 
+// Each castle keeps the cells its marking walks for its cell and scale: marking
+// again after the castle grows or moves claims the cells of the new disc, as the
+// walk does (checked against it at each marking here).
+TEST_F(CastleEconomy, MarkingFollowsTheScaleAndTheCell) {
+  gCheckCastleAreas = 1;
+  castle->iSetDefence(250);
+  castle->vMarkTerritory();
+  ASSERT_EQ(castle->iScale(), 3);
+  for (const MPoint& cell : vRing(3)) ASSERT_EQ(gHexMap.iCastleNo(cell), 5);
+  for (const MPoint& cell : vRing(4)) ASSERT_EQ(gHexMap.iCastleNo(cell), 0);
+  castle->iSetDefence(450);
+  ASSERT_EQ(castle->iScale(), 5);
+  castle->vMarkTerritory();
+  for (const MPoint& cell : vRing(5)) EXPECT_EQ(gHexMap.iCastleNo(cell), 5) << "the new rings";
+  for (const MPoint& cell : vRing(6)) EXPECT_EQ(gHexMap.iCastleNo(cell), 0);
+  // Moved, the castle claims the cells around its new cell that nobody holds.
+  const MPoint moved(kAt.x + 8, kAt.y);
+  castle->pSetPosition(moved);
+  castle->vMarkTerritory();
+  int32_t claimed = 0;
+  for (int32_t x = 30; x <= 70; ++x) {
+    for (int32_t y = 30; y <= 70; ++y) {
+      const MPoint cell(x, y);
+      if (gHexMap.iDistance(kAt, cell) <= 5) continue;
+      const int32_t d = gHexMap.iDistance(moved, cell);
+      if (d <= 5) {
+        EXPECT_EQ(gHexMap.iCastleNo(cell), 5) << x << "," << y;
+        ++claimed;
+      } else {
+        EXPECT_EQ(gHexMap.iCastleNo(cell), 0) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(claimed, 0);
+}
+
 TEST_F(CastleEconomy, AScaleDropReleasesTheOuterRingButKeepsPortsAndMines) {
   world.unitRecords();
   MCommander& leader = world.person(20, "滝川", "一益");
