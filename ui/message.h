@@ -170,14 +170,8 @@ void vReloadMessageBlock(uint16_t k);
 // resident block after a change. False (and no change) for a block too small.
 bool bUseMessageWorkArea(uint8_t* area, uint32_t size);
 
-// How many times a block was loaded since start (unpacked from the message data
-// or copied from a kept block).
+// How many times a block was read from the message data since start.
 uint32_t iMessageBlockLoads();
-// A block unpacked whole is kept while its file stays open, and loaded again by
-// copying it. While this switch is on (in debug builds), each such copy is checked
-// against a fresh unpack and a difference stops the program. The engine's reset
-// puts it back to its default.
-extern int32_t gCheckMessageBlocks;
 // The number of the block the paged area is taken to hold.
 uint16_t iCurrentMessageBlock();
 

@@ -7,8 +7,6 @@
 // place. Offsets are checked when a message is chosen.
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -18,12 +16,6 @@
 using namespace messageformat;
 
 MMessageEngine gMessageEngine;
-
-#ifdef NDEBUG
-int32_t gCheckMessageBlocks = 0;
-#else
-int32_t gCheckMessageBlocks = 1;
-#endif
 
 MMessageRecords* pMessageRecords() {
   MMessageRecords* records = gGameServices.messageRecords;
@@ -63,47 +55,11 @@ void MMessageEngine::vReload(uint16_t k) {
   ++loads;
   MRegion& into = region(k);
   into.size = 0;
-  if (!packOpen) {
-    packOpen = pack.bOpen(kMessageFile, 0);
-    // Blocks kept from a file opened before may not be this file's.
-    unpacked.clear();
-  }
+  if (!packOpen) packOpen = pack.bOpen(kMessageFile, 0);
   if (!packOpen) return;
   const int32_t capacity = static_cast<int32_t>(k == 0 ? kResidentCapacity : kUpperCapacity);
-  const int32_t size = iUnpackBlock(k, area + into.start, capacity);
+  const int32_t size = pack.iUnpackEntry(k, area + into.start, capacity);
   if (size > 0) bAdopt(into, static_cast<uint32_t>(size));
-}
-
-// Every message of a computer's turn is composed even when nobody reads it, and the
-// turns move between the same few blocks: a block unpacked whole is kept, and later
-// loads of it copy the same bytes. A block that fails is unpacked again each time,
-// so that the work area is left as the failed unpack leaves it.
-int32_t MMessageEngine::iUnpackBlock(uint16_t k, uint8_t* to, int32_t capacity) {
-  const auto unpackNow = [&] {
-    const int32_t size = pack.iUnpackEntry(k, to, capacity);
-    if (size > 0 && size == pack.iUnpackedSize(k)) {
-      if (unpacked.size() <= k) unpacked.resize(static_cast<size_t>(k) + 1);
-      unpacked[k].assign(to, to + size);
-    }
-    return size;
-  };
-  if (k >= unpacked.size() || unpacked[k].empty()) return unpackNow();
-  const std::vector<uint8_t>& kept = unpacked[k];
-  const int32_t size = static_cast<int32_t>(kept.size());
-  if (size > capacity) return unpackNow();
-  std::memcpy(to, kept.data(), kept.size());
-  if (gCheckMessageBlocks != 0) {
-    // A file that can no longer be read is not a stale block: only a block the file
-    // still gives whole is compared.
-    std::vector<uint8_t> fresh(static_cast<size_t>(capacity));
-    const int32_t freshSize = pack.iUnpackEntry(k, fresh.data(), capacity);
-    if (freshSize == pack.iUnpackedSize(k) &&
-        (freshSize != size || std::memcmp(fresh.data(), kept.data(), kept.size()) != 0)) {
-      std::fprintf(stderr, "message blocks: the kept block %d differs from the file's\n", static_cast<int>(k));
-      std::abort();
-    }
-  }
-  return size;
 }
 
 void MMessageEngine::vLoadResident(int32_t loadingSwitchValue) {
@@ -167,12 +123,6 @@ bool MMessageEngine::bUseArea(uint8_t* newArea, uint32_t size) {
 void MMessageEngine::vReset() {
   pack.vClose();
   packOpen = false;
-  unpacked.clear();
-#ifdef NDEBUG
-  gCheckMessageBlocks = 0;
-#else
-  gCheckMessageBlocks = 1;
-#endif
   loads = 0;
   loadingSwitch = false;
   area = ownArea.data();

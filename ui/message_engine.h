@@ -41,8 +41,6 @@ class MMessageEngine {
   // The end of the block holding a work-area position: every script read stops there.
   uint32_t iRegionEnd(uint32_t position) const;
   bool bAdopt(MRegion& into, uint32_t size);
-  // Unpacks block k of the pack to `to`, or copies it from the kept blocks.
-  int32_t iUnpackBlock(uint16_t k, uint8_t* to, int32_t capacity);
   void vForgetBlocks();
   uint16_t iWord(uint32_t offset) const;
 
@@ -96,8 +94,6 @@ class MMessageEngine {
   bool loadingSwitch = false;
   MCompressedPack pack;
   bool packOpen = false;
-  // The blocks of the open pack unpacked whole so far, by number (empty: not kept).
-  std::vector<std::vector<uint8_t>> unpacked;
 
   uint32_t readPosition = 0;
   std::array<uint16_t, messageformat::kReturnStackEntries> stack{};

@@ -28,7 +28,6 @@
 #include "people/commander.h"
 #include "people/house.h"
 #include "platform/system.h"
-#include "ui/message.h"
 #include "ui/message_box.h"
 #include "ui/window.h"
 #include "units/reach_reuse.h"
@@ -119,7 +118,6 @@ TEST_F(HeadlessRun, EveryScenarioPlaysTwoYearsWithTheIndexesAnsweringAsTheWalks)
     gCheckCastlePay = 1;
     gCheckHouseBorders = 1;
     gCheckRelatives = 1;
-    gCheckMessageBlocks = 1;
     std::ostringstream out;
     MHeadlessOptions options;
     options.scenario = scenario;

@@ -366,33 +366,6 @@ TEST_F(MessageBlockTest, UpperBlocksLoadOnDemandAndStay) {
   EXPECT_EQ(sRun(65535), "");
 }
 
-// A block unpacked whole is kept: loaded again it is copied, each copy checked
-// against the file here, and the messages read as the first time.
-TEST_F(MessageBlockTest, BlocksLoadedAgainReadAsTheFirstTime) {
-  gCheckMessageBlocks = 1;
-  vWriteBlocks({});
-  for (int round = 0; round < 3; ++round) {
-    EXPECT_EQ(sRun(1004), "1:4") << round;
-    EXPECT_EQ(sRun(2007), "2:7") << round;
-    EXPECT_EQ(sRun(4000), "4:0") << round;
-    EXPECT_EQ(sRun(999), "0:999") << round;
-  }
-  EXPECT_EQ(iMessageBlockLoads(), 1u + 9u) << "each change of block is still a load";
-}
-
-// The file read afresh at start-up is never answered from blocks kept of the one
-// before (the check is off, so only the kept blocks could give the old text).
-TEST_F(MessageBlockTest, AFileReadAfreshDropsTheKeptBlocks) {
-  gCheckMessageBlocks = 0;
-  vWriteBlocks({});
-  EXPECT_EQ(sRun(1000), "1:0");
-  EXPECT_EQ(sRun(2000), "2:0");
-  vWriteBlocks({{1000, "new" + kRet}, {2000, "newer" + kRet}});
-  EXPECT_EQ(sRun(1000), "new");
-  EXPECT_EQ(sRun(2000), "newer");
-  EXPECT_EQ(sRun(1000), "new");
-}
-
 TEST_F(MessageBlockTest, ACallIntoAnotherBlockReloadsTheCallersOnReturn) {
   vWriteBlocks({{2001, "a[" + call(3004) + "]b" + kRet}, {3004, "x" + call(4002) + "y" + kRet}});
   EXPECT_EQ(sRun(2001), "a[x4:2y]b");
@@ -631,16 +604,16 @@ TEST_F(MessageTest, AMessageRunningOffItsBlockEnds) {
   }
 }
 
-TEST_F(MessageTest, AReturnToABlockKeptWholeSurvivesTheFileGoingAway) {
+TEST_F(MessageTest, AReturnToTheCallersBlockMayFailAndEndTheMessage) {
   FakePerson p{"名", ""};
   vSetPersons({&p});
   vWriteData({Block({}), Block({B("a" + call(2000) + "b" + kRet)}),
               Block({B("c" + person(0, 1) + kRet)})});
   EXPECT_EQ(sRun(1000), sj("ac名b"));
-  // The file goes away while message 2000 runs: block 1 comes back only because it
-  // was kept whole when it was first read.
+  // The file goes away while message 2000 runs: block 1 cannot come back.
   p.onName = [this] { sh().failOpenAfter(0); };
-  EXPECT_EQ(sRun(1000), sj("ac名b"));
+  EXPECT_EQ(sRun(1000), sj("ac名"));
+  EXPECT_EQ(sRun(1000), "");
   EXPECT_EQ(sRun(1001), "");
 }
 
