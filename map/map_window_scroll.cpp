@@ -257,6 +257,10 @@ bool bComfortablyInside(const MMapWindow& window, MPoint cell) {
 
 void MMapWindow::vCentreOnCastle(const MCastleHandle& castle, int32_t force) {
   if (castle.bIsNone() || !castle->bIsValid()) return;
+  // A window never made and not shown neither redraws nor scrolls, so the castle's
+  // cell (a walk over the whole map) is not looked for: a run without a screen
+  // centres on a castle every month.
+  if (!created && !bShown()) return;
   const MPoint cell = ptCastleCellOf(castle);
   if (!bCellInside(cell)) return;
   if (force == 0 && bComfortablyInside(*this, cell)) {

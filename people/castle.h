@@ -77,6 +77,10 @@ constexpr int32_t kHighestScale = 8;
 // While on, every castle counts as in use (only while one record is converted).
 extern int32_t gCastleAllValid;
 
+// While on, the pay that a castle's upkeep works out once for all its people is
+// worked out again for each of them, and a difference stops the program.
+extern int32_t gCheckCastlePay;
+
 class MCastle {
  public:
   MCastle() = default;
@@ -321,6 +325,12 @@ class MCastle {
   int32_t iSoldierGrowth() const;
   // Rank + 1 summed over the castle's commanders (mask 0x1) and unit leaders (0x2).
   int32_t iPayPoints(int32_t mask) const;
+  // The gold expense and the pay points (mask 3) from one walk of the chains.
+  struct MPay {
+    int32_t expense = 0;
+    int32_t points = 0;
+  };
+  MPay payDue() const;
   // One month of loyalty, food and pay; shortages cost soldiers.
   void vMonthlyUpkeep();
   bool bIsSurrounded() const;

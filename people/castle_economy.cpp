@@ -183,16 +183,32 @@ int32_t MCastle::iSoldierGrowth() const {
 
 void MCastle::vMonthlyUpkeep() {
   if (!bIsValid() || bHasNoOwner()) return;
+  // The pay is worked out once: setting loyalties changes no rank, status or chain,
+  // so every person of this castle would find the same. A unit's leader may belong
+  // to another castle, whose pay he asks for himself.
+  const MPay pay = payDue();
+  const auto checkPay = [this, &pay] {
+    const MPay fresh{iGoldExpense(), iPayPoints(3)};
+    if (fresh.expense != pay.expense || fresh.points != pay.points) {
+      std::fprintf(stderr, "castle pay: the pay of castle %d changed during its upkeep\n", id);
+      std::abort();
+    }
+  };
+  const auto monthlyLoyalty = [&](const MCommanderHandle& p) {
+    if (p->pCastle().pGet() != this) return p->iMonthlyLoyalty();
+    if (gCheckCastlePay != 0) checkPay();
+    return p->iMonthlyLoyaltyAtPay(pay.expense, pay.points);
+  };
   // Loyalty first: it weighs the pay the castle can still afford this month.
   int32_t steps = 0;
   for (MCommanderHandle p = commanders.pHead(); !p.bIsNone() && steps < kCommanderCount;
        p = p->pNextInChain(), ++steps) {
-    if (p->bIsValid()) p->iSetLoyalty(p->iMonthlyLoyalty());
+    if (p->bIsValid()) p->iSetLoyalty(monthlyLoyalty(p));
   }
   steps = 0;
   for (MUnitHandle u = units.pHead(); !u.bIsNone() && steps < kUnitCount; u = MUnitChainLinks::pNext(u), ++steps) {
     const MCommanderHandle leader = u->pLeader();
-    if (u->bIsValid() && leader->bIsValid()) leader->iSetLoyalty(leader->iMonthlyLoyalty());
+    if (u->bIsValid() && leader->bIsValid()) leader->iSetLoyalty(monthlyLoyalty(leader));
   }
 
   const MCastleHandle self(*this);
@@ -209,7 +225,9 @@ void MCastle::vMonthlyUpkeep() {
   }
   iSubFood(need);
 
-  const int32_t expense = iGoldExpense();
+  // Neither losses nor food change who is paid.
+  if (gCheckCastlePay != 0) checkPay();
+  const int32_t expense = pay.expense;
   if (gold.value < expense && tell) {
     vInfoMessage(sMessageOfCommanderCastle(kDebtMessage, MMessageCommander(), self), kNoSound);
   }

@@ -4,6 +4,9 @@
 #include "people/commander.h"
 #include "units/unit.h"
 #include "world/handle_list.h"
+#include "world/kept_answer_checks.h"
+
+int32_t gCheckCastlePay = kKeptAnswerChecksByDefault;
 
 namespace {
 
@@ -45,4 +48,15 @@ int32_t MCastle::iPayPoints(int32_t mask) const {
     if (!unitFree && p->bIsValid()) points += p->iRank() + 1;
   });
   return points;
+}
+
+MCastle::MPay MCastle::payDue() const {
+  MPay pay;
+  if (!bIsValid()) return pay;
+  vForEachPaidPerson(*this, true, true, [&pay](const MCommanderHandle& p, bool unitFree) {
+    if (!p->bIsDaimyo()) pay.expense += p->iRank() + 1;
+    if (!unitFree && p->bIsValid()) pay.points += p->iRank() + 1;
+  });
+  pay.expense *= 6;
+  return pay;
 }

@@ -2,10 +2,14 @@
 // changes, whether enemies have closed every way out of it, and whether its people
 // may rise.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "map/cell_list.h"
 #include "map/hex_map.h"
 #include "people/castle.h"
+#include "people/castle_area_cache.h"
 #include "people/commander.h"
 #include "people/house.h"
 #include "units/unit.h"
@@ -34,6 +38,39 @@ void vForEachCellWithin(const MPoint& at, int32_t distance, Visit visit) {
     visit(MPoint(x, y));
     return ++kept >= kReachCapacity;
   });
+}
+
+// The cells within a distance of a castle's cell depend on nothing but the two
+// (and the map's size), while every castle marks its land every month: each castle
+// record keeps the map indexes of its last such walk, in the walk's order.
+struct MKeptDisc {
+  bool kept = false;
+  MPoint at;
+  int32_t distance = 0;
+  std::vector<int32_t> indexes;
+};
+MKeptDisc gKeptDiscs[kCastleCount];
+
+std::vector<int32_t> vWalkDisc(const MPoint& at, int32_t distance) {
+  std::vector<int32_t> indexes;
+  vForEachCellWithin(at, distance, [&indexes](const MPoint& cell) { indexes.push_back(iCellIndex(cell)); });
+  return indexes;
+}
+
+// The castle's disc, or nullptr for a castle outside the table (whose caller walks).
+const std::vector<int32_t>* pDiscOf(const MCastle& castle, const MPoint& at, int32_t distance) {
+  if (&castle < gCastles || &castle >= gCastles + kCastleCount) return nullptr;
+  MKeptDisc& kept = gKeptDiscs[&castle - gCastles];
+  if (!kept.kept || kept.at != at || kept.distance != distance) {
+    kept.kept = true;
+    kept.at = at;
+    kept.distance = distance;
+    kept.indexes = vWalkDisc(at, distance);
+  } else if (gCheckCastleAreas != 0 && kept.indexes != vWalkDisc(at, distance)) {
+    std::fprintf(stderr, "castle territory: the kept cells of castle %d differ from its walk\n", castle.iId());
+    std::abort();
+  }
+  return &kept.indexes;
 }
 
 // Sea, mountains, the palace and estuaries belong to no castle.
@@ -74,9 +111,19 @@ MHouseHandle pLineage37House() {
 
 void MCastle::vMarkTerritory() {
   if (!bIsValid()) return;
-  vForEachCellWithin(position, iScale(), [this](const MPoint& cell) {
-    if (gHexMap.iCastleNo(cell) == 0 && bClaimable(cell)) gHexMap.iSetCastleNo(cell, id);
-  });
+  // Every castle's land is marked each month: the cell's number is read from its
+  // stored record, the claim test asked only of a cell without one.
+  const auto mark = [this](int32_t index) {
+    if (iStoredCastleNo(gHexMap.rCell(index)) != 0) return;
+    const MPoint cell = ptCellOfIndex(index);
+    if (bClaimable(cell)) gHexMap.iSetCastleNo(cell, id);
+  };
+  const int32_t scale = iScale();
+  if (const std::vector<int32_t>* disc = pDiscOf(*this, position, scale)) {
+    for (const int32_t index : *disc) mark(index);
+  } else {
+    vForEachCellWithin(position, scale, [&mark](const MPoint& cell) { mark(iCellIndex(cell)); });
+  }
 }
 
 void MCastle::vUnmarkTerritory(int32_t scale) {

@@ -380,6 +380,9 @@ class MCommander {
   int32_t iRollLoyaltyFor(const MHouseHandle& house);
   // The loyalty after this month's upkeep of his castle.
   int32_t iMonthlyLoyalty() const;
+  // The same for a person of a valid castle whose gold expense and pay points
+  // (mask 3) are given: the castle's upkeep works them out once for all its people.
+  int32_t iMonthlyLoyaltyAtPay(int32_t expense, int32_t payPoints) const;
   // The kind (0 foot, 1 cavalry, 2 gun) of his n-th best stored land aptitude.
   int32_t iAptitudeByOrder(int32_t n) const;
 
@@ -647,6 +650,32 @@ class MCommander {
 };
 
 extern MCommander gCommanders[744];
+
+// While on, each answer of MRelativesOf is worked out again by bIsRelatedTo and a
+// difference stops the program.
+extern int32_t gCheckRelatives;
+
+// bIsRelatedTo of one person asked of many others in a walk that changes no one:
+// what the person's side of each tie reads (his number, father, spouse and
+// lineage) is read once, and each other person's side without the calls.
+class MRelativesOf {
+ public:
+  explicit MRelativesOf(const MCommanderHandle& person);
+  // person->bIsRelatedTo(other), as long as nobody's father, spouse, lineage or
+  // use changed since this was made.
+  bool bIncludes(const MCommanderHandle& other) const;
+
+ private:
+  bool bWorkOut(const MCommanderHandle& other) const;
+
+  MCommanderHandle person;
+  bool valid = false;
+  int32_t number = 0;
+  int32_t father = 0;
+  int32_t lineage = 0;
+  MCommanderHandle fatherRecord;
+  MCommanderHandle spouseRecord;
+};
 
 // The troop limit and the merit of a rank; 0 outside 0..5.
 int32_t iMaxTroopsForRank(int32_t rank);

@@ -45,6 +45,10 @@ constexpr int32_t kFirstCrestPicture = 819;
 // While on, every house counts as in use (only while one record is converted).
 extern int32_t gHouseAllValid;
 
+// While on, each answer from a house's border owners taken once is worked out
+// again by the house's own walk, and a difference stops the program.
+extern int32_t gCheckHouseBorders;
+
 class MHouse {
  public:
   MHouse() = default;
@@ -271,6 +275,17 @@ class MHouse {
   // --- Geography ----------------------------------------------------------------------
   // One of this house's castles neighbours a castle of the other.
   bool bBordersHouse(const MHouseHandle& other) const;
+  // The owners of the castles that neighbour this house's castles, as they stand:
+  // a walk that asks bBordersHouse of every house takes them once and asks them.
+  struct MBorderOwners {
+    // By the owner's place in the house table; an owner outside it (the none
+    // record) is not kept, and a house outside it is asked by the walk.
+    bool owns[64] = {};
+  };
+  MBorderOwners borderOwners() const;
+  // bBordersHouse(other) from owners taken of this house while no castle changed
+  // owner and its chain of castles stayed.
+  bool bBordersHouse(const MHouseHandle& other, const MBorderOwners& owners) const;
 
   // --- The end of a house (house_fate.cpp) --------------------------------------------
   // Returns the record to the free state: no crest, no ties to any house, no court

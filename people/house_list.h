@@ -18,6 +18,13 @@ class MHouseList : public MTypedList<MHouse, MHouseList> {
   void vShuffle();
   void vSortByColumn(int32_t column, bool ascending);
   bool bPasses(const MHouseHandle& house, const MHouseHandle& reference) const;
+
+ private:
+  // The filter with the border test (bit 0x80) answered by `borders`.
+  template <class Borders>
+  bool bPassesWith(const MHouseHandle& house, const MHouseHandle& reference, Borders borders) const;
+
+ public:
   // Save section (master list only).
   void vReadSaveSection(MFile& file, uint8_t* buffer);
   void vWriteSaveSection(MFile& file, uint8_t* buffer);

@@ -4,12 +4,15 @@
 // changes both sides; the setters refuse values outside the field's range rather
 // than clamp them, so a caller's slip never leaves a half-valid tie behind.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
 #include "people/people_tables.h"
 #include "world/handle_list.h"
+#include "world/kept_answer_checks.h"
 #include "world/world.h"
 
 namespace {
@@ -331,10 +334,14 @@ bool MHouse::bIsRelievedBy(const MHouseHandle& other) const {
 
 // --- Geography -------------------------------------------------------------------------
 
-bool MHouse::bBordersHouse(const MHouseHandle& other) const {
-  if (iPairIndex(other, true) < 0) return false;
-  // Both houses are in use here, so each castle's own test comes down to the owners
-  // of its neighbours by the table: the month asks this of every pair of houses.
+int32_t gCheckHouseBorders = kKeptAnswerChecksByDefault;
+
+namespace {
+
+// Visits the owner of each neighbour by the table of each castle of the house's
+// chain, in the chain's order, until visit answers true.
+template <class Visit>
+void vForEachBorderOwner(const MCastleChain& castles, Visit visit) {
   int32_t steps = 0;
   for (MCastleHandle c = castles.pHead(); !c.bIsNone() && steps < kCastleCount; c = c->pNextInHouse(), ++steps) {
     if (!c->bIsValid()) continue;
@@ -342,8 +349,47 @@ bool MHouse::bBordersHouse(const MHouseHandle& other) const {
     if (id < 1 || id > 64) continue;
     for (const int8_t neighbour : gCastleNeighbours[id - 1]) {
       if (neighbour < 0) break;
-      if (gWorld.pCastle(neighbour)->pOwner() == other) return true;
+      if (visit(gWorld.pCastle(neighbour)->pOwner())) return;
     }
   }
-  return false;
+}
+
+// The place of a house record in the table, or -1 for a record outside it.
+int32_t iTablePlace(const MHouse* record) {
+  return record >= gHouses && record < gHouses + 64 ? static_cast<int32_t>(record - gHouses) : -1;
+}
+
+}  // namespace
+
+MHouse::MBorderOwners MHouse::borderOwners() const {
+  MBorderOwners taken;
+  vForEachBorderOwner(castles, [&taken](const MHouseHandle& owner) {
+    const int32_t place = iTablePlace(owner.pGet());
+    if (place >= 0) taken.owns[place] = true;
+    return false;
+  });
+  return taken;
+}
+
+bool MHouse::bBordersHouse(const MHouseHandle& other, const MBorderOwners& owners) const {
+  const int32_t place = iTablePlace(other.pGet());
+  if (place < 0) return bBordersHouse(other);
+  const bool borders = owners.owns[place] && iPairIndex(other, true) >= 0;
+  if (gCheckHouseBorders != 0 && borders != bBordersHouse(other)) {
+    std::fprintf(stderr, "house borders: the owners taken of house %d are stale\n", iNumber());
+    std::abort();
+  }
+  return borders;
+}
+
+bool MHouse::bBordersHouse(const MHouseHandle& other) const {
+  if (iPairIndex(other, true) < 0) return false;
+  // Both houses are in use here, so each castle's own test comes down to the owners
+  // of its neighbours by the table: the month asks this of every pair of houses.
+  bool borders = false;
+  vForEachBorderOwner(castles, [&](const MHouseHandle& owner) {
+    borders = owner == other;
+    return borders;
+  });
+  return borders;
 }

@@ -1,8 +1,12 @@
 // Family ties of persons, derived from the father and spouse numbers and the
 // lineage; none of them is stored. Also the order of heirs, the precedence of the
 // persons of a house and the guardian of a princess.
+#include <cstdio>
+#include <cstdlib>
+
 #include "people/commander.h"
 #include "world/handle_list.h"
+#include "world/kept_answer_checks.h"
 #include "world/world.h"
 
 namespace {
@@ -115,6 +119,51 @@ bool MCommander::bIsInLaw(const MCommanderHandle& other) const {
     if (!t.bIsNone() && bIsSiblingOf(t)) return true;
   }
   return false;
+}
+
+int32_t gCheckRelatives = kKeptAnswerChecksByDefault;
+
+MRelativesOf::MRelativesOf(const MCommanderHandle& p) : person(p) {
+  if (p.bIsNone() || !p->bIsValid()) return;
+  valid = true;
+  number = p->iNumber();
+  father = p->iFatherNumber();
+  lineage = p->iLineage();
+  fatherRecord = p->pFather();
+  spouseRecord = p->pSpouse();
+}
+
+bool MRelativesOf::bIncludes(const MCommanderHandle& other) const {
+  const bool related = bWorkOut(other);
+  if (gCheckRelatives != 0 && related != person->bIsRelatedTo(other)) {
+    std::fprintf(stderr, "relatives: the ties read of person %d are stale\n", number);
+    std::abort();
+  }
+  return related;
+}
+
+// The ties of bIsRelatedTo in its order: the same person, his father, a husband of
+// his father's (bIsChildOf), the other's father or the other's father being his
+// spouse (the other's bIsChildOf), a shared father (bIsSiblingOf), the lineage.
+bool MRelativesOf::bWorkOut(const MCommanderHandle& other) const {
+  if (!valid || other.bIsNone()) return false;
+  const MCommander& o = *other;
+  if (&o == person.pGet()) return true;
+  if (father != 0 && father == o.iNumber()) return true;
+  if (!fatherRecord.bIsNone()) {
+    const int32_t n = o.iSpouseNumber();
+    if (n != 0 && gWorld.pCommander(n) == fatherRecord) return true;
+  }
+  if (o.bIsValid()) {
+    const int32_t theirs = o.iFatherNumber();
+    if (theirs != 0 && theirs == number) return true;
+    if (!spouseRecord.bIsNone() && theirs >= 1 && theirs <= kCommanderCount &&
+        gWorld.pCommander(theirs) == spouseRecord) {
+      return true;
+    }
+  }
+  if (father != 0 && o.iFatherNumber() == father) return true;
+  return lineage != kNoLineage && o.iLineage() == lineage;
 }
 
 // Close kin, the mark the person lists show.

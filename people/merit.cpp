@@ -111,11 +111,15 @@ int32_t MCommander::iRollLoyaltyFor(const MHouseHandle& house) {
 // a person who has promised to defect, or who served another house, may fall away.
 int32_t MCommander::iMonthlyLoyalty() const {
   if (!bIsValid() || !castle->bIsValid()) return 0;
+  return iMonthlyLoyaltyAtPay(castle->iGoldExpense(), castle->iPayPoints(3));
+}
+
+int32_t MCommander::iMonthlyLoyaltyAtPay(int32_t expense, int32_t payPoints) const {
+  if (!bIsValid() || !castle->bIsValid()) return 0;
   int32_t b = loyalty;
   const int32_t a = iAffinityDistance(pDaimyo());
   const int32_t gold = castle->iGold();
-  const int32_t expense = castle->iGoldExpense();
-  int32_t points = castle->iPayPoints(3);
+  int32_t points = payPoints;
   if (points == 0) points = rank + 1;
   // A person of no rank in a castle without pay points must not divide by zero.
   if (points <= 0) points = 1;

@@ -94,4 +94,7 @@ void vResetPeopleForTest() {
   gCastleAreaCache.vForget();
   gCheckCastleAreas = kKeptAnswerChecksByDefault;
   gCheckPersonIndex = kKeptAnswerChecksByDefault;
+  gCheckCastlePay = kKeptAnswerChecksByDefault;
+  gCheckHouseBorders = kKeptAnswerChecksByDefault;
+  gCheckRelatives = kKeptAnswerChecksByDefault;
 }

@@ -70,8 +70,9 @@ int32_t iBestAptitudeBonus(const MCommander& person, const MNumberRange (&ranges
 
 // A treasure released for good counts for nobody, whatever its holder field says.
 bool MCommander::bOwnsTreasure(const MTreasureHandle& treasure) const {
-  if (!bIsValid() || treasure.bIsNone() || !treasure->bIsValid()) return false;
-  return !treasure->bFlag20() && treasure->pHolder().pGet() == this;
+  if (!bIsValid() || treasure.bIsNone()) return false;
+  // The holder rules out nearly every treasure, so it is asked first.
+  return treasure->pHolder().pGet() == this && treasure->bIsValid() && !treasure->bFlag20();
 }
 
 int32_t MCommander::iTreasuresOwnedInRange(bool stopAtFirst, int32_t first, int32_t last) const {

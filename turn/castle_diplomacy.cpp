@@ -91,15 +91,19 @@ MHouseHandle MHouseEvaluation::pChooseEnvoyTarget() const {
   if (!bInUse(own)) return MHouseHandle();
   const int32_t ownStrength = iHouseStrength(iIndex(own));
   const bool shogun = bIsShogunHouse(own);
+  // Nothing in the walks changes the house's target.
+  const MHouseHandle ownTarget = own->pTargetHouse();
   const auto candidate = [&](const MHouseHandle& h) {
     return bInUse(h) && h != own && own->iAlliancePoints(h) < kFriendlyAlliancePoints &&
-           iEnvoysUnderWay(iIndex(h)) == 0 && h != own->pTargetHouse();
+           iEnvoysUnderWay(iIndex(h)) == 0 && h != ownTarget;
   };
   MHouseHandle best;
   int32_t bestGap = 0;
+  // Nothing in the walk moves a castle: the house's border owners are taken once.
+  const MHouse::MBorderOwners borders = own->borderOwners();
   for (int32_t i = 0; i < kHouseCount; ++i) {
     const MHouseHandle h = gWorld.houses.pAt(i);
-    if (!candidate(h) || !own->bBordersHouse(h)) continue;
+    if (!candidate(h) || !own->bBordersHouse(h, borders)) continue;
     const int32_t strength = iHouseStrength(iIndex(h));
     if (!shogun && ownStrength >= strength) continue;
     const int32_t gap = strength - ownStrength;

@@ -143,17 +143,15 @@ void MTurnEngine::vPlaceForeignMerchants() {
 
   int32_t weights[kCastleCount];
   std::fill(std::begin(weights), std::end(weights), 1);
-  for (int32_t x = 0; x < kMapWidth; ++x) {
-    for (int32_t y = 0; y < kMapHeight; ++y) {
-      const MPoint cell(x, y);
-      const int32_t feature = gHexMap.iFeature(cell);
-      const int32_t add = iTownWeight(feature);
-      if (add == 0) continue;
-      const MCastleHandle castle = gHexMap.pCastleAt(cell);
-      if (castle.bIsNone()) continue;
-      const auto k = castle.pGet() - gCastles;
-      if (k >= 0 && k < kCastleCount) weights[k] += add;
-    }
+  // Every cell of the map, in the order of the stored records (column by column),
+  // each record read directly: only a town asks for its castle.
+  for (int32_t index = 0; index < kMapCells; ++index) {
+    const int32_t add = iTownWeight(iStoredFeature(gHexMap.rCell(index)));
+    if (add == 0) continue;
+    const MCastleHandle castle = gHexMap.pCastleAt(ptCellOfIndex(index));
+    if (castle.bIsNone()) continue;
+    const auto k = castle.pGet() - gCastles;
+    if (k >= 0 && k < kCastleCount) weights[k] += add;
   }
   int32_t total = 0;
   for (int32_t w : weights) total += w;

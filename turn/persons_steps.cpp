@@ -67,11 +67,13 @@ bool bServesHouse(const MCommanderHandle& p) {
   return bAlive(p) && (p->bIsDaimyo() || (p->bIsRetainer() && bAlive(p->pDaimyo())));
 }
 
+// The walk changes no one, so the person's side of the ties is read once.
 bool bRelativeServes(const MCommanderHandle& person) {
+  const MRelativesOf relatives(person);
   for (int32_t i = 0; i < kCommanderCount; ++i) {
     const MCommanderHandle p = gWorld.commanders.pAt(i);
     if (p.bIsNone()) break;
-    if (p->bIsValid() && person->bIsRelatedTo(p) && bServesHouse(p)) return true;
+    if (p->bIsValid() && relatives.bIncludes(p) && bServesHouse(p)) return true;
   }
   return false;
 }
@@ -231,11 +233,13 @@ void MTurnEngine::vStepIndependentRisings() {
   for (int32_t n = 1; n <= kCommanderCount; ++n) {
     const MCommanderHandle c = gWorld.pCommander(n);
     if (c.bIsNone() || !c->bIsValid() || !c->bIsRonin()) continue;
+    // Only a ronin on the map rises; that test is cheap, the kin tests walk every
+    // person, and none of them changes anything.
+    const MUnitHandle unit = c->pUnit();
+    if (!bInUse(unit)) continue;
     if (bRelativeServes(c)) continue;
     const MCommanderHandle lord = c->pLord();
     if (!lord.bIsNone() && !bRelativeServes(lord)) continue;
-    const MUnitHandle unit = c->pUnit();
-    if (!bInUse(unit)) continue;
     const MPoint at = unit->ptPosition();
     MPoint castleCell;
     if (!bRandomCellNear(at, 2, PICK_TERRAIN, TERRAIN_MAIN_CASTLE, castleCell)) continue;
@@ -332,7 +336,8 @@ void MTurnEngine::vStepServiceOnTheRoad() {
   for (int32_t n = 1; n <= kCommanderCount; ++n) {
     const MCommanderHandle p = gWorld.pCommander(n);
     if (p.bIsNone() || !p->bIsValid() || !p->bIsRetainer()) continue;
-    if (p->bHasRecruitSkill() && bInUse(p->pUnit())) recruiters.push_back(p);
+    // The unit first: the skill test looks through the treasures.
+    if (bInUse(p->pUnit()) && p->bHasRecruitSkill()) recruiters.push_back(p);
   }
   for (const MCommanderHandle& q : recruiters) {
     if (!q->bIsRetainer() || !bInUse(q->pCastle())) continue;

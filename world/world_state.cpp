@@ -23,21 +23,28 @@ bool MWorld::bLeavingPlay() const {
 
 bool MWorld::bCheckGameEnd() {
   winner = MHouseHandle();
-  MHouseList valid(kHouseCount);
-  const int32_t n = valid.iSelect(7, MHouseHandle(), 0);
+  // Every house in use, in the order of the table: what a list selecting every
+  // house would hold, without its filter (this runs after every house's turn).
+  MHouseHandle valid[kHouseCount];
+  int32_t n = 0;
+  for (int32_t slot = 0;; ++slot) {
+    const MHouseHandle h = houses.pAt(slot);
+    if (h.bIsNone()) break;
+    if (h->bIsValid() && n < kHouseCount) valid[n++] = h;
+  }
   if (n == 0) {
     iSetState(STATE_SETUP);
     return false;
   }
   if (n == 1) {
-    winner = valid.pAt(0);
+    winner = valid[0];
     iSetState(STATE_UNIFIED);
     return true;
   }
   const MHouseHandle holder = pPost(1)->pHolder();
   if (holder.bIsNone() || !holder->bIsValid()) return false;
   for (int32_t i = 0; i < n; ++i) {
-    const MHouseHandle house = valid.pAt(i);
+    const MHouseHandle house = valid[i];
     if (house == holder) continue;
     if (!house->bIsAlliedWith(holder)) return false;
   }

@@ -342,6 +342,79 @@ TEST_F(CastleEconomy, PayAndDebt) {
   EXPECT_EQ(castle->iSpendableGold(), 800) << "a castle in credit may spend four fifths";
 }
 
+// The upkeep works the castle's pay out once for all its people: each of them ends
+// with the loyalty he would have worked out alone, and a unit's leader who belongs
+// to another castle with the pay of his own castle.
+TEST_F(CastleEconomy, UpkeepGivesEachPersonTheLoyaltyOfHisOwnCastlesPay) {
+  gCheckCastlePay = 1;
+  MCastle& other = world.castle(6, "清洲", oda, MPoint(60, 60));
+  MCommander& daimyo = *oda->pHead();
+  MCommander& elder = world.person(10, "柴田", "勝家");
+  MCommander& captain = world.person(11, "前田", "利家");
+  MCommander& away = world.person(12, "丹羽", "長秀");
+  daimyo.iSetRank(RANK_DAIMYO);
+  elder.iSetRank(RANK_SENIOR_ELDER);
+  captain.iSetRank(RANK_FOOT_CAPTAIN);
+  away.iSetRank(RANK_SENIOR_ELDER);
+  for (MCommander* p : {&elder, &captain, &away}) p->iSetLoyalty(60);
+  world.stay(daimyo, *castle).stay(elder, *castle).stay(captain, *castle).stay(away, other);
+  world.unit(1, away, castle, UNIT_ARMY, MPoint(51, 51));
+  away.pSetCastle(other);
+  ASSERT_EQ(away.pCastle().pGet(), &other);
+  // This castle cannot pay its people; the other pays easily.
+  castle->iSetGold(10);
+  other.iSetGold(5000);
+  const MCastle::MPay pay = castle->payDue();
+  EXPECT_EQ(pay.expense, castle->iGoldExpense());
+  EXPECT_EQ(pay.points, castle->iPayPoints(3));
+  EXPECT_EQ(pay.expense, 6 * (5 + 1 + 5)) << "the elder, the captain and the unit's leader; not the daimyo";
+  std::vector<int32_t> expected;
+  for (MCommander* p : {&elder, &captain, &away}) expected.push_back(p->iMonthlyLoyalty());
+  EXPECT_LT(expected[0], 60);
+  EXPECT_GT(expected[2], 60) << "his own castle pays him";
+  castle->vMonthlyUpkeep();
+  EXPECT_EQ(elder.iLoyalty(), expected[0]);
+  EXPECT_EQ(captain.iLoyalty(), expected[1]);
+  EXPECT_EQ(away.iLoyalty(), expected[2]);
+  EXPECT_EQ(castle->iGold(), 0);
+}
+
+// Each castle keeps the cells its marking walks for its cell and scale: marking
+// again after the castle grows or moves claims the cells of the new disc, as the
+// walk does (checked against it at each marking here).
+TEST_F(CastleEconomy, MarkingFollowsTheScaleAndTheCell) {
+  gCheckCastleAreas = 1;
+  castle->iSetDefence(250);
+  castle->vMarkTerritory();
+  ASSERT_EQ(castle->iScale(), 3);
+  for (const MPoint& cell : vRing(3)) ASSERT_EQ(gHexMap.iCastleNo(cell), 5);
+  for (const MPoint& cell : vRing(4)) ASSERT_EQ(gHexMap.iCastleNo(cell), 0);
+  castle->iSetDefence(450);
+  ASSERT_EQ(castle->iScale(), 5);
+  castle->vMarkTerritory();
+  for (const MPoint& cell : vRing(5)) EXPECT_EQ(gHexMap.iCastleNo(cell), 5) << "the new rings";
+  for (const MPoint& cell : vRing(6)) EXPECT_EQ(gHexMap.iCastleNo(cell), 0);
+  // Moved, the castle claims the cells around its new cell that nobody holds.
+  const MPoint moved(kAt.x + 8, kAt.y);
+  castle->pSetPosition(moved);
+  castle->vMarkTerritory();
+  int32_t claimed = 0;
+  for (int32_t x = 30; x <= 70; ++x) {
+    for (int32_t y = 30; y <= 70; ++y) {
+      const MPoint cell(x, y);
+      if (gHexMap.iDistance(kAt, cell) <= 5) continue;
+      const int32_t d = gHexMap.iDistance(moved, cell);
+      if (d <= 5) {
+        EXPECT_EQ(gHexMap.iCastleNo(cell), 5) << x << "," << y;
+        ++claimed;
+      } else {
+        EXPECT_EQ(gHexMap.iCastleNo(cell), 0) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(claimed, 0);
+}
+
 TEST_F(CastleEconomy, AScaleDropReleasesTheOuterRingButKeepsPortsAndMines) {
   world.unitRecords();
   MCommander& leader = world.person(20, "滝川", "一益");

@@ -2,6 +2,8 @@
 // marriages, relief pairings and borders.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "people/castle.h"
 #include "people/commander.h"
 #include "people/house.h"
@@ -260,6 +262,41 @@ TEST_F(HouseTies, HousesBorderThroughTheirCastles) {
   EXPECT_TRUE(oda->bBordersHouse(*imagawa));
   EXPECT_FALSE(oda->bBordersHouse(*takeda));
   EXPECT_FALSE(oda->bBordersHouse(gHouses[40]));
+}
+
+// A walk that asks about every house takes the house's border owners once: they
+// answer as bBordersHouse for each house, follow a castle changing hands when taken
+// again, and taken before the change they are caught by the check.
+TEST_F(HouseTies, BorderOwnersTakenOnceAnswerAsTheWalk) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  gCheckHouseBorders = 0;
+  // Castle 1 neighbours 2, 3 and 4; castle 5 neighbours 3 and 6.
+  MCastle& home = world.castle(1, "城", oda);
+  MCastle& second = world.castle(2, "隣", imagawa);
+  world.castle(5, "遠", takeda);
+  const std::vector<MHouseHandle> houses = {*oda, *imagawa, *takeda, gHouses[40], MHouseHandle()};
+  const auto expectAsTheWalk = [&](const char* when) {
+    const MHouse::MBorderOwners owners = oda->borderOwners();
+    for (const MHouseHandle& h : houses) {
+      EXPECT_EQ(oda->bBordersHouse(h, owners), oda->bBordersHouse(h)) << when << ", house record " << h.pGet() - gHouses;
+    }
+  };
+  expectAsTheWalk("at the start");
+  EXPECT_TRUE(oda->bBordersHouse(*imagawa, oda->borderOwners()));
+  EXPECT_FALSE(oda->bBordersHouse(*takeda, oda->borderOwners()));
+  second.pSetOwner(*takeda);
+  expectAsTheWalk("the neighbour taken");
+  EXPECT_TRUE(oda->bBordersHouse(*takeda, oda->borderOwners()));
+  EXPECT_FALSE(oda->bBordersHouse(*imagawa, oda->borderOwners()));
+  ASSERT_TRUE(oda->bRemoveCastle(home));
+  expectAsTheWalk("without castles");
+  EXPECT_FALSE(oda->bBordersHouse(*takeda, oda->borderOwners()));
+
+  ASSERT_TRUE(oda->bAddCastle(home));
+  const MHouse::MBorderOwners before = oda->borderOwners();
+  second.pSetOwner(*imagawa);
+  gCheckHouseBorders = 1;
+  EXPECT_DEATH(oda->bBordersHouse(*imagawa, before), "house borders");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // house and the guardians of princesses.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "people/castle.h"
@@ -123,6 +124,48 @@ TEST_F(Family, KinshipAsATable) {
   }
   EXPECT_FALSE(a->bIsRelatedTo(MCommanderHandle()));
   EXPECT_FALSE(gCommanders[99].bIsKinOf(*a));
+}
+
+// The ties read once for a walk over many persons answer as bIsRelatedTo for every
+// pair of the family, a record not in use and none, each tie of the table among
+// them; the switch is off so that each answer stands on its own.
+TEST_F(Family, RelativesReadOnceAnswerAsTheTests) {
+  gCheckRelatives = 0;
+  const int32_t numbers[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 21, 30, 99};
+  int32_t related = 0;
+  for (const int32_t self : numbers) {
+    const MRelativesOf relatives(MCommanderHandle(at(self)));
+    for (const int32_t other : numbers) {
+      SCOPED_TRACE(testing::Message() << self << " toward " << other);
+      const MCommanderHandle o(at(other));
+      EXPECT_EQ(relatives.bIncludes(o), at(self).bIsRelatedTo(o));
+      related += relatives.bIncludes(o) ? 1 : 0;
+    }
+    EXPECT_FALSE(relatives.bIncludes(MCommanderHandle()));
+  }
+  EXPECT_GT(related, static_cast<int32_t>(std::size(numbers))) << "the family has ties besides each himself";
+  // The ties one at a time: son, father, stepmother, her stepson, brothers, one
+  // lineage, a stranger.
+  const struct {
+    int32_t self;
+    int32_t other;
+    bool related;
+  } ties[] = {{3, 1, true}, {1, 3, true}, {3, 2, true}, {2, 3, true}, {21, 7, true}, {9, 1, true}, {10, 1, false}};
+  for (const auto& t : ties) {
+    EXPECT_EQ(MRelativesOf(MCommanderHandle(at(t.self))).bIncludes(at(t.other)), t.related) << t.self << " " << t.other;
+  }
+}
+
+// Read anew, they follow a marriage; kept across it, the check finds them stale.
+TEST_F(Family, RelativesReadBeforeATieChangesAreCaught) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  gCheckRelatives = 1;
+  EXPECT_FALSE(MRelativesOf(MCommanderHandle(*x)).bIncludes(*g));
+  const MRelativesOf before{MCommanderHandle(*x)};
+  a->pSetSpouse(*x);
+  x->pSetSpouse(*a);
+  EXPECT_TRUE(MRelativesOf(MCommanderHandle(*x)).bIncludes(*g)) << "the father of 6 is now his spouse";
+  EXPECT_DEATH(before.bIncludes(*g), "relatives");
 }
 
 TEST_F(Family, LinksByNumber) {

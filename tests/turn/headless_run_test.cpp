@@ -21,6 +21,7 @@
 #include "host/scripted/scripted_host.h"
 #include "map/hex_map.h"
 #include "map/mark_layer.h"
+#include "people/castle.h"
 #include "people/castle_area_cache.h"
 #include "people/castle_person_index.h"
 #include "battle/field/field_battle.h"
@@ -116,6 +117,9 @@ TEST_F(HeadlessRun, EveryScenarioPlaysTwoYearsWithTheIndexesAnsweringAsTheWalks)
     gCheckReachOrder = 1;
     gCheckZoneAnswers = 1;
     gCheckAreaScans = 1;
+    gCheckCastlePay = 1;
+    gCheckHouseBorders = 1;
+    gCheckRelatives = 1;
     std::ostringstream out;
     MHeadlessOptions options;
     options.scenario = scenario;

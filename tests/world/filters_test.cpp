@@ -131,6 +131,33 @@ TEST_F(Filters, HouseBits) {
                      });
 }
 
+// The border bit finds the castles bordering the reference house once for the
+// whole list: it follows castles changing hands as the walk of each house does.
+TEST_F(Filters, TheBorderBitFollowsCastlesChangingHands) {
+  gCheckHouseBorders = 1;
+  MHouseList list(64);
+  const auto select = [&] {
+    list.iSelect(kAnyOwner | 0x80, *a, 0);
+    return numbersOf(list);
+  };
+  const auto walk = [&] {
+    Numbers passing;
+    for (MHouse* h : {a, b, c, d}) {
+      if (list.bPasses(*h, *a)) passing.push_back(h->iNumber());
+    }
+    return passing;
+  };
+  // Castle 1 neighbours 2, 3 and 4; castle 10 of C does not border it.
+  EXPECT_EQ(select(), (Numbers{2, 3}));
+  EXPECT_EQ(walk(), (Numbers{2, 3}));
+  c3->pSetOwner(*d);
+  EXPECT_EQ(select(), (Numbers{2, 4}));
+  EXPECT_EQ(walk(), (Numbers{2, 4}));
+  c2->pSetOwner(MHouseHandle());
+  EXPECT_EQ(select(), (Numbers{4}));
+  EXPECT_EQ(walk(), (Numbers{4}));
+}
+
 TEST_F(Filters, CastleBits) {
   MCastleList list(64);
   vExpectTable(list, {
