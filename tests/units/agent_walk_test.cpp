@@ -39,6 +39,33 @@ class AgentWalk : public TurnTest {
     chosen = target;
     return u.bPickCheapestReached(reachable, chosen);
   }
+
+  // Both searches for one walker: the reachable cells, whether the goal-directed
+  // search was sure, and the plain search's choice. Where the goal search is sure,
+  // its answer must be the plain search's.
+  struct MBothSearches {
+    std::vector<MPoint> cells;
+    bool answered = false;
+    bool found = false;
+    MPoint chosen;
+  };
+  static MBothSearches mCompareWithPlain(MUnit& u, MPoint target) {
+    MBothSearches both;
+    MList reachable(kMapCells);
+    both.cells = vReach(u, reachable);
+    const int32_t nearest = gMarkLayer.iNearestToTarget(u, target, both.cells);
+    both.found = bPlainChoice(u, reachable, target, both.chosen);
+    both.answered = nearest != MMarkLayer::kNearestUnsure;
+    if (!both.answered) return both;
+    const MPoint at = u.ptPosition();
+    EXPECT_EQ(nearest >= 0, both.found) << "from (" << at.x << "," << at.y << ") to (" << target.x << "," << target.y
+                                        << ")";
+    if (both.found && nearest >= 0) {
+      EXPECT_EQ(both.cells[static_cast<size_t>(nearest)], both.chosen)
+          << "from (" << at.x << "," << at.y << ") to (" << target.x << "," << target.y << ")";
+    }
+    return both;
+  }
 };
 
 // Land of every cost, lakes and a sea with ports, rivers, snow, blocked cells and
@@ -46,10 +73,10 @@ class AgentWalk : public TurnTest {
 // budgets from nothing to a long walk. Wherever the goal-directed search answers,
 // its answer is the plain search's.
 TEST_F(AgentWalk, TheGoalDirectedSearchChoosesWhatTheSearchFromTheTargetLeavesCheapest) {
-  const int32_t land[] = {TERRAIN_PLAIN, TERRAIN_PLAIN, TERRAIN_HILLS, TERRAIN_MARSH, TERRAIN_BEACH,
-                          TERRAIN_MOUNTAINS, TERRAIN_LAKE, TERRAIN_ROAD_FIRST, TERRAIN_SEA};
-  const int32_t features[] = {FEATURE_NONE, FEATURE_NONE, FEATURE_NONE, FEATURE_FOREST, FEATURE_FIELD,
-                              FEATURE_PADDY_1, FEATURE_PORT, 15, 25, FEATURE_VILLAGE};
+  const int32_t land[] = {TERRAIN_PLAIN,     TERRAIN_PLAIN, TERRAIN_HILLS,      TERRAIN_MARSH, TERRAIN_BEACH,
+                          TERRAIN_MOUNTAINS, TERRAIN_LAKE,  TERRAIN_ROAD_FIRST, TERRAIN_SEA};
+  const int32_t features[] = {FEATURE_NONE, FEATURE_NONE, FEATURE_NONE, FEATURE_FOREST, FEATURE_FIELD, FEATURE_PADDY_1,
+                              FEATURE_PORT, 15,           25,           FEATURE_VILLAGE};
   std::mt19937 random(7);
   const auto pick = [&random](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
   MCommander& spyA = rLeader(3, *castleA);
@@ -75,22 +102,12 @@ TEST_F(AgentWalk, TheGoalDirectedSearchChoosesWhatTheSearchFromTheTargetLeavesCh
     MUnit& u = rUnit(1, round % 2 == 0 ? spyA : spyB, round % 2 == 0 ? castleA : castleB,
                      round % 4 < 2 ? UNIT_SPY : UNIT_RONIN, at);
     gMarkLayer.vSetBudgetForTest(pick(5) * 6);
-    MList reachable(kMapCells);
-    const std::vector<MPoint> cells = vReach(u, reachable);
     if (target == at) continue;
-    const int32_t nearest = gMarkLayer.iNearestToTarget(u, target, cells);
-    MPoint chosen;
-    const bool found = bPlainChoice(u, reachable, target, chosen);
-    if (nearest == MMarkLayer::kNearestUnsure) {
+    if (!mCompareWithPlain(u, target).answered) {
       ++unsure;
       continue;
     }
     ++answered;
-    ASSERT_EQ(nearest >= 0, found) << "from (" << at.x << "," << at.y << ") to (" << target.x << "," << target.y << ")";
-    if (found) {
-      EXPECT_EQ(cells[static_cast<size_t>(nearest)], chosen)
-          << "from (" << at.x << "," << at.y << ") to (" << target.x << "," << target.y << ")";
-    }
     gHexMap.iClearFlags(at, CELL_UNIT);
   }
   // The cases must exercise the search, not only its refusals.
@@ -102,10 +119,10 @@ TEST_F(AgentWalk, TheGoalDirectedSearchChoosesWhatTheSearchFromTheTargetLeavesCh
 // in by blocked cells that nothing reaches, and rounds of even land full of ties.
 // Wherever the goal-directed search answers, its answer is the plain search's.
 TEST_F(AgentWalk, ForUnitsThatAreNotAgentsTheGoalDirectedSearchChoosesWhatTheSearchFromTheTargetLeavesCheapest) {
-  const int32_t land[] = {TERRAIN_PLAIN, TERRAIN_PLAIN, TERRAIN_HILLS, TERRAIN_MARSH, TERRAIN_BEACH,
-                          TERRAIN_MOUNTAINS, TERRAIN_LAKE, TERRAIN_ROAD_FIRST, TERRAIN_SEA};
-  const int32_t features[] = {FEATURE_NONE, FEATURE_NONE, FEATURE_NONE, FEATURE_FOREST, FEATURE_FIELD,
-                              FEATURE_PADDY_1, FEATURE_PORT, 15, 25, FEATURE_VILLAGE};
+  const int32_t land[] = {TERRAIN_PLAIN,     TERRAIN_PLAIN, TERRAIN_HILLS,      TERRAIN_MARSH, TERRAIN_BEACH,
+                          TERRAIN_MOUNTAINS, TERRAIN_LAKE,  TERRAIN_ROAD_FIRST, TERRAIN_SEA};
+  const int32_t features[] = {FEATURE_NONE, FEATURE_NONE, FEATURE_NONE, FEATURE_FOREST, FEATURE_FIELD, FEATURE_PADDY_1,
+                              FEATURE_PORT, 15,           25,           FEATURE_VILLAGE};
   const int32_t walkers[] = {UNIT_ARMY, UNIT_NAVY, UNIT_TRANSPORT, UNIT_FARMING, UNIT_COMMERCE, UNIT_BUILDING};
   const int32_t others[] = {UNIT_ARMY, UNIT_ARMY, UNIT_NAVY, UNIT_TRANSPORT, UNIT_FARMING, UNIT_SPY};
   std::mt19937 random(11);
@@ -160,23 +177,18 @@ TEST_F(AgentWalk, ForUnitsThatAreNotAgentsTheGoalDirectedSearchChoosesWhatTheSea
             others[pick(std::size(others))], c);
     }
     gMarkLayer.vSetBudgetForTest(6 + pick(4) * 6);
-    MList reachable(kMapCells);
-    const std::vector<MPoint> cells = vReach(u, reachable);
-    const int32_t nearest = gMarkLayer.iNearestToTarget(u, target, cells);
-    MPoint chosen;
-    const bool found = bPlainChoice(u, reachable, target, chosen);
-    if (nearest == MMarkLayer::kNearestUnsure) {
+    const MBothSearches both = mCompareWithPlain(u, target);
+    if (!both.answered) {
       ++unsure;
       continue;
     }
     ++answered;
-    ASSERT_EQ(nearest >= 0, found) << "from (" << at.x << "," << at.y << ") to (" << target.x << "," << target.y << ")";
-    if (!found) {
+    if (!both.found) {
       ++unreached;
       continue;
     }
-    EXPECT_EQ(cells[static_cast<size_t>(nearest)], chosen)
-        << "from (" << at.x << "," << at.y << ") to (" << target.x << "," << target.y << ")";
+    const MPoint chosen = both.chosen;
+    const std::vector<MPoint>& cells = both.cells;
     const int32_t cost = gMarkLayer.iCell(chosen, kMarkCostMask);
     // The search from the target stopped on reaching the unit's cell from a
     // neighbour of no more than the cell's cost less its move cost; a choice
