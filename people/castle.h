@@ -330,7 +330,7 @@ class MCastle {
     int32_t expense = 0;
     int32_t points = 0;
   };
-  MPay payDue() const;
+  MPay mPayDue() const;
   // One month of loyalty, food and pay; shortages cost soldiers.
   void vMonthlyUpkeep();
   bool bIsSurrounded() const;

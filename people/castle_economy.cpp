@@ -186,7 +186,7 @@ void MCastle::vMonthlyUpkeep() {
   // The pay is worked out once: setting loyalties changes no rank, status or chain,
   // so every person of this castle would find the same. A unit's leader may belong
   // to another castle, whose pay he asks for himself.
-  const MPay pay = payDue();
+  const MPay pay = mPayDue();
   const auto checkPay = [this, &pay] {
     const MPay fresh{iGoldExpense(), iPayPoints(3)};
     if (fresh.expense != pay.expense || fresh.points != pay.points) {

@@ -50,7 +50,7 @@ int32_t MCastle::iPayPoints(int32_t mask) const {
   return points;
 }
 
-MCastle::MPay MCastle::payDue() const {
+MCastle::MPay MCastle::mPayDue() const {
   MPay pay;
   if (!bIsValid()) return pay;
   vForEachPaidPerson(*this, true, true, [&pay](const MCommanderHandle& p, bool unitFree) {

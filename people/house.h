@@ -282,7 +282,7 @@ class MHouse {
     // record) is not kept, and a house outside it is asked by the walk.
     bool owns[64] = {};
   };
-  MBorderOwners borderOwners() const;
+  MBorderOwners mBorderOwners() const;
   // bBordersHouse(other) from owners taken of this house while no castle changed
   // owner and its chain of castles stayed.
   bool bBordersHouse(const MHouseHandle& other, const MBorderOwners& owners) const;

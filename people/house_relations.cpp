@@ -361,7 +361,7 @@ int32_t iTablePlace(const MHouse* record) {
 
 }  // namespace
 
-MHouse::MBorderOwners MHouse::borderOwners() const {
+MHouse::MBorderOwners MHouse::mBorderOwners() const {
   MBorderOwners taken;
   vForEachBorderOwner(castles, [&taken](const MHouseHandle& owner) {
     const int32_t place = iTablePlace(owner.pGet());

@@ -100,7 +100,7 @@ MHouseHandle MHouseEvaluation::pChooseEnvoyTarget() const {
   MHouseHandle best;
   int32_t bestGap = 0;
   // Nothing in the walk moves a castle: the house's border owners are taken once.
-  const MHouse::MBorderOwners borders = own->borderOwners();
+  const MHouse::MBorderOwners borders = own->mBorderOwners();
   for (int32_t i = 0; i < kHouseCount; ++i) {
     const MHouseHandle h = gWorld.houses.pAt(i);
     if (!candidate(h) || !own->bBordersHouse(h, borders)) continue;

@@ -364,7 +364,7 @@ TEST_F(CastleEconomy, UpkeepGivesEachPersonTheLoyaltyOfHisOwnCastlesPay) {
   // This castle cannot pay its people; the other pays easily.
   castle->iSetGold(10);
   other.iSetGold(5000);
-  const MCastle::MPay pay = castle->payDue();
+  const MCastle::MPay pay = castle->mPayDue();
   EXPECT_EQ(pay.expense, castle->iGoldExpense());
   EXPECT_EQ(pay.points, castle->iPayPoints(3));
   EXPECT_EQ(pay.expense, 6 * (5 + 1 + 5)) << "the elder, the captain and the unit's leader; not the daimyo";

@@ -276,24 +276,24 @@ TEST_F(HouseTies, BorderOwnersTakenOnceAnswerAsTheWalk) {
   world.castle(5, "遠", takeda);
   const std::vector<MHouseHandle> houses = {*oda, *imagawa, *takeda, gHouses[40], MHouseHandle()};
   const auto expectAsTheWalk = [&](const char* when) {
-    const MHouse::MBorderOwners owners = oda->borderOwners();
+    const MHouse::MBorderOwners owners = oda->mBorderOwners();
     for (const MHouseHandle& h : houses) {
       EXPECT_EQ(oda->bBordersHouse(h, owners), oda->bBordersHouse(h)) << when << ", house record " << h.pGet() - gHouses;
     }
   };
   expectAsTheWalk("at the start");
-  EXPECT_TRUE(oda->bBordersHouse(*imagawa, oda->borderOwners()));
-  EXPECT_FALSE(oda->bBordersHouse(*takeda, oda->borderOwners()));
+  EXPECT_TRUE(oda->bBordersHouse(*imagawa, oda->mBorderOwners()));
+  EXPECT_FALSE(oda->bBordersHouse(*takeda, oda->mBorderOwners()));
   second.pSetOwner(*takeda);
   expectAsTheWalk("the neighbour taken");
-  EXPECT_TRUE(oda->bBordersHouse(*takeda, oda->borderOwners()));
-  EXPECT_FALSE(oda->bBordersHouse(*imagawa, oda->borderOwners()));
+  EXPECT_TRUE(oda->bBordersHouse(*takeda, oda->mBorderOwners()));
+  EXPECT_FALSE(oda->bBordersHouse(*imagawa, oda->mBorderOwners()));
   ASSERT_TRUE(oda->bRemoveCastle(home));
   expectAsTheWalk("without castles");
-  EXPECT_FALSE(oda->bBordersHouse(*takeda, oda->borderOwners()));
+  EXPECT_FALSE(oda->bBordersHouse(*takeda, oda->mBorderOwners()));
 
   ASSERT_TRUE(oda->bAddCastle(home));
-  const MHouse::MBorderOwners before = oda->borderOwners();
+  const MHouse::MBorderOwners before = oda->mBorderOwners();
   second.pSetOwner(*imagawa);
   gCheckHouseBorders = 1;
   EXPECT_DEATH(oda->bBordersHouse(*imagawa, before), "house borders");
