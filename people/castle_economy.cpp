@@ -188,7 +188,7 @@ void MCastle::vMonthlyUpkeep() {
   // to another castle, whose pay he asks for himself.
   const MPay pay = mPayDue();
   const auto checkPay = [this, &pay] {
-    const MPay fresh{iGoldExpense(), iPayPoints(3)};
+    const MPay fresh = mPayDue();
     if (fresh.expense != pay.expense || fresh.points != pay.points) {
       std::fprintf(stderr, "castle pay: the pay of castle %d changed during its upkeep\n", id);
       std::abort();

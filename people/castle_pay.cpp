@@ -32,14 +32,7 @@ void vForEachPaidPerson(const MCastle& castle, bool commanders, bool leaders, Ad
 
 }  // namespace
 
-int32_t MCastle::iGoldExpense() const {
-  if (!bIsValid()) return 0;
-  int32_t points = 0;
-  vForEachPaidPerson(*this, true, true, [&points](const MCommanderHandle& p, bool) {
-    if (!p->bIsDaimyo()) points += p->iRank() + 1;
-  });
-  return 6 * points;
-}
+int32_t MCastle::iGoldExpense() const { return mPayDue().expense; }
 
 int32_t MCastle::iPayPoints(int32_t mask) const {
   if (!bIsValid()) return 0;
